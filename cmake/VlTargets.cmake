@@ -1,0 +1,80 @@
+# Compile settings are set per target, never per directory.
+
+function(vl_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(VL_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(VL_FUZZ)
+    # Instrument the libraries the fuzzers link, so coverage guides them through our code.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  endif()
+endfunction()
+
+# vl_library(NAME FOLDER SOURCES... ) - a static library of the project, its folder on the include path.
+function(vl_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
+  vl_target_defaults(${name})
+  if(VL_SANITIZE)
+    target_link_options(${name} INTERFACE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# vl_test(NAME [WIDGETS] SOURCES... LIBS...) - one GoogleTest program, registered with CTest test by
+# test (one process per test, so each runs in its own sandbox). WIDGETS gives it a QApplication,
+# otherwise it gets an offscreen QGuiApplication.
+function(vl_test name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_WIDGETS)
+    set(main vl_test_main_widgets)
+  else()
+    set(main vl_test_main_gui)
+  endif()
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:${main}>)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} vl_test_support GTest::gtest GTest::gmock)
+  vl_target_defaults(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;VL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+               TIMEOUT 120)
+endfunction()
+
+# Fails the configure step when TARGET can reach FORBIDDEN through its link libraries.
+function(vl_forbid_link target forbidden)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current STREQUAL forbidden)
+      message(FATAL_ERROR "${target} must not depend on ${forbidden}")
+    endif()
+    if(TARGET ${current})
+      get_target_property(aliased ${current} ALIASED_TARGET)
+      if(aliased)
+        list(APPEND queue ${aliased})
+      endif()
+      get_target_property(type ${current} TYPE)
+      get_target_property(libs ${current} INTERFACE_LINK_LIBRARIES)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(more ${current} LINK_LIBRARIES)
+        if(more)
+          list(APPEND libs ${more})
+        endif()
+      endif()
+      foreach(lib IN LISTS libs)
+        if(lib AND NOT lib MATCHES "^\\$<")
+          list(APPEND queue ${lib})
+        endif()
+      endforeach()
+    endif()
+  endwhile()
+endfunction()

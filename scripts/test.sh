@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the whole suite through CTest, then each
+# fuzz target for a few seconds. Exits non-zero on any failure.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${VL_BUILD_DIR:-"$here/build"}
+fuzz_seconds=${VL_FUZZ_SECONDS:-5}
+
+"$here/scripts/setup.sh" "$build"
+
+echo "== test suite"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+echo "== fuzz targets (${fuzz_seconds}s each)"
+fuzz_build="$build-fuzz"
+cmake -S "$here" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVL_FUZZ=ON -DVL_TESTS=OFF -DVL_BENCH=OFF >/dev/null
+targets=$(sed -n 's/^vl_fuzzer(\([a-z_0-9]*\) .*/\1/p' "$here/fuzz/CMakeLists.txt")
+cmake --build "$fuzz_build" --parallel "$(nproc)" --target $targets
+for t in $targets; do
+  corpus="$fuzz_build/corpus/$t"
+  mkdir -p "$corpus"
+  seeds="$here/fuzz/seeds/$t"
+  [ -d "$seeds" ] || seeds=""
+  echo "-- $t"
+  "$fuzz_build/fuzz/$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 \
+    "$corpus" $seeds 2>&1 | tail -n 3
+done
+echo "fuzz targets ran clean"

@@ -1,0 +1,1 @@
+#include "platform/Bitmap32.h"

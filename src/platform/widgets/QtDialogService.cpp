@@ -1,0 +1,1 @@
+#include "platform/widgets/QtDialogService.h"

@@ -1,0 +1,101 @@
+#pragma once
+// The in-memory INI file through which the system's own INI-shaped files (project and node files,
+// element styles, global defaults) are read and written: the whole file is read once on creation,
+// every read and write works in memory, and the file is written back only by UpdateFile.
+//
+// Text is bytes: no transcoding, no byte-order-mark handling, nothing trimmed or unescaped.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A date-time as days since 1899-12-30, the time as the fraction of a day.
+using TDateTime = double;
+
+// One section's entries as two parallel lists of equal length. Entries keep the order in which
+// they were read or added; a name may occur more than once (only from a file that has it so).
+class TDualStrings {
+ public:
+  int Count() const { return static_cast<int>(names_.size()); }
+  // The first entry whose name equals Name under the INI comparison rule, or -1.
+  int IndexOfName(const std::string& name) const;
+  // Splits a line at its first "=" (name before, value after, neither trimmed) and appends it;
+  // a line without "=" gives an entry with an empty name and the whole line as its value.
+  void AddLine(const std::string& line);
+  const std::string& Name(int i) const;
+  const std::string& Value(int i) const;
+  void SetName(int i, const std::string& name);
+  void SetValue(int i, const std::string& value);
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<std::string> values_;
+};
+
+// The abstract base: typed readers and writers on top of ReadString and WriteString.
+class TCustomFastIniFile {
+ public:
+  explicit TCustomFastIniFile(std::string fileName) : FileName(std::move(fileName)) {}
+  virtual ~TCustomFastIniFile() = default;
+
+  virtual std::string ReadString(const std::string& section, const std::string& ident,
+                                 const std::string& def) const = 0;
+  virtual void WriteString(const std::string& section, const std::string& ident, const std::string& value) = 0;
+  virtual int ReadInteger(const std::string& section, const std::string& ident, int def) const;
+  virtual void WriteInteger(const std::string& section, const std::string& ident, int value);
+  virtual bool ReadBool(const std::string& section, const std::string& ident, bool def) const;
+  virtual void WriteBool(const std::string& section, const std::string& ident, bool value);
+  virtual TDateTime ReadDate(const std::string& section, const std::string& ident, TDateTime def) const;
+  virtual TDateTime ReadDateTime(const std::string& section, const std::string& ident, TDateTime def) const;
+  virtual double ReadFloat(const std::string& section, const std::string& ident, double def) const;
+  virtual TDateTime ReadTime(const std::string& section, const std::string& ident, TDateTime def) const;
+  virtual void WriteDate(const std::string& section, const std::string& ident, TDateTime value);
+  virtual void WriteDateTime(const std::string& section, const std::string& ident, TDateTime value);
+  virtual void WriteFloat(const std::string& section, const std::string& ident, double value);
+  virtual void WriteTime(const std::string& section, const std::string& ident, TDateTime value);
+  // Fills Strings with the entry names of the section.
+  virtual void ReadSection(const std::string& section, std::vector<std::string>& strings) const = 0;
+  // Replaces Strings with all section names in list order.
+  virtual void ReadSections(std::vector<std::string>& strings) const = 0;
+  // Fills Strings with the section's lines in written form (name=value).
+  virtual void ReadSectionValues(const std::string& section, std::vector<std::string>& strings) const = 0;
+  // Writes the whole file, replacing the old one atomically.
+  virtual void UpdateFile() = 0;
+
+  const std::string FileName;
+};
+
+class TFastMemIniFile : public TCustomFastIniFile {
+ public:
+  // Remembers the name and loads the file; a missing file or an empty name gives an empty INI.
+  explicit TFastMemIniFile(const std::string& fileName);
+  ~TFastMemIniFile() override;
+
+  std::string ReadString(const std::string& section, const std::string& ident,
+                         const std::string& def) const override;
+  void WriteString(const std::string& section, const std::string& ident, const std::string& value) override;
+  void ReadSection(const std::string& section, std::vector<std::string>& strings) const override;
+  void ReadSections(std::vector<std::string>& strings) const override;
+  void ReadSectionValues(const std::string& section, std::vector<std::string>& strings) const override;
+  void UpdateFile() override;
+
+  void Clear();
+  bool ValueExists(const std::string& section, const std::string& ident) const;
+  bool SectionExists(const std::string& section) const;
+
+  // Parses INI text as if it had been read from the file (replacing the content).
+  void SetText(const std::string& text);
+  // The bytes that UpdateFile writes.
+  std::string GetText() const;
+
+ private:
+  TDualStrings* FindSection(const std::string& name) const;
+  TDualStrings* AddSection(const std::string& name);
+
+  std::vector<std::pair<std::string, std::unique_ptr<TDualStrings>>> sections_;
+};
+
+// The INI comparison rule for section and entry names: ASCII letters folded to one case,
+// compared byte by byte in code order, a prefix sorting first. Negative, zero or positive.
+int IniCompareNames(const std::string& a, const std::string& b);

@@ -1,0 +1,77 @@
+#include "TestEnvironment.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace vl::test {
+namespace {
+
+struct Sandbox {
+  fs::path root;
+  Sandbox() {
+    std::string pattern = (fs::temp_directory_path() / "vl-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the test sandbox");
+    root = pattern;
+    const fs::path dirs[] = {root / "home", root / "config", root / "data", root / "cache", root / "tmp",
+                             root / "app", root / "runtime"};
+    for (const auto& d : dirs) fs::create_directories(d);
+    fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    setenv("VELLUMARK_APPDIR", (root / "app").c_str(), 1);
+  }
+  ~Sandbox() {
+    std::error_code ec;
+    if (!std::getenv("VL_KEEP_SANDBOX")) fs::remove_all(root, ec);
+  }
+};
+
+Sandbox& TheSandbox() {
+  static Sandbox sandbox;
+  return sandbox;
+}
+
+}  // namespace
+
+const fs::path& SandboxDir() { return TheSandbox().root; }
+
+fs::path AppDir() { return SandboxDir() / "app"; }
+
+fs::path DataDir() {
+  const char* dir = std::getenv("VL_TEST_DATA");
+  return dir ? fs::path(dir) : fs::path("tests/data");
+}
+
+fs::path MakeTempDir(const std::string& hint) {
+  static int counter = 0;
+  fs::path dir = SandboxDir() / "work" / (hint + "-" + std::to_string(++counter));
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFileBytes(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace vl::test

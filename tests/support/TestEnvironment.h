@@ -1,0 +1,25 @@
+#pragma once
+// Every test process runs in its own sandbox: a fresh temporary folder holds HOME, the XDG folders,
+// TMPDIR and the program folder (VELLUMARK_APPDIR). gtest_discover_tests runs one test per process,
+// so each test gets its own. The folder is removed when the process ends.
+
+#include <filesystem>
+#include <string>
+
+namespace vl::test {
+
+// The sandbox root of this test process.
+const std::filesystem::path& SandboxDir();
+// The program folder the code under test sees (VELLUMARK_APPDIR).
+std::filesystem::path AppDir();
+// The folder of the checked-in fixtures (tests/data).
+std::filesystem::path DataDir();
+
+// A fresh, empty folder inside the sandbox, named after the hint.
+std::filesystem::path MakeTempDir(const std::string& hint = "dir");
+
+// Whole-file helpers for fixtures: bytes in, bytes out.
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace vl::test
