@@ -1,1 +1,48 @@
 #pragma once
+// Where the program and the system keep their folders, and resolution of relative paths.
+//
+// The program folder is the folder of the running executable; the environment variable
+// VELLUMARK_APPDIR overrides it. "/" is the separator: folder texts come without a trailing "/"
+// (GetAppDir, AppDir) or with one (GetAppPath, AppPath, TempDir, SystemDir).
+
+#include <string>
+
+class TksEssentials {
+ public:
+  TksEssentials() = default;
+  TksEssentials(const TksEssentials&) = delete;
+  TksEssentials& operator=(const TksEssentials&) = delete;
+  virtual ~TksEssentials() = default;
+
+  // The program folder without trailing "/", taken Levels folders up (each level removes the last
+  // "/" and what follows it). Negative levels count as 0; going above the root gives "".
+  std::string GetAppDir(int Levels) const;
+  // GetAppDir(Levels) + "/".
+  std::string GetAppPath(int Levels) const;
+  std::string AppDir() const { return GetAppDir(0); }
+  std::string AppPath() const { return GetAppPath(0); }
+
+  // The program's private temporary folder, with trailing "/": $TMPDIR (or /tmp) +
+  // "/vellumark-<uid>/". Created with mode 0700 when missing. Raises EFCreateError naming the folder
+  // when it cannot be created, or when the name is taken by a symlink, by something that is not a
+  // folder, or by a folder another user owns (someone could read or plant our files there).
+  std::string TempDir() const;
+
+  // There is no system folder of the Windows kind here. Callers that look for shared system files
+  // get the shared library folder "/usr/lib/".
+  std::string SystemDir() const;
+
+  // Rel resolved against the folder Base. Rel may use "/" or "\" as separator. A Rel that is
+  // absolute ("/x", "X:\x", "\\share\x") comes back unchanged. Otherwise every leading "../" (or
+  // "..\") takes Base one folder up, and the rest of Rel is appended after "/"; an empty Rel gives
+  // Base + "/". The result uses "/" as separator.
+  std::string ResolveRelativePath(const std::string& Base, const std::string& Rel) const;
+
+  std::string IfThenStr(bool Condition, const std::string& A, const std::string& B) const {
+    return Condition ? A : B;
+  }
+  int IfThenInt(bool Condition, int A, int B) const { return Condition ? A : B; }
+};
+
+// The one folder service, created on first use.
+TksEssentials& ksEssentials();
