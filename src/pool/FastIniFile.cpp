@@ -1,1 +1,653 @@
 #include "pool/FastIniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "pool/Assert.h"
+#include "pool/AtomicFile.h"
+#include "pool/Exceptions.h"
+
+namespace {
+
+inline unsigned char FoldByte(char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
+}
+
+// Equality under the INI comparison rule; cheaper than a full comparison for the entry scans.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldByte(a[i]) != FoldByte(b[i])) return false;
+  }
+  return true;
+}
+
+// Shows control characters of a refused text visibly, so the message itself stays one line.
+std::string Visible(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool HasLineBreakOrNul(const std::string& text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The integer conversion of ReadInteger: leading blanks, then either a signed decimal number in the
+// 32-bit range or an unsigned hexadecimal number ("$", "x", "X", "0x", "0X" prefix) of at most 32 bits,
+// taken as a signed value. Nothing may follow the digits.
+bool ParseInteger(std::string_view s, int& result) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i == s.size()) return false;
+
+  size_t hexStart = std::string_view::npos;
+  if (s[i] == '$' || s[i] == 'x' || s[i] == 'X') {
+    hexStart = i + 1;
+  } else if (s[i] == '0' && i + 1 < s.size() && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hexStart = i + 2;
+  }
+  if (hexStart != std::string_view::npos) {
+    if (hexStart >= s.size()) return false;
+    uint64_t value = 0;
+    for (size_t k = hexStart; k < s.size(); ++k) {
+      int digit = HexDigit(s[k]);
+      if (digit < 0) return false;
+      value = value * 16 + static_cast<uint64_t>(digit);
+      if (value > 0xFFFFFFFFull) return false;
+    }
+    result = static_cast<int>(static_cast<uint32_t>(value));
+    return true;
+  }
+
+  bool negative = false;
+  if (s[i] == '+' || s[i] == '-') {
+    negative = s[i] == '-';
+    ++i;
+  }
+  if (i == s.size()) return false;
+  const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  int64_t value = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    value = value * 10 + (s[i] - '0');
+    if (value > limit) return false;
+  }
+  result = static_cast<int>(negative ? -value : value);
+  return true;
+}
+
+// A floating-point number with "." or "," as its one decimal separator, surrounding blanks allowed.
+bool ParseFloat(std::string_view text, double& result) {
+  std::string s(TrimBlanks(text));
+  if (s.empty()) return false;
+  if (std::count(s.begin(), s.end(), '.') + std::count(s.begin(), s.end(), ',') > 1) return false;
+  std::replace(s.begin(), s.end(), ',', '.');
+  size_t start = 0;
+  if (s[0] == '+') {
+    start = 1;
+    if (s.size() == 1 || s[1] == '-' || s[1] == '+') return false;
+  }
+  const char* first = s.data() + start;
+  const char* last = s.data() + s.size();
+  auto [end, ec] = std::from_chars(first, last, result, std::chars_format::general);
+  return ec == std::errc() && end == last;
+}
+
+// ---- Dates: TDateTime counts days from 1899-12-30; the fraction is the time of day. ----
+
+constexpr int64_t kEpochOffset = 25569;  // days from 1899-12-30 to 1970-01-01
+constexpr int64_t kMsPerDay = 86400000;
+
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int DaysInMonth(int y, int m) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+}
+
+// Reads a run of 1..maxDigits decimal digits (exactly `digits` when exact is set).
+bool TakeNumber(std::string_view& s, int minDigits, int maxDigits, int& value) {
+  int n = 0;
+  value = 0;
+  while (n < maxDigits && n < static_cast<int>(s.size()) && s[n] >= '0' && s[n] <= '9') {
+    value = value * 10 + (s[n] - '0');
+    ++n;
+  }
+  if (n < minDigits) return false;
+  s.remove_prefix(static_cast<size_t>(n));
+  return true;
+}
+
+bool TakeChar(std::string_view& s, char c) {
+  if (s.empty() || s.front() != c) return false;
+  s.remove_prefix(1);
+  return true;
+}
+
+// "YYYY-MM-DD" at the front of s; the day count since 1899-12-30.
+bool TakeDate(std::string_view& s, double& days) {
+  int y, m, d;
+  if (!TakeNumber(s, 4, 4, y) || !TakeChar(s, '-') || !TakeNumber(s, 1, 2, m) || !TakeChar(s, '-') ||
+      !TakeNumber(s, 1, 2, d)) {
+    return false;
+  }
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
+  days = static_cast<double>(DaysFromCivil(y, m, d) + kEpochOffset);
+  return true;
+}
+
+// "HH:MM" or "HH:MM:SS" at the front of s; the fraction of a day.
+bool TakeTime(std::string_view& s, double& fraction) {
+  int h, m, sec = 0;
+  if (!TakeNumber(s, 1, 2, h) || !TakeChar(s, ':') || !TakeNumber(s, 1, 2, m)) return false;
+  if (!s.empty() && s.front() == ':') {
+    s.remove_prefix(1);
+    if (!TakeNumber(s, 1, 2, sec)) return false;
+  }
+  if (h > 23 || m > 59 || sec > 59) return false;
+  fraction = static_cast<double>((h * 3600 + m * 60 + sec) * 1000) / kMsPerDay;
+  return true;
+}
+
+// Joins a date and a time of day the way TDateTime does for dates before 1899-12-30: the time
+// fraction counts away from zero.
+double JoinDateTime(double days, double fraction) {
+  return days < 0 ? days - fraction : days + fraction;
+}
+
+bool ParseDate(std::string_view text, double& result) {
+  std::string_view s = TrimBlanks(text);
+  return TakeDate(s, result) && s.empty();
+}
+
+bool ParseTime(std::string_view text, double& result) {
+  std::string_view s = TrimBlanks(text);
+  return TakeTime(s, result) && s.empty();
+}
+
+bool ParseDateTime(std::string_view text, double& result) {
+  std::string_view s = TrimBlanks(text);
+  std::string_view timeOnly = s;
+  double fraction = 0;
+  if (TakeTime(timeOnly, fraction) && timeOnly.empty()) {
+    result = fraction;
+    return true;
+  }
+  double days = 0;
+  if (!TakeDate(s, days)) return false;
+  if (!s.empty()) {
+    if (!TakeChar(s, ' ') || !TakeTime(s, fraction) || !s.empty()) return false;
+  }
+  result = JoinDateTime(days, fraction);
+  return true;
+}
+
+struct DateTimeParts {
+  int year, month, day;
+  int64_t msOfDay;
+};
+
+// Splits a date-time into calendar date and milliseconds of the day (rounded to the millisecond).
+// Values outside the years 1..9999, and NaN or infinity, cannot be written.
+bool SplitDateTime(double value, DateTimeParts& parts) {
+  if (!std::isfinite(value) || value < -693594.0 || value >= 2958466.0) return false;
+  double whole = std::trunc(value);
+  int64_t ms = std::llround(std::fabs(value - whole) * kMsPerDay);
+  if (ms >= kMsPerDay) {
+    whole += value < 0 ? -1 : 1;
+    ms = 0;
+  }
+  CivilFromDays(static_cast<int64_t>(whole) - kEpochOffset, parts.year, parts.month, parts.day);
+  if (parts.year < 1 || parts.year > 9999) return false;
+  parts.msOfDay = ms;
+  return true;
+}
+
+std::string TwoDigits(int64_t v) {
+  return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+}
+
+std::string FormatDate(const DateTimeParts& p) {
+  std::string year = std::to_string(p.year);
+  return std::string(4 - year.size(), '0') + year + "-" + TwoDigits(p.month) + "-" + TwoDigits(p.day);
+}
+
+std::string FormatTime(const DateTimeParts& p) {
+  const int64_t seconds = p.msOfDay / 1000;
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+}
+
+// General format with up to 15 significant digits, the shortest that gives the value at that
+// precision; "." as separator whatever the locale (std::to_chars ignores it).
+std::string FormatFloat(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0) return "0";
+
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  VL_ASSERT(ec == std::errc(), "Floating-point formatting failed");
+  std::string_view text(buffer, static_cast<size_t>(end - buffer));
+
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const size_t ePos = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, ePos)) {
+    if (c != '.') digits += c;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  std::string_view expText = text.substr(ePos + 1);
+  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+  std::string out = negative ? "-" : "";
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent >= 0) {
+      const size_t intDigits = static_cast<size_t>(exponent) + 1;
+      if (digits.size() <= intDigits) {
+        out += digits + std::string(intDigits - digits.size(), '0');
+      } else {
+        out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+      }
+    } else {
+      out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+  } else {
+    out += digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    out += "E" + std::string(exponent < 0 ? "-" : "") + std::to_string(std::abs(exponent));
+  }
+  return out;
+}
+
+[[noreturn]] void FailOpen(const std::string& fileName, const std::string& reason) {
+  throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason);
+}
+
+// The whole file; false when it does not exist (a missing file is an empty INI). Anything that
+// exists but is no regular file (a folder, a device, a pipe) is refused: it could block or never end.
+bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    FailOpen(fileName, std::strerror(errno));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    FailOpen(fileName, error != 0 ? std::strerror(error) : "It is not a regular file.");
+  }
+  bytes.clear();
+  bytes.reserve(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1);
+  char chunk[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      FailOpen(fileName, std::strerror(error));
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+// ---- Comparison ----
+
+int IniCompareNames(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = FoldByte(a[i]);
+    const unsigned char y = FoldByte(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+// ---- TDualStrings ----
+
+int TDualStrings::IndexOfName(const std::string& name) const {
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (SameName(names_[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TDualStrings::AddLine(const std::string& line) {
+  const size_t eq = line.find('=');
+  if (eq == std::string::npos) {
+    Add(std::string(), line);
+  } else {
+    Add(line.substr(0, eq), line.substr(eq + 1));
+  }
+}
+
+void TDualStrings::Add(std::string name, std::string value) {
+  names_.push_back(std::move(name));
+  values_.push_back(std::move(value));
+}
+
+const std::string& TDualStrings::Name(int i) const {
+  VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.Name: index out of range");
+  return names_[static_cast<size_t>(i)];
+}
+
+const std::string& TDualStrings::Value(int i) const {
+  VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.Value: index out of range");
+  return values_[static_cast<size_t>(i)];
+}
+
+void TDualStrings::SetName(int i, const std::string& name) {
+  VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.SetName: index out of range");
+  names_[static_cast<size_t>(i)] = name;
+}
+
+void TDualStrings::SetValue(int i, const std::string& value) {
+  VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.SetValue: index out of range");
+  values_[static_cast<size_t>(i)] = value;
+}
+
+// ---- TCustomFastIniFile: typed values on top of ReadString / WriteString ----
+
+int TCustomFastIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {
+  std::string text = ReadString(section, ident, "");
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.replace(0, 2, "$");
+  int value = 0;
+  return ParseInteger(text, value) ? value : def;
+}
+
+void TCustomFastIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
+  WriteString(section, ident, std::to_string(value));
+}
+
+bool TCustomFastIniFile::ReadBool(const std::string& section, const std::string& ident, bool def) const {
+  return ReadInteger(section, ident, def ? 1 : 0) != 0;
+}
+
+void TCustomFastIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
+  WriteString(section, ident, value ? "1" : "0");
+}
+
+TDateTime TCustomFastIniFile::ReadDate(const std::string& section, const std::string& ident,
+                                       TDateTime def) const {
+  double value = 0;
+  return ParseDate(ReadString(section, ident, ""), value) ? value : def;
+}
+
+TDateTime TCustomFastIniFile::ReadDateTime(const std::string& section, const std::string& ident,
+                                           TDateTime def) const {
+  double value = 0;
+  return ParseDateTime(ReadString(section, ident, ""), value) ? value : def;
+}
+
+double TCustomFastIniFile::ReadFloat(const std::string& section, const std::string& ident, double def) const {
+  double value = 0;
+  return ParseFloat(ReadString(section, ident, ""), value) ? value : def;
+}
+
+TDateTime TCustomFastIniFile::ReadTime(const std::string& section, const std::string& ident,
+                                       TDateTime def) const {
+  double value = 0;
+  return ParseTime(ReadString(section, ident, ""), value) ? value : def;
+}
+
+namespace {
+DateTimeParts SplitOrThrow(double value, const std::string& fileName) {
+  DateTimeParts parts{};
+  if (!SplitDateTime(value, parts)) {
+    throw EConvertError("Cannot write the date-time value " + FormatFloat(value) + " to \"" + fileName +
+                        "\": it lies outside the years 1 to 9999.");
+  }
+  return parts;
+}
+}  // namespace
+
+void TCustomFastIniFile::WriteDate(const std::string& section, const std::string& ident, TDateTime value) {
+  WriteString(section, ident, FormatDate(SplitOrThrow(value, FileName)));
+}
+
+void TCustomFastIniFile::WriteDateTime(const std::string& section, const std::string& ident,
+                                       TDateTime value) {
+  const DateTimeParts parts = SplitOrThrow(value, FileName);
+  std::string text = FormatDate(parts);
+  if (parts.msOfDay != 0) text += " " + FormatTime(parts);
+  WriteString(section, ident, text);
+}
+
+void TCustomFastIniFile::WriteFloat(const std::string& section, const std::string& ident, double value) {
+  WriteString(section, ident, FormatFloat(value));
+}
+
+void TCustomFastIniFile::WriteTime(const std::string& section, const std::string& ident, TDateTime value) {
+  WriteString(section, ident, FormatTime(SplitOrThrow(value, FileName)));
+}
+
+// ---- TFastMemIniFile ----
+
+TFastMemIniFile::TFastMemIniFile(const std::string& fileName) : TCustomFastIniFile(fileName) {
+  LoadValues();
+}
+
+TFastMemIniFile::~TFastMemIniFile() = default;
+
+void TFastMemIniFile::LoadValues() {
+  if (FileName.empty()) return;
+  std::string bytes;
+  if (ReadWholeFile(FileName, bytes)) SetText(bytes);
+}
+
+void TFastMemIniFile::SetText(const std::string& text) {
+  // The text ends at its first NUL byte.
+  const size_t size = std::min(text.size(), text.find('\0'));
+  const char* data = text.data();
+
+  SectionList sections;
+  TDualStrings* current = nullptr;
+  size_t pos = 0;
+  while (pos < size) {
+    // A line ends at CR LF, a lone CR or a lone LF (LF CR is two line ends).
+    size_t end = pos;
+    while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
+    const std::string_view line(data + pos, end - pos);
+    pos = end + ((end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ? 2 : 1);
+
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      sections.emplace_back(std::string(line.substr(1, line.size() - 2)), std::make_unique<TDualStrings>());
+      current = sections.back().second.get();
+      continue;
+    }
+    if (current == nullptr) continue;  // lines before the first section header are dropped
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      current->Add(std::string(), std::string(line));
+    } else {
+      current->Add(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
+    }
+  }
+
+  // Stable: sections of one name (in any case) keep their file order, so lookups find the first.
+  std::stable_sort(sections.begin(), sections.end(),
+                   [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; });
+  sections_ = std::move(sections);
+}
+
+std::string TFastMemIniFile::GetText() const {
+  size_t size = 0;
+  for (const auto& [name, entries] : sections_) {
+    size += name.size() + 6;
+    for (int i = 0; i < entries->Count(); ++i) size += entries->Name(i).size() + entries->Value(i).size() + 3;
+  }
+  std::string text;
+  text.reserve(size);
+  for (const auto& [name, entries] : sections_) {
+    text += '[';
+    text += name;
+    text += "]\r\n";
+    for (int i = 0; i < entries->Count(); ++i) {
+      text += entries->Name(i);
+      text += '=';
+      text += entries->Value(i);
+      text += "\r\n";
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TFastMemIniFile::UpdateFile() {
+  vl::ReplaceFileAtomically(FileName, GetText());
+}
+
+void TFastMemIniFile::Clear() {
+  sections_.clear();
+}
+
+TFastMemIniFile::SectionList::const_iterator TFastMemIniFile::LowerBound(const std::string& name) const {
+  return std::lower_bound(
+      sections_.begin(), sections_.end(), name,
+      [](const auto& entry, const std::string& key) { return IniCompareNames(entry.first, key) < 0; });
+}
+
+TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
+  auto it = LowerBound(name);
+  if (it == sections_.end() || !SameName(it->first, name)) return nullptr;
+  return it->second.get();
+}
+
+TDualStrings* TFastMemIniFile::AddSection(const std::string& name) {
+  // After any sections of the same name, so the first one in the list stays the one lookups find.
+  auto it = std::upper_bound(
+      sections_.begin(), sections_.end(), name,
+      [](const std::string& key, const auto& entry) { return IniCompareNames(key, entry.first) < 0; });
+  it = sections_.emplace(it, name, std::make_unique<TDualStrings>());
+  return it->second.get();
+}
+
+std::string TFastMemIniFile::ReadString(const std::string& section, const std::string& ident,
+                                        const std::string& def) const {
+  const TDualStrings* entries = FindSection(section);
+  if (entries == nullptr) return def;
+  const int i = entries->IndexOfName(ident);
+  return i < 0 ? def : entries->Value(i);
+}
+
+void TFastMemIniFile::WriteString(const std::string& section, const std::string& ident,
+                                  const std::string& value) {
+  // A line break or NUL would end the line early on the next load: the rest would become another
+  // entry or even a section header of its own.
+  const char* refused = HasLineBreakOrNul(section) ? "section name"
+                        : HasLineBreakOrNul(ident) ? "entry name"
+                        : HasLineBreakOrNul(value) ? "value"
+                                                   : nullptr;
+  if (refused != nullptr) {
+    throw Exception("Cannot write entry \"" + Visible(ident) + "\" of section \"" + Visible(section) +
+                    "\" to \"" + FileName + "\": the " + refused +
+                    " contains a line break or NUL character, which the file cannot hold.");
+  }
+
+  TDualStrings* entries = FindSection(section);
+  if (entries == nullptr) entries = AddSection(section);
+  const int i = entries->IndexOfName(ident);
+  if (i >= 0) {
+    entries->SetName(i, ident);
+    entries->SetValue(i, value);
+  } else {
+    entries->AddLine(ident + "=" + value);
+  }
+}
+
+void TFastMemIniFile::ReadSection(const std::string& section, std::vector<std::string>& strings) const {
+  strings.clear();
+  const TDualStrings* entries = FindSection(section);
+  if (entries == nullptr) return;
+  for (int i = 0; i < entries->Count(); ++i) strings.push_back(entries->Name(i));
+}
+
+void TFastMemIniFile::ReadSections(std::vector<std::string>& strings) const {
+  strings.clear();
+  strings.reserve(sections_.size());
+  for (const auto& section : sections_) strings.push_back(section.first);
+}
+
+void TFastMemIniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& strings) const {
+  strings.clear();
+  const TDualStrings* entries = FindSection(section);
+  if (entries == nullptr) return;
+  for (int i = 0; i < entries->Count(); ++i) strings.push_back(entries->Name(i) + "=" + entries->Value(i));
+}
+
+bool TFastMemIniFile::ValueExists(const std::string& section, const std::string& ident) const {
+  const TDualStrings* entries = FindSection(section);
+  return entries != nullptr && entries->IndexOfName(ident) >= 0;
+}
+
+bool TFastMemIniFile::SectionExists(const std::string& section) const {
+  return FindSection(section) != nullptr;
+}

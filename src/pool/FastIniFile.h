@@ -23,6 +23,8 @@ class TDualStrings {
   // Splits a line at its first "=" (name before, value after, neither trimmed) and appends it;
   // a line without "=" gives an entry with an empty name and the whole line as its value.
   void AddLine(const std::string& line);
+  // Appends an entry as given, without splitting.
+  void Add(std::string name, std::string value);
   const std::string& Name(int i) const;
   const std::string& Value(int i) const;
   void SetName(int i, const std::string& name);
@@ -34,6 +36,11 @@ class TDualStrings {
 };
 
 // The abstract base: typed readers and writers on top of ReadString and WriteString.
+//
+// Numbers and dates are written in one fixed form whatever the process locale, so a file reads back
+// the same on every machine: floating-point values with "." (read with "." or ","), dates as
+// YYYY-MM-DD, times as HH:MM:SS, a date-time as the date, and the time after a blank when it is not
+// midnight. A value that does not convert gives the caller's default.
 class TCustomFastIniFile {
  public:
   explicit TCustomFastIniFile(std::string fileName) : FileName(std::move(fileName)) {}
@@ -41,7 +48,8 @@ class TCustomFastIniFile {
 
   virtual std::string ReadString(const std::string& section, const std::string& ident,
                                  const std::string& def) const = 0;
-  virtual void WriteString(const std::string& section, const std::string& ident, const std::string& value) = 0;
+  virtual void WriteString(const std::string& section, const std::string& ident,
+                           const std::string& value) = 0;
   virtual int ReadInteger(const std::string& section, const std::string& ident, int def) const;
   virtual void WriteInteger(const std::string& section, const std::string& ident, int value);
   virtual bool ReadBool(const std::string& section, const std::string& ident, bool def) const;
@@ -92,10 +100,19 @@ class TFastMemIniFile : public TCustomFastIniFile {
  private:
   TDualStrings* FindSection(const std::string& name) const;
   TDualStrings* AddSection(const std::string& name);
+  // Reads the file named by FileName (a missing file gives no sections).
+  void LoadValues();
+
+  using SectionList = std::vector<std::pair<std::string, std::unique_ptr<TDualStrings>>>;
+  // The first section named Name (duplicates keep file order), or the place where it would go.
+  SectionList::const_iterator LowerBound(const std::string& name) const;
 
   std::vector<std::pair<std::string, std::unique_ptr<TDualStrings>>> sections_;
 };
 
 // The INI comparison rule for section and entry names: ASCII letters folded to one case,
 // compared byte by byte in code order, a prefix sorting first. Negative, zero or positive.
+// Letters fold to lower case, so the punctuation between the two ASCII alphabets ("[", "_" and the
+// like) sorts before every letter. Bytes from 0x80 up (parts of UTF-8 sequences or code-page
+// letters) are not folded and compare by their unsigned byte value, after all of ASCII.
 int IniCompareNames(const std::string& a, const std::string& b);
