@@ -66,6 +66,7 @@ class TksError {
   template <class E>
   [[noreturn]] void RaiseError(const std::string& Msg, const std::string& Where) {
     RaiseError(&ThrowException<E>, Msg, Where);
+    ReportReturned();
   }
   // Raises ERuntimeError with the "invalid state found in runtime data" text; shows no box.
   [[noreturn]] virtual void RuntimeError(const std::string& Msg, const std::string& Where);
@@ -74,6 +75,9 @@ class TksError {
   [[noreturn]] virtual void Warning(const std::string& Msg, const std::string& Where);
 
  private:
+  // Raises EProgError: an override of a report operation returned where it must raise.
+  [[noreturn]] static void ReportReturned();
+
   template <class E>
   static void ThrowException(const std::string& text) {
     throw E(text);

@@ -1,1 +1,210 @@
 #include "platform/widgets/QtDialogService.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "pool/ApplicationTitle.h"
+#include "pool/kestroStrings.h"
+
+namespace vl {
+namespace {
+
+// Message texts use "\r\n" line breaks; Qt lays out "\n".
+QString BoxText(const std::string& text) {
+  return ToDisplayQString(ReplaceAll(text, "\r\n", "\n"));
+}
+
+// A message box that tells a close by the window's title bar apart from Esc: Qt answers both with the
+// escape button, while the system's callers treat a closed box as no answer.
+class ClosableMessageBox : public QMessageBox {
+ public:
+  bool closedByTitleBar = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (clickedButton() == nullptr) closedByTitleBar = true;
+    QMessageBox::closeEvent(event);
+  }
+};
+
+struct ButtonMap {
+  MsgButton flag;
+  QMessageBox::StandardButton standard;
+  ModalResult result;
+};
+
+const ButtonMap kButtons[] = {
+    {mbYes, QMessageBox::Yes, ModalResult::Yes},
+    {mbNo, QMessageBox::No, ModalResult::No},
+    {mbOK, QMessageBox::Ok, ModalResult::OK},
+    {mbCancel, QMessageBox::Cancel, ModalResult::Cancel},
+    {mbAbort, QMessageBox::Abort, ModalResult::Abort},
+    {mbRetry, QMessageBox::Retry, ModalResult::Retry},
+    {mbIgnore, QMessageBox::Ignore, ModalResult::Ignore},
+    {mbNoToAll, QMessageBox::NoToAll, ModalResult::NoToAll},
+    {mbYesToAll, QMessageBox::YesToAll, ModalResult::YesToAll},
+    {mbHelp, QMessageBox::Help, ModalResult::None},
+};
+
+void SetUpKind(QMessageBox& box, MsgKind kind) {
+  switch (kind) {
+    case MsgKind::Warning:
+      box.setIcon(QMessageBox::Warning);
+      box.setWindowTitle("Warning");
+      break;
+    case MsgKind::Error:
+      box.setIcon(QMessageBox::Critical);
+      box.setWindowTitle("Error");
+      break;
+    case MsgKind::Information:
+      box.setIcon(QMessageBox::Information);
+      box.setWindowTitle("Information");
+      break;
+    case MsgKind::Confirmation:
+      box.setIcon(QMessageBox::Question);
+      box.setWindowTitle("Confirm");
+      break;
+    case MsgKind::Custom:
+      box.setIcon(QMessageBox::NoIcon);
+      box.setWindowTitle(ToDisplayQString(ApplicationTitle()));
+      break;
+  }
+}
+
+FileDialogAnswer RunFileDialog(const FileDialogRequest& request, bool save) {
+  QFileDialog dialog(nullptr, ToDisplayQString(request.title), ToDisplayQString(request.initialDir));
+  const QString filters = ToQtNameFilter(request.filter);
+  const QStringList names = filters.isEmpty() ? QStringList() : filters.split(";;");
+  if (!names.isEmpty()) {
+    dialog.setNameFilters(names);
+    const bool inRange = request.filterIndex >= 1 && request.filterIndex <= names.size();
+    dialog.selectNameFilter(names[inRange ? request.filterIndex - 1 : 0]);
+  }
+  if (!request.fileName.empty()) dialog.selectFile(ToDisplayQString(request.fileName));
+  std::string suffix = request.defaultExt;
+  if (!suffix.empty() && suffix[0] == '.') suffix.erase(0, 1);
+  dialog.setDefaultSuffix(ToDisplayQString(suffix));
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.allowMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  }
+
+  FileDialogAnswer answer;
+  answer.filterIndex = request.filterIndex;
+  if (dialog.exec() != QDialog::Accepted) return answer;
+  answer.accepted = true;
+  for (const QString& file : dialog.selectedFiles()) answer.files.push_back(FromDisplayQString(file));
+  const auto chosen = names.indexOf(dialog.selectedNameFilter());
+  if (chosen >= 0) answer.filterIndex = static_cast<int>(chosen) + 1;
+  return answer;
+}
+
+}  // namespace
+
+QString ToQtNameFilter(const std::string& filter) {
+  QStringList entries;
+  std::size_t pos = 0;
+  while (pos < filter.size()) {
+    const std::string description = ReadToken('|', pos, filter);
+    if (pos < filter.size()) ++pos;
+    const std::string masks = ReadToken('|', pos, filter);
+    if (pos < filter.size()) ++pos;
+    const QString qtMasks =
+        masks.empty() ? QStringLiteral("*") : ToDisplayQString(ReplaceAll(masks, ";", " "));
+    entries << ToDisplayQString(description) + " (" + qtMasks + ")";
+  }
+  return entries.join(";;");
+}
+
+MessageAnswer QtDialogService::MessageBox(const MessageRequest& request) {
+  ClosableMessageBox box;
+  SetUpKind(box, request.kind);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(BoxText(request.text));
+
+  struct Shown {
+    QAbstractButton* button;
+    ModalResult result;
+  };
+  std::vector<Shown> shown;
+  const MsgButtons buttons = request.buttons != 0 ? request.buttons : mbOK;
+  for (const ButtonMap& b : kButtons) {
+    if ((buttons & b.flag) == 0) continue;
+    QAbstractButton* button = box.addButton(b.standard);
+    shown.push_back({button, b.result});
+    if (request.defaultButton == b.flag) box.setDefaultButton(static_cast<QPushButton*>(button));
+  }
+  if (buttons & mbAll) {
+    QPushButton* button = box.addButton("&All", QMessageBox::AcceptRole);
+    shown.push_back({button, ModalResult::All});
+    if (request.defaultButton == mbAll) box.setDefaultButton(button);
+  }
+  // Esc answers No where the box offers it, else Cancel, else the only button there is.
+  if (buttons & mbNo)
+    box.setEscapeButton(box.button(QMessageBox::No));
+  else if (buttons & mbCancel)
+    box.setEscapeButton(box.button(QMessageBox::Cancel));
+  else if (shown.size() == 1)
+    box.setEscapeButton(shown.front().button);
+
+  QCheckBox* check = nullptr;
+  if (request.checkBoxCaption) {
+    check = new QCheckBox(ToDisplayQString(*request.checkBoxCaption));  // owned by the box
+    box.setCheckBox(check);
+  }
+
+  box.exec();
+  MessageAnswer answer;
+  answer.checkBoxChecked = check != nullptr && check->isChecked();
+  if (box.closedByTitleBar) {
+    answer.result = ModalResult::Cancel;
+    return answer;
+  }
+  for (const Shown& s : shown)
+    if (s.button == box.clickedButton()) answer.result = s.result;
+  return answer;
+}
+
+std::optional<std::string> QtDialogService::InputBox(const std::string& caption, const std::string& prompt,
+                                                     const std::string& value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(nullptr, ToDisplayQString(caption), ToDisplayQString(prompt),
+                                             QLineEdit::Normal, ToDisplayQString(value), &ok);
+  if (!ok) return std::nullopt;
+  return FromDisplayQString(text);
+}
+
+FileDialogAnswer QtDialogService::OpenFile(const FileDialogRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+FileDialogAnswer QtDialogService::SaveFile(const FileDialogRequest& request) {
+  return RunFileDialog(request, true);
+}
+
+std::optional<std::string> QtDialogService::SelectFolder(const std::string& caption,
+                                                         const std::string& start) {
+  const QString folder =
+      QFileDialog::getExistingDirectory(nullptr, ToDisplayQString(caption), ToDisplayQString(start));
+  if (folder.isEmpty()) return std::nullopt;
+  return FromDisplayQString(folder);
+}
+
+std::optional<int> QtDialogService::PickColor(int initial) {
+  const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+  const QColor chosen = QColorDialog::getColor(start);
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+}
+
+}  // namespace vl
