@@ -107,8 +107,9 @@ void DrawKeyed(Bitmap32& dst, int dx, int dy, const Bitmap32& src, const Rect& s
 void BlendRect(Bitmap32& dst, int dx, int dy, const Bitmap32& src, const Rect& srcRect, int masterAlpha256,
                bool usePixelAlpha);
 // Scales src's srcRect (clipped to src) into dstRect (clipped to dst, keeping the scale of the whole
-// dstRect). Separable filter with precomputed contributions; edges clamp to srcRect. Colour channels
-// are weighted by alpha so transparent pixels do not bleed their colour.
+// dstRect). Separable filter with precomputed contributions; taps never reach outside srcRect (the
+// weights are cut at its edges and renormalised). Colour channels are weighted by alpha so transparent
+// pixels do not bleed their colour. dst and src may be the same bitmap.
 void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rect& srcRect,
               ResampleFilter filter);
 // src scaled to width x height.
