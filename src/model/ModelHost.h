@@ -1,0 +1,53 @@
+#pragma once
+// The show model's calls into the authoring program go through one host that the editor installs:
+// project-changed notices, the missing-file locator, the current project view, the preferences'
+// default element styles, the pasted-picture counter and Config.dat options. The replayer installs
+// none, so every call site must work without a host (Host() returns null there).
+//
+// Every operation has a neutral default, so a host (or a test's recording host) overrides only what
+// it needs. Add operations here as the model needs them; keep their defaults neutral.
+
+#include <string>
+
+class TPrjData;
+class TElementStyles;
+
+namespace vl {
+
+class ModelHost {
+ public:
+  virtual ~ModelHost() = default;
+
+  // A project that notifies its window changed (the editor's "project changed" notice).
+  virtual void ProjectChanged(const TPrjData* project) {}
+  // A project that notifies its window was marked not modified.
+  virtual void ProjectNotModified(const TPrjData* project) {}
+
+  // Asks the user for a media file that is missing. Returns true and replaces fileName when the
+  // user picked a replacement; false leaves it alone. description names what the file is for.
+  virtual bool LocateMissingFile(std::string& fileName, const TPrjData* project, const std::string& description) {
+    return false;
+  }
+
+  // The project of the current project view (the parent of frame nodes' element styles), or null.
+  virtual TPrjData* CurrentProject() { return nullptr; }
+  // The preferences' default element styles, the parent of every project's styles, or null.
+  virtual TElementStyles* DefaultElementStyles() { return nullptr; }
+
+  // The next number of the running counter for pasted pictures.
+  virtual int NextPastedPictureNumber() { return ++pastedPictures_; }
+
+  // Config.dat [Div] SaveAllProps: write every property, defaults included.
+  virtual bool SaveAllProps() const { return false; }
+
+ private:
+  int pastedPictures_ = 0;
+};
+
+// The installed host, or null (always null in the replayer).
+ModelHost* Host();
+// Installs a host (not owned; the caller keeps it alive until it installs null) and returns the
+// previous one.
+ModelHost* InstallModelHost(ModelHost* host);
+
+}  // namespace vl
