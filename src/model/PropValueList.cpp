@@ -1,1 +1,223 @@
 #include "model/PropValueList.h"
+
+#include <utility>
+
+#include "pool/Assert.h"
+#include "pool/FastIniFile.h"
+
+namespace {
+
+std::string AsciiLower(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::function<void()>& ProjectModifiedNotice() {
+  static std::function<void()> notice;
+  return notice;
+}
+
+bool saveAllProps = false;
+
+}  // namespace
+
+namespace vl {
+
+void SetProjectModifiedNotice(std::function<void()> notice) {
+  ProjectModifiedNotice() = std::move(notice);
+}
+
+void NotifyProjectModified() {
+  if (const auto& notice = ProjectModifiedNotice()) notice();
+}
+
+void SetSaveAllProps(bool on) {
+  saveAllProps = on;
+}
+
+bool GetSaveAllProps() {
+  return saveAllProps;
+}
+
+}  // namespace vl
+
+// ---------------------------------------------------------------------------------------------------------
+// TPropDescrList
+
+TPropDescrList::TPropDescrList(const TPropDescrList* parent) {
+  if (!parent) return;
+  for (const auto& [name, descr] : parent->items_)
+    AddDescr(name, std::make_unique<TPropDescr>(*descr, *this));
+}
+
+TPropDescrList::~TPropDescrList() = default;
+
+TPropDescr* TPropDescrList::Add(const std::string& name, uint8_t propType, bool needsExplicit,
+                                const std::string& key, TPropDescr* propSwitch) {
+  VL_ASSERT(!propSwitch || (propSwitch->PropType == TPropDescr::TypeSwitch && IndexOfDescr(propSwitch) >= 0),
+            "Switch of property \"" + name + "\" is not a switch of its list");
+  return AddDescr(name, std::make_unique<TPropDescr>(name, propType, needsExplicit, key, propSwitch));
+}
+
+TPropDescr* TPropDescrList::AddDescr(const std::string& name, std::unique_ptr<TPropDescr> descr) {
+  VL_ASSERT(descr, "PropDescr \"" + name + "\" is missing");
+  const std::string lowered = AsciiLower(name);
+  VL_ASSERT(!index_.contains(lowered), "PropDescr \"" + name + "\" added twice");
+  index_.emplace(lowered, GetCount());
+  items_.emplace_back(name, std::move(descr));
+  return items_.back().second.get();
+}
+
+TPropDescr* TPropDescrList::AddSwitch(const std::string& name, bool defaultValue) {
+  TPropDescr* descr = Add(name, TPropDescr::TypeSwitch, false, "", nullptr);
+  descr->SetDefaultBool(defaultValue);
+  return descr;
+}
+
+TPropDescr* TPropDescrList::AddString(const std::string& name, bool needsExplicit, const std::string& key,
+                                      TPropDescr* propSwitch) {
+  return Add(name, TPropDescr::TypeString, needsExplicit, key, propSwitch);
+}
+
+TPropDescr* TPropDescrList::AddInt(const std::string& name, bool needsExplicit, const std::string& key,
+                                   TPropDescr* propSwitch) {
+  return Add(name, TPropDescr::TypeInt, needsExplicit, key, propSwitch);
+}
+
+TPropDescr* TPropDescrList::AddBool(const std::string& name, bool needsExplicit, const std::string& key,
+                                    TPropDescr* propSwitch) {
+  return Add(name, TPropDescr::TypeBool, needsExplicit, key, propSwitch);
+}
+
+TPropDescr* TPropDescrList::AddColor(const std::string& name, bool needsExplicit, const std::string& key,
+                                     TPropDescr* propSwitch) {
+  return Add(name, TPropDescr::TypeColor, needsExplicit, key, propSwitch);
+}
+
+TPropDescr* TPropDescrList::AddFloat(const std::string& name, bool needsExplicit, const std::string& key,
+                                     TPropDescr* propSwitch) {
+  return Add(name, TPropDescr::TypeFloat, needsExplicit, key, propSwitch);
+}
+
+int TPropDescrList::IndexOf(const std::string& name) const {
+  const auto it = index_.find(AsciiLower(name));
+  return it == index_.end() ? -1 : it->second;
+}
+
+int TPropDescrList::IndexOfDescr(const TPropDescr* descr) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (items_[i].second.get() == descr) return i;
+  return -1;
+}
+
+TPropDescr* TPropDescrList::ByName(const std::string& name) const {
+  const int index = IndexOf(name);
+  VL_ASSERT(index >= 0, "PropDescr \"" + name + "\" not found");
+  TPropDescr* descr = items_[index].second.get();
+  VL_ASSERT(descr->Name == name, "PropDescr \"" + name + "\" is named \"" + descr->Name + "\"");
+  return descr;
+}
+
+TPropDescr* TPropDescrList::ByIndex(int index) const {
+  VL_ASSERT(index >= 0 && index < GetCount(), "PropDescr index " + std::to_string(index) + " out of range");
+  return items_[index].second.get();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TPropValueList
+
+TPropValueList::TPropValueList(const TPropValueList& other)
+    : Modified(other.Modified), Descriptors(other.Descriptors), ParentList(other.ParentList) {
+  values_.reserve(other.values_.size());
+  for (const auto& value : other.values_)
+    values_.push_back(value ? std::make_unique<TPropValue>(this, *value) : nullptr);
+}
+
+TPropValueList::~TPropValueList() = default;
+
+TPropValue* TPropValueList::ValueByName(const std::string& name, bool allowMissing) {
+  VL_ASSERT(Descriptors, "Property list without descriptors");
+  const int index = Descriptors->IndexOf(name);
+  if (index < 0) {
+    VL_ASSERT(allowMissing, "Property \"" + name + "\" not found");
+    return nullptr;
+  }
+  return ValueByIndex(index);
+}
+
+TPropValue* TPropValueList::ValueByIndex(int index) {
+  VL_ASSERT(Descriptors, "Property list without descriptors");
+  VL_ASSERT(index >= 0 && index < Descriptors->GetCount(),
+            "Property index " + std::to_string(index) + " out of range");
+  if (index >= GetCount()) values_.resize(index + 1);
+  auto& slot = values_[index];
+  if (!slot) slot = std::make_unique<TPropValue>(this, index);
+  return slot.get();
+}
+
+TPropValue* TPropValueList::ExistingValue(int index) const {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return values_[index].get();
+}
+
+int TPropValueList::IndexOfValue(const TPropValue* value) const {
+  VL_ASSERT(value, "No property value given");
+  const int index = value->Index();
+  return ExistingValue(index) == value ? index : -1;
+}
+
+TPropDescr* TPropValueList::DescrOfValue(const TPropValue* value) const {
+  VL_ASSERT(Descriptors, "Property list without descriptors");
+  return Descriptors->ByIndex(IndexOfValue(value));
+}
+
+void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
+  VL_ASSERT(Descriptors, "Property list without descriptors");
+  struct LoadingScope {
+    bool& flag;
+    explicit LoadingScope(bool& f) : flag(f) { flag = true; }
+    ~LoadingScope() { flag = false; }
+  } scope(Loading);
+  for (int i = 0; i < Descriptors->GetCount(); ++i) {
+    const TPropDescr* descr = Descriptors->ByIndex(i);
+    const std::string section = descr->GetSectionName(nodeIndex, objectIndex);
+    if (ini.ValueExists(section, descr->Key)) ValueByIndex(i)->LoadFromIni(ini, section);
+  }
+}
+
+void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
+  VL_ASSERT(Descriptors, "Property list without descriptors");
+  const bool all = vl::GetSaveAllProps();
+  for (int i = 0; i < Descriptors->GetCount(); ++i)
+    if (all || Descriptors->ByIndex(i)->AlwaysWrite) ValueByIndex(i);
+  for (int i = 0; i < GetCount(); ++i) {
+    const TPropValue* value = ValueByIndex(i);
+    if (!value->IsInherited() && value->HasValue) value->SaveToIni(ini, nodeIndex, objectIndex);
+  }
+}
+
+void TPropValueList::ClearUnsetValues() {
+  for (auto& slot : values_)
+    if (slot && !slot->HasValue) slot.reset();
+}
+
+void TPropValueList::AssignFrom(const TPropValueList& source) {
+  VL_ASSERT(source.Descriptors, "Property list without descriptors");
+  for (int i = 0; i < source.GetCount(); ++i) {
+    // Read before the lookup below: when Source is this list, the lookup creates the slot.
+    const TPropValue* sourceValue = source.ExistingValue(i);
+    TPropValue* value = ValueByName(source.Descriptors->ByIndex(i)->Name, true);
+    if (!value || value->GetDescr()->NoCopy) continue;
+    if (!sourceValue)
+      values_[value->Index()].reset();
+    else
+      value->AssignValue(*sourceValue);
+  }
+}
+
+void TPropValueList::SetModified(bool flag) {
+  Modified = flag;
+  if (NotifyChanges) vl::NotifyProjectModified();
+}

@@ -1,1 +1,128 @@
 #pragma once
+// Descriptor lists name the persistent properties of one class of things; value lists hold one thing's
+// values for them, inherit from a parent list, load from and save to INI sections and copy by name.
+//
+// Node index -1 with object index -1 addresses project-level values (each in its descriptor's Section);
+// node i alone section "Nodes<i>", node i with object j section "Nodes<i> Object<j>".
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/PropValue.h"
+
+class TFastMemIniFile;
+
+// The ordered descriptors of one class; owns them. A descriptor's index here is the index of its value in
+// every value list of the class. Names are unique and looked up without regard to ASCII case.
+class TPropDescrList {
+ public:
+  // With a parent, every parent descriptor is copied in order, switches resolved by name in the new list.
+  explicit TPropDescrList(const TPropDescrList* parent = nullptr);
+  TPropDescrList(const TPropDescrList&) = delete;
+  TPropDescrList& operator=(const TPropDescrList&) = delete;
+  virtual ~TPropDescrList();
+
+  // Creates and appends a descriptor; returns it. Key empty means key = name. The switch must be a
+  // switch of this list; the name must be new to it.
+  TPropDescr* Add(const std::string& name, uint8_t propType, bool needsExplicit, const std::string& key,
+                  TPropDescr* propSwitch);
+  // Appends Descr (taking ownership) under Name; returns it.
+  TPropDescr* AddDescr(const std::string& name, std::unique_ptr<TPropDescr> descr);
+  // A switch with the given default.
+  TPropDescr* AddSwitch(const std::string& name, bool defaultValue);
+  TPropDescr* AddString(const std::string& name, bool needsExplicit, const std::string& key = "",
+                        TPropDescr* propSwitch = nullptr);
+  TPropDescr* AddInt(const std::string& name, bool needsExplicit, const std::string& key = "",
+                     TPropDescr* propSwitch = nullptr);
+  TPropDescr* AddBool(const std::string& name, bool needsExplicit, const std::string& key = "",
+                      TPropDescr* propSwitch = nullptr);
+  TPropDescr* AddColor(const std::string& name, bool needsExplicit, const std::string& key = "",
+                       TPropDescr* propSwitch = nullptr);
+  TPropDescr* AddFloat(const std::string& name, bool needsExplicit, const std::string& key = "",
+                       TPropDescr* propSwitch = nullptr);
+
+  // Index of the name compared without regard to case, -1 when absent.
+  int IndexOf(const std::string& name) const;
+  int IndexOfDescr(const TPropDescr* descr) const;
+  // The descriptor of exactly this name; an absent name, or one found only in another letter case,
+  // fails an assertion.
+  TPropDescr* ByName(const std::string& name) const;
+  // Checked: an index out of range fails an assertion.
+  TPropDescr* ByIndex(int index) const;
+  int GetCount() const { return static_cast<int>(items_.size()); }
+
+ private:
+  std::vector<std::pair<std::string, std::unique_ptr<TPropDescr>>> items_;
+  std::unordered_map<std::string, int> index_;  // ASCII-lowered name -> index
+};
+
+// One thing's values, one slot per descriptor index (created lazily; the slot count may be smaller than
+// the descriptor count). Owns its values; shares its descriptor list and parent list.
+class TPropValueList {
+ public:
+  // Empty; the owner sets Descriptors and ParentList afterwards.
+  TPropValueList() = default;
+  // Every slot copied (an empty slot stays empty) with this list as the values' owner; Descriptors,
+  // ParentList and Modified taken over; Loading and NotifyChanges start false.
+  TPropValueList(const TPropValueList& other);
+  TPropValueList& operator=(const TPropValueList&) = delete;
+  virtual ~TPropValueList();
+
+  // The value of the property named Name (any letter case), created on demand. An unknown name fails
+  // an assertion, or gives nullptr when allowMissing is set.
+  TPropValue* ValueByName(const std::string& name, bool allowMissing = false);
+  // The value in slot Index, created on demand (empty slots are appended up to it). Index must be a
+  // descriptor index.
+  TPropValue* ValueByIndex(int index);
+  // The slot index of Value, -1 when it is not in this list.
+  int IndexOfValue(const TPropValue* value) const;
+  TPropDescr* DescrOfValue(const TPropValue* value) const;
+  // The slot count.
+  int GetCount() const { return static_cast<int>(values_.size()); }
+  // The value in slot Index without creating it: nullptr for an empty slot or an index past the slots.
+  TPropValue* ExistingValue(int index) const;
+
+  // Reads every descriptor whose key exists in its section; absent keys leave their values alone. While
+  // it runs, setters leave inherit switches alone.
+  void LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex);
+  // Writes, in descriptor order, every value that holds an own value and is not inherited (with the
+  // value's own skip rules). Afterwards every slot up to the slot count holds a value object.
+  void SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex);
+  // Frees every value without own value.
+  void ClearUnsetValues();
+  // Copies Source's values by name: an empty source slot empties this list's slot of that name, an
+  // inherited source value changes nothing, NoCopy properties and names this list lacks are skipped.
+  void AssignFrom(const TPropValueList& source);
+
+  bool IsModified() const { return Modified; }
+  // Stores the flag; a notifying list sends the project-changed notice for true and false alike.
+  void SetModified(bool flag);
+
+  bool Modified = false;
+  // The class's descriptor list; not owned.
+  TPropDescrList* Descriptors = nullptr;
+  // The list from which values inherit; not owned.
+  TPropValueList* ParentList = nullptr;
+  bool Loading = false;
+  bool NotifyChanges = false;
+
+ private:
+  std::vector<std::unique_ptr<TPropValue>> values_;
+};
+
+namespace vl {
+
+// The project-changed notice of notifying lists. The authoring program installs the handler that tells
+// its main window; the replayer installs none, and then nothing is sent. An empty function removes it.
+void SetProjectModifiedNotice(std::function<void()> notice);
+void NotifyProjectModified();
+
+// The authoring program's "SaveAllProps" setting: when on, saving a list first creates a value object for
+// every descriptor. It changes which slots exist, never which keys are written. Off by default.
+void SetSaveAllProps(bool on);
+bool GetSaveAllProps();
+
+}  // namespace vl
