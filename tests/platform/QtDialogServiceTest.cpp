@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -124,6 +128,25 @@ TEST(QtDialogService, DefaultButtonAnswersEnter) {
     PressKey(box, Qt::Key_Return);
   });
   EXPECT_EQ(service.MessageBox(request).result, ModalResult::All);
+}
+
+TEST(QtDialogService, BoxAskedFromAWorkerIsShownOnTheGuiThread) {
+  vl::QtDialogService service;
+  QThread* shownOn = nullptr;
+  WhenModalShown([&](QWidget* box) {
+    shownOn = QThread::currentThread();
+    PressKey(box, Qt::Key_Escape);
+  });
+  QEventLoop loop;
+  std::atomic<ModalResult> answer{ModalResult::None};
+  std::thread worker([&] {
+    answer = service.MessageBox(Request(vl::MsgKind::Information, vl::mbYes | vl::mbNo)).result;
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  EXPECT_EQ(answer.load(), ModalResult::No);
+  EXPECT_EQ(shownOn, qApp->thread());
 }
 
 TEST(QtDialogService, NameFilterConversion) {

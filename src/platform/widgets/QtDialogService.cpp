@@ -3,17 +3,43 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QThread>
+#include <exception>
+#include <type_traits>
 
 #include "pool/ApplicationTitle.h"
 #include "pool/kestroStrings.h"
 
 namespace vl {
 namespace {
+
+// Runs a dialog on the GUI thread: widgets live there only. A call from another thread waits for the
+// answer (the reporter may be called from a worker); exceptions travel back to the caller.
+template <class F>
+auto OnGuiThread(F f) -> std::invoke_result_t<F> {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() == app->thread()) return f();
+  std::optional<std::invoke_result_t<F>> result;
+  std::exception_ptr error;
+  QMetaObject::invokeMethod(
+      app,
+      [&] {
+        try {
+          result.emplace(f());
+        } catch (...) {
+          error = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (error) std::rethrow_exception(error);
+  return std::move(*result);
+}
 
 // Message texts use "\r\n" line breaks; Qt lays out "\n".
 QString BoxText(const std::string& text) {
@@ -127,6 +153,10 @@ QString ToQtNameFilter(const std::string& filter) {
 }
 
 MessageAnswer QtDialogService::MessageBox(const MessageRequest& request) {
+  return OnGuiThread([&] { return ShowMessageBox(request); });
+}
+
+MessageAnswer QtDialogService::ShowMessageBox(const MessageRequest& request) {
   ClosableMessageBox box;
   SetUpKind(box, request.kind);
   box.setTextFormat(Qt::PlainText);
@@ -177,11 +207,13 @@ MessageAnswer QtDialogService::MessageBox(const MessageRequest& request) {
 
 std::optional<std::string> QtDialogService::InputBox(const std::string& caption, const std::string& prompt,
                                                      const std::string& value) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(nullptr, ToDisplayQString(caption), ToDisplayQString(prompt),
-                                             QLineEdit::Normal, ToDisplayQString(value), &ok);
-  if (!ok) return std::nullopt;
-  return FromDisplayQString(text);
+  return OnGuiThread([&]() -> std::optional<std::string> {
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, ToDisplayQString(caption), ToDisplayQString(prompt),
+                                               QLineEdit::Normal, ToDisplayQString(value), &ok);
+    if (!ok) return std::nullopt;
+    return FromDisplayQString(text);
+  });
 }
 
 FileDialogAnswer QtDialogService::OpenFile(const FileDialogRequest& request) {
@@ -194,17 +226,21 @@ FileDialogAnswer QtDialogService::SaveFile(const FileDialogRequest& request) {
 
 std::optional<std::string> QtDialogService::SelectFolder(const std::string& caption,
                                                          const std::string& start) {
-  const QString folder =
-      QFileDialog::getExistingDirectory(nullptr, ToDisplayQString(caption), ToDisplayQString(start));
-  if (folder.isEmpty()) return std::nullopt;
-  return FromDisplayQString(folder);
+  return OnGuiThread([&]() -> std::optional<std::string> {
+    const QString folder =
+        QFileDialog::getExistingDirectory(nullptr, ToDisplayQString(caption), ToDisplayQString(start));
+    if (folder.isEmpty()) return std::nullopt;
+    return FromDisplayQString(folder);
+  });
 }
 
 std::optional<int> QtDialogService::PickColor(int initial) {
-  const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-  const QColor chosen = QColorDialog::getColor(start);
-  if (!chosen.isValid()) return std::nullopt;
-  return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  return OnGuiThread([&]() -> std::optional<int> {
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  });
 }
 
 }  // namespace vl

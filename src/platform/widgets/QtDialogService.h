@@ -1,5 +1,6 @@
 #pragma once
-// The real dialog service: Qt message boxes, input boxes and file, folder and colour pickers.
+// The real dialog service: Qt message boxes, input boxes and file, folder and colour pickers. Every
+// dialog runs on the GUI thread; a call from another thread waits there for the answer.
 
 #include <QString>
 #include <string>
@@ -20,6 +21,9 @@ class QtDialogService : public DialogService {
   FileDialogAnswer SaveFile(const FileDialogRequest& request) override;
   std::optional<std::string> SelectFolder(const std::string& caption, const std::string& start) override;
   std::optional<int> PickColor(int initial) override;
+
+ private:
+  MessageAnswer ShowMessageBox(const MessageRequest& request);
 };
 
 // The system's filter form "Desc|*.a;*.b|Desc2|*.c" as Qt name filters "Desc (*.a *.b);;Desc2 (*.c)".
