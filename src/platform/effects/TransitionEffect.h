@@ -207,6 +207,7 @@ class TransitionEffect {
   const Bitmap32* new_ = nullptr;
   std::unique_ptr<Bitmap32> canvas_;
   Rect area_;
+  int lastFrame_ = 0;
   bool prepared_ = false;
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+// A circle grows from a point (the centre, a corner, the middle of a side) or shrinks into it.
+// Styles and substyles as described for the Circle family in TransitionEffect.h.
+
+#include "platform/effects/MaskedEffect.h"
+
+namespace vl {
+
+class CircleEffect : public MaskedEffect {
+ public:
+  CircleEffect(int style, int substyle);
+  std::string Description() const override { return "Circle"; }
+
+ protected:
+  std::uint32_t BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) override;
+
+ private:
+  int style_;
+  int substyle_;
+};
+
+}  // namespace vl

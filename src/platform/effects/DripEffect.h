@@ -1,0 +1,22 @@
+#pragma once
+// The new picture runs in from one side like paint dripping: every column (for the top and bottom
+// sides) or row (for the left and right sides) advances at the same speed but starts with its own
+// lag, so the front is ragged until the last drop arrives. Direction names the side it runs from.
+
+#include "platform/effects/MaskedEffect.h"
+
+namespace vl {
+
+class DripEffect : public MaskedEffect {
+ public:
+  explicit DripEffect(EffectDirection direction);
+  std::string Description() const override { return "Drip"; }
+
+ protected:
+  std::uint32_t BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) override;
+
+ private:
+  EffectDirection from_;
+};
+
+}  // namespace vl

@@ -1,0 +1,22 @@
+#pragma once
+// Fine patterns repeated over the area, each pixel in its turn: a scattered dissolve, spirals in 8x8
+// cells, or thin diagonal bars that narrow or widen. Styles as described for the Fuse family in
+// TransitionEffect.h.
+
+#include "platform/effects/MaskedEffect.h"
+
+namespace vl {
+
+class FuseEffect : public MaskedEffect {
+ public:
+  explicit FuseEffect(int style);
+  std::string Description() const override { return "Fuse"; }
+
+ protected:
+  std::uint32_t BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) override;
+
+ private:
+  int style_;
+};
+
+}  // namespace vl

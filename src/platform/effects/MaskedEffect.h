@@ -1,0 +1,48 @@
+#pragma once
+// The masked family's engine: every pixel of the area gets a turn (0 .. levels - 1) when the effect
+// is prepared; at progress p the pixels whose turn is below floor(p * levels) show the new picture,
+// the others the old one. Coverage therefore never shrinks as progress grows, progress 0 shows the
+// old picture and progress 1 the new one, whatever the turns are.
+//
+// The pixels are sorted by turn once (a counting sort), so a frame only touches the pixels whose
+// turn lies between the previous progress and the new one, in either direction.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/effects/TransitionEffect.h"
+
+namespace vl {
+
+class MaskedEffect : public TransitionEffect {
+ public:
+  // The most levels an effect may use; more would only cost memory.
+  static constexpr std::uint32_t kMaxLevels = 1u << 18;
+
+ protected:
+  // Fills turns (width * height entries, row by row over the area) and returns the number of
+  // levels (1 .. kMaxLevels). Turns at or above the level count are treated as the last level.
+  virtual std::uint32_t BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) = 0;
+
+  // t in 0..1 (clamped) to a level of levels.
+  static std::uint32_t Quantize(double t, std::uint32_t levels);
+  // A fixed pseudo-random value of (x, y, salt), the same in every run.
+  static std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt = 0);
+
+ private:
+  void OnPrepare() override;
+  Rect OnDrawProgress(double progress) override;
+  void OnFinish() override;
+
+  struct Box {
+    int Left, Top, Right, Bottom;
+  };
+
+  std::vector<std::uint32_t> sorted_;  // canvas pixel indices, by turn
+  std::vector<std::uint32_t> starts_;  // level -> first entry in sorted_; levels + 1 entries
+  std::vector<Box> boxes_;             // level -> bounding box of its pixels (area coordinates)
+  std::uint32_t levels_ = 1;
+  std::uint32_t shown_ = 0;  // levels currently showing the new picture
+};
+
+}  // namespace vl

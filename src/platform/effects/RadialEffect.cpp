@@ -1,0 +1,177 @@
+#include "platform/effects/RadialEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vl {
+
+namespace {
+
+constexpr std::uint32_t kLevels = 8192;
+
+// Degrees in 0 .. 360.
+double Wrap(double a) {
+  a = std::fmod(a, 360.0);
+  return a < 0 ? a + 360.0 : a;
+}
+
+// The angle between two directions, 0 .. 180.
+double Between(double a, double b) {
+  const double d = Wrap(a - b);
+  return d > 180.0 ? 360.0 - d : d;
+}
+
+int SubstylesOf(int style) {
+  switch (style) {
+    case 1:
+      return 8;
+    case 2:
+      return 8;
+    case 3:
+      return 4;
+    case 4:
+      return 8;
+    case 5:
+      return 16;
+    case 6:
+      return 8;
+    case 7:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+RadialEffect::RadialEffect(int style, int substyle) {
+  style_ = SubstylesOf(style) > 0 ? style : 1;
+  substyle_ = substyle >= 1 && substyle <= SubstylesOf(style_) ? substyle : 1;
+}
+
+std::uint32_t RadialEffect::BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) {
+  const double w = width;
+  const double h = height;
+  const int s = substyle_;
+  const bool clockwise = s % 2 == 1;
+  // The pivot, and t as a function of the angle a of a pixel seen from the pivot (degrees, clockwise
+  // from straight up: 0 up, 90 right, 180 down, 270 left).
+  double px = w / 2, py = h / 2;
+  double start = 0;   // the direction the sweep starts from
+  double centre = 0;  // for the two-line styles: the line they open from or close onto
+  int mode = 0;       // 0 full turn, 1 mill, 2 two lines opening from `centre` (0..180), 3 fan,
+                      // 4 two lines from a line through the pivot, 5 half turn, 6 two lines 0..90,
+                      // 7 quarter turn, 8 two lines 0..45
+  switch (style_) {
+    case 1:
+      mode = 0;
+      start = 90.0 * ((s - 1) / 2);
+      break;
+    case 2:
+      if (s <= 4) {
+        mode = 1;
+        start = 90.0 * ((s - 1) / 2);
+      } else {
+        mode = 2;
+        static constexpr double kFrom[4] = {0, 180, 90, 270};  // top, bottom, right, left
+        centre = kFrom[s - 5];
+      }
+      break;
+    case 3:
+      if (s <= 2) {
+        mode = 3;
+        py = h;
+      } else {
+        mode = 4;
+        centre = s == 3 ? 90 : 0;
+      }
+      break;
+    case 4: {
+      mode = 5;
+      const int side = (s - 1) / 2;  // left, right, top, bottom
+      static constexpr double kPivotX[4] = {0, 1, 0.5, 0.5}, kPivotY[4] = {0.5, 0.5, 0, 1};
+      static constexpr double kStart[4] = {0, 180, 90, 270};
+      px = w * kPivotX[side];
+      py = h * kPivotY[side];
+      start = kStart[side];
+      break;
+    }
+    case 5: {
+      mode = 6;
+      const int side = (s - 1) / 4;
+      static constexpr double kPivotX[4] = {0, 1, 0.5, 0.5}, kPivotY[4] = {0.5, 0.5, 0, 1};
+      static constexpr double kCentre[4] = {90, 270, 180, 0};
+      px = w * kPivotX[side];
+      py = h * kPivotY[side];
+      centre = kCentre[side];
+      break;
+    }
+    case 6: {
+      mode = 7;
+      const int corner = (s - 1) / 2;  // top-left, top-right, bottom-left, bottom-right
+      static constexpr double kPivotX[4] = {0, 1, 0, 1}, kPivotY[4] = {0, 0, 1, 1};
+      static constexpr double kStart[4] = {90, 180, 0, 270};
+      px = w * kPivotX[corner];
+      py = h * kPivotY[corner];
+      start = kStart[corner];
+      break;
+    }
+    default: {
+      mode = 8;
+      const int corner = (s - 1) / 4;
+      static constexpr double kPivotX[4] = {0, 1, 0, 1}, kPivotY[4] = {0, 0, 1, 1};
+      static constexpr double kStart[4] = {90, 180, 0, 270};
+      px = w * kPivotX[corner];
+      py = h * kPivotY[corner];
+      centre = kStart[corner] + 45;
+      break;
+    }
+  }
+  // The two-line styles about an edge or a corner: mod 4 = 3 or 1 close in from the edges,
+  // mod 4 = 0 or 2 open out from the centre line.
+  const bool fromEdges = s % 4 == 3 || s % 4 == 1;
+
+  std::size_t i = 0;
+  for (int y = 0; y < height; ++y) {
+    const double dy = y + 0.5 - py;
+    for (int x = 0; x < width; ++x, ++i) {
+      const double dx = x + 0.5 - px;
+      const double a = Wrap(std::atan2(dx, -dy) * (180.0 / std::numbers::pi));
+      double t = 0;
+      switch (mode) {
+        case 0:
+          t = (clockwise ? Wrap(a - start) : Wrap(start - a)) / 360.0;
+          break;
+        case 1:
+          t = std::fmod(clockwise ? Wrap(a - start) : Wrap(start - a), 180.0) / 180.0;
+          break;
+        case 2:
+          t = Between(a, centre) / 180.0;
+          break;
+        case 3:
+          t = std::min(Wrap(a - 270.0), 180.0) / 180.0, t = clockwise ? t : 1.0 - t;
+          break;
+        case 4:
+          t = std::min(Between(a, centre), Between(a, centre + 180.0)) / 90.0;
+          break;
+        case 5:
+          t = std::min(Wrap(a - start), 180.0) / 180.0, t = clockwise ? t : 1.0 - t;
+          break;
+        case 6:
+          t = std::min(Between(a, centre), 90.0) / 90.0, t = fromEdges ? 1.0 - t : t;
+          break;
+        case 7:
+          t = std::min(Wrap(a - start), 90.0) / 90.0, t = clockwise ? t : 1.0 - t;
+          break;
+        default:
+          t = std::min(Between(a, centre), 45.0) / 45.0, t = fromEdges ? 1.0 - t : t;
+          break;
+      }
+      turns[i] = Quantize(t, kLevels);
+    }
+  }
+  return kLevels;
+}
+
+}  // namespace vl

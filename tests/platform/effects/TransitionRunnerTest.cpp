@@ -1,0 +1,215 @@
+// Running effects in time under a virtual clock.
+#include "platform/effects/TransitionRunner.h"
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RecordingEffects.h"
+#include "platform/Bitmap32.h"
+#include "pool/Exceptions.h"
+
+using namespace std::chrono_literals;
+using vl::Bitmap32;
+using vl::Rect;
+using vl::TransitionEnd;
+using vl::TransitionRunner;
+using vl::VirtualEffectClock;
+using vl::test::RecordingFrameEffect;
+using vl::test::RecordingProgressEffect;
+
+namespace {
+
+// Each idle moves the virtual clock by the next step of a list (the last step repeats), and records
+// what it saw.
+class ScriptedHost : public vl::TransitionHost {
+ public:
+  ScriptedHost(VirtualEffectClock& clock, std::vector<std::chrono::microseconds> steps)
+      : clock_(clock), steps_(std::move(steps)) {}
+
+  void Present(const Bitmap32& canvas, const Rect& changed) override {
+    presented.push_back(changed);
+    runningSeen = runningSeen && vl::TransitionRunning();
+    if (onPresent) onPresent(presented.size());
+  }
+  void Idle(std::chrono::microseconds wait) override {
+    waits.push_back(wait);
+    runningSeen = runningSeen && vl::TransitionRunning();
+    clock_.Advance(steps_[std::min(next_, steps_.size() - 1)]);
+    ++next_;
+  }
+
+  std::vector<Rect> presented;
+  std::vector<std::chrono::microseconds> waits;
+  bool runningSeen = true;
+  std::function<void(std::size_t)> onPresent;
+
+ private:
+  VirtualEffectClock& clock_;
+  std::vector<std::chrono::microseconds> steps_;
+  std::size_t next_ = 0;
+};
+
+const Bitmap32 kOld(10, 4, 0xFF000000u);
+const Bitmap32 kNew(10, 4, 0xFFFFFFFFu);
+
+TEST(TransitionRunner, DrawsProgressByTheClockAndFinishes) {
+  VirtualEffectClock clock;
+  clock.Advance(5s);  // the run measures from its own start
+  ScriptedHost host(clock, {100ms});
+  RecordingProgressEffect effect;
+  effect.Prepare(kOld, kNew, kOld.BoundsRect());
+  TransitionRunner runner(clock);
+  runner.SetDurationMs(600);
+  EXPECT_EQ(runner.Run(effect, host), TransitionEnd::Completed);
+  ASSERT_EQ(effect.drawn.size(), 6u);
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(effect.drawn[i], i / 6.0);
+  EXPECT_EQ(effect.finished, 1);
+  EXPECT_EQ(host.presented.size(), 7u);  // six frames and the finished picture
+  EXPECT_TRUE(effect.Canvas() == kNew);
+  EXPECT_TRUE(host.runningSeen);
+  EXPECT_FALSE(vl::TransitionRunning());
+}
+
+TEST(TransitionRunner, DrawsNoProgressTwiceWhileTheClockStandsStill) {
+  VirtualEffectClock clock;
+  ScriptedHost host(clock, {0ms, 0ms, 300ms, 0ms, 400ms});
+  RecordingProgressEffect effect;
+  effect.Prepare(kOld, kNew, kOld.BoundsRect());
+  TransitionRunner runner(clock);
+  runner.SetDurationMs(600);
+  runner.Run(effect, host);
+  EXPECT_EQ(effect.drawn, (std::vector<double>{0.0, 0.5}));
+}
+
+// Frame f of N is due at f * duration / N; a clock that jumps still gets every frame, in order.
+TEST(TransitionRunner, NeverSkipsAFrameOfAnIncrementalEffect) {
+  struct Case {
+    int frames;
+    std::vector<std::chrono::microseconds> steps;
+    std::size_t presents;  // frames presented together when the clock jumps, plus the finish
+  };
+  const Case cases[] = {
+      {10, {60ms}, 11},        // one frame per idle
+      {10, {250ms}, 4},        // jumps of 2.5 frames: 2, 5, 7 (then 10), finish
+      {16, {1s}, 2},           // one jump past the end: all 16 at once, finish
+      {4, {1ms}, 5},           // many idles per frame
+      {3, {0ms, 0ms, 1s}, 2},  // a clock standing still, then jumping
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    VirtualEffectClock clock;
+    ScriptedHost host(clock, c.steps);
+    RecordingFrameEffect effect(c.frames);
+    effect.Prepare(Bitmap32(20, 4, 0xFF000000u), Bitmap32(20, 4, 0xFFFFFFFFu), {0, 0, 20, 4});
+    TransitionRunner runner(clock);
+    runner.SetDurationMs(600);
+    EXPECT_EQ(runner.Run(effect, host), TransitionEnd::Completed);
+    std::vector<int> all(c.frames);
+    for (int f = 0; f < c.frames; ++f) all[f] = f + 1;
+    EXPECT_EQ(effect.drawn, all);
+    EXPECT_EQ(host.presented.size(), c.presents);
+    EXPECT_EQ(effect.finished, 1);
+  }
+}
+
+TEST(TransitionRunner, TellsTheHostHowLongToWaitForTheNextFrame) {
+  VirtualEffectClock clock;
+  ScriptedHost host(clock, {40ms});
+  RecordingFrameEffect effect(4);  // frames due at 150, 300, 450, 600 ms
+  effect.Prepare(kOld, kNew, kOld.BoundsRect());
+  TransitionRunner runner(clock);
+  runner.SetDurationMs(600);
+  runner.Run(effect, host);
+  ASSERT_GE(host.waits.size(), 4u);
+  EXPECT_EQ(host.waits[0], 150ms);
+  EXPECT_EQ(host.waits[1], 110ms);
+  EXPECT_EQ(host.waits[3], 30ms);  // at 120 ms
+}
+
+TEST(TransitionRunner, AbortFinishesWithTheNewPictureOrStopsAsAsked) {
+  for (bool finish : {true, false}) {
+    SCOPED_TRACE(finish);
+    VirtualEffectClock clock;
+    ScriptedHost host(clock, {60ms});
+    RecordingFrameEffect effect(10);
+    effect.Prepare(kOld, kNew, kOld.BoundsRect());
+    TransitionRunner runner(clock);
+    runner.SetDurationMs(600);
+    runner.SetFinishOnAbort(finish);
+    host.onPresent = [&](std::size_t n) {
+      if (n == 3) runner.Abort();
+    };
+    EXPECT_EQ(runner.Run(effect, host), TransitionEnd::Aborted);
+    EXPECT_EQ(effect.drawn, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(effect.finished, finish ? 1 : 0);
+    EXPECT_EQ(effect.Canvas() == kNew, finish);
+    EXPECT_EQ(host.presented.size(), finish ? 4u : 3u);
+  }
+}
+
+TEST(TransitionRunner, AbortStopsAProgressEffectBetweenFrames) {
+  VirtualEffectClock clock;
+  ScriptedHost host(clock, {100ms});
+  RecordingProgressEffect effect;
+  effect.Prepare(kOld, kNew, kOld.BoundsRect());
+  TransitionRunner runner(clock);
+  runner.SetDurationMs(600);
+  host.onPresent = [&](std::size_t n) {
+    if (n == 2) runner.Abort();
+  };
+  EXPECT_EQ(runner.Run(effect, host), TransitionEnd::Aborted);
+  EXPECT_EQ(effect.drawn.size(), 2u);
+  EXPECT_TRUE(effect.Canvas() == kNew);
+  // A new run starts without the old request.
+  effect.Prepare(kOld, kNew, kOld.BoundsRect());
+  host.onPresent = nullptr;
+  EXPECT_EQ(runner.Run(effect, host), TransitionEnd::Completed);
+}
+
+TEST(TransitionRunner, ZeroDurationShowsTheNewPictureAtOnce) {
+  VirtualEffectClock clock;
+  ScriptedHost host(clock, {10ms});
+  RecordingFrameEffect effect(8);
+  effect.Prepare(kOld, kNew, kOld.BoundsRect());
+  TransitionRunner runner(clock);
+  runner.SetDurationMs(0);
+  EXPECT_EQ(runner.Run(effect, host), TransitionEnd::Completed);
+  EXPECT_TRUE(host.waits.empty());
+  EXPECT_EQ(host.presented, (std::vector<Rect>{kOld.BoundsRect()}));
+  EXPECT_TRUE(effect.Canvas() == kNew);
+}
+
+TEST(TransitionRunner, TheGuardEndsWithTheRunEvenWhenTheHostThrows) {
+  VirtualEffectClock clock;
+  ScriptedHost host(clock, {10ms});
+  host.onPresent = [](std::size_t) { throw std::runtime_error("host failed"); };
+  RecordingProgressEffect effect;
+  effect.Prepare(kOld, kNew, kOld.BoundsRect());
+  TransitionRunner runner(clock);
+  EXPECT_THROW(runner.Run(effect, host), std::runtime_error);
+  EXPECT_FALSE(vl::TransitionRunning());
+  {
+    vl::TransitionGuard outer;
+    {
+      vl::TransitionGuard inner;
+      EXPECT_TRUE(vl::TransitionRunning());
+    }
+    EXPECT_TRUE(vl::TransitionRunning());
+  }
+  EXPECT_FALSE(vl::TransitionRunning());
+}
+
+TEST(TransitionRunner, RefusesAnUnpreparedEffect) {
+  VirtualEffectClock clock;
+  ScriptedHost host(clock, {10ms});
+  RecordingProgressEffect effect;
+  TransitionRunner runner(clock);
+  EXPECT_THROW(runner.Run(effect, host), EAssertionFailed);
+  EXPECT_FALSE(vl::TransitionRunning());
+}
+
+}  // namespace
