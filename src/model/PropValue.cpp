@@ -553,17 +553,17 @@ bool ParseStrictCommaText(const std::string& text, std::vector<std::string>& ite
 
 // The lenient comma-text reading of hand-written values: leading bytes 1..32 skipped; items quoted
 // (doubled quotes inside; an unterminated quote ends at the end) or unquoted (up to a byte 0..32 or a
-// comma); bytes 1..32 skipped after an item, and a comma with the bytes 1..32 after it. A NUL byte ends
-// the text.
+// comma); bytes 1..32 skipped after an item, and a comma with the bytes 1..32 after it. Every pass takes
+// at least one byte, so any text ends.
 std::vector<std::string> ParseLenientCommaText(const std::string& text) {
   std::vector<std::string> items;
   const std::size_t n = text.size();
   std::size_t i = 0;
   auto skipBlanks = [&] {
-    while (i < n && text[i] != '\0' && IsBlankOrControl(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < n && IsBlankOrControl(static_cast<unsigned char>(text[i]))) ++i;
   };
   skipBlanks();
-  while (i < n && text[i] != '\0') {
+  while (i < n) {
     std::string item;
     if (text[i] == kQuote) {
       ++i;
@@ -593,12 +593,17 @@ std::vector<std::string> ParseLenientCommaText(const std::string& text) {
   return items;
 }
 
+// Texts end at their first NUL byte, as the system's strings always have: the INI form can never carry one.
+std::string UpToNul(const std::string& text) {
+  return text.substr(0, text.find('\0'));
+}
+
 }  // namespace
 
 namespace vl {
 
 std::string EncodePropString(const std::string& text) {
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = SplitLines(UpToNul(text));
   if (lines.empty()) return "";
   std::string commaText;
   if (lines.size() == 1 && lines[0].empty()) {
@@ -612,7 +617,8 @@ std::string EncodePropString(const std::string& text) {
   return kQuote + commaText + kQuote;
 }
 
-std::string DecodePropString(const std::string& raw) {
+std::string DecodePropString(const std::string& written) {
+  const std::string raw = UpToNul(written);
   if (raw.empty()) return "";
   // Whatever the encoder wrote: one pair of quotes around its comma text.
   if (raw.size() >= 2 && raw.front() == kQuote && raw.back() == kQuote) {

@@ -173,11 +173,13 @@ namespace vl {
 
 // The INI form of a string property: its lines (split at CR LF, CR or LF) as comma text, quoted where
 // a line holds a control character, blank, double quote or comma, the whole wrapped in one more pair of
-// double quotes. The empty string gives the empty text. The result never holds CR or LF.
+// double quotes. The empty string gives the empty text. The result never holds CR, LF or NUL: a text
+// ends at its first NUL byte.
 std::string EncodePropString(const std::string& text);
 // Reads the INI form back. Any text EncodePropString wrote decodes to its lines joined with CR LF (so a
 // text whose line breaks are CR LF and which does not end in one comes back byte for byte). A hand-written
 // text that does not begin with a double quote reads as itself as long as it holds no double quote.
-std::string DecodePropString(const std::string& raw);
+// Reading stops at the first NUL byte.
+std::string DecodePropString(const std::string& written);
 
 }  // namespace vl

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/ModelHost.h"
 #include "pool/Assert.h"
 #include "pool/FastIniFile.h"
 
@@ -14,34 +15,7 @@ std::string AsciiLower(const std::string& text) {
   return out;
 }
 
-std::function<void()>& ProjectModifiedNotice() {
-  static std::function<void()> notice;
-  return notice;
-}
-
-bool saveAllProps = false;
-
 }  // namespace
-
-namespace vl {
-
-void SetProjectModifiedNotice(std::function<void()> notice) {
-  ProjectModifiedNotice() = std::move(notice);
-}
-
-void NotifyProjectModified() {
-  if (const auto& notice = ProjectModifiedNotice()) notice();
-}
-
-void SetSaveAllProps(bool on) {
-  saveAllProps = on;
-}
-
-bool GetSaveAllProps() {
-  return saveAllProps;
-}
-
-}  // namespace vl
 
 // ---------------------------------------------------------------------------------------------------------
 // TPropDescrList
@@ -189,7 +163,7 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
 
 void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
   VL_ASSERT(Descriptors, "Property list without descriptors");
-  const bool all = vl::GetSaveAllProps();
+  const bool all = vl::Host() && vl::Host()->SaveAllProps();
   for (int i = 0; i < Descriptors->GetCount(); ++i)
     if (all || Descriptors->ByIndex(i)->AlwaysWrite) ValueByIndex(i);
   for (int i = 0; i < GetCount(); ++i) {
@@ -219,5 +193,7 @@ void TPropValueList::AssignFrom(const TPropValueList& source) {
 
 void TPropValueList::SetModified(bool flag) {
   Modified = flag;
-  if (NotifyChanges) vl::NotifyProjectModified();
+  // Only the lists of the editor's current project notify, so the notice needs no project: null stands
+  // for the current one.
+  if (NotifyChanges && vl::Host()) vl::Host()->ProjectChanged(nullptr);
 }

@@ -5,7 +5,6 @@
 // Node index -1 with object index -1 addresses project-level values (each in its descriptor's Section);
 // node i alone section "Nodes<i>", node i with object j section "Nodes<i> Object<j>".
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -89,7 +88,8 @@ class TPropValueList {
   // it runs, setters leave inherit switches alone.
   void LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex);
   // Writes, in descriptor order, every value that holds an own value and is not inherited (with the
-  // value's own skip rules). Afterwards every slot up to the slot count holds a value object.
+  // value's own skip rules). Afterwards every slot up to the slot count holds a value object: at least
+  // one per AlwaysWrite descriptor, and one per descriptor when the host's SaveAllProps is on.
   void SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex);
   // Frees every value without own value.
   void ClearUnsetValues();
@@ -98,7 +98,8 @@ class TPropValueList {
   void AssignFrom(const TPropValueList& source);
 
   bool IsModified() const { return Modified; }
-  // Stores the flag; a notifying list sends the project-changed notice for true and false alike.
+  // Stores the flag; a notifying list sends the project-changed notice (through the model host, when one
+  // is installed) for true and false alike.
   void SetModified(bool flag);
 
   bool Modified = false;
@@ -112,17 +113,3 @@ class TPropValueList {
  private:
   std::vector<std::unique_ptr<TPropValue>> values_;
 };
-
-namespace vl {
-
-// The project-changed notice of notifying lists. The authoring program installs the handler that tells
-// its main window; the replayer installs none, and then nothing is sent. An empty function removes it.
-void SetProjectModifiedNotice(std::function<void()> notice);
-void NotifyProjectModified();
-
-// The authoring program's "SaveAllProps" setting: when on, saving a list first creates a value object for
-// every descriptor. It changes which slots exist, never which keys are written. Off by default.
-void SetSaveAllProps(bool on);
-bool GetSaveAllProps();
-
-}  // namespace vl

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ModelHost.h"
 #include "pool/Exceptions.h"
 #include "pool/FastIniFile.h"
 
@@ -19,6 +20,23 @@ void ExpectAssert(const std::function<void()>& fn, const std::string& text) {
     EXPECT_NE(e.Message().find(text), std::string::npos) << e.Message();
   }
 }
+
+// Counts the project-changed notices and answers SaveAllProps; installed for its lifetime.
+class RecordingHost : public vl::ModelHost {
+ public:
+  explicit RecordingHost(bool saveAllProps = false) : saveAllProps_(saveAllProps) {
+    previous_ = vl::InstallModelHost(this);
+  }
+  ~RecordingHost() override { vl::InstallModelHost(previous_); }
+  void ProjectChanged(const TPrjData*) override { ++notices; }
+  bool SaveAllProps() const override { return saveAllProps_; }
+
+  int notices = 0;
+
+ private:
+  bool saveAllProps_;
+  vl::ModelHost* previous_ = nullptr;
+};
 
 std::vector<std::string> SectionLines(const TFastMemIniFile& ini, const std::string& section) {
   std::vector<std::string> lines;
@@ -217,10 +235,11 @@ TEST_F(PropValueListTest, SaveAllPropsChangesSlotsButNotKeys) {
   node.SaveToIni(plain, 0, -1);
   EXPECT_EQ(node.GetCount(), nodeDescr.IndexOf("Stamp") + 1);
 
-  vl::SetSaveAllProps(true);
   TFastMemIniFile all("");
-  copy.SaveToIni(all, 0, -1);
-  vl::SetSaveAllProps(false);
+  {
+    RecordingHost host(true);
+    copy.SaveToIni(all, 0, -1);
+  }
   EXPECT_EQ(copy.GetCount(), nodeDescr.GetCount());
   EXPECT_EQ(all.GetText(), plain.GetText());
   EXPECT_EQ(all.GetText(), "[Nodes0]\r\nInheritFrameSize=0\r\nWidth=800\r\nHeight=600\r\n\r\n");
@@ -302,19 +321,18 @@ TEST_F(PropValueListTest, AssignFromCopiesSwitchStateAndLeavesInheritedValuesAlo
 }
 
 TEST_F(PropValueListTest, SetModifiedNotifiesOnlyNotifyingListsForTrueAndFalse) {
-  int notices = 0;
-  vl::SetProjectModifiedNotice([&] { ++notices; });
+  node.NotifyChanges = true;
+  node.SetModified(true);  // no host installed (the replayer): nothing to tell
+  RecordingHost host;
+  node.NotifyChanges = false;
   node.SetModified(true);
-  EXPECT_EQ(notices, 0);
+  EXPECT_EQ(host.notices, 0);
   node.NotifyChanges = true;
   node.SetModified(false);
-  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(host.notices, 1);
   N("Count")->SetInt(1);
-  EXPECT_EQ(notices, 2);
+  EXPECT_EQ(host.notices, 2);
   EXPECT_TRUE(node.IsModified());
-  vl::SetProjectModifiedNotice(nullptr);
-  node.SetModified(false);
-  EXPECT_EQ(notices, 2);
 }
 
 }  // namespace

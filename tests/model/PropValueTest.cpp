@@ -365,6 +365,13 @@ TEST(PropStringTest, WrittenFormsReadBack) {
   }
 }
 
+TEST(PropStringTest, TextsEndAtTheirFirstNul) {
+  EXPECT_EQ(vl::EncodePropString(std::string("a b\0c", 5)), "\"\"a b\"\"");
+  EXPECT_EQ(vl::EncodePropString(std::string("\0x", 2)), "");
+  EXPECT_EQ(vl::DecodePropString(std::string("\"a,b\0c\"", 7)), "a,b");
+  EXPECT_EQ(vl::DecodePropString(std::string("xy\0z", 4)), "xy");
+}
+
 TEST(PropStringTest, HandWrittenTextsRead) {
   const std::pair<std::string, std::string> cases[] = {
       {"a,b", "a,b"},
@@ -378,8 +385,10 @@ TEST(PropStringTest, HandWrittenTextsRead) {
   for (const auto& [raw, text] : cases) EXPECT_EQ(vl::DecodePropString(raw), text) << raw;
 }
 
-// The lines of Text joined with CR LF: every line break becomes CR LF and one final break is dropped.
-std::string NormalizedLines(const std::string& text) {
+// The lines of Text (up to its first NUL) joined with CR LF: every line break becomes CR LF and one final
+// break is dropped.
+std::string NormalizedLines(const std::string& whole) {
+  const std::string text = whole.substr(0, whole.find('\0'));
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' || text[i] == '\n') {
@@ -402,7 +411,7 @@ std::string RandomText(std::mt19937& rng, const std::string& alphabet, std::size
 }
 
 TEST(PropStringTest, EveryWrittenTextReadsBackThroughTheIniFile) {
-  const std::string alphabet = std::string("ab \t\r\n\",\r\n\"\x01") + "\xC3\xA9\xFF" + "\x1F" + "!";
+  const std::string alphabet = std::string("ab \t\r\n\",\r\n\"\x01") + "\xC3\xA9\xFF" + "\x1F" + "!" + '\0';
   std::mt19937 rng(20261214);
   for (int round = 0; round < 20000; ++round) {
     const std::string text = RandomText(rng, alphabet, round % 3 == 0 ? 4 : 24);
