@@ -11,6 +11,9 @@
 
 namespace vl {
 
+// View() and the QImage copies rely on QImage's ARGB32 layout: one native-endian 0xAARRGGBB word.
+static_assert(sizeof(Color32) == 4);
+
 Color32 Color32FromTColor(int color) {
   const auto c = static_cast<std::uint32_t>(color);
   return Color32FromARGB(255, static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),

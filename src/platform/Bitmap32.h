@@ -81,8 +81,10 @@ class Bitmap32 {
   void Assign(const Bitmap32& other);       // deep copy
 
   // A QImage over this buffer (no copy), for QPainter text drawing. Valid while the size is unchanged
-  // and the bitmap alive. Format_ARGB32 and Format_RGB32 share the memory layout of our pixels; other
-  // formats are refused with EAssertionFailed.
+  // and the bitmap alive; painting through the view writes straight into the bitmap (as long as the
+  // QImage is not copied first, which would detach it). Format_ARGB32, Format_RGB32 (QPainter then keeps
+  // alpha at 255) and Format_ARGB32_Premultiplied (the caller's pixels must then be premultiplied) share
+  // our memory layout; other formats are refused with EAssertionFailed.
   QImage View(QImage::Format format = QImage::Format_ARGB32);
   // A deep copy as Format_ARGB32.
   QImage ToQImage() const;
