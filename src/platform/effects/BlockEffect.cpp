@@ -23,7 +23,7 @@ BlockEffect::BlockEffect(int style, int substyle, int blockWidth, int blockHeigh
   substyle_ = substyle >= 1 && substyle <= count ? substyle : 1;
 }
 
-std::uint32_t BlockEffect::BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) {
+std::uint32_t BlockEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
   const int cols = (width + blockWidth_ - 1) / blockWidth_;
   const int rows = (height + blockHeight_ - 1) / blockHeight_;
   const std::size_t blocks = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
@@ -69,12 +69,14 @@ std::uint32_t BlockEffect::BuildTurns(int width, int height, std::vector<std::ui
 
   // More blocks than levels: neighbours in the sequence share a level.
   const auto levels = static_cast<std::uint32_t>(std::min<std::size_t>(blocks, kMaxLevels));
-  const std::uint64_t divisor = (blocks + levels - 1) / levels;
+  const std::size_t divisor = (blocks + levels - 1) / levels;
+  for (std::uint32_t& o : order) o = static_cast<std::uint32_t>(o / divisor);
+  std::vector<int> colOf(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) colOf[static_cast<std::size_t>(x)] = x / blockWidth_;
   std::size_t i = 0;
   for (int y = 0; y < height; ++y) {
-    const std::size_t rowBase = static_cast<std::size_t>(y / blockHeight_) * cols;
-    for (int x = 0; x < width; ++x, ++i)
-      turns[i] = static_cast<std::uint32_t>(order[rowBase + x / blockWidth_] / divisor);
+    const std::uint32_t* rowOrder = order.data() + static_cast<std::size_t>(y / blockHeight_) * cols;
+    for (int x = 0; x < width; ++x, ++i) turns[i] = rowOrder[colOf[static_cast<std::size_t>(x)]];
   }
   return levels;
 }

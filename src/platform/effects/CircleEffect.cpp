@@ -11,7 +11,7 @@ CircleEffect::CircleEffect(int style, int substyle) {
   substyle_ = substyle >= 1 && substyle <= count ? substyle : 1;
 }
 
-std::uint32_t CircleEffect::BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) {
+std::uint32_t CircleEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
   const double w = width;
   const double h = height;
   double cx = w / 2, cy = h / 2;
@@ -39,7 +39,8 @@ std::uint32_t CircleEffect::BuildTurns(int width, int height, std::vector<std::u
   std::size_t i = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x, ++i) {
-      const double t = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / reach;
+      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+      const double t = std::sqrt(dx * dx + dy * dy) / reach;
       turns[i] = Quantize(growing ? t : 1.0 - t, levels);
     }
   return levels;

@@ -8,7 +8,7 @@ namespace vl {
 DiagonalEffect::DiagonalEffect(int style, int substyle)
     : style_(style == 2 ? 2 : 1), substyle_(substyle >= 1 && substyle <= 4 ? substyle : 1) {}
 
-std::uint32_t DiagonalEffect::BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) {
+std::uint32_t DiagonalEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
   // u, v: the pixel's place across and down, 0..1. The edge is a line u + v = const (or
   // u + (1 - v) = const), which runs from corner to corner whatever the area's shape.
   const auto levels = static_cast<std::uint32_t>(std::clamp(width + height, 1, 8192));

@@ -10,7 +10,7 @@ DripEffect::DripEffect(EffectDirection direction)
                 ? direction
                 : EffectDirection::Up) {}
 
-std::uint32_t DripEffect::BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) {
+std::uint32_t DripEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
   const bool vertical = from_ == EffectDirection::Up || from_ == EffectDirection::Down;
   const int length = vertical ? height : width;  // the way each drop runs
   const int lanes = vertical ? width : height;

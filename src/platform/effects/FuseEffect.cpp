@@ -30,7 +30,7 @@ std::array<int, kCell * kCell> SpiralRanks() {
 
 FuseEffect::FuseEffect(int style) : style_(style == 1 || (style >= 8 && style <= 13) ? style : 1) {}
 
-std::uint32_t FuseEffect::BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) {
+std::uint32_t FuseEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
   std::size_t i = 0;
   if (style_ == 1) {
     constexpr std::uint32_t kLevels = 4096;

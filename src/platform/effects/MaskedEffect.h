@@ -5,9 +5,12 @@
 // old picture and progress 1 the new one, whatever the turns are.
 //
 // The pixels are sorted by turn once (a counting sort), so a frame only touches the pixels whose
-// turn lies between the previous progress and the new one, in either direction.
+// turn lies between the previous progress and the new one, in either direction. A frame that
+// changes much of the area instead makes one straight pass over the rows it changes.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/effects/TransitionEffect.h"
@@ -20,9 +23,9 @@ class MaskedEffect : public TransitionEffect {
   static constexpr std::uint32_t kMaxLevels = 1u << 18;
 
  protected:
-  // Fills turns (width * height entries, row by row over the area) and returns the number of
-  // levels (1 .. kMaxLevels). Turns at or above the level count are treated as the last level.
-  virtual std::uint32_t BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) = 0;
+  // Fills every one of turns (width * height entries, row by row over the area) and returns the
+  // number of levels (1 .. kMaxLevels). Turns at or above the level count count as the last level.
+  virtual std::uint32_t BuildTurns(int width, int height, std::span<std::uint32_t> turns) = 0;
 
   // t in 0..1 (clamped) to a level of levels.
   static std::uint32_t Quantize(double t, std::uint32_t levels);
@@ -38,9 +41,13 @@ class MaskedEffect : public TransitionEffect {
     int Left, Top, Right, Bottom;
   };
 
-  std::vector<std::uint32_t> sorted_;  // canvas pixel indices, by turn
-  std::vector<std::uint32_t> starts_;  // level -> first entry in sorted_; levels + 1 entries
-  std::vector<Box> boxes_;             // level -> bounding box of its pixels (area coordinates)
+  Rect DrawByRows(const Rect& rows, std::uint32_t target);
+
+  std::unique_ptr<std::uint32_t[]> turns_;   // area pixel -> turn, row by row
+  std::unique_ptr<std::uint32_t[]> sorted_;  // canvas pixel indices, by turn
+  std::size_t count_ = 0;                    // pixels in the area
+  std::vector<std::uint32_t> starts_;        // level -> first entry in sorted_; levels + 1 entries
+  std::vector<Box> boxes_;                   // level -> bounding box of its pixels (area coordinates)
   std::uint32_t levels_ = 1;
   std::uint32_t shown_ = 0;  // levels currently showing the new picture
 };

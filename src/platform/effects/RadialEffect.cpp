@@ -10,10 +10,28 @@ namespace {
 
 constexpr std::uint32_t kLevels = 8192;
 
+// atan2(y, x) in degrees, to within a thousandth of a degree; several times faster than std::atan2,
+// which matters with one call per pixel.
+double FastAtan2Degrees(double y, double x) {
+  const double ax = std::abs(x), ay = std::abs(y);
+  if (ax == 0 && ay == 0) return 0;
+  const double z = ax >= ay ? ay / ax : ax / ay;  // 0..1
+  const double z2 = z * z;
+  double a =
+      z * (0.99997726 + z2 * (-0.33262347 +
+                              z2 * (0.19354346 + z2 * (-0.11643287 + z2 * (0.05265332 + z2 * -0.01172120)))));
+  if (ay > ax) a = std::numbers::pi / 2 - a;
+  if (x < 0) a = std::numbers::pi - a;
+  if (y < 0) a = -a;
+  return a * (180.0 / std::numbers::pi);
+}
+
 // Degrees in 0 .. 360.
 double Wrap(double a) {
-  a = std::fmod(a, 360.0);
-  return a < 0 ? a + 360.0 : a;
+  if (a < -360.0 || a >= 720.0) a = std::fmod(a, 360.0);  // never for the angles used here
+  if (a < 0) a += 360.0;
+  if (a >= 360.0) a -= 360.0;
+  return a;
 }
 
 // The angle between two directions, 0 .. 180.
@@ -50,7 +68,7 @@ RadialEffect::RadialEffect(int style, int substyle) {
   substyle_ = substyle >= 1 && substyle <= SubstylesOf(style_) ? substyle : 1;
 }
 
-std::uint32_t RadialEffect::BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) {
+std::uint32_t RadialEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
   const double w = width;
   const double h = height;
   const int s = substyle_;
@@ -137,14 +155,15 @@ std::uint32_t RadialEffect::BuildTurns(int width, int height, std::vector<std::u
     const double dy = y + 0.5 - py;
     for (int x = 0; x < width; ++x, ++i) {
       const double dx = x + 0.5 - px;
-      const double a = Wrap(std::atan2(dx, -dy) * (180.0 / std::numbers::pi));
+      const double a = Wrap(FastAtan2Degrees(dx, -dy));
       double t = 0;
       switch (mode) {
         case 0:
           t = (clockwise ? Wrap(a - start) : Wrap(start - a)) / 360.0;
           break;
         case 1:
-          t = std::fmod(clockwise ? Wrap(a - start) : Wrap(start - a), 180.0) / 180.0;
+          t = clockwise ? Wrap(a - start) : Wrap(start - a);
+          t = (t >= 180.0 ? t - 180.0 : t) / 180.0;
           break;
         case 2:
           t = Between(a, centre) / 180.0;

@@ -12,7 +12,7 @@ WipeEffect::WipeEffect(EffectDirection direction, int bandWidth)
                      : direction),
       band_(std::clamp(bandWidth, 0, 4096)) {}
 
-std::uint32_t WipeEffect::BuildTurns(int width, int height, std::vector<std::uint32_t>& turns) {
+std::uint32_t WipeEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
   // d: the distance in pixels the edge travels before it reaches the pixel; span: the whole way.
   const int w = width;
   const int h = height;

@@ -162,7 +162,7 @@ TEST_P(EveryEffect, DrawsTheSamePictureWhateverCameBefore) {
   direct->DrawProgress(0.6);
   auto winding = CreateEffect(GetParam());
   winding->Prepare(oldPicture, newPicture, kArea);
-  for (double p : {0.2, 0.9, 0.3, 1.0, 0.6}) winding->DrawProgress(p);
+  for (double p : {0.2, 0.21, 0.9, 0.3, 0.31, 1.0, 0.61, 0.6}) winding->DrawProgress(p);
   EXPECT_TRUE(direct->Canvas() == winding->Canvas());
 }
 
