@@ -400,6 +400,23 @@ TEST(Bitmap32Resample, BoxShrinkByNonIntegerFactorWeighsByArea) {
   EXPECT_EQ(vl::RedOf(out.Pixel(1, 0)), 220);  // (150 * 0.5 + 255 * 1) / 1.5
 }
 
+TEST(Bitmap32Resample, ShrinkingFiltersSmoothAFinePatternInsteadOfAliasing) {
+  // A one-pixel checkerboard shrunk by various factors must come out near-flat grey: the kernels widen
+  // with the shrink factor. (Box's 3x3 blocks hold 5 of one colour and 4 of the other: 113 or 142.)
+  Bitmap32 checker(30, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) checker.SetPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
+  for (ResampleFilter f :
+       {ResampleFilter::Linear, ResampleFilter::Box, ResampleFilter::Cubic, ResampleFilter::Lanczos})
+    for (int n : {15, 13, 10, 7}) {
+      const Bitmap32 out = vl::Resized(checker, n, n, f);
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+          ASSERT_NEAR(vl::RedOf(out.Pixel(x, y)), 128, 15)
+              << FilterName(f) << " to " << n << " at " << x << "," << y;
+    }
+}
+
 TEST(Bitmap32Resample, TransparentPixelsDoNotBleedTheirColour) {
   // Two opaque red and two transparent blue pixels averaged into one.
   Bitmap32 src(2, 2, Color32FromARGB(0, 0, 0, 255));
