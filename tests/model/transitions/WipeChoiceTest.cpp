@@ -1,6 +1,9 @@
 #include <set>
 #include <vector>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include "model/transitions/WipeGroups_Prj.h"
@@ -166,6 +169,16 @@ TEST_F(WipeChoiceTest, DurationsShrinkForSmallTargets) {
       EXPECT_EQ(t.Passes, 1);
     }
   }
+}
+
+TEST_F(WipeChoiceTest, WithoutAGivenScreenSizeDurationsScaleAgainstThePrimaryScreen) {
+  TWipeUtils::ScreenSize = {0, 0};
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const int index = TWipeDefs::IndexOfId(150);  // Speed 100, SizeScaling 33
+  EXPECT_EQ(TWipeUtils::CreateTransition(index, screen->size().width(), screen->size().height()).Duration,
+            600);
+  EXPECT_EQ(TWipeUtils::CreateTransition(index, 0, 0).Duration, 600 - 198);
 }
 
 TEST_F(WipeChoiceTest, CreatedTransitionsCarryTheInputSettingAndTheChosenEffect) {
