@@ -388,6 +388,11 @@ void TDualStrings::AddLine(const std::string& line) {
   }
 }
 
+void TDualStrings::Reserve(int count) {
+  names_.reserve(static_cast<size_t>(std::max(count, 0)));
+  values_.reserve(static_cast<size_t>(std::max(count, 0)));
+}
+
 void TDualStrings::Add(std::string name, std::string value) {
   names_.push_back(std::move(name));
   values_.push_back(std::move(value));
@@ -502,39 +507,69 @@ void TFastMemIniFile::LoadValues() {
   if (ReadWholeFile(FileName, bytes)) SetText(bytes);
 }
 
+namespace {
+
+bool IsSectionHeader(std::string_view line) {
+  return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
+// One section's entries, sized once: growing many small lists entry by entry costs more than the
+// parse itself.
+std::unique_ptr<TDualStrings> MakeEntries(const std::vector<std::string_view>& lines) {
+  auto entries = std::make_unique<TDualStrings>();
+  entries->Reserve(static_cast<int>(lines.size()));
+  for (const std::string_view line : lines) {
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      entries->Add(std::string(), std::string(line));
+    } else {
+      entries->Add(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
 void TFastMemIniFile::SetText(const std::string& text) {
   // The text ends at its first NUL byte.
   const size_t size = std::min(text.size(), text.find('\0'));
   const char* data = text.data();
 
   SectionList sections;
-  TDualStrings* current = nullptr;
+  std::string_view header;
+  bool inSection = false;  // lines before the first section header are dropped
+  std::vector<std::string_view> pending;
+  const auto closeSection = [&] {
+    if (inSection)
+      sections.emplace_back(std::string(header.substr(1, header.size() - 2)), MakeEntries(pending));
+    pending.clear();
+  };
   size_t pos = 0;
   while (pos < size) {
-    // A line ends at CR LF, a lone CR or a lone LF (LF CR is two line ends).
+    // A line ends at CR LF, a lone CR or a lone LF (so LF CR is two line ends).
     size_t end = pos;
     while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
     const std::string_view line(data + pos, end - pos);
     pos = end + ((end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ? 2 : 1);
 
-    if (line.empty() || line.front() == ';') continue;
-    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      sections.emplace_back(std::string(line.substr(1, line.size() - 2)), std::make_unique<TDualStrings>());
-      current = sections.back().second.get();
-      continue;
-    }
-    if (current == nullptr) continue;  // lines before the first section header are dropped
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      current->Add(std::string(), std::string(line));
-    } else {
-      current->Add(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
+    if (line.empty() || line.front() == ';') continue;  // empty lines and comments are not kept
+    if (IsSectionHeader(line)) {
+      closeSection();
+      header = line;
+      inSection = true;
+    } else if (inSection) {
+      pending.push_back(line);
     }
   }
+  closeSection();
 
   // Stable: sections of one name (in any case) keep their file order, so lookups find the first.
-  std::stable_sort(sections.begin(), sections.end(),
-                   [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; });
+  // Files the system wrote are sorted already; checking that first is far cheaper than sorting.
+  const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
+  if (!std::is_sorted(sections.begin(), sections.end(), less)) {
+    std::stable_sort(sections.begin(), sections.end(), less);
+  }
   sections_ = std::move(sections);
 }
 
@@ -544,19 +579,25 @@ std::string TFastMemIniFile::GetText() const {
     size += name.size() + 6;
     for (int i = 0; i < entries->Count(); ++i) size += entries->Name(i).size() + entries->Value(i).size() + 3;
   }
-  std::string text;
-  text.reserve(size);
+  // Filled through a cursor into the presized buffer: appending piece by piece costs more than the
+  // parse on large files.
+  std::string text(size, '\0');
+  char* out = text.data();
+  const auto put = [&out](std::string_view piece) {
+    std::memcpy(out, piece.data(), piece.size());
+    out += piece.size();
+  };
   for (const auto& [name, entries] : sections_) {
-    text += '[';
-    text += name;
-    text += "]\r\n";
+    put("[");
+    put(name);
+    put("]\r\n");
     for (int i = 0; i < entries->Count(); ++i) {
-      text += entries->Name(i);
-      text += '=';
-      text += entries->Value(i);
-      text += "\r\n";
+      put(entries->Name(i));
+      put("=");
+      put(entries->Value(i));
+      put("\r\n");
     }
-    text += "\r\n";
+    put("\r\n");
   }
   return text;
 }

@@ -25,6 +25,8 @@ class TDualStrings {
   void AddLine(const std::string& line);
   // Appends an entry as given, without splitting.
   void Add(std::string name, std::string value);
+  // Makes room for `count` entries (a hint only; the content does not change).
+  void Reserve(int count);
   const std::string& Name(int i) const;
   const std::string& Value(int i) const;
   void SetName(int i, const std::string& name);

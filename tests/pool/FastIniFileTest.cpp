@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,24 @@ struct ParseCase {
   std::string written;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class ParseRules : public ::testing::TestWithParam<ParseCase> {};
+
+// Test names from the case descriptions: letters and digits kept, everything else joined by "_".
+std::string CaseName(const ::testing::TestParamInfo<ParseCase>& info) {
+  std::string name;
+  for (const char* c = info.param.what; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) {
+      name += *c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  return name;
+}
 
 TEST_P(ParseRules, WritesBackExactBytes) {
   const ParseCase& c = GetParam();
@@ -87,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
             "sections are sorted, entries keep their order",
             "[Nodes2]\r\nz=1\r\na=2\r\n[Nodes10]\r\n[Nodes1 Object0]\r\n[Div]\r\n[.styles]\r\n[Nodes1]\r\n",
             "[.styles]\r\n\r\n[Div]\r\n\r\n[Nodes1]\r\n\r\n[Nodes1 Object0]\r\n\r\n[Nodes10]\r\n\r\n"
-            "[Nodes2]\r\nz=1\r\na=2\r\n\r\n"}));
+            "[Nodes2]\r\nz=1\r\na=2\r\n\r\n"}),
+    CaseName);
 
 TEST(FastIniFile, LookupRules) {
   TFastMemIniFile ini("");
