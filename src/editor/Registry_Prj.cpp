@@ -1,0 +1,39 @@
+#include "editor/Registry_Prj.h"
+
+#include <memory>
+
+#include "pool/Exceptions.h"
+#include "pool/UserStore.h"
+
+namespace {
+const char kKey[] = "\\Software\\kestro\\Vellumark2";
+}
+
+TPrjRegistry::TPrjRegistry() {
+  vl::UserStore store(kKey);
+  TreePanelWidth = store.ReadInteger("Layout", "TreePanelWidth", -1);
+  ShellListWidth = store.ReadInteger("Layout", "ShellListWidth", -1);
+  PreviewPanelHeight = store.ReadInteger("Layout", "PreviewPanelHeight", -1);
+  CurrTipIdx = store.ReadInteger("Div", "CurrTipIdx", 0);
+}
+
+TPrjRegistry::~TPrjRegistry() {
+  try {
+    Save();
+  } catch (const Exception&) {
+    // Layout values are a convenience; failing to keep them must not end the program.
+  }
+}
+
+void TPrjRegistry::Save() const {
+  vl::UserStore store(kKey);
+  store.WriteInteger("Layout", "TreePanelWidth", TreePanelWidth);
+  store.WriteInteger("Layout", "ShellListWidth", ShellListWidth);
+  store.WriteInteger("Layout", "PreviewPanelHeight", PreviewPanelHeight);
+  store.WriteInteger("Div", "CurrTipIdx", CurrTipIdx);
+}
+
+TPrjRegistry& PrjRegistry() {
+  static std::unique_ptr<TPrjRegistry> instance = std::make_unique<TPrjRegistry>();
+  return *instance;
+}

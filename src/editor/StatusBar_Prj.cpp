@@ -1,0 +1,39 @@
+#include "editor/StatusBar_Prj.h"
+
+#include <QLabel>
+
+TVLStatusBar::TVLStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);
+  HintPanel = new QLabel(this);
+  HintPanel->setObjectName("HintPanel");
+  HintPanel->setFixedWidth(300);
+  ProgressPanel = new QWidget(this);
+  ProgressPanel->setObjectName("ProgressPanel");
+  ProgressPanel->setFixedWidth(100);
+  InfoPanel = new QLabel(this);
+  InfoPanel->setObjectName("InfoPanel");
+  InfoPanel->setFixedWidth(300);
+  ModifiedPanel = new QLabel(this);
+  ModifiedPanel->setObjectName("ModifiedPanel");
+  ModifiedPanel->setMinimumWidth(22);
+  ModifiedPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  addWidget(HintPanel);
+  addWidget(ProgressPanel);
+  addWidget(InfoPanel);
+  addPermanentWidget(ModifiedPanel);
+}
+
+void TVLStatusBar::SetHintText(const std::string& text) {
+  clearMessage();
+  HintPanel->setText(QString::fromStdString(text));
+}
+
+void TVLStatusBar::SetInfoText(const std::string& text) {
+  clearMessage();
+  InfoPanel->setText(QString::fromStdString(text));
+}
+
+void TVLStatusBar::SetModified(bool flag) {
+  clearMessage();
+  ModifiedPanel->setText(flag ? "Modified" : "");
+}
