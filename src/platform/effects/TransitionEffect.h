@@ -168,6 +168,9 @@ class TransitionEffect {
   // Starts the effect (see above). The pictures must have the same size (assertion). An empty area
   // (after clipping) is allowed: drawing then changes nothing.
   void Prepare(const Bitmap32& oldPicture, const Bitmap32& newPicture, const Rect& area);
+  // The effect keeps references to the pictures: temporaries would be gone before the first frame.
+  void Prepare(const Bitmap32&& oldPicture, const Bitmap32& newPicture, const Rect& area) = delete;
+  void Prepare(const Bitmap32& oldPicture, const Bitmap32&& newPicture, const Rect& area) = delete;
 
   // Progress effects: the picture at progress (clamped to 0..1). Returns the changed rectangle.
   // An incremental effect answers by drawing the frames after the last one drawn up to

@@ -104,7 +104,8 @@ TEST(TransitionRunner, NeverSkipsAFrameOfAnIncrementalEffect) {
     VirtualEffectClock clock;
     ScriptedHost host(clock, c.steps);
     RecordingFrameEffect effect(c.frames);
-    effect.Prepare(Bitmap32(20, 4, 0xFF000000u), Bitmap32(20, 4, 0xFFFFFFFFu), {0, 0, 20, 4});
+    const Bitmap32 oldPicture(20, 4, 0xFF000000u), newPicture(20, 4, 0xFFFFFFFFu);
+    effect.Prepare(oldPicture, newPicture, oldPicture.BoundsRect());
     TransitionRunner runner(clock);
     runner.SetDurationMs(600);
     EXPECT_EQ(runner.Run(effect, host), TransitionEnd::Completed);
