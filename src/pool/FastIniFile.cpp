@@ -332,10 +332,14 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
     FailOpen(fileName, std::strerror(errno));
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
     ::close(fd);
-    FailOpen(fileName, error != 0 ? std::strerror(error) : "It is not a regular file.");
+    FailOpen(fileName, std::strerror(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    FailOpen(fileName, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "It is not a regular file.");
   }
   bytes.clear();
   bytes.reserve(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1);

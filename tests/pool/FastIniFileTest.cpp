@@ -493,13 +493,18 @@ TEST(FastIniFile, ClearedFileIsWrittenAsZeroBytes) {
 }
 
 TEST(FastIniFile, UnreadableFileRaisesOpenErrorNamingIt) {
-  const fs::path dir = vl::test::MakeTempDir("ini") / "looks-like.vlp";
-  fs::create_directory(dir);
-  try {
-    TFastMemIniFile ini(dir.string());
-    FAIL() << "a folder was read as an INI file";
-  } catch (const EFOpenError& e) {
-    EXPECT_NE(e.Message().find(dir.string()), std::string::npos) << e.Message();
+  // Tests run as root, so permission bits cannot make a file unreadable; a folder and a named pipe
+  // (which must not block the reader) stand in for files that exist but cannot be read.
+  const fs::path dir = vl::test::MakeTempDir("ini");
+  fs::create_directory(dir / "folder.vlp");
+  ASSERT_EQ(::mkfifo((dir / "pipe.vlp").c_str(), 0600), 0);
+  for (const fs::path& path : {dir / "folder.vlp", dir / "pipe.vlp"}) {
+    try {
+      TFastMemIniFile ini(path.string());
+      ADD_FAILURE() << "read " << path;
+    } catch (const EFOpenError& e) {
+      EXPECT_NE(e.Message().find(path.string()), std::string::npos) << e.Message();
+    }
   }
 }
 
