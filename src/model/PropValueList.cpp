@@ -81,6 +81,11 @@ int TPropDescrList::IndexOf(const std::string& name) const {
 }
 
 int TPropDescrList::IndexOfDescr(const TPropDescr* descr) const {
+  if (!descr) return -1;
+  // The name normally leads straight to the descriptor; a descriptor renamed after it was added is found
+  // by the scan.
+  const int index = IndexOf(descr->Name);
+  if (index >= 0 && items_[index].second.get() == descr) return index;
   for (int i = 0; i < GetCount(); ++i)
     if (items_[i].second.get() == descr) return i;
   return -1;
