@@ -509,6 +509,24 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
+// Reads the quoted item that starts at Text[I] (a double quote): a doubled quote inside gives one quote.
+// Leaves I behind the closing quote; false when the text ends before one.
+bool ReadQuotedItem(const std::string& text, std::size_t& i, std::string& item) {
+  const std::size_t n = text.size();
+  for (++i; i < n; ++i) {
+    if (text[i] != kQuote) {
+      item += text[i];
+    } else if (i + 1 < n && text[i + 1] == kQuote) {
+      item += kQuote;
+      ++i;
+    } else {
+      ++i;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The exact inverse of the comma text the encoder writes: items separated by single commas, each either
 // quoted (doubled quotes inside, the closing quote followed by a comma or the end) or plain (no byte
 // 0..32, no quote, no comma; possibly empty). False when Text is not of that form.
@@ -519,20 +537,7 @@ bool ParseStrictCommaText(const std::string& text, std::vector<std::string>& ite
   for (;;) {
     std::string item;
     if (text[i] == kQuote) {
-      ++i;
-      for (;;) {
-        if (i >= n) return false;  // unterminated
-        if (text[i] == kQuote) {
-          if (i + 1 < n && text[i + 1] == kQuote) {
-            item += kQuote;
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        item += text[i++];
-      }
+      if (!ReadQuotedItem(text, i, item)) return false;
     } else {
       while (i < n && text[i] != ',') {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -566,19 +571,7 @@ std::vector<std::string> ParseLenientCommaText(const std::string& text) {
   while (i < n) {
     std::string item;
     if (text[i] == kQuote) {
-      ++i;
-      while (i < n) {
-        if (text[i] == kQuote) {
-          if (i + 1 < n && text[i + 1] == kQuote) {
-            item += kQuote;
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        item += text[i++];
-      }
+      ReadQuotedItem(text, i, item);  // an unterminated quote ends at the end
     } else {
       while (i < n && text[i] != ',' && !IsBlankOrControl(static_cast<unsigned char>(text[i])))
         item += text[i++];
@@ -593,7 +586,7 @@ std::vector<std::string> ParseLenientCommaText(const std::string& text) {
   return items;
 }
 
-// Texts end at their first NUL byte, as the system's strings always have: the INI form can never carry one.
+// Texts end at their first NUL byte: the INI form cannot carry one, so no stored text holds it.
 std::string UpToNul(const std::string& text) {
   return text.substr(0, text.find('\0'));
 }
