@@ -200,6 +200,8 @@ class TransitionEffect {
   const Bitmap32& OldPicture() const { return *old_; }
   const Bitmap32& NewPicture() const { return *new_; }
   Bitmap32& CanvasRef() { return *canvas_; }
+  // Rectangles here are in picture coordinates; an effect that works in area coordinates adds
+  // Area().Left and Area().Top.
   // Copies rect (clipped to the area) of the new picture onto the canvas; returns what was copied.
   Rect CopyFromNew(const Rect& rect);
   // Copies rect (clipped to the area) of the old picture onto the canvas; returns what was copied.
