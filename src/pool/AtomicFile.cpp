@@ -81,7 +81,7 @@ void ReplaceFileAtomically(const std::string& fileName, std::string_view bytes) 
   int error = 0;
   if (!WriteAll(fd, bytes)) error = errno;
   if (error == 0 && hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (error == 0 && ::fdatasync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {

@@ -341,11 +341,12 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
     ::close(fd);
     FailOpen(fileName, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "It is not a regular file.");
   }
-  bytes.clear();
-  bytes.reserve(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1);
-  char chunk[65536];
+  // Read straight into the result; the size is only a first guess (the file may change meanwhile).
+  size_t used = 0;
+  bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1);
   for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -353,8 +354,9 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
       FailOpen(fileName, std::strerror(error));
     }
     if (got == 0) break;
-    bytes.append(chunk, static_cast<size_t>(got));
+    used += static_cast<size_t>(got);
   }
+  bytes.resize(used);
   ::close(fd);
   return true;
 }
@@ -581,27 +583,32 @@ std::string TFastMemIniFile::GetText() const {
   size_t size = 0;
   for (const auto& [name, entries] : sections_) {
     size += name.size() + 6;
-    for (int i = 0; i < entries->Count(); ++i) size += entries->Name(i).size() + entries->Value(i).size() + 3;
+    for (const std::string& n : entries->names_) size += n.size() + 3;
+    for (const std::string& v : entries->values_) size += v.size();
   }
   // Filled through a cursor into the presized buffer: appending piece by piece costs more than the
   // parse on large files.
   std::string text(size, '\0');
   char* out = text.data();
-  const auto put = [&out](std::string_view piece) {
+  const auto put = [&out](const std::string& piece) {
     std::memcpy(out, piece.data(), piece.size());
     out += piece.size();
   };
   for (const auto& [name, entries] : sections_) {
-    put("[");
+    *out++ = '[';
     put(name);
-    put("]\r\n");
-    for (int i = 0; i < entries->Count(); ++i) {
-      put(entries->Name(i));
-      put("=");
-      put(entries->Value(i));
-      put("\r\n");
+    *out++ = ']';
+    *out++ = '\r';
+    *out++ = '\n';
+    for (size_t i = 0; i < entries->names_.size(); ++i) {
+      put(entries->names_[i]);
+      *out++ = '=';
+      put(entries->values_[i]);
+      *out++ = '\r';
+      *out++ = '\n';
     }
-    put("\r\n");
+    *out++ = '\r';
+    *out++ = '\n';
   }
   return text;
 }

@@ -33,6 +33,8 @@ class TDualStrings {
   void SetValue(int i, const std::string& value);
 
  private:
+  friend class TFastMemIniFile;  // writes the whole file out without a checked call per entry
+
   std::vector<std::string> names_;
   std::vector<std::string> values_;
 };
