@@ -35,6 +35,16 @@ void SelectRow(Color32* out, const Color32* stale, const Color32* fresh, const s
   for (; i < count; ++i) out[i] = turns[i] < shown ? fresh[i] : stale[i];
 }
 
+void GatherRow(Color32* out, const Color32* src, const int* columns, int count) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    // Four loads, one store.
+    const V4u32 v = {src[columns[i]], src[columns[i + 1]], src[columns[i + 2]], src[columns[i + 3]]};
+    Store(out + i, v);
+  }
+  for (; i < count; ++i) out[i] = src[columns[i]];
+}
+
 void BlendRow(Color32* out, const Color32* stale, const Color32* fresh, std::uint32_t alpha, int count) {
   const auto a = static_cast<std::uint16_t>(alpha);
   const auto na = static_cast<std::uint16_t>(256 - alpha);

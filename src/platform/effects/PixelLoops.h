@@ -12,6 +12,9 @@ namespace vl {
 void SelectRow(Color32* out, const Color32* stale, const Color32* fresh, const std::uint32_t* turns,
                std::uint32_t shown, int count);
 
+// out[i] := src[columns[i]], for i < count.
+void GatherRow(Color32* out, const Color32* src, const int* columns, int count);
+
 // Each channel of out[i] := (stale * (256 - alpha) + fresh * alpha) >> 8, alpha in 0..256.
 void BlendRow(Color32* out, const Color32* stale, const Color32* fresh, std::uint32_t alpha, int count);
 

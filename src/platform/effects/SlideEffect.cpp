@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Bitmap32.h"
+#include "platform/effects/PixelLoops.h"
 
 namespace vl {
 
@@ -137,8 +138,7 @@ void SlideEffect::DrawScaled(const Rect& dstRect, const Bitmap32& picture, const
     if (sameWidth) {
       std::memcpy(out, src + columns_[0], sizeof(Color32) * static_cast<std::size_t>(dst.Width()));
     } else {
-      const int* col = columns_.data();
-      for (int k = 0, n = dst.Width(); k < n; ++k) out[k] = src[col[k]];
+      GatherRow(out, src, columns_.data(), dst.Width());
     }
   }
 }
