@@ -92,13 +92,14 @@ TEST(PrjMsgViewerTest, LongMessagesShareTheStateOfTheirFirst150LettersAndDigits)
 TEST(PrjMsgViewerTest, TextWithoutLettersShowsWithoutCheckBox) {
   ScopedScriptedDialogs dialogs;
   TPrjMsgViewer viewer;
+  const auto sectionsBefore = vl::UserStore("Software\\Vellumark").SectionNames();
   dialogs->AnswerMessage(ModalResult::OK, true);
   dialogs->AnswerMessage(ModalResult::OK);
   viewer.Info("...", true);
   viewer.Info("...", true);
   ASSERT_EQ(dialogs->MessageTexts().size(), 2u);
   EXPECT_FALSE(dialogs->Recorded()[0].message.checkBoxCaption.has_value());
-  EXPECT_TRUE(vl::UserStore("Software\\Vellumark").SectionNames().empty());
+  EXPECT_EQ(vl::UserStore("Software\\Vellumark").SectionNames(), sectionsBefore);
 }
 
 TEST(PrjMsgViewerTest, ConfirmRemembersOnlyYes) {
