@@ -162,7 +162,7 @@ int DaysInMonth(int y, int m) {
   return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-// Reads a run of 1..maxDigits decimal digits (exactly `digits` when exact is set).
+// Takes minDigits to maxDigits decimal digits from the front of s.
 bool TakeNumber(std::string_view& s, int minDigits, int maxDigits, int& value) {
   int n = 0;
   value = 0;

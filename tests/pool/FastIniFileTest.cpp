@@ -35,6 +35,14 @@ std::vector<std::string> SectionNames(const TFastMemIniFile& ini) {
   return names;
 }
 
+// The checked-in fixtures of this file. Beside VL_TEST_DATA, the source tree itself is a fallback,
+// so the test also finds them when run outside CTest.
+fs::path IniFixtures() {
+  const fs::path configured = vl::test::DataDir() / "ini";
+  if (fs::exists(configured)) return configured;
+  return fs::path(__FILE__).parent_path().parent_path() / "data" / "ini";
+}
+
 std::vector<std::string> FolderEntries(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -472,6 +480,20 @@ TEST(FastIniFile, LoadsAndWritesFilesByteExact) {
             "[Nodes1]\r\nKind=6\r\n=Path\r\n\r\n[Settings]\r\nTitle=My show\r\n\r\n");
   ini.UpdateFile();  // any number of times
   EXPECT_EQ(TFastMemIniFile(file.string()).GetText(), ini.GetText());
+}
+
+TEST(FastIniFile, HandEditedFileComesBackInTheWrittenForm) {
+  const fs::path file = vl::test::MakeTempDir("ini") / "show.vlp";
+  fs::copy_file(IniFixtures() / "hand-edited.ini", file);
+  TFastMemIniFile ini(file.string());
+  EXPECT_EQ(ini.ReadString("SETTINGS", "Title", ""), "Summer 2026");  // the first of two sections
+  EXPECT_EQ(ini.ReadInteger("Nodes1 Object0", "Left", 0), 31);
+  EXPECT_EQ(ini.ReadFloat("Nodes2", "Duration", 0), 2.5);
+  EXPECT_FALSE(ini.ReadBool("Settings", "Loop", false));  // the name is "Loop " with its blank
+  EXPECT_FALSE(ini.SectionExists("Ignored"));
+  ini.UpdateFile();
+  EXPECT_EQ(vl::test::ReadFileBytes(file),
+            vl::test::ReadFileBytes(IniFixtures() / "hand-edited.expected.ini"));
 }
 
 TEST(FastIniFile, MissingFileOrEmptyNameIsAnEmptyIni) {
