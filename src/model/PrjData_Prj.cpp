@@ -1,0 +1,402 @@
+#include "model/PrjData_Prj.h"
+
+#include <algorithm>
+#include <random>
+
+#include "model/GlobalDefaults_Prj.h"
+#include "model/ModelHost.h"
+#include "model/transitions/Wipes_Prj.h"
+#include "pool/Assert.h"
+#include "pool/FastIniFile.h"
+#include "pool/kestroError.h"
+
+namespace {
+
+constexpr int kMaxItemIndex = TPrjData::MaxNodes - 1;
+
+std::unique_ptr<TPropDescrList>& DescriptorHolder() {
+  static std::unique_ptr<TPropDescrList> list;
+  return list;
+}
+
+int32_t DrawSeed() {
+  std::random_device device;
+  return static_cast<int32_t>(device());
+}
+
+std::string LowerAscii(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  return text;
+}
+
+// Builds the settings table in its order, which is the order of the keys in [Settings].
+void BuildSettings(TPropDescrList& d) {
+  const auto in = [](TPropDescr* descr) {
+    descr->Section = "Settings";
+    descr->AlwaysWrite = true;
+    return descr;
+  };
+  // Stored, but not written when it repeats its default.
+  const auto optional = [&](TPropDescr* descr) {
+    in(descr)->AlwaysWrite = false;
+    return descr;
+  };
+  in(d.AddInt("Version", true));
+  TPropDescr* instPath = d.AddString("InstPath", true, "InstallationDestination");
+  instPath->Section = "Paths";
+  instPath->AlwaysWrite = true;
+  in(d.AddBool("Loop", true));
+  in(d.AddBool("UseTimeOut", true));
+  in(d.AddInt("TimeOutSecs", true));
+  in(d.AddBool("UseClicks", true));
+  in(d.AddBool("IncludeWipeTime", false));
+  TPropDescr* inheritFrameSize = in(d.AddSwitch("InheritFrameSize", true));
+  in(d.AddInt("FrameWidth", true, "", inheritFrameSize));
+  in(d.AddInt("FrameHeight", true, "", inheritFrameSize));
+  in(d.AddInt("ScalePct", true));
+  in(d.AddBool("UseMaxSize", false));
+  in(d.AddInt("MaxWidth", false));
+  in(d.AddInt("MaxHeight", false));
+  in(d.AddBool("UseMinSize", false));
+  in(d.AddInt("MinWidth", false));
+  in(d.AddInt("MinHeight", false));
+  in(d.AddBool("UseBorderColor", false));
+  in(d.AddColor("BorderColor", false));
+  in(d.AddBool("NavigatorVisible", true));
+  in(d.AddInt("NavigatorPosition", true));
+  in(d.AddBool("NavigatorNearFrame", true));
+  in(d.AddBool("CenterSlides", true));
+  in(d.AddBool("WaitForNarration", true));
+  in(d.AddString("SplashNote", false));
+  in(d.AddString("AlternateTextCustom", true));
+  in(d.AddInt("AlternateTextType", true));
+  in(d.AddBool("ShowTextInImageSlides", true));
+  in(d.AddInt("WipeGroupIdx", false));
+  in(d.AddInt("WipeIdx", false));
+  in(d.AddBool("ShrinkToFit", true));
+  in(d.AddBool("EnlargeToFit", false));
+  in(d.AddString("AutoTextFontName", false));
+  in(d.AddInt("AutoTextFontSize", false));
+  in(d.AddInt("AutoTextFontTypo", true));
+  in(d.AddColor("AutoTextFontColor", true));
+  in(d.AddInt("AutoTextFontTransp", false));
+  in(d.AddInt("AutoTextPlace", false));
+  in(d.AddInt("AutoTextTopMargin", true));
+  in(d.AddInt("AutoTextBottomMargin", true));
+  in(d.AddInt("AutoTextAlignment", false));
+  in(d.AddInt("AutoTextLeftMargin", true));
+  in(d.AddInt("AutoTextRightMargin", true));
+  in(d.AddBool("AutoTextTVTextEffectOn", true));
+  in(d.AddColor("AutoTextTVTextBkgColor", true));
+  in(d.AddInt("AutoTextTVTextBkgTransp", false));
+  in(d.AddInt("AutoTextTVTextExtraWidth", true));
+  in(d.AddInt("AutoTextTVTextExtraHeight", true));
+  in(d.AddColor("FrameColor", false));
+  in(d.AddColor("BkgColor", false));
+  optional(d.AddBool("UseCustomLogo", false))->SetDefaultBool(true);
+  optional(d.AddString("LogoImageFileName", false));
+  optional(d.AddString("LogoMaskFileName", false));
+  in(d.AddInt("LogoPlace", false))->SetDefaultInt(2);
+  in(d.AddInt("LogoTopMargin", false));
+  in(d.AddInt("LogoBottomMargin", false));
+  in(d.AddInt("LogoAlignment", false));
+  in(d.AddInt("LogoLeftMargin", false));
+  in(d.AddInt("LogoRightMargin", false));
+  in(d.AddInt("LogoTransp", false))->SetDefaultInt(10);
+  in(d.AddInt("RandSeed", false))->SetDefaultInt(DrawSeed());
+  optional(d.AddBool("DisablePrint", false));
+  optional(d.AddBool("DisableSave", false));
+  optional(d.AddBool("PauseMainChanneOn", false));
+  optional(d.AddInt("FadeOutPreviousDurationSecs", false))->SetDefaultInt(3);
+  optional(d.AddInt("LowerMainChannelVolumePercent", false))->SetDefaultInt(30);
+  optional(d.AddFloat("AspectW", false))->SetDefaultFloat(1.0);
+  optional(d.AddFloat("AspectH", false))->SetDefaultFloat(1.0);
+  optional(d.AddBool("UseAspect", false));
+  optional(d.AddBool("ReuseFiles", false))->SetDefaultBool(true);
+}
+
+// Clears a flag for the duration of a scope, also when it is left by an exception.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+TPropDescrList* TPrjData::SettingsDescriptors() {
+  auto& list = DescriptorHolder();
+  if (!list) {
+    list = std::make_unique<TPropDescrList>();
+    BuildSettings(*list);
+    TWipeUtils::WipeRandSeed = static_cast<uint32_t>(list->ByName("RandSeed")->GetDefaultInt());
+  }
+  return list.get();
+}
+
+TPrjData::TPrjData() : Settings(std::make_unique<TPropValueList>()) {
+  Settings->Descriptors = SettingsDescriptors();
+  Settings->ParentList = TGlobalPrjProperties::GetInstance();
+
+  SetVersion(0);
+  SetInstPath("c:\\Show");
+  SetLoop(false);
+  SetUseTimeOut(false);
+  SetTimeOutSecs(5);
+  SetUseClicks(true);
+  SetScalePct(100);
+  SetNavigatorVisible(true);
+  SetNavigatorPosition(0);
+  SetNavigatorNearFrame(false);
+  SetCenterSlides(true);
+  SetWaitForNarration(true);
+  SetAlternateTextCustom("");
+  SetAlternateTextType(1);
+  SetShowTextInImageSlides(false);
+  SetShrinkToFit(true);
+  SetAutoTextFontName("Courier New");
+  SetAutoTextFontSize(16);
+  SetAutoTextFontTypo(1);
+  SetAutoTextFontColor(0xFFFFFF);
+  SetAutoTextFontTransp(10);
+  SetAutoTextTopMargin(10);
+  SetAutoTextBottomMargin(10);
+  SetAutoTextAlignment(1);
+  SetAutoTextLeftMargin(30);
+  SetAutoTextRightMargin(30);
+  SetAutoTextTVTextEffectOn(true);
+  SetAutoTextTVTextBkgColor(0x4D4D4D);
+  SetAutoTextTVTextBkgTransp(60);
+  SetAutoTextTVTextExtraWidth(15);
+  SetAutoTextTVTextExtraHeight(5);
+
+  // The project keeps the frame size the global defaults have now, as its own.
+  for (const char* name : {"FrameWidth", "FrameHeight"}) {
+    TPropValue* value = Settings->ValueByName(name);
+    value->SetInherited();
+    value->Materialize();
+  }
+  SetModified(false);
+}
+
+TPrjData::~TPrjData() = default;
+
+std::string TPrjData::Str(const char* name) const {
+  return Settings->ValueByName(name)->GetString();
+}
+int TPrjData::Int(const char* name) const {
+  return Settings->ValueByName(name)->GetInt();
+}
+bool TPrjData::Bool(const char* name) const {
+  return Settings->ValueByName(name)->GetBool();
+}
+int TPrjData::Color(const char* name) const {
+  return Settings->ValueByName(name)->GetColor();
+}
+void TPrjData::SetStr(const char* name, const std::string& v) {
+  Settings->ValueByName(name)->SetString(v);
+}
+void TPrjData::SetInt(const char* name, int v) {
+  Settings->ValueByName(name)->SetInt(v);
+}
+void TPrjData::SetBool(const char* name, bool v) {
+  Settings->ValueByName(name)->SetBool(v);
+}
+void TPrjData::SetColor(const char* name, int v) {
+  Settings->ValueByName(name)->SetColor(v);
+}
+
+void TPrjData::SetSettings(std::unique_ptr<TPropValueList> settings) {
+  VL_ASSERT(settings != nullptr, "A project always has settings");
+  Settings = std::move(settings);
+}
+
+void TPrjData::LoadFromIniFile(const std::string& fileName, bool convert) {
+  FileName = fileName;
+  {
+    FlagScope loading(Loading);
+    Clear();
+    TFastMemIniFile ini(fileName);
+    Settings->LoadFromIni(ini, -1, -1);
+    // Only the file's own version tells whether its nodes are of the old format.
+    const bool convertOld = convert && GetVersion() < CurrentVersion;
+
+    const int count = ini.ReadInteger("Nodes", "Count", 0);
+    if (count > MaxNodes)
+      ksError().RuntimeError("Illegal node count " + std::to_string(count) + " in " + fileName,
+                             "TPrjData.LoadFromIniFile");
+    for (int i = 0; i < count; ++i) {
+      const int kind = ini.ReadInteger("Nodes" + std::to_string(i), "Kind", -1);
+      if (kind == -1) ksError().RuntimeError("Illegal nodekind", "TPrjData.LoadFromIniFile");
+      std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(kind, Settings.get(), this);
+      const int created = node->GetKind();
+      VL_ASSERT(created != TVLNodeData::KindUninitialised && TVLNodeData::ClassOfKind(created) != nullptr,
+                "4564561");
+      node->LoadFromIni(ini, i, convertOld, -1);
+      InsertNode(i, std::move(node));
+    }
+  }
+  SetModified(GetVersion() != CurrentVersion);
+  if (GetFrameWidth() == 0 || GetFrameHeight() == 0)
+    Settings->ValueByName("InheritFrameSize")->SetInherited();
+
+  LocateLogoFile("LogoImageFileName", "the copyright logo image");
+  LocateLogoFile("LogoMaskFileName", "the copyright mask image");
+  TWipeUtils::WipeRandSeed = static_cast<uint32_t>(Int("RandSeed"));
+}
+
+void TPrjData::LocateLogoFile(const char* name, const std::string& description) {
+  std::string path = Str(name);
+  if (!path.empty() && vl::Host() && vl::Host()->LocateMissingFile(path, this, description))
+    SetStr(name, path);
+}
+
+void TPrjData::CheckIndex(int index, const char* what) const {
+  VL_ASSERT(index >= 0 && index < GetCount(),
+            std::string(what) + ": node index " + std::to_string(index) + " out of range");
+}
+
+TVLNodeData* TPrjData::GetItem(int index) const {
+  VL_ASSERT(index <= kMaxItemIndex,
+            "Node index " + std::to_string(index) + " above " + std::to_string(kMaxItemIndex));
+  CheckIndex(index, "GetItem");
+  return nodes_[static_cast<size_t>(index)].get();
+}
+
+void TPrjData::RecordItemIndexes() {
+  for (int i = 0; i < GetCount(); ++i)
+    if (TVLNodeData* node = nodes_[static_cast<size_t>(i)].get()) node->OldIndex = i;
+}
+
+void TPrjData::RemapNodeRefs(int oldCount) {
+  if (Loading) return;
+  std::vector<int> oldToNew(static_cast<size_t>(std::max(oldCount, 0)), -1);
+  for (int i = 0; i < GetCount(); ++i) {
+    const TVLNodeData* node = nodes_[static_cast<size_t>(i)].get();
+    if (node && node->OldIndex >= 0 && node->OldIndex < oldCount)
+      oldToNew[static_cast<size_t>(node->OldIndex)] = i;
+  }
+  for (const auto& node : nodes_)
+    if (node) node->RemapNodeRefs(oldToNew);
+}
+
+void TPrjData::InsertNode(int index, std::unique_ptr<TVLNodeData> node) {
+  VL_ASSERT(node != nullptr, "InsertNode: no node");
+  VL_ASSERT(index >= 0 && index <= GetCount(),
+            "InsertNode: index " + std::to_string(index) + " out of range");
+  VL_ASSERT(GetCount() < MaxNodes, "InsertNode: the project is full");
+  const int oldCount = GetCount();
+  RecordItemIndexes();
+  node->OldIndex = -1;  // it was not in the list: no reference means it
+  TVLNodeData* inserted = node.get();
+  nodes_.insert(nodes_.begin() + index, std::move(node));
+  inserted->SetOwner(this);
+  RemapNodeRefs(oldCount);
+  SetModified(true);
+}
+
+void TPrjData::AddNode(std::unique_ptr<TVLNodeData> node) {
+  InsertNode(GetCount(), std::move(node));
+}
+
+void TPrjData::DeleteNode(int index) {
+  CheckIndex(index, "DeleteNode");
+  const int oldCount = GetCount();
+  RecordItemIndexes();
+  nodes_.erase(nodes_.begin() + index);
+  RemapNodeRefs(oldCount);
+  SetModified(true);
+}
+
+void TPrjData::MoveItem(int from, int to) {
+  CheckIndex(from, "MoveItem");
+  CheckIndex(to, "MoveItem");
+  const int oldCount = GetCount();
+  RecordItemIndexes();
+  auto first = nodes_.begin();
+  if (from < to)
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  else
+    std::rotate(first + to, first + from, first + from + 1);
+  RemapNodeRefs(oldCount);
+  SetModified(true);
+}
+
+void TPrjData::PutItem(int index, std::unique_ptr<TVLNodeData> node) {
+  CheckIndex(index, "PutItem");
+  if (node) {
+    VL_ASSERT(node->GetOwner() == nullptr || node->GetOwner() == this,
+              "PutItem: the node belongs to another project");
+    if (!node->GetOwner()) node->SetOwner(this);
+  }
+  nodes_[static_cast<size_t>(index)] = std::move(node);
+}
+
+void TPrjData::ReplaceItem(int index, std::unique_ptr<TVLNodeData> node) {
+  CheckIndex(index, "ReplaceItem");
+  VL_ASSERT(node != nullptr, "ReplaceItem: no node");
+  TVLNodeData* replacement = node.get();
+  nodes_[static_cast<size_t>(index)] = std::move(node);
+  replacement->SetOwner(this);
+  SetModified(true);
+}
+
+void TPrjData::Clear() {
+  nodes_.clear();
+}
+
+int TPrjData::GetItemIndex(const TVLNodeData* node) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (nodes_[static_cast<size_t>(i)].get() == node) return i;
+  ksError().ProgError("Can't find item", "TPrjData.GetItemIndex");
+  return -1;  // not reached: the report raises
+}
+
+int TPrjData::NextListedSlide(int index) const {
+  for (int i = std::max(index + 1, 0); i < GetCount(); ++i) {
+    const TVLNodeData* node = nodes_[static_cast<size_t>(i)].get();
+    if (!node) continue;
+    const int kind = node->GetKind();
+    if (kind == TVLNodeData::KindMenu) return -1;
+    if ((kind == TVLNodeData::KindImage || kind == TVLNodeData::KindFrame) && !node->GetHideInMenu())
+      return i;
+  }
+  return -1;
+}
+
+bool TPrjData::ContainsMediaFile(const std::string& path) const {
+  const std::string wanted = LowerAscii(path);
+  for (const auto& node : nodes_)
+    if (node && LowerAscii(node->GetMediaFilePath()) == wanted) return true;
+  return false;
+}
+
+void TPrjData::SetModified(bool flag) {
+  if (flag) {
+    Modified = true;
+    if (NotifyChanges && vl::Host()) vl::Host()->ProjectChanged(this);
+    return;
+  }
+  Settings->SetModified(false);
+  Modified = false;
+  for (const auto& node : nodes_)
+    if (node) node->ClearChangeFlags();
+  if (NotifyChanges && vl::Host()) vl::Host()->ProjectNotModified(this);
+}
+
+bool TPrjData::IsModified() const {
+  if (Settings->IsModified() || Modified) return true;
+  return std::any_of(nodes_.begin(), nodes_.end(),
+                     [](const auto& node) { return node && node->IsModified(); });
+}
+
+void TPrjData::SetNotifyChanges(bool flag) {
+  NotifyChanges = flag;
+  if (flag) Settings->NotifyChanges = true;
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+
+#include "RecordingModelHost.h"
+#include "TestEnvironment.h"
+#include "model/GlobalDefaults_Prj.h"
+#include "model/PrjData_Prj.h"
+#include "model/SlideNodes_Prj.h"
+#include "model/transitions/Wipes_Prj.h"
+#include "pool/kestroError.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(VL_PROJECT_FIXTURES) + "/" + name;
+}
+
+// Writes a project file with the given [Settings] lines (CR LF) and no nodes.
+std::string WriteProject(const std::string& settings, const std::string& extra = "") {
+  const std::filesystem::path file = vl::test::MakeTempDir("prj") / "Show.VLP";
+  vl::test::WriteFileBytes(file, extra + "[Settings]\r\n" + settings);
+  return file.string();
+}
+
+TEST(ProjectLoadTest, ReadsSettingsAndNodes) {
+  TPrjData project;
+  project.LoadFromIniFile(Fixture("TwoNodes.VLP"), true);
+  EXPECT_EQ(project.FileName, Fixture("TwoNodes.VLP"));
+  EXPECT_EQ(project.GetInstPath(), "/media/show");
+  EXPECT_TRUE(project.GetLoop());
+  EXPECT_EQ(project.GetFrameWidth(), 1024);
+  EXPECT_EQ(project.GetFrameHeight(), 768);
+  EXPECT_EQ(project.GetScalePct(), 100);  // absent: the initial value stays
+  EXPECT_EQ(TWipeUtils::WipeRandSeed, 4711u);
+  ASSERT_EQ(project.GetCount(), 2);
+  EXPECT_EQ(typeid(*project.GetItem(0)), typeid(TAudioNode));
+  EXPECT_EQ(project.GetItem(0)->GetKind(), 13);
+  EXPECT_EQ(project.GetItem(0)->GetSignature(), "Tune");
+  EXPECT_EQ(project.GetItem(1)->GetKind(), 6);
+  EXPECT_TRUE(project.GetItem(1)->GetHideInMenu());
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(project.GetItem(i)->GetOwner(), &project);
+  EXPECT_FALSE(project.Loading);
+  EXPECT_FALSE(project.IsModified());
+}
+
+TEST(ProjectLoadTest, OnlyTheCurrentVersionLoadsUnmodified) {
+  const struct {
+    const char* settings;
+    bool modified;
+    int version;
+  } cases[] = {
+      {"Version=3\r\n", false, 3},
+      {"Version=2\r\n", true, 2},
+      {"Loop=1\r\n", true, 0},  // no Version: the initial 0
+      {"Version=4\r\n", true, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    TPrjData project;
+    project.LoadFromIniFile(WriteProject(c.settings), true);
+    EXPECT_EQ(project.GetVersion(), c.version);
+    EXPECT_EQ(project.IsModified(), c.modified);
+  }
+}
+
+TEST(ProjectLoadTest, EmptyAndMissingFilesGiveNoNodes) {
+  for (const std::string& file :
+       {WriteProject("Version=3\r\n", "[Nodes]\r\nCount=0\r\n"), WriteProject("Version=3\r\n"),
+        (vl::test::MakeTempDir("none") / "Missing.VLP").string()}) {
+    SCOPED_TRACE(file);
+    TPrjData project;
+    project.LoadFromIniFile(file, true);
+    EXPECT_EQ(project.GetCount(), 0);
+  }
+}
+
+TEST(ProjectLoadTest, ZeroFrameSizeInheritsTheGlobalDefaults) {
+  TGlobalPrjProperties::GetInstance()->ValueByName("FrameWidth")->SetInt(640);
+  TGlobalPrjProperties::GetInstance()->ValueByName("FrameHeight")->SetInt(480);
+  TPrjData project;
+  project.LoadFromIniFile(
+      WriteProject("Version=3\r\nInheritFrameSize=0\r\nFrameWidth=0\r\nFrameHeight=900\r\n"), true);
+  EXPECT_TRUE(project.Settings->ValueByName("InheritFrameSize")->GetBool());
+  EXPECT_EQ(project.GetFrameWidth(), 640);
+  EXPECT_EQ(project.GetFrameHeight(), 480);
+}
+
+TEST(ProjectLoadTest, ReadingAgainReplacesTheNodes) {
+  TPrjData project;
+  project.AddNode(TVLNodeData::CreateOfKind(10, project.Settings.get(), nullptr));
+  project.LoadFromIniFile(Fixture("TwoNodes.VLP"), true);
+  EXPECT_EQ(project.GetCount(), 2);
+}
+
+TEST(ProjectLoadTest, MissingNodeSectionStopsWithTheNodesReadSoFar) {
+  TPrjData project;
+  try {
+    project.LoadFromIniFile(Fixture("MissingNodeSection.VLP"), true);
+    ADD_FAILURE() << "no error";
+  } catch (const ERuntimeError& e) {
+    EXPECT_NE(e.Message().find("Illegal nodekind"), std::string::npos);
+    EXPECT_NE(e.Message().find("TPrjData.LoadFromIniFile"), std::string::npos);
+  }
+  EXPECT_EQ(project.GetCount(), 2);
+  EXPECT_FALSE(project.Loading);
+}
+
+TEST(ProjectLoadTest, DamagedCountsAndKindsLoadWithoutHangOrCrash) {
+  {
+    TPrjData project;
+    EXPECT_THROW(project.LoadFromIniFile(Fixture("HugeCount.VLP"), true), ERuntimeError);
+    EXPECT_EQ(project.GetCount(), 0);
+    EXPECT_FALSE(project.Loading);
+  }
+  {
+    TPrjData project;
+    project.LoadFromIniFile(Fixture("NegativeCount.VLP"), true);
+    EXPECT_EQ(project.GetCount(), 0);
+  }
+  for (const char* kind : {"0", "2", "14", "-7", "99999", "x"}) {
+    SCOPED_TRACE(kind);
+    TPrjData project;
+    const std::string file =
+        WriteProject("Version=3\r\n", std::string("[Nodes]\r\nCount=1\r\n[Nodes0]\r\nKind=") + kind + "\r\n");
+    EXPECT_THROW(project.LoadFromIniFile(file, true), Exception);
+    EXPECT_EQ(project.GetCount(), 0);
+    EXPECT_FALSE(project.Loading);
+  }
+}
+
+TEST(ProjectLoadTest, MissingFilesAreHandedToTheLocator) {
+  vl::test::RecordingModelHost host;
+  host.replacements["/old/logo.png"] = "/new/logo.png";
+  const std::string file = WriteProject(
+      "Version=3\r\nLogoImageFileName=\"/old/logo.png\"\r\nLogoMaskFileName=\"/old/mask.png\"\r\n",
+      "[Nodes]\r\nCount=2\r\n[Nodes0]\r\nKind=6\r\nFilePath=\"/old/a.jpg\"\r\n"
+      "[Nodes1]\r\nKind=6\r\nFilePath=\"/old/b.jpg\"\r\n");
+  host.replacements["/old/b.jpg"] = "/new/b.jpg";
+  TPrjData project;
+  project.LoadFromIniFile(file, true);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"/old/a.jpg", "Slide number 1"},
+      {"/old/b.jpg", "Slide number 2"},
+      {"/old/logo.png", "the copyright logo image"},
+      {"/old/mask.png", "the copyright mask image"},
+  };
+  EXPECT_EQ(host.asked, expected);
+  EXPECT_EQ(project.GetItem(0)->GetMediaFilePath(), "/old/a.jpg");
+  EXPECT_EQ(project.GetItem(1)->GetMediaFilePath(), "/new/b.jpg");
+  EXPECT_EQ(project.Settings->ValueByName("LogoImageFileName")->GetString(), "/new/logo.png");
+  EXPECT_EQ(project.Settings->ValueByName("LogoMaskFileName")->GetString(), "/old/mask.png");
+}
+
+}  // namespace
