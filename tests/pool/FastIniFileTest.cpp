@@ -161,6 +161,31 @@ TEST(FastIniFile, DuplicateSectionLookupFindsTheFirstInTheFile) {
   }
 }
 
+TEST(FastIniFile, DualStringsSplitLinesAndCheckIndexes) {
+  TDualStrings entries;
+  entries.AddLine("Name=Value=More");
+  entries.AddLine("no equals sign");
+  entries.AddLine("=");
+  entries.Add("kept=as", "given");
+  ASSERT_EQ(entries.Count(), 4);
+  EXPECT_EQ(entries.Name(0), "Name");
+  EXPECT_EQ(entries.Value(0), "Value=More");
+  EXPECT_EQ(entries.Name(1), "");
+  EXPECT_EQ(entries.Value(1), "no equals sign");
+  EXPECT_EQ(entries.Name(2), "");
+  EXPECT_EQ(entries.Value(2), "");
+  EXPECT_EQ(entries.IndexOfName("NAME"), 0);
+  EXPECT_EQ(entries.IndexOfName(""), 1);
+  EXPECT_EQ(entries.IndexOfName("KEPT=AS"), 3);
+  EXPECT_EQ(entries.IndexOfName("Nam"), -1);
+  for (int bad : {-1, 4}) {
+    EXPECT_THROW(entries.Name(bad), EAssertionFailed);
+    EXPECT_THROW(entries.Value(bad), EAssertionFailed);
+    EXPECT_THROW(entries.SetName(bad, "x"), EAssertionFailed);
+    EXPECT_THROW(entries.SetValue(bad, "x"), EAssertionFailed);
+  }
+}
+
 TEST(FastIniFile, ListsSectionsNamesAndValues) {
   TFastMemIniFile ini("");
   ini.SetText("[B]\r\nx=1\r\nplain\r\n[a]\r\n");
