@@ -1,11 +1,20 @@
 #include "model/ModelHost.h"
 
+#include "pool/DialogService.h"
+
 namespace vl {
 namespace {
 ModelHost* installed = nullptr;
 }
 
 ModelHost* Host() { return installed; }
+
+bool ModelHost::ConfirmNoToAll(const std::string& text) {
+  if (noToAll_) return false;
+  const ModalResult answer = ShowMessage(MsgKind::Confirmation, text, mbYes | mbNo | mbNoToAll, mbYes);
+  noToAll_ = answer == ModalResult::NoToAll;
+  return answer == ModalResult::Yes;
+}
 
 ModelHost* InstallModelHost(ModelHost* host) {
   ModelHost* previous = installed;

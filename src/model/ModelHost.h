@@ -40,8 +40,22 @@ class ModelHost {
   // Config.dat [Div] SaveAllProps: write every property, defaults included.
   virtual bool SaveAllProps() const { return false; }
 
+  // The thumbnail size chosen in the preferences (the image machine sizes its text pictures by it
+  // and picks the JPEG thumbnail decoding scale from it).
+  virtual void GetThumbnailSize(int& width, int& height) const {
+    width = 160;
+    height = 120;
+  }
+
+  // A question with Yes, No and "No to all" (the missing-file locator asks it). True on Yes. After
+  // "No to all" every further call answers No without asking until ResetNoToAll. The default asks
+  // through the dialog service; the editor routes it to its message viewer.
+  virtual bool ConfirmNoToAll(const std::string& text);
+  virtual void ResetNoToAll() { noToAll_ = false; }
+
  private:
   int pastedPictures_ = 0;
+  bool noToAll_ = false;
 };
 
 // The installed host, or null (always null in the replayer).

@@ -1,0 +1,1 @@
+#include "model/Defs_Prj.h"

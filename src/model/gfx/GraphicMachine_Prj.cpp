@@ -1,0 +1,538 @@
+#include "model/gfx/GraphicMachine_Prj.h"
+
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "model/ModelHost.h"
+#include "platform/kestroGfxUtils.h"
+#include "platform/picture/BmpWriter.h"
+#include "platform/picture/FreeImageCodec.h"
+#include "platform/picture/IsolatedDecode.h"
+#include "platform/picture/JpegCodec.h"
+#include "platform/picture/LegacyFormats.h"
+#include "platform/picture/PictureTransforms.h"
+#include "pool/Assert.h"
+#include "pool/AtomicFile.h"
+#include "pool/DialogService.h"
+#include "pool/Exceptions.h"
+#include "pool/kestroShellOps.h"
+#include "pool/kestroStrings.h"
+
+namespace {
+
+// Files larger than this are refused before they are read (no picture format needs more for a
+// picture within the pixel cap).
+constexpr std::uintmax_t kMaxPictureFileBytes = std::uintmax_t{1} << 30;
+
+std::string UpperExtension(const std::string& fileName) {
+  const std::string name = fileName.substr(fileName.find_last_of("/\\") + 1);
+  const std::size_t dot = name.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+std::string LowerExtension(const std::string& fileName) {
+  std::string ext = UpperExtension(fileName);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+std::string NameWithoutFolder(const std::string& fileName) {
+  return fileName.substr(fileName.find_last_of("/\\") + 1);
+}
+
+std::string ReadPictureBytes(const std::string& fileName) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  if (error) throw Exception("Could not load image \"" + fileName + "\".");
+  if (size > kMaxPictureFileBytes)
+    throw Exception("The file \"" + fileName + "\" is too large for a picture.");
+  std::ifstream in(fileName, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    throw Exception("Could not load image \"" + fileName + "\".");
+  return bytes;
+}
+
+// FreeImage and its plugins are old C code that crashes on some damaged files; they decode in a child
+// process so that such a file gives an error picture instead of ending the program.
+vl::Bitmap32 DecodeWithFreeImageIsolated(const std::string& bytes, const std::string& fileName) {
+  return vl::picture::DecodeIsolated(
+      [&] {
+        return vl::picture::DecodeWithFreeImage(bytes, fileName, vl::picture::TypeChoice::ContentThenName,
+                                                fileName);
+      },
+      "Could not load image \"" + fileName + "\".");
+}
+
+vl::Bitmap32 DecodeLegacyIsolated(const std::string& bytes, const std::string& ext,
+                                  const std::string& fileName) {
+  return vl::picture::DecodeIsolated([&] { return vl::picture::DecodeLegacy(bytes, ext, fileName); },
+                                     "Could not load image \"" + fileName + "\".");
+}
+
+std::unique_ptr<TInBitmap> Owned(vl::Bitmap32&& bitmap) {
+  return std::make_unique<TInBitmap>(std::move(bitmap));
+}
+
+vl::Bitmap32 FromImage(const QImage& image) {
+  return image.isNull() ? vl::Bitmap32() : vl::Bitmap32::FromQImage(image);
+}
+
+void MakeOpaque(vl::Bitmap32& bitmap) {
+  vl::Color32* p = bitmap.Bits();
+  const std::size_t count = static_cast<std::size_t>(bitmap.Width()) * bitmap.Height();
+  for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
+}
+
+}  // namespace
+
+TGfxMachine::TGfxMachine() = default;
+TGfxMachine::~TGfxMachine() = default;
+
+TGfxMachine& GfxMachine() {
+  static TGfxMachine machine;
+  return machine;
+}
+
+// ---------------------------------------------------------------------------------------------- state
+
+void TGfxMachine::ResetImage() {
+  JpegQualityKnown = false;
+  JpegQuality = -1;
+  SetCurrent(std::make_unique<TInBitmap>());
+}
+
+void TGfxMachine::SetCurrent(std::unique_ptr<TInBitmap> bitmap) {
+  Current = std::move(bitmap);
+  SourceFileName.clear();
+}
+
+void TGfxMachine::SetCurrentCopy(const vl::Bitmap32& bitmap) {
+  ResetImage();
+  SetCurrent(std::make_unique<TInBitmap>(bitmap));
+}
+
+void TGfxMachine::SetCurrentFromBitmap(const QImage& bitmap) {
+  ResetImage();
+  SetCurrent(Owned(FromImage(bitmap)));
+}
+
+void TGfxMachine::TakeCurrentBitmap(QImage&& bitmap) {
+  const QImage taken = std::move(bitmap);
+  bitmap = QImage();
+  SetCurrent(Owned(FromImage(taken)));
+}
+
+std::unique_ptr<TInBitmap> TGfxMachine::ExtractCurrent() {
+  SourceFileName.clear();
+  return std::move(Current);
+}
+
+void TGfxMachine::CopyCurrentTo(QImage& bitmap) const {
+  VL_ASSERT(Current != nullptr, "The image machine has no current picture");
+  bitmap = Current->ToQImage();
+}
+
+QImage TGfxMachine::CurrentAsBitmap() const {
+  QImage result;
+  CopyCurrentTo(result);
+  return result;
+}
+
+// -------------------------------------------------------------------------------------------- loading
+
+void TGfxMachine::LoadFromFile(const std::string& fileName) {
+  JpegQualityKnown = false;
+  ResetImage();
+  SourceFileName = fileName;
+  const std::string ext = UpperExtension(fileName);
+
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error)) {
+    SetCurrent(LoadErrorPicture("File \"" + NameWithoutFolder(fileName) + "\" does not exist"));
+    return;
+  }
+
+  if (ext == ".GIF") {
+    // A GIF is taken like a bitmap, which forgets the file name: GIFs are never passed through.
+    try {
+      vl::Bitmap32 picture = DecodeWithFreeImageIsolated(ReadPictureBytes(fileName), fileName);
+      SetCurrent(Owned(std::move(picture)));
+    } catch (const Exception& e) {
+      SetCurrent(LoadErrorPicture(e.Message()));
+    } catch (const std::exception& e) {
+      SetCurrent(LoadErrorPicture(std::string("Reader failure (4). ") + e.what()));
+    }
+    return;
+  }
+
+  if ((ext == ".JPG" || ext == ".JPEG") && ThumbnailMode) {
+    try {
+      LoadJpegThumbnail(ReadPictureBytes(fileName), fileName);
+    } catch (const std::exception& e) {
+      SetCurrent(LoadErrorPicture(std::string("Reader failure (1). ") + e.what()));
+    }
+    return;
+  }
+
+  if (vl::picture::IsLegacyExtension(ext)) {
+    try {
+      std::string bytes = ReadPictureBytes(fileName);
+      try {
+        Current = Owned(DecodeLegacyIsolated(bytes, ext, fileName));
+      } catch (const std::exception& e) {
+        SetCurrent(LoadErrorPicture(std::string("Reader failure. ") + e.what()));
+      }
+    } catch (const std::exception& e) {
+      SetCurrent(LoadErrorPicture(std::string("Reader failure (2). ") + e.what()));
+    }
+    return;
+  }
+
+  try {
+    Current = Owned(DecodeWithFreeImageIsolated(ReadPictureBytes(fileName), fileName));
+  } catch (const std::exception& e) {
+    SetCurrent(LoadErrorPicture(std::string("Reader failure (3). ") + e.what()));
+  }
+}
+
+void TGfxMachine::LoadJpegThumbnail(const std::string& bytes, const std::string& fileName) {
+  // A header that cannot be read must not leave the size of an earlier picture behind.
+  JpegWidth = 0;
+  JpegHeight = 0;
+  int width = 0, height = 0;
+  GetJpegSize(fileName, width, height);
+  JpegWidth = static_cast<std::uint16_t>(std::clamp(width, 0, 65535));
+  JpegHeight = static_cast<std::uint16_t>(std::clamp(height, 0, 65535));
+  int thumbW = 160, thumbH = 120;
+  if (vl::Host()) vl::Host()->GetThumbnailSize(thumbW, thumbH);
+  const int divisor = vl::picture::ThumbnailScaleDivisor(thumbW, thumbH, JpegWidth, JpegHeight);
+  vl::Bitmap32 decoded = vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
+  if (const std::optional<int> quality = vl::picture::JpegQualityOf(bytes)) {
+    JpegQuality = *quality;
+    JpegQualityKnown = true;
+  }
+  // Thumbnails are kept in 256 colours.
+  Current = Owned(FromImage(PictureTo8BitBitmap(decoded.View(QImage::Format_RGB32), nullptr)));
+}
+
+// --------------------------------------------------------------------------------------------- saving
+
+int TGfxMachine::JpegQualityFlag(int quality) {
+  if (quality > 90) return 128;
+  if (quality > 70) return 256;
+  if (quality > 50) return 512;
+  if (quality > 30) return 1024;
+  return 2048;
+}
+
+std::unique_ptr<TInBitmap> TGfxMachine::StampedCopy(bool skipOverlays) const {
+  VL_ASSERT(Current != nullptr, "The image machine has no current picture");
+  auto copy = std::make_unique<TInBitmap>(*Current);
+  if (!skipOverlays) ApplyOverlays(*copy);
+  return copy;
+}
+
+void TGfxMachine::SaveToFile(const std::string& fileName, bool skipOverlays, int quality) {
+  if (quality == -1) quality = JpegQualityKnown ? JpegQuality : 70;
+  const std::string ext = UpperExtension(fileName);
+  if (ext == ".GIF") {
+    vl::ShowMessage(vl::MsgKind::Information, "Vellumark cannot save files in the .GIF format.", vl::mbOK);
+    return;
+  }
+  const std::unique_ptr<TInBitmap> copy = StampedCopy(skipOverlays);
+  std::string bytes;
+  if (ext == ".BMP") {
+    if (copy->Empty()) throw Exception("Could not save image \"" + fileName + "\".");
+    bytes = vl::picture::EncodeBmp32(*copy);
+  } else if (vl::picture::IsLegacyExtension(ext)) {
+    if (copy->Empty()) throw Exception("Could not save image \"" + fileName + "\".");
+    bytes = vl::picture::EncodeLegacy(*copy, ext, fileName);
+  } else {
+    const bool jpeg = ext == ".JPG" || ext == ".JPEG" || ext == ".JPE" || ext == ".JIF";
+    const int flags = jpeg ? JpegQualityFlag(quality) + 2 : 0;
+    bytes =
+        vl::picture::EncodeWithFreeImage(*copy, ext.empty() ? std::string() : ext.substr(1), flags, fileName);
+  }
+  vl::ReplaceFileAtomically(fileName, bytes);
+}
+
+void TGfxMachine::SaveCurrentAs(int kind, int colorDepth, std::string& fileName, int quality,
+                                bool skipOverlays, const std::string& baseName) {
+  fileName.clear();
+  VL_ASSERT(kind != 1, "There is no output of kind 1");
+  const std::unique_ptr<TInBitmap> copy = StampedCopy(skipOverlays);
+  if (kind == 0) {
+    const std::string name = baseName + ".BMP";
+    if (copy->Empty()) throw Exception("Could not save image \"" + name + "\".");
+    vl::ReplaceFileAtomically(name, vl::picture::EncodeBmp32(*copy));
+    fileName = name;
+  } else if (kind == 2) {
+    const std::string name = baseName + ".JPG";
+    // An output never has a higher quality than its JPEG source.
+    const int q = std::min(quality, JpegQualityKnown ? JpegQuality : 100);
+    vl::ReplaceFileAtomically(name,
+                              vl::picture::EncodeWithFreeImage(*copy, "jpeg", JpegQualityFlag(q) + 2, name));
+    fileName = name;
+  }
+}
+
+void TGfxMachine::CopyOriginalFile(const std::string& destination, std::string& result) {
+  VL_ASSERT(!SourceFileName.empty(), "The current picture comes from no file");
+  const std::string sourceExt = LowerExtension(SourceFileName);
+  VL_ASSERT(sourceExt == LowerExtension(destination), "Source and destination must have the same extension");
+  VL_ASSERT(sourceExt == ".bmp" || sourceExt == ".jpg" || sourceExt == ".jpeg",
+            "Only BMP and JPEG files are passed through");
+  CopyFileConfirm(SourceFileName, destination, false);
+  SourceFileName.clear();
+  result = destination;
+}
+
+// ------------------------------------------------------------------------------------ text and logo
+
+std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
+  int thumbW = 160, thumbH = 120;
+  if (vl::Host()) vl::Host()->GetThumbnailSize(thumbW, thumbH);
+  // A tiny thumbnail size must not give a negative or empty picture.
+  auto picture = std::make_unique<TInBitmap>(std::max(1, thumbW - 4), std::max(1, thumbH - 54), 0xFFFFFFFFu);
+  QImage view = picture->View(QImage::Format_RGB32);
+  QPainter painter(&view);
+  QFont font("Liberation Sans");
+  font.setPixelSize(11);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QRect(0, 0, picture->Width(), picture->Height()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, vl::ToDisplayQString(text));
+  painter.end();
+  return picture;
+}
+
+std::unique_ptr<TInBitmap> TGfxMachine::LoadErrorPicture(const std::string& reason) {
+  return TextPicture("Load error. (" + reason + ")");
+}
+
+void TGfxMachine::ApplyOverlays(vl::Bitmap32& bitmap) const {
+  if (!Logo || Logo->Empty()) return;
+  const int lw = Logo->Width(), lh = Logo->Height();
+  const int x = LogoAlignment == 0   ? LogoLeftMargin
+                : LogoAlignment == 1 ? CenterOffset(lw, bitmap.Width())
+                                     : bitmap.Width() - lw - LogoRightMargin;
+  const int y = LogoPlace == 0   ? LogoTopMargin
+                : LogoPlace == 1 ? CenterOffset(lh, bitmap.Height())
+                                 : bitmap.Height() - lh - LogoBottomMargin;
+  // Transparency is a percentage of see-through: 0 opaque, 100 invisible.
+  const int alpha = 256 - std::clamp(static_cast<int>(LogoTransp), 0, 100) * 256 / 100;
+  vl::Bitmap32 logo(*Logo);
+  if (LogoMask && !LogoMask->Empty()) {
+    const vl::Bitmap32 mask = vl::Resized(*LogoMask, lw, lh, vl::ResampleFilter::Linear);
+    for (int j = 0; j < lh; ++j)
+      for (int i = 0; i < lw; ++i) {
+        const vl::Color32 m = mask.Pixel(i, j);
+        const int intensity = (vl::RedOf(m) * 61 + vl::GreenOf(m) * 174 + vl::BlueOf(m) * 21) >> 8;
+        logo.SetPixel(i, j, (logo.Pixel(i, j) & 0x00FFFFFFu) | (static_cast<vl::Color32>(intensity) << 24));
+      }
+  }
+  vl::BlendRect(bitmap, x, y, logo, logo.BoundsRect(), alpha, LogoMask != nullptr);
+}
+
+// --------------------------------------------------------------------------- whole-picture operations
+
+void TGfxMachine::Resize(int width, int height, bool keepAspect) {
+  VL_ASSERT(Current != nullptr, "The image machine has no current picture");
+  int newW = std::max(0, width), newH = std::max(0, height);
+  if (keepAspect) {
+    newW = Current->Width();
+    newH = Current->Height();
+    if (width < Current->Width() || height < Current->Height()) {
+      FitProportional(newW, newH, std::max(1, width), std::max(1, height), Current->Width(),
+                      Current->Height());
+      if (!Current->Empty()) {
+        newW = std::max(1, newW);
+        newH = std::max(1, newH);
+      }
+    }
+  }
+  vl::Bitmap32 resized = vl::Resized(*Current, newW, newH, vl::ResampleFilter::Linear);
+  MakeOpaque(resized);
+  SetCurrent(Owned(std::move(resized)));
+}
+
+void TGfxMachine::ExtendCanvas(int width, int height, int color) {
+  VL_ASSERT(Current != nullptr, "The image machine has no current picture");
+  const int newW = std::max(Current->Width(), width), newH = std::max(Current->Height(), height);
+  auto extended = std::make_unique<TInBitmap>(newW, newH, vl::Color32FromTColor(color));
+  vl::CopyRect(*extended, CenterOffset(Current->Width(), newW), CenterOffset(Current->Height(), newH),
+               *Current, Current->BoundsRect());
+  SetCurrent(std::move(extended));
+}
+
+void TGfxMachine::CropCurrent(int left, int top, int width, int height) {
+  VL_ASSERT(Current != nullptr, "The image machine has no current picture");
+  const long long right =
+      std::min<long long>(static_cast<long long>(left) + std::max(0, width), Current->Width());
+  const long long bottom =
+      std::min<long long>(static_cast<long long>(top) + std::max(0, height), Current->Height());
+  const int l = std::clamp(left, 0, Current->Width()), t = std::clamp(top, 0, Current->Height());
+  const int w = static_cast<int>(std::max<long long>(0, right - l));
+  const int h = static_cast<int>(std::max<long long>(0, bottom - t));
+  auto cropped = std::make_unique<TInBitmap>(w, h);
+  vl::CopyRect(*cropped, 0, 0, *Current, vl::Rect{l, t, l + w, t + h});
+  SetCurrent(std::move(cropped));
+}
+
+// ------------------------------------------------------------------------ operations on given pictures
+
+void TGfxMachine::BlendDraw(vl::Bitmap32& destination, const vl::Bitmap32& source, int alpha, int x, int y) {
+  vl::BlendRect(destination, x, y, source, source.BoundsRect(), std::clamp(alpha, 0, 256), false);
+}
+
+void TGfxMachine::BlendBitmap(QImage& destination, const QImage& source, int alpha, int x, int y) {
+  vl::Bitmap32 target = FromImage(destination);
+  BlendDraw(target, FromImage(source), alpha, x, y);
+  destination = target.ToQImage();
+}
+
+QImage TGfxMachine::MaskedDraw(const QImage& base, int x, int y, const QImage& source, const QImage& mask) {
+  vl::Bitmap32 result = FromImage(base);
+  vl::Bitmap32 weighted = FromImage(source);
+  if (!weighted.Empty()) {
+    const vl::Bitmap32 stretched =
+        mask.isNull()
+            ? vl::Bitmap32(weighted.Width(), weighted.Height(), 0xFFFFFFFFu)
+            : vl::Resized(FromImage(mask), weighted.Width(), weighted.Height(), vl::ResampleFilter::Linear);
+    for (int j = 0; j < weighted.Height(); ++j)
+      for (int i = 0; i < weighted.Width(); ++i) {
+        const vl::Color32 m = stretched.Pixel(i, j);
+        const int intensity = (vl::RedOf(m) * 61 + vl::GreenOf(m) * 174 + vl::BlueOf(m) * 21) >> 8;
+        weighted.SetPixel(i, j,
+                          (weighted.Pixel(i, j) & 0x00FFFFFFu) | (static_cast<vl::Color32>(intensity) << 24));
+      }
+    vl::BlendRect(result, x, y, weighted, weighted.BoundsRect(), 256, true);
+  }
+  return result.ToQImage();
+}
+
+QImage TGfxMachine::OutlineGraphic(int a, int b, int lineColor, int backgroundColor, const QImage& graphic) {
+  const vl::Color32 background = vl::Color32FromTColor(backgroundColor);
+  const vl::Color32 line = vl::Color32FromTColor(lineColor);
+  const vl::Bitmap32 source = FromImage(graphic);
+  vl::Bitmap32 canvas(source.Width(), source.Height(), background);
+  vl::BlendRect(canvas, 0, 0, source, source.BoundsRect(), 256, true);
+  const int w = canvas.Width(), h = canvas.Height();
+  a = std::max(0, a);
+  b = std::max(0, b);
+  const auto differs = [&](int x, int y) {
+    return (canvas.Pixel(x, y) & 0x00FFFFFFu) != (background & 0x00FFFFFFu);
+  };
+  const auto paint = [&](int x0, int y0, int x1, int y1) {  // inclusive, clipped
+    canvas.FillRect(vl::Rect{std::max(0, x0), std::max(0, y0), std::min(w, x1 + 1), std::min(h, y1 + 1)},
+                    line);
+  };
+  for (int y = 0; y < h; ++y)  // left to right: the a pixels left of each shape's start
+    for (int x = 0; x < w; ++x)
+      if (differs(x, y) && (x == 0 || !differs(x - 1, y))) paint(x - a, y, x - 1, y);
+  for (int y = 0; y < h; ++y)  // right to left: the a pixels right of each shape's end
+    for (int x = w - 1; x >= 0; --x)
+      if (differs(x, y) && (x == w - 1 || !differs(x + 1, y))) paint(x + 1, y, x + a, y);
+  for (int x = 0; x < w; ++x)  // top to bottom: the b pixels above
+    for (int y = 0; y < h; ++y)
+      if (differs(x, y) && (y == 0 || !differs(x, y - 1))) paint(x, y - b, x, y - 1);
+  for (int x = 0; x < w; ++x)  // bottom to top: the b pixels below
+    for (int y = h - 1; y >= 0; --y)
+      if (differs(x, y) && (y == h - 1 || !differs(x, y + 1))) paint(x, y + 1, x, y + b);
+  return canvas.ToQImage();
+}
+
+std::unique_ptr<TInBitmap> TGfxMachine::TileInBitmap(int width, int height, const vl::Bitmap32& tile,
+                                                     bool wholeTiles) {
+  VL_ASSERT(!tile.Empty(), "A tile needs at least one pixel");
+  if (wholeTiles) {
+    width = DivCeil(std::max(0, width), tile.Width()) * tile.Width();
+    height = DivCeil(std::max(0, height), tile.Height()) * tile.Height();
+  }
+  auto result = std::make_unique<TInBitmap>(std::max(0, width), std::max(0, height));
+  for (int y = 0; y < result->Height(); y += tile.Height())
+    for (int x = 0; x < result->Width(); x += tile.Width())
+      vl::CopyRect(*result, x, y, tile, tile.BoundsRect());
+  return result;
+}
+
+QImage TGfxMachine::TileBitmap(int width, int height, const QImage& tile, bool wholeTiles) {
+  return TileInBitmap(width, height, FromImage(tile), wholeTiles)->ToQImage();
+}
+
+void TGfxMachine::TileWithOffset(vl::Bitmap32& bitmap, int x, int y, int tileWidth, int tileHeight, int width,
+                                 int height) {
+  TileGraphic(bitmap, x, y, tileWidth, tileHeight, width, height);
+}
+
+void TGfxMachine::FillRectColor(vl::Bitmap32& bitmap, const vl::Rect& rect, int color) {
+  ::FillRectColor(bitmap, rect, color);
+}
+
+void TGfxMachine::FillColor(vl::Bitmap32& bitmap, int color) {
+  ::FillRectColor(bitmap, bitmap.BoundsRect(), color);
+}
+
+QImage TGfxMachine::InBitmapToBitmap(const vl::Bitmap32& bitmap) {
+  return bitmap.ToQImage();
+}
+
+std::unique_ptr<TInBitmap> TGfxMachine::ToInBitmap(const QImage& bitmap) {
+  return Owned(FromImage(bitmap));
+}
+
+std::unique_ptr<TInBitmap> TGfxMachine::GraphicToInBitmap(const QImage& graphic) {
+  return Owned(FromImage(graphic));
+}
+
+void TGfxMachine::AssignInBitmap(const vl::Bitmap32& source, vl::Bitmap32& destination) {
+  destination.Assign(source);
+}
+
+void TGfxMachine::AssignBitmapToInBitmap(const QImage& bitmap, vl::Bitmap32& destination) {
+  destination = FromImage(bitmap);
+}
+
+QImage TGfxMachine::CopyBitmap(const QImage& bitmap) {
+  return bitmap.copy();
+}
+
+// ------------------------------------------------------------------------------------------ transforms
+
+std::unique_ptr<TInBitmap> TGfxMachine::Brightness(const vl::Bitmap32& bitmap, int amount) {
+  return Owned(vl::picture::AdjustBrightness(bitmap, amount));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::Contrast(const vl::Bitmap32& bitmap, std::uint8_t amount) {
+  return Owned(vl::picture::AdjustContrast(bitmap, amount));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::Rotate(const vl::Bitmap32& bitmap, int degrees) {
+  return Owned(vl::picture::Rotated(bitmap, degrees));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::FlipHorizontal(const vl::Bitmap32& bitmap) {
+  return Owned(vl::picture::FlippedHorizontally(bitmap));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::FlipVertical(const vl::Bitmap32& bitmap) {
+  return Owned(vl::picture::FlippedVertically(bitmap));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::Gamma(const vl::Bitmap32& bitmap, double gamma) {
+  return Owned(vl::picture::AdjustGamma(bitmap, gamma));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::Grayscale(const vl::Bitmap32& bitmap) {
+  return Owned(vl::picture::Greyscale(bitmap));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::Negative(const vl::Bitmap32& bitmap) {
+  return Owned(vl::picture::Negative(bitmap));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::Smooth(const vl::Bitmap32& bitmap) {
+  return Owned(vl::picture::Smoothed(bitmap));
+}
+std::unique_ptr<TInBitmap> TGfxMachine::Sharpen(const vl::Bitmap32& bitmap) {
+  return Owned(vl::picture::Sharpened(bitmap));
+}

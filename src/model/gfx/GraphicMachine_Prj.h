@@ -1,0 +1,141 @@
+#pragma once
+// The image machine: the authoring program's one place where picture files are read and written and
+// whole pictures are converted. It holds one current picture with the name of the file it came from
+// and, for JPEG files decoded as thumbnails, the file's quality.
+//
+// A load never raises for an unreadable file: the current picture becomes an error picture that
+// shows the reason. Main thread only; callers load and save in one go.
+//
+// "Bitmaps" in the operations below are QImages (the platform's device-independent picture); working
+// bitmaps are TInBitmap.
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/Defs_Prj.h"
+#include "platform/kestroGfxConv.h"
+#include "pool/Geometry.h"
+
+class TGfxMachine {
+ public:
+  TGfxMachine();
+  TGfxMachine(const TGfxMachine&) = delete;
+  TGfxMachine& operator=(const TGfxMachine&) = delete;
+  ~TGfxMachine();
+
+  // File of the current picture; cleared whenever the current picture is replaced otherwise.
+  std::string SourceFileName;
+  // The current picture (owned), or null.
+  std::unique_ptr<TInBitmap> Current;
+  // JpegQuality holds the quality (1..100) of the JPEG file just loaded; -1 when none was read.
+  bool JpegQualityKnown = false;
+  int JpegQuality = -1;
+  // Set and cleared by publishing; no operation here uses it.
+  const vl::Palette* OutputPalette = nullptr;
+  // Set by the thumbnail maker around a load: JPEG files are decoded scaled down.
+  bool ThumbnailMode = false;
+  // The size of the JPEG loaded in thumbnail mode (0 x 0 when its header could not be read).
+  std::uint16_t JpegWidth = 0;
+  std::uint16_t JpegHeight = 0;
+  // The logo that ApplyOverlays stamps, set by publishing; its mask (intensity = opacity) and
+  // transparency in percent.
+  std::unique_ptr<TInBitmap> Logo;
+  std::unique_ptr<TInBitmap> LogoMask;
+  std::int16_t LogoTransp = 0;
+  std::uint8_t LogoPlace = 0;      // 0 top, 1 middle, 2 bottom
+  std::uint8_t LogoAlignment = 0;  // 0 left, 1 centre, 2 right
+  int LogoTopMargin = 0;
+  int LogoBottomMargin = 0;
+  int LogoLeftMargin = 0;
+  int LogoRightMargin = 0;
+
+  // --- State
+  // Forgets the quality and makes an empty current picture.
+  void ResetImage();
+  // Takes ownership of the picture; clears SourceFileName.
+  void SetCurrent(std::unique_ptr<TInBitmap> bitmap);
+  void SetCurrentCopy(const vl::Bitmap32& bitmap);
+  void SetCurrentFromBitmap(const QImage& bitmap);
+  // The current picture := a working copy of the bitmap, which is released; the quality stays.
+  void TakeCurrentBitmap(QImage&& bitmap);
+  // Hands the current picture to the caller; the machine then has none.
+  std::unique_ptr<TInBitmap> ExtractCurrent();
+  // Copies the current picture into the bitmap (a current picture must exist: EAssertionFailed).
+  void CopyCurrentTo(QImage& bitmap) const;
+  QImage CurrentAsBitmap() const;
+
+  // --- Loading and saving
+  void LoadFromFile(const std::string& fileName);
+  // Quality -1 means the loaded file's quality when known, else 70. Raises Exception
+  // "Could not save image \"<name>\"." when the encoder fails; the old file is then untouched.
+  void SaveToFile(const std::string& fileName, bool skipOverlays, int quality);
+  // Kind 0 writes baseName + ".BMP", kind 2 baseName + ".JPG" at no higher quality than a known
+  // source quality; fileName is the written file, empty when nothing was written. colorDepth has no
+  // effect. Kind 1 raises EAssertionFailed.
+  void SaveCurrentAs(int kind, int colorDepth, std::string& fileName, int quality, bool skipOverlays,
+                     const std::string& baseName);
+  // Copies the source file unchanged instead of re-encoding (same BMP or JPEG extension).
+  void CopyOriginalFile(const std::string& destination, std::string& result);
+
+  // A picture of (thumbnail width - 4) x (thumbnail height - 54), at least 1 x 1, holding the text
+  // word-wrapped from its top-left corner, black on white.
+  static std::unique_ptr<TInBitmap> TextPicture(const std::string& text);
+  static std::unique_ptr<TInBitmap> LoadErrorPicture(const std::string& reason);
+  // Stamps the logo onto the bitmap; nothing without a logo.
+  void ApplyOverlays(vl::Bitmap32& bitmap) const;
+
+  // --- Whole-picture operations on the current picture (each clears SourceFileName)
+  void Resize(int width, int height, bool keepAspect);
+  void ExtendCanvas(int width, int height, int color);
+  // The part of (left, top, width, height) that lies on the picture.
+  void CropCurrent(int left, int top, int width, int height);
+
+  // --- Operations on given pictures
+  // Draws source onto destination at (x, y) with master alpha 0..256 (256 opaque).
+  static void BlendDraw(vl::Bitmap32& destination, const vl::Bitmap32& source, int alpha, int x, int y);
+  static void BlendBitmap(QImage& destination, const QImage& source, int alpha, int x, int y);
+  // A copy of base with source drawn at (x, y), each source pixel weighted by the intensity of the
+  // mask stretched to the source's size.
+  static QImage MaskedDraw(const QImage& base, int x, int y, const QImage& source, const QImage& mask);
+  // Grows every non-background shape by a pixels left and right and b up and down, with the line
+  // colour; the corners filled.
+  static QImage OutlineGraphic(int a, int b, int lineColor, int backgroundColor, const QImage& graphic);
+  static std::unique_ptr<TInBitmap> TileInBitmap(int width, int height, const vl::Bitmap32& tile,
+                                                 bool wholeTiles);
+  static QImage TileBitmap(int width, int height, const QImage& tile, bool wholeTiles);
+  static void TileWithOffset(vl::Bitmap32& bitmap, int x, int y, int tileWidth, int tileHeight, int width,
+                             int height);
+  static void FillRectColor(vl::Bitmap32& bitmap, const vl::Rect& rect, int color);
+  static void FillColor(vl::Bitmap32& bitmap, int color);
+  static QImage InBitmapToBitmap(const vl::Bitmap32& bitmap);
+  static std::unique_ptr<TInBitmap> ToInBitmap(const QImage& bitmap);
+  static std::unique_ptr<TInBitmap> GraphicToInBitmap(const QImage& graphic);
+  static void AssignInBitmap(const vl::Bitmap32& source, vl::Bitmap32& destination);
+  static void AssignBitmapToInBitmap(const QImage& bitmap, vl::Bitmap32& destination);
+  static QImage CopyBitmap(const QImage& bitmap);
+
+  // --- Picture transforms: a new picture, the source untouched
+  static std::unique_ptr<TInBitmap> Brightness(const vl::Bitmap32& bitmap, int amount);
+  static std::unique_ptr<TInBitmap> Contrast(const vl::Bitmap32& bitmap, std::uint8_t amount);
+  static std::unique_ptr<TInBitmap> Rotate(const vl::Bitmap32& bitmap, int degrees);
+  static std::unique_ptr<TInBitmap> FlipHorizontal(const vl::Bitmap32& bitmap);
+  static std::unique_ptr<TInBitmap> FlipVertical(const vl::Bitmap32& bitmap);
+  static std::unique_ptr<TInBitmap> Gamma(const vl::Bitmap32& bitmap, double gamma);
+  static std::unique_ptr<TInBitmap> Grayscale(const vl::Bitmap32& bitmap);
+  static std::unique_ptr<TInBitmap> Negative(const vl::Bitmap32& bitmap);
+  static std::unique_ptr<TInBitmap> Smooth(const vl::Bitmap32& bitmap);
+  static std::unique_ptr<TInBitmap> Sharpen(const vl::Bitmap32& bitmap);
+
+  // FreeImage's JPEG quality flag for a quality: above 90 superb, above 70 good, above 50 normal,
+  // above 30 average, else bad.
+  static int JpegQualityFlag(int quality);
+
+ private:
+  void LoadJpegThumbnail(const std::string& bytes, const std::string& fileName);
+  std::unique_ptr<TInBitmap> StampedCopy(bool skipOverlays) const;
+};
+
+// The one image machine, created on first use.
+TGfxMachine& GfxMachine();

@@ -1,0 +1,161 @@
+#include "platform/picture/JpegCodec.h"
+
+#include <turbojpeg.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <jpeglib.h>
+
+#include "platform/kestroGfxUtils.h"
+#include "platform/picture/PictureLimits.h"
+#include "pool/Assert.h"
+#include "pool/Exceptions.h"
+
+namespace vl::picture {
+
+int ThumbnailScaleDivisor(int thumbW, int thumbH, int jpegW, int jpegH) {
+  for (int shift = 3; shift >= 1; --shift)
+    if (thumbW < (jpegW >> shift) && thumbH < (jpegH >> shift)) return 1 << shift;
+  return 1;
+}
+
+int FitScaleDivisor(int boxW, int boxH, int jpegW, int jpegH) {
+  if (boxW <= 0 || boxH <= 0 || jpegW <= 0 || jpegH <= 0) return 1;
+  int fitW = jpegW, fitH = jpegH;
+  if (jpegW > boxW || jpegH > boxH) FitProportional(fitW, fitH, boxW, boxH, jpegW, jpegH);
+  for (int divisor = 8; divisor >= 2; divisor /= 2) {
+    // libjpeg rounds scaled sizes up.
+    const int w = (jpegW + divisor - 1) / divisor, h = (jpegH + divisor - 1) / divisor;
+    if (w >= fitW && h >= fitH) return divisor;
+  }
+  return 1;
+}
+
+namespace {
+
+struct TjDeleter {
+  void operator()(void* handle) const {
+    if (handle) tjDestroy(handle);
+  }
+};
+
+}  // namespace
+
+Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name) {
+  VL_ASSERT(divisor == 1 || divisor == 2 || divisor == 4 || divisor == 8,
+            "JPEG scale divisor must be 1, 2, 4 or 8");
+  std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
+  if (!handle) throw Exception("The JPEG decoder could not start.");
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto size = static_cast<unsigned long>(bytes.size());
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
+    throw Exception(std::string(tjGetErrorStr2(handle.get())));
+  CheckPictureSize(width, height, name);
+  const tjscalingfactor factor{1, divisor};
+  const int scaledW = TJSCALED(width, factor), scaledH = TJSCALED(height, factor);
+  Bitmap32 result(scaledW, scaledH);
+  const int flags = fast ? (TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) : 0;
+  // TJPF_BGRA is B, G, R, A in memory: our 0xAARRGGBB word on little-endian machines, alpha 255.
+  if (tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(result.Bits()), scaledW,
+                    scaledW * 4, scaledH, TJPF_BGRA, flags) != 0 &&
+      tjGetErrorCode(handle.get()) != TJERR_WARNING)
+    throw Exception(std::string(tjGetErrorStr2(handle.get())));
+  return result;
+}
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return: jump back to the reader.
+struct JumpErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+void JumpOnError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JumpErrorManager*>(info->err)->jump, 1);
+}
+
+void SilentMessage(j_common_ptr) {}
+
+// The first quantisation table of the file in natural order, or false. Only plain C objects live in
+// this frame, so the long jump skips no destructor.
+bool ReadFirstQuantTable(const unsigned char* data, unsigned long size, unsigned int table[DCTSIZE2]) {
+  jpeg_decompress_struct info;
+  JumpErrorManager errors;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = JumpOnError;
+  errors.base.output_message = SilentMessage;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, size);
+  jpeg_read_header(&info, TRUE);
+  bool found = false;
+  for (int t = 0; t < NUM_QUANT_TBLS && !found; ++t) {
+    if (!info.quant_tbl_ptrs[t]) continue;
+    for (int i = 0; i < DCTSIZE2; ++i) table[i] = info.quant_tbl_ptrs[t]->quantval[i];
+    found = true;
+  }
+  jpeg_destroy_decompress(&info);
+  return found;
+}
+
+// The libjpeg standard luminance table (natural order), the base of its quality scaling.
+constexpr unsigned int kStdLuminance[DCTSIZE2] = {
+    16, 11,  10,  16, 24, 40, 51, 61, 12,  12,  14,  19,  26, 58, 60, 55,  14,  13,  16,  24, 40, 57,
+    69, 56,  14,  17, 22, 29, 51, 87, 80,  62,  18,  22,  37, 56, 68, 109, 103, 77,  24,  35, 55, 64,
+    81, 104, 113, 92, 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98,  112, 100, 103, 99};
+
+}  // namespace
+
+std::optional<int> JpegQualityOf(const std::string& bytes) {
+  unsigned int table[DCTSIZE2];
+  if (bytes.size() < 4 || !ReadFirstQuantTable(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<unsigned long>(bytes.size()), table))
+    return std::nullopt;
+  // libjpeg hands the tables over in natural order, like the standard table below.
+  int best = -1;
+  long bestError = 0;
+  for (int quality = 1; quality <= 100; ++quality) {
+    const long scale = quality < 50 ? 5000 / quality : 200 - quality * 2;
+    long error = 0;
+    for (int i = 0; i < DCTSIZE2; ++i) {
+      long value = (static_cast<long>(kStdLuminance[i]) * scale + 50) / 100;
+      value = value < 1 ? 1 : (value > 255 ? 255 : value);
+      error += std::labs(value - static_cast<long>(table[i]));
+    }
+    if (best < 0 || error < bestError) {
+      best = quality;
+      bestError = error;
+    }
+  }
+  // Tables of other encoders are no scaled standard table: more than a rounding step per entry on
+  // average means the quality cannot be told.
+  if (bestError > DCTSIZE2) return std::nullopt;
+  return best;
+}
+
+Bitmap32 LoadJpegFitted(const std::string& bytes, int boxW, int boxH, const std::string& name) {
+  std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
+  if (!handle) throw Exception("The JPEG decoder could not start.");
+  int width = 0, height = 0, subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                          static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
+                          &colorspace) != 0)
+    throw Exception(std::string(tjGetErrorStr2(handle.get())));
+  Bitmap32 decoded = DecodeJpegScaled(bytes, FitScaleDivisor(boxW, boxH, width, height), false, name);
+  if (decoded.Width() <= boxW && decoded.Height() <= boxH) return decoded;
+  int fitW = 0, fitH = 0;
+  FitProportional(fitW, fitH, boxW, boxH, width, height);
+  fitW = fitW < 1 ? 1 : fitW;
+  fitH = fitH < 1 ? 1 : fitH;
+  return Resized(decoded, fitW, fitH, ResampleFilter::Box);
+}
+
+}  // namespace vl::picture

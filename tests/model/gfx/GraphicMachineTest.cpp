@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PictureFixtures.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "model/ModelHost.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/FreeImageCodec.h"
+#include "platform/picture/JpegCodec.h"
+#include "platform/picture/PcxCodec.h"
+#include "pool/Exceptions.h"
+
+namespace {
+
+using vl::test::Checker;
+
+class GraphicMachineTest : public ::testing::Test {
+ protected:
+  std::string Dir() const { return dir_.string(); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    vl::test::WriteFileBytes(dir_ / name, bytes);
+  }
+  std::string Read(const std::string& name) const { return vl::test::ReadFileBytes(dir_ / name); }
+
+  // The picture the machine shows for a load that failed with the reason.
+  static TInBitmap ErrorPicture(const std::string& reason) { return *TGfxMachine::LoadErrorPicture(reason); }
+
+  std::filesystem::path dir_ = vl::test::MakeTempDir("gfx");
+  TGfxMachine machine_;
+};
+
+// A picture stays opaque black and white in every format; lossy ones are compared loosely.
+void ExpectCheckerLike(const vl::Bitmap32& picture, int tolerance, const std::string& what) {
+  ASSERT_EQ(picture.Width(), 16) << what;
+  ASSERT_EQ(picture.Height(), 16) << what;
+  const vl::Bitmap32 expected = Checker();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const vl::Color32 got = picture.Pixel(x, y), want = expected.Pixel(x, y);
+      ASSERT_LE(std::abs(vl::RedOf(got) - vl::RedOf(want)), tolerance) << what << " at " << x << "," << y;
+      ASSERT_LE(std::abs(vl::BlueOf(got) - vl::BlueOf(want)), tolerance) << what << " at " << x << "," << y;
+      ASSERT_EQ(vl::AlphaOf(got), 255) << what;
+    }
+}
+
+TEST_F(GraphicMachineTest, SavesEveryWritableFormatAndReadsItBack) {
+  struct Case {
+    const char* ext;
+    int tolerance;
+  } cases[] = {{"bmp", 0}, {"jpeg", 40}, {"jpg", 40}, {"png", 0}, {"psd", 0}, {"ico", 0}, {"tiff", 0},
+               {"tif", 0}, {"tga", 0},   {"jng", 40}, {"pbm", 0}, {"pgm", 0}, {"ppm", 0}, {"wbmp", 0},
+               {"xpm", 0}, {"afi", 0},   {"vst", 0},  {"dcx", 0}, {"pcc", 0}};
+  for (const Case& c : cases) {
+    const std::string name = Path(std::string("out.") + c.ext);
+    machine_.SetCurrentCopy(Checker());
+    machine_.SaveToFile(name, true, 90);
+    machine_.LoadFromFile(name);
+    ASSERT_NE(machine_.Current, nullptr);
+    ExpectCheckerLike(*machine_.Current, c.tolerance, c.ext);
+    EXPECT_EQ(machine_.SourceFileName, name) << c.ext;
+  }
+}
+
+TEST_F(GraphicMachineTest, LoadsTheReadOnlyFormatsFromBuiltFiles) {
+  Write("a.gif", vl::picture::EncodeWithFreeImage(Checker(), "gif", 0, "a.gif"));
+  Write("a.pcx", vl::picture::EncodePcx(Checker()));
+  Write("a.xbm", vl::test::XbmFile());
+  Write("a.ras", vl::test::RasFile());
+  Write("a.iff", vl::test::IlbmFile());
+  Write("a.lbm", vl::test::IlbmFile());
+  Write("a.mng", vl::test::MngFile(vl::picture::EncodeWithFreeImage(Checker(), "png", 0, "a.png")));
+  for (const char* name : {"a.gif", "a.pcx", "a.xbm", "a.ras", "a.iff", "a.lbm", "a.mng"}) {
+    machine_.LoadFromFile(Path(name));
+    ExpectCheckerLike(*machine_.Current, 0, name);
+  }
+  struct Sized {
+    const char* name;
+    std::string bytes;
+    int width, height;
+  } sized[] = {{"a.koa", vl::test::KoalaFile(), 320, 200},
+               {"a.cut", vl::test::CutFile(), 4, 2},
+               {"a.pcd", vl::test::PcdFile(), 768, 512}};
+  for (const Sized& s : sized) {
+    Write(s.name, s.bytes);
+    machine_.LoadFromFile(Path(s.name));
+    EXPECT_EQ(machine_.Current->Width(), s.width) << s.name;
+    EXPECT_EQ(machine_.Current->Height(), s.height) << s.name;
+  }
+}
+
+TEST_F(GraphicMachineTest, UnreadableFilesGiveTheErrorPictureWithTheReason) {
+  Write("bad.png", "not a picture");
+  Write("bad.jpg", "\xFF\xD8\xFF\xE0 truncated");
+  Write("bad.dcx", "no container");
+  Write("bad.gif", "GIF89a");
+  const std::string badPng = Path("bad.png");
+  struct Case {
+    std::string file;
+    bool thumbnail;
+    std::string reason;
+  } cases[] = {
+      {Path("missing.bmp"), false, "File \"missing.bmp\" does not exist"},
+      {badPng, false, "Reader failure (3). Could not load image \"" + badPng + "\"."},
+      {Path("bad.jpg"), false, "Reader failure (3). Could not load image \"" + Path("bad.jpg") + "\"."},
+      {Path("bad.dcx"), false, "Reader failure. This is no DCX file."},
+      {Path("bad.gif"), false, "Could not load image \"" + Path("bad.gif") + "\"."},
+  };
+  for (const Case& c : cases) {
+    machine_.ThumbnailMode = c.thumbnail;
+    machine_.LoadFromFile(c.file);
+    ASSERT_NE(machine_.Current, nullptr);
+    EXPECT_EQ(*machine_.Current, ErrorPicture(c.reason)) << c.reason;
+    EXPECT_EQ(machine_.SourceFileName, "") << c.file;
+    EXPECT_FALSE(machine_.JpegQualityKnown);
+  }
+}
+
+TEST_F(GraphicMachineTest, ErrorPictureHasTheThumbnailTextSizeAndShowsText) {
+  const auto picture = TGfxMachine::LoadErrorPicture("x");
+  EXPECT_EQ(picture->Width(), 156);
+  EXPECT_EQ(picture->Height(), 66);
+  EXPECT_NE(*picture, TInBitmap(156, 66, 0xFFFFFFFFu));
+  EXPECT_NE(*picture, *TGfxMachine::LoadErrorPicture("y"));
+}
+
+struct TinyThumbnails : vl::ModelHost {
+  void GetThumbnailSize(int& w, int& h) const override {
+    w = 3;
+    h = 20;
+  }
+};
+
+TEST_F(GraphicMachineTest, TextPictureOfATinyThumbnailIsClampedToOnePixel) {
+  TinyThumbnails host;
+  vl::InstallModelHost(&host);
+  const auto picture = TGfxMachine::TextPicture("text");
+  vl::InstallModelHost(nullptr);
+  EXPECT_EQ(picture->Width(), 1);
+  EXPECT_EQ(picture->Height(), 1);
+}
+
+TEST_F(GraphicMachineTest, ThumbnailModeDecodesScaledAndRecordsSizeAndQuality) {
+  struct Case {
+    int w, h, divisor;
+  } cases[] = {{2000, 1500, 8}, {1000, 750, 4}, {200, 150, 1}};
+  for (const Case& c : cases) {
+    Write("t.jpg", vl::picture::EncodeWithFreeImage(vl::Bitmap32(c.w, c.h, 0xFF336699u), "jpg", 60, "t.jpg"));
+    machine_.ThumbnailMode = true;
+    machine_.LoadFromFile(Path("t.jpg"));
+    EXPECT_EQ(machine_.JpegWidth, c.w);
+    EXPECT_EQ(machine_.JpegHeight, c.h);
+    // libjpeg rounds scaled sizes up.
+    EXPECT_EQ(machine_.Current->Width(), (c.w + c.divisor - 1) / c.divisor) << c.w;
+    EXPECT_EQ(machine_.Current->Height(), (c.h + c.divisor - 1) / c.divisor) << c.w;
+    EXPECT_TRUE(machine_.JpegQualityKnown);
+    EXPECT_EQ(machine_.JpegQuality, 60);
+    EXPECT_EQ(machine_.SourceFileName, Path("t.jpg"));
+  }
+  // A header that cannot be read leaves no size of the earlier picture behind.
+  Write("broken.jpg", "\xFF\xD8\xFF\xE0\x00\x10JFIF");
+  machine_.LoadFromFile(Path("broken.jpg"));
+  EXPECT_EQ(machine_.JpegWidth, 0);
+  EXPECT_EQ(machine_.JpegHeight, 0);
+  EXPECT_FALSE(machine_.JpegQualityKnown);
+}
+
+TEST_F(GraphicMachineTest, ProgressiveJpegSizeIsReadInThumbnailMode) {
+  Write("p.jpg",
+        vl::picture::EncodeWithFreeImage(vl::Bitmap32(640, 480, 0xFF808080u), "jpg", 256 | 0x2000, "p.jpg"));
+  machine_.ThumbnailMode = true;
+  machine_.LoadFromFile(Path("p.jpg"));
+  EXPECT_EQ(machine_.JpegWidth, 640);
+  EXPECT_EQ(machine_.JpegHeight, 480);
+  EXPECT_EQ(machine_.Current->Width(), 320);  // a 160 x 120 thumbnail is no smaller than a quarter
+}
+
+TEST_F(GraphicMachineTest, JpegQualityFlagThresholds) {
+  struct Case {
+    int quality, flag;
+  } cases[] = {{100, 128}, {91, 128},  {90, 256},  {71, 256},  {70, 512},
+               {51, 512},  {50, 1024}, {31, 1024}, {30, 2048}, {1, 2048}};
+  for (const Case& c : cases) EXPECT_EQ(TGfxMachine::JpegQualityFlag(c.quality), c.flag) << c.quality;
+}
+
+TEST_F(GraphicMachineTest, SaveQualityFollowsTheSourceAndTheThresholds) {
+  // Outside thumbnail mode no quality is recorded: -1 saves with 70, the "normal" flag (libjpeg 50).
+  Write("src.jpg", vl::picture::EncodeWithFreeImage(Checker(), "jpg", 90, "src.jpg"));
+  machine_.LoadFromFile(Path("src.jpg"));
+  EXPECT_FALSE(machine_.JpegQualityKnown);
+  machine_.SaveToFile(Path("out.jpg"), true, -1);
+  EXPECT_EQ(vl::picture::JpegQualityOf(Read("out.jpg")), 50);
+
+  // A known source quality of 60 caps a processed output of 95.
+  std::string written;
+  machine_.JpegQualityKnown = true;
+  machine_.JpegQuality = 60;
+  machine_.SaveCurrentAs(2, 24, written, 95, true, Path("capped"));
+  EXPECT_EQ(written, Path("capped") + ".JPG");
+  EXPECT_EQ(vl::picture::JpegQualityOf(Read("capped.JPG")), 50);
+  machine_.JpegQualityKnown = false;
+  machine_.SaveCurrentAs(2, 24, written, 95, true, Path("free"));
+  EXPECT_EQ(vl::picture::JpegQualityOf(Read("free.JPG")), 100);
+  machine_.SaveCurrentAs(0, 24, written, 95, true, Path("plain"));
+  EXPECT_EQ(written, Path("plain") + ".BMP");
+  EXPECT_THROW(machine_.SaveCurrentAs(1, 24, written, 95, true, Path("none")), EAssertionFailed);
+  EXPECT_EQ(written, "");
+}
+
+TEST_F(GraphicMachineTest, GifIsNotWrittenButAnnounced) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  machine_.SetCurrentCopy(Checker());
+  machine_.SaveToFile(Path("x.gif"), true, -1);
+  EXPECT_FALSE(std::filesystem::exists(Path("x.gif")));
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_EQ(dialogs->MessageTexts()[0], "Vellumark cannot save files in the .GIF format.");
+}
+
+TEST_F(GraphicMachineTest, FailedSaveRaisesAndKeepsTheOldFile) {
+  Write("keep.ras", "old");
+  machine_.SetCurrentCopy(Checker());
+  try {
+    machine_.SaveToFile(Path("keep.ras"), true, -1);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Could not save image \"" + Path("keep.ras") + "\".");
+  }
+  EXPECT_EQ(Read("keep.ras"), "old");
+}
+
+TEST_F(GraphicMachineTest, LogoIsStampedUnlessSkipped) {
+  machine_.SetCurrentCopy(vl::Bitmap32(20, 10, 0xFFFFFFFFu));
+  machine_.Logo = std::make_unique<TInBitmap>(4, 2, 0xFFFF0000u);
+  machine_.LogoPlace = 2;
+  machine_.LogoAlignment = 2;
+  machine_.SaveToFile(Path("stamped.bmp"), false, -1);
+  machine_.SaveToFile(Path("plain.bmp"), true, -1);
+  machine_.LoadFromFile(Path("stamped.bmp"));
+  EXPECT_EQ(machine_.Current->Pixel(19, 9), 0xFFFF0000u);
+  EXPECT_EQ(machine_.Current->Pixel(15, 7), 0xFFFFFFFFu);
+}
+
+TEST_F(GraphicMachineTest, CopyOriginalFileNeedsAPassThroughSource) {
+  Write("a.bmp", vl::picture::EncodeWithFreeImage(Checker(), "bmp", 0, "a.bmp"));
+  machine_.LoadFromFile(Path("a.bmp"));
+  std::string result;
+  EXPECT_THROW(machine_.CopyOriginalFile(Path("b.jpg"), result), EAssertionFailed);
+  machine_.CopyOriginalFile(Path("b.bmp"), result);
+  EXPECT_EQ(result, Path("b.bmp"));
+  EXPECT_EQ(Read("b.bmp"), Read("a.bmp"));
+  EXPECT_EQ(machine_.SourceFileName, "");
+
+  Write("a.gif", vl::picture::EncodeWithFreeImage(Checker(), "gif", 0, "a.gif"));
+  machine_.LoadFromFile(Path("a.gif"));
+  EXPECT_EQ(machine_.SourceFileName, "");
+  EXPECT_THROW(machine_.CopyOriginalFile(Path("b.gif"), result), EAssertionFailed);
+}
+
+TEST_F(GraphicMachineTest, ResizeKeepsAspectAndNeverEnlarges) {
+  struct Case {
+    int w, h, boxW, boxH;
+    bool keep;
+    int expectW, expectH;
+  } cases[] = {{50, 80, 100, 100, true, 50, 80},
+               {400, 200, 100, 100, true, 100, 50},
+               {400, 200, 100, 100, false, 100, 100},
+               {1000, 1, 10, 10, true, 10, 1},
+               {30, 30, -5, 40, false, 0, 40}};
+  for (const Case& c : cases) {
+    machine_.SetCurrentCopy(vl::Bitmap32(c.w, c.h, 0x00FF0000u));
+    machine_.Resize(c.boxW, c.boxH, c.keep);
+    EXPECT_EQ(machine_.Current->Width(), c.expectW) << c.w << "x" << c.h;
+    EXPECT_EQ(machine_.Current->Height(), c.expectH) << c.w << "x" << c.h;
+    if (!machine_.Current->Empty()) {
+      EXPECT_EQ(machine_.Current->Pixel(0, 0), 0xFFFF0000u);
+    }
+  }
+}
+
+TEST_F(GraphicMachineTest, ExtendCanvasCentresTheOldPicture) {
+  machine_.SetCurrentCopy(vl::Bitmap32(200, 400, 0xFF00FF00u));
+  machine_.ExtendCanvas(300, 300, 0x0000FF);  // red in the system's colour order
+  ASSERT_EQ(machine_.Current->Width(), 300);
+  ASSERT_EQ(machine_.Current->Height(), 400);
+  EXPECT_EQ(machine_.Current->Pixel(49, 0), 0xFFFF0000u);
+  EXPECT_EQ(machine_.Current->Pixel(50, 0), 0xFF00FF00u);
+  EXPECT_EQ(machine_.Current->Pixel(249, 399), 0xFF00FF00u);
+  EXPECT_EQ(machine_.Current->Pixel(250, 399), 0xFFFF0000u);
+}
+
+TEST_F(GraphicMachineTest, CropIsClippedToThePicture) {
+  struct Case {
+    int l, t, w, h, expectW, expectH;
+  } cases[] = {{2, 3, 4, 5, 4, 5},
+               {8, 8, 10, 10, 2, 2},
+               {-3, -3, 5, 5, 2, 2},
+               {20, 0, 5, 5, 0, 5},
+               {0, 0, -4, 3, 0, 3}};
+  for (const Case& c : cases) {
+    vl::Bitmap32 source = Checker();
+    source.SetSize(10, 10);
+    source.SetPixel(2, 3, 0xFF123456u);
+    machine_.SetCurrentCopy(source);
+    machine_.CropCurrent(c.l, c.t, c.w, c.h);
+    EXPECT_EQ(machine_.Current->Width(), c.expectW) << c.l << "," << c.t;
+    EXPECT_EQ(machine_.Current->Height(), c.expectH) << c.l << "," << c.t;
+  }
+  machine_.SetCurrentCopy(vl::Bitmap32(10, 10));
+  machine_.Current->SetPixel(2, 3, 0xFF123456u);
+  machine_.CropCurrent(2, 3, 4, 5);
+  EXPECT_EQ(machine_.Current->Pixel(0, 0), 0xFF123456u);
+}
+
+TEST_F(GraphicMachineTest, TileInBitmapWithAndWithoutWholeTiles) {
+  vl::Bitmap32 tile(30, 20, 0xFF0000FFu);
+  tile.SetPixel(0, 0, 0xFFFFFFFFu);
+  const auto whole = TGfxMachine::TileInBitmap(100, 50, tile, true);
+  EXPECT_EQ(whole->Width(), 120);
+  EXPECT_EQ(whole->Height(), 60);
+  int corners = 0;
+  for (int y = 0; y < whole->Height(); ++y)
+    for (int x = 0; x < whole->Width(); ++x) corners += whole->Pixel(x, y) == 0xFFFFFFFFu;
+  EXPECT_EQ(corners, 4 * 3);
+  const auto cut = TGfxMachine::TileInBitmap(100, 50, tile, false);
+  EXPECT_EQ(cut->Width(), 100);
+  EXPECT_EQ(cut->Height(), 50);
+  EXPECT_EQ(cut->Pixel(90, 40), 0xFFFFFFFFu);
+  EXPECT_EQ(cut->Pixel(99, 49), 0xFF0000FFu);
+}
+
+TEST_F(GraphicMachineTest, OutlineGrowsShapesWithFilledCorners) {
+  vl::Bitmap32 graphic(9, 9, 0xFFFFFFFFu);
+  graphic.SetPixel(4, 4, 0xFF000000u);
+  const vl::Bitmap32 outlined =
+      vl::Bitmap32::FromQImage(TGfxMachine::OutlineGraphic(2, 1, 0x0000FF, 0xFFFFFF, graphic.ToQImage()));
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      const bool inBox = x >= 2 && x <= 6 && y >= 3 && y <= 5;
+      const vl::Color32 expected = !inBox ? 0xFFFFFFFFu : (x == 4 && y == 4) ? 0xFF000000u : 0xFFFF0000u;
+      EXPECT_EQ(outlined.Pixel(x, y), expected) << x << "," << y;
+    }
+}
+
+TEST_F(GraphicMachineTest, StateOperationsTrackTheSourceName) {
+  Write("a.bmp", vl::picture::EncodeWithFreeImage(Checker(), "bmp", 0, "a.bmp"));
+  machine_.LoadFromFile(Path("a.bmp"));
+  EXPECT_EQ(machine_.SourceFileName, Path("a.bmp"));
+  machine_.Resize(8, 8, true);
+  EXPECT_EQ(machine_.SourceFileName, "");
+  machine_.LoadFromFile(Path("a.bmp"));
+  const std::unique_ptr<TInBitmap> taken = machine_.ExtractCurrent();
+  EXPECT_EQ(machine_.Current, nullptr);
+  EXPECT_EQ(machine_.SourceFileName, "");
+  QImage target;
+  EXPECT_THROW(machine_.CopyCurrentTo(target), EAssertionFailed);
+  machine_.JpegQualityKnown = true;
+  machine_.TakeCurrentBitmap(taken->ToQImage());
+  EXPECT_TRUE(machine_.JpegQualityKnown);
+  EXPECT_EQ(machine_.CurrentAsBitmap().size(), QSize(16, 16));
+  machine_.ResetImage();
+  EXPECT_FALSE(machine_.JpegQualityKnown);
+  EXPECT_EQ(machine_.JpegQuality, -1);
+  EXPECT_TRUE(machine_.Current->Empty());
+}
+
+}  // namespace

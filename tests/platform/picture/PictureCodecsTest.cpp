@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/picture/BmpWriter.h"
+#include "platform/picture/FreeImageCodec.h"
+#include "platform/picture/IsolatedDecode.h"
+#include "platform/picture/JpegCodec.h"
+#include "platform/picture/LegacyFormats.h"
+#include "platform/picture/PcxCodec.h"
+#include "platform/picture/PictureLimits.h"
+#include "pool/Exceptions.h"
+
+namespace vl::picture {
+namespace {
+
+// A picture with a distinct colour per pixel, so any misplaced row or channel shows.
+Bitmap32 Gradient(int w, int h) {
+  Bitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, Color32FromARGB(255, x * 255 / w, y * 255 / h, (x * 7 + y * 13) & 0xFF));
+  return b;
+}
+
+std::string JpegBytes(const Bitmap32& b, int flags) {
+  return EncodeWithFreeImage(b, "jpg", flags, "test.jpg");
+}
+
+TEST(FreeImageSupport, PrintsMatrixAndReadsEveryFormatTheProgramNeeds) {
+  for (const FormatSupport& f : FreeImageSupportMatrix())
+    std::printf("%-8s read %d write %d  %s\n", f.format.c_str(), f.reads, f.writes, f.extensions.c_str());
+  for (const char* ext : {"bmp", "jpg", "png", "psd", "pcd", "ico", "tif", "gif", "pcx",  "iff", "lbm", "tga",
+                          "cut", "jng", "koa", "mng", "pbm", "pgm", "ppm", "ras", "wbmp", "xbm", "xpm"})
+    EXPECT_TRUE(FreeImageReads(ext)) << ext;
+  for (const char* ext :
+       {"bmp", "jpg", "png", "psd", "ico", "tif", "tga", "jng", "pbm", "pgm", "ppm", "wbmp", "xpm"})
+    EXPECT_TRUE(FreeImageWrites(ext)) << ext;
+}
+
+TEST(BmpWriter, RoundTripsEveryPixelThroughTheDecoder) {
+  const Bitmap32 picture = Gradient(5, 3);  // odd width: no row padding at 32 bits
+  const std::string bytes = EncodeBmp32(picture);
+  EXPECT_EQ(bytes.size(), 54u + 5 * 3 * 4);
+  EXPECT_EQ(DecodeWithFreeImage(bytes, "x.bmp", TypeChoice::ContentThenName, "x.bmp"), picture);
+}
+
+TEST(PcxCodec, PcxAndDcxRoundTripThroughTheDecoder) {
+  Bitmap32 picture = Gradient(7, 4);            // odd width: padded plane lines
+  picture.FillRect({0, 0, 7, 1}, 0xFFC8C8C8u);  // a run of bytes above 0xC0
+  EXPECT_EQ(DecodeWithFreeImage(EncodePcx(picture), "pcx", TypeChoice::NameOnly, "a.pcx"), picture);
+  EXPECT_EQ(DecodeLegacy(EncodeLegacy(picture, ".PCC", "a.pcc"), ".PCC", "a.pcc"), picture);
+  EXPECT_EQ(DecodeLegacy(EncodeLegacy(picture, ".DCX", "a.dcx"), ".DCX", "a.dcx"), picture);
+}
+
+TEST(PcxCodec, DcxWithBadSignatureOrOffsetsIsRefused) {
+  std::string dcx = EncodeDcx(Gradient(2, 2));
+  std::string badSignature = dcx;
+  badSignature[0] = 0;
+  EXPECT_THROW(DcxFirstPage(badSignature), Exception);
+  std::string badOffset = dcx;
+  badOffset[7] = 0x7F;  // first page far beyond the end
+  EXPECT_THROW(DcxFirstPage(badOffset), Exception);
+  EXPECT_THROW(DcxFirstPage("\xB1\x68"), Exception);
+}
+
+TEST(LegacyFormats, AfiAndVstAreTargaFiles) {
+  const Bitmap32 picture = Gradient(6, 5);
+  for (const char* ext : {".AFI", ".VST"}) {
+    const std::string bytes = EncodeLegacy(picture, ext, "p");
+    EXPECT_EQ(DecodeWithFreeImage(bytes, "tga", TypeChoice::NameOnly, "p"), picture) << ext;
+    EXPECT_EQ(DecodeLegacy(bytes, ext, "p"), picture) << ext;
+  }
+}
+
+TEST(JpegCodec, ThumbnailDivisorFollowsTheEighthQuarterHalfRule) {
+  struct Case {
+    int jw, jh, expected;
+  } cases[] = {{2000, 1500, 8}, {1000, 750, 4}, {400, 300, 2}, {200, 150, 1},
+               {1288, 968, 8},  {1280, 960, 4}, {0, 0, 1}};
+  for (const Case& c : cases) EXPECT_EQ(ThumbnailScaleDivisor(160, 120, c.jw, c.jh), c.expected) << c.jw;
+}
+
+TEST(JpegCodec, FitDivisorKeepsThePictureAtLeastAsLargeAsTheFit) {
+  struct Case {
+    int bw, bh, jw, jh, expected;
+  } cases[] = {{1920, 1080, 6000, 4000, 2}, {1920, 1080, 16000, 9000, 8}, {160, 120, 6000, 4000, 8},
+               {1920, 1080, 1000, 800, 1},  {1920, 1080, 3840, 2160, 2},  {0, 0, 100, 100, 1}};
+  for (const Case& c : cases) EXPECT_EQ(FitScaleDivisor(c.bw, c.bh, c.jw, c.jh), c.expected) << c.jw;
+}
+
+TEST(JpegCodec, ScaledDecodeGivesTheScaledSize) {
+  const std::string jpeg = JpegBytes(Gradient(101, 64), 256);
+  for (int divisor : {1, 2, 4, 8}) {
+    const Bitmap32 decoded = DecodeJpegScaled(jpeg, divisor, divisor > 2, "g.jpg");
+    EXPECT_EQ(decoded.Width(), (101 + divisor - 1) / divisor);
+    EXPECT_EQ(decoded.Height(), 64 / divisor);
+    EXPECT_EQ(AlphaOf(decoded.Pixel(0, 0)), 255);
+  }
+  const Bitmap32 fitted = LoadJpegFitted(jpeg, 50, 50, "g.jpg");
+  EXPECT_EQ(fitted.Width(), 50);
+  EXPECT_EQ(fitted.Height(), 32);
+}
+
+TEST(JpegCodec, QualityIsReadBackFromTheQuantisationTables) {
+  // FreeImage's named quality flags write the libjpeg qualities 100, 75, 50, 25 and 10; an explicit
+  // quality goes in the low bits.
+  struct Case {
+    int flags, quality;
+  } cases[] = {{128, 100}, {256, 75}, {512 + 2, 50}, {1024, 25}, {2048, 10}, {60, 60}, {1, 1}};
+  const Bitmap32 picture = Gradient(16, 16);
+  for (const Case& c : cases) EXPECT_EQ(JpegQualityOf(JpegBytes(picture, c.flags)), c.quality) << c.flags;
+}
+
+TEST(JpegCodec, UnknowableQualityStaysUnknown) {
+  EXPECT_EQ(JpegQualityOf(""), std::nullopt);
+  EXPECT_EQ(JpegQualityOf("not a jpeg at all"), std::nullopt);
+  std::string jpeg = JpegBytes(Gradient(8, 8), 256);
+  // Tables that no quality setting of the standard scaling produces.
+  const std::size_t dqt = jpeg.find("\xFF\xDB");
+  ASSERT_NE(dqt, std::string::npos);
+  for (int i = 0; i < 64; ++i) jpeg[dqt + 5 + i] = static_cast<char>(i % 2 ? 1 : 200);
+  EXPECT_EQ(JpegQualityOf(jpeg), std::nullopt);
+}
+
+// A JPEG whose frame header claims width x height.
+std::string WithClaimedSize(std::string jpeg, int width, int height) {
+  const std::size_t sof = jpeg.find("\xFF\xC0");
+  EXPECT_NE(sof, std::string::npos);
+  jpeg[sof + 5] = static_cast<char>(height >> 8);
+  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+  jpeg[sof + 7] = static_cast<char>(width >> 8);
+  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
+TEST(PictureLimits, HugeHeadersAreRefusedBeforeDecoding) {
+  const std::string huge = WithClaimedSize(JpegBytes(Gradient(8, 8), 256), 65000, 65000);
+  EXPECT_THROW(DecodeJpegScaled(huge, 8, true, "huge.jpg"), Exception);
+  EXPECT_THROW(DecodeWithFreeImage(huge, "huge.jpg", TypeChoice::ContentThenName, "huge.jpg"), Exception);
+
+  std::string bmp = EncodeBmp32(Gradient(2, 2));
+  bmp[18] = bmp[19] = bmp[22] = bmp[23] = static_cast<char>(0x7F);  // 32639 x 32639
+  try {
+    DecodeWithFreeImage(bmp, "huge.bmp", TypeChoice::ContentThenName, "huge.bmp");
+    FAIL() << "a huge BMP was decoded";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("huge.bmp"), std::string::npos);
+  }
+}
+
+TEST(PictureLimits, CapIsSettable) {
+  SetMaxPicturePixels(100);
+  EXPECT_NO_THROW(CheckPictureSize(10, 10, "a"));
+  EXPECT_THROW(CheckPictureSize(11, 10, "a"), Exception);
+  EXPECT_THROW(CheckPictureSize(0, 10, "a"), Exception);
+  SetMaxPicturePixels(0);
+  EXPECT_EQ(MaxPicturePixels(), kDefaultMaxPixels);
+}
+
+TEST(IsolatedDecode, TruncatedFilesFailWithoutTakingTheProcessDown) {
+  // Some FreeImage plugins crash on truncated files (PSD among them); decoded in a child process
+  // every cut gives a picture or an Exception.
+  const Bitmap32 picture = Gradient(16, 16);
+  for (const char* ext : {"png", "jpg", "tif", "bmp", "tga", "psd", "ico", "ppm", "gif"}) {
+    const std::string bytes = EncodeWithFreeImage(picture, ext, 0, ext);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{5}, bytes.size() / 3, bytes.size() - 1}) {
+      const std::string name = std::string("t.") + ext;
+      try {
+        const Bitmap32 decoded = DecodeIsolated(
+            [&] {
+              return DecodeWithFreeImage(bytes.substr(0, cut), name, TypeChoice::ContentThenName, name);
+            },
+            "Could not load image \"" + name + "\".");
+        EXPECT_EQ(decoded.Width(), 16) << name << " cut at " << cut;
+      } catch (const Exception& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+      }
+    }
+  }
+  EXPECT_THROW(DecodeJpegScaled("\xFF\xD8\xFF", 1, false, "t.jpg"), Exception);
+}
+
+TEST(IsolatedDecode, PassesPicturesAndMessagesAndSurvivesCrashesAndHangs) {
+  const Bitmap32 picture = Gradient(3, 2);
+  EXPECT_EQ(DecodeIsolated([&] { return picture; }, "failed"), picture);
+  EXPECT_TRUE(DecodeIsolated([] { return Bitmap32(); }, "failed").Empty());
+  const auto messageOf = [](const std::function<Bitmap32()>& decode, unsigned timeout) {
+    try {
+      DecodeIsolated(decode, "failed", timeout);
+    } catch (const Exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("no exception");
+  };
+  EXPECT_EQ(messageOf([]() -> Bitmap32 { throw Exception("bad header"); }, 30), "bad header");
+  EXPECT_EQ(messageOf([]() -> Bitmap32 { std::abort(); }, 30), "failed");
+  EXPECT_EQ(messageOf(
+                []() -> Bitmap32 {
+                  for (;;) pause();
+                },
+                1),
+            "failed");
+}
+
+TEST(FreeImageCodec, UnwritableFormatRaisesTheSaveMessage) {
+  try {
+    EncodeWithFreeImage(Gradient(2, 2), "ras", 0, "/x/out.ras");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Could not save image \"/x/out.ras\".");
+  }
+}
+
+}  // namespace
+}  // namespace vl::picture
