@@ -224,8 +224,8 @@ void TPrjData::LoadFromIniFile(const std::string& fileName, bool convert) {
     Clear();
     TFastMemIniFile ini(fileName);
     Settings->LoadFromIni(ini, -1, -1);
-    // Only the file's own version tells whether its nodes are of the old format.
-    const bool convertOld = convert && GetVersion() < CurrentVersion;
+    // Only the file's own stored version makes its nodes old (a file without one is old).
+    const bool convertOld = convert && ini.ReadInteger("Settings", "Version", 0) < CurrentVersion;
 
     const int count = ini.ReadInteger("Nodes", "Count", 0);
     if (count > MaxNodes)
@@ -270,6 +270,7 @@ TVLNodeData* TPrjData::GetItem(int index) const {
 }
 
 void TPrjData::RecordItemIndexes() {
+  if (Loading) return;  // nothing is remapped while loading; reading n nodes stays linear
   for (int i = 0; i < GetCount(); ++i)
     if (TVLNodeData* node = nodes_[static_cast<size_t>(i)].get()) node->OldIndex = i;
 }

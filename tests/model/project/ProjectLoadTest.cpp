@@ -131,6 +131,25 @@ TEST(ProjectLoadTest, DamagedCountsAndKindsLoadWithoutHangOrCrash) {
   }
 }
 
+TEST(ProjectLoadTest, AsManyNodesAsTheProjectHoldsAndNoMore) {
+  std::string nodes;
+  for (int i = 0; i < TPrjData::MaxNodes; ++i) nodes += "[Nodes" + std::to_string(i) + "]\r\nKind=6\r\n";
+  const std::string full = "[Nodes]\r\nCount=" + std::to_string(TPrjData::MaxNodes) + "\r\n" + nodes;
+  TPrjData project;
+  project.LoadFromIniFile(WriteProject("Version=3\r\n", full), true);
+  ASSERT_EQ(project.GetCount(), TPrjData::MaxNodes);
+  EXPECT_EQ(project.GetItem(TPrjData::MaxNodes - 1)->GetKind(), 6);
+
+  const std::string over = "[Nodes]\r\nCount=" + std::to_string(TPrjData::MaxNodes + 1) + "\r\n" + nodes;
+  try {
+    project.LoadFromIniFile(WriteProject("Version=3\r\n", over), true);
+    ADD_FAILURE() << "no error";
+  } catch (const ERuntimeError& e) {
+    EXPECT_NE(e.Message().find("Illegal node count 10001"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(project.GetCount(), 0);
+}
+
 TEST(ProjectLoadTest, MissingFilesAreHandedToTheLocator) {
   vl::test::RecordingModelHost host;
   host.replacements["/old/logo.png"] = "/new/logo.png";
