@@ -46,6 +46,15 @@ std::string FloatText(double v) {
 
 }  // namespace
 
+template <class T>
+void RecordField::Put(T value) {
+  VL_ASSERT(owner_.Editing(), "Field " + name_ + ": the record is not in edit state");
+  if (value_ && std::holds_alternative<T>(*value_) && std::get<T>(*value_) == value) return;
+  // Built in place: no variant temporaries to move around.
+  value_.emplace(std::in_place_type<T>, std::move(value));
+  owner_.FieldChanged(*this);
+}
+
 std::string RecordField::AsString() const {
   if (!value_) return "";
   return std::visit(
@@ -120,19 +129,19 @@ double RecordField::AsFloat() const {
 void RecordField::SetAsString(const std::string& value) {
   switch (type_) {
     case FieldType::String:
-      Assign(Value(value));
+      Put(value);
       break;
     case FieldType::Integer:
-      Assign(Value(ToInt(value, name_)));
+      Put(ToInt(value, name_));
       break;
     case FieldType::Float:
-      Assign(Value(ToFloat(value, name_)));
+      Put(ToFloat(value, name_));
       break;
     case FieldType::Boolean:
       if (IniCompareNames(value, "True") == 0)
-        Assign(Value(true));
+        Put(true);
       else if (IniCompareNames(value, "False") == 0)
-        Assign(Value(false));
+        Put(false);
       else
         throw EConvertError("'" + value + "' is not a valid boolean value for the field " + name_ + ".");
       break;
@@ -142,16 +151,16 @@ void RecordField::SetAsString(const std::string& value) {
 void RecordField::SetAsInteger(int value) {
   switch (type_) {
     case FieldType::String:
-      Assign(Value(std::to_string(value)));
+      Put(std::to_string(value));
       break;
     case FieldType::Integer:
-      Assign(Value(value));
+      Put(value);
       break;
     case FieldType::Float:
-      Assign(Value(static_cast<double>(value)));
+      Put(static_cast<double>(value));
       break;
     case FieldType::Boolean:
-      Assign(Value(value != 0));
+      Put(value != 0);
       break;
   }
 }
@@ -159,16 +168,16 @@ void RecordField::SetAsInteger(int value) {
 void RecordField::SetAsBoolean(bool value) {
   switch (type_) {
     case FieldType::String:
-      Assign(Value(std::string(value ? "True" : "False")));
+      Put(std::string(value ? "True" : "False"));
       break;
     case FieldType::Integer:
-      Assign(Value(value ? 1 : 0));
+      Put(value ? 1 : 0);
       break;
     case FieldType::Float:
-      Assign(Value(value ? 1.0 : 0.0));
+      Put(value ? 1.0 : 0.0);
       break;
     case FieldType::Boolean:
-      Assign(Value(value));
+      Put(value);
       break;
   }
 }
@@ -176,20 +185,20 @@ void RecordField::SetAsBoolean(bool value) {
 void RecordField::SetAsFloat(double value) {
   switch (type_) {
     case FieldType::String:
-      Assign(Value(FloatText(value)));
+      Put(FloatText(value));
       break;
     case FieldType::Integer: {
       double d = std::nearbyint(value);
       if (!std::isfinite(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
         throw EConvertError("The value is out of the integer range of the field " + name_ + ".");
-      Assign(Value(static_cast<int>(d)));
+      Put(static_cast<int>(d));
       break;
     }
     case FieldType::Float:
-      Assign(Value(value));
+      Put(value);
       break;
     case FieldType::Boolean:
-      Assign(Value(value != 0));
+      Put(value != 0);
       break;
   }
 }

@@ -52,6 +52,8 @@ class RecordField {
   RecordField(RecordBuffer& owner, std::string name, FieldType type)
       : owner_(owner), name_(std::move(name)), type_(type) {}
   void Assign(std::optional<Value> value);
+  template <class T>
+  void Put(T value);
 
   RecordBuffer& owner_;
   std::string name_;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -56,7 +57,11 @@ long long DaysFromCivil(long long y, unsigned m, unsigned d) {
 
 TDateTime ToLocalDateTime(std::time_t t) {
   std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return 0;
+  if (localtime_r(&t, &local) == nullptr) {
+    // A time the calendar cannot express stands as the present.
+    std::time_t now = std::time(nullptr);
+    if (localtime_r(&now, &local) == nullptr) return 0;
+  }
   // Days since 1899-12-30, which lies 25569 days before 1970-01-01.
   long long days = DaysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
                                  static_cast<unsigned>(local.tm_mday)) +
@@ -140,6 +145,11 @@ bool TksFileFinder::Ending() const {
 }
 
 bool TksFileFinder::Pump() {
+  if (PumpInterval > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ < std::chrono::milliseconds(PumpInterval)) return !Ending();
+    lastPump_ = now;
+  }
   std::shared_ptr<bool> alive = alive_;
   std::function<void()> pump = ProcessMessages;  // the finder may be destroyed while this runs
   if (pump) {
@@ -161,6 +171,7 @@ void TksFileFinder::search(std::uint8_t sortKey) {
   VL_ASSERT(!running_, "TksFileFinder.search: a search is already running");
   VL_ASSERT(sortKey <= skNumber, "TksFileFinder.search: unknown sort key");
   ClearFound();
+  lastPump_ = std::chrono::steady_clock::now();
   running_ = true;
   stopped_ = false;
   visited_.clear();
@@ -176,9 +187,11 @@ void TksFileFinder::search(std::uint8_t sortKey) {
     }
   } reset{this, alive};
   try {
-    FirstVisit(Path);
-    SearchFolder(Path, sortKey);
-    if (Recurse && !Ending()) SearchSubfolders(Path, sortKey, 0);
+    // The folder is joined with names as given; a missing final "/" would glue them together.
+    const std::string root = Path.empty() || Path.back() == '/' ? Path : Path + "/";
+    FirstVisit(root);
+    SearchFolder(root, sortKey);
+    if (Recurse && !Ending()) SearchSubfolders(root, sortKey, 0);
     if (sortKey != skNone) {
       Sort(sortKey);
       for (size_t i = 0; OnFileFound && i < found_.size(); ++i) {
@@ -207,20 +220,27 @@ void TksFileFinder::SearchFolder(const std::string& folder, std::uint8_t sortKey
       const std::string name = it->path().filename().string();
       if (name.empty() || name[0] == '.' || !MatchesMask(name, token)) continue;
       const std::string fullPath = folder + name;
+      auto info = std::make_unique<TFoundInfo>();
+#ifdef STATX_BTIME
+      // One call for type, size and both times.
+      struct statx sx {};
+      if (::statx(AT_FDCWD, fullPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0 ||
+          !S_ISREG(sx.stx_mode))
+        continue;
+      info->Size = static_cast<std::int64_t>(sx.stx_size);
+      info->Modified = ToLocalDateTime(static_cast<std::time_t>(sx.stx_mtime.tv_sec));
+      info->Created = (sx.stx_mask & STATX_BTIME)
+                          ? ToLocalDateTime(static_cast<std::time_t>(sx.stx_btime.tv_sec))
+                          : info->Modified;
+#else
       struct stat st {};
       if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-
-      auto info = std::make_unique<TFoundInfo>();
-      info->FullPath = fullPath;
-      info->Ext = ExtOf(name);
       info->Size = static_cast<std::int64_t>(st.st_size);
       info->Modified = ToLocalDateTime(st.st_mtime);
       info->Created = info->Modified;
-#ifdef STATX_BTIME
-      struct statx sx {};
-      if (::statx(AT_FDCWD, fullPath.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
-        info->Created = ToLocalDateTime(static_cast<std::time_t>(sx.stx_btime.tv_sec));
 #endif
+      info->FullPath = fullPath;
+      info->Ext = ExtOf(name);
       TFoundInfo* added = info.get();
       if (AddFound(std::move(info)) && sortKey == skNone && OnFileFound) {
         std::shared_ptr<bool> alive = alive_;

@@ -7,6 +7,7 @@
 // (through a symlink) is searched once, so link loops end. A search cannot be started again from
 // inside its own message pump, and destroying the finder from there ends the search quietly.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,7 +42,7 @@ class TksFileFinder {
   TksFileFinder(const TksFileFinder&) = delete;
   TksFileFinder& operator=(const TksFileFinder&) = delete;
 
-  // The folder to search, ending with "/".
+  // The folder to search; a final "/" is supplied when missing.
   std::string Path = "/";
   // Name masks with "*" and "?", compared without regard to ASCII case, separated by ";"; "*.*"
   // matches every name. An empty token ends the list.
@@ -50,6 +51,9 @@ class TksFileFinder {
   std::function<void(TksFileFinder& sender, const std::string& filePath, const TFoundInfo& info)> OnFileFound;
   // Runs pending events between steps; by default the Qt event loop's (when an application exists).
   std::function<void()> ProcessMessages;
+  // The pump runs between steps once this many milliseconds have passed since its last run; 0 runs
+  // it after every file. Stop, and the end of the application, are seen after every file anyway.
+  int PumpInterval = 10;
 
   // Searches and, for any key but skNone, sorts; OnFileFound fires during the search for skNone and
   // after sorting otherwise. Raises EAssertionFailed when a search is already running or the key is
@@ -85,6 +89,7 @@ class TksFileFinder {
   std::unordered_set<std::string> foundPaths_;
   std::unordered_set<std::string> visited_;
   std::shared_ptr<bool> alive_;
+  std::chrono::steady_clock::time_point lastPump_;
   bool stopped_ = false;
   bool running_ = false;
 };

@@ -71,6 +71,15 @@ TEST_F(FileFinderTest, MasksRecursionAndHiddenEntries) {
   }
 }
 
+TEST_F(FileFinderTest, PathWithoutFinalSlashStillJoinsNames) {
+  finder_.Path = root_.substr(0, root_.size() - 1);
+  finder_.Mask = "a.jpg";
+  finder_.Recurse = false;
+  finder_.search(TksFileFinder::skNone);
+  ASSERT_EQ(finder_.FoundCount(), 1);
+  EXPECT_EQ(finder_.FoundPath(0), root_ + "a.jpg");
+}
+
 TEST_F(FileFinderTest, InfoOfAFileDatedNineteenSeventy) {
   Touch(root_ + "old.dat", "12345");
   struct utimbuf times {
@@ -153,6 +162,7 @@ TEST_F(FileFinderTest, StopFromTheHandlerKeepsWhatWasFound) {
 
 TEST_F(FileFinderTest, CannotRestartFromItsOwnPump) {
   bool asserted = false;
+  finder_.PumpInterval = 0;
   finder_.ProcessMessages = [&] {
     if (asserted) return;
     try {
@@ -171,6 +181,7 @@ TEST(FileFinderLifetime, DestroyedFromItsOwnPumpEndsQuietly) {
   for (int i = 0; i < 5; ++i) Touch(dir + "f" + std::to_string(i) + ".jpg");
   auto finder = std::make_unique<TksFileFinder>();
   finder->Path = dir;
+  finder->PumpInterval = 0;
   int pumps = 0;
   finder->ProcessMessages = [&] {
     if (++pumps == 2) finder.reset();
@@ -197,7 +208,12 @@ TEST(FileFinderScale, TenThousandFilesSortedByNumberQuickly) {
   ASSERT_EQ(finder.FoundCount(), 10000);
   for (int i = 0; i < 10000; i += 997)
     EXPECT_EQ(finder.FoundPath(i), dir + "IMG_" + std::to_string(i) + ".jpg");
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
+#ifdef __SANITIZE_ADDRESS__
+  const long long limitMs = 10000;  // instrumented code runs several times slower
+#else
+  const long long limitMs = 1000;
+#endif
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), limitMs);
 }
 
 }  // namespace

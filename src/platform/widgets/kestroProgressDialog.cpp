@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/widgets/kestroProgress.h"
 
@@ -104,6 +105,8 @@ void TProgressDialog::closeEvent(QCloseEvent* event) {
 
 void TProgressDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == this || !w->isEnabled()) continue;
     w->setEnabled(false);
