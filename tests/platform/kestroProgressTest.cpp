@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -86,6 +87,17 @@ TEST(Progress, CloseButtonWaitsForTheUserAfterTheWork) {
   p.progress.Finish();
   EXPECT_EQ(doneText, "Done copying files");
   EXPECT_EQ(p.progress.Dialog(), nullptr);
+}
+
+TEST(Progress, TheDelayTimerShowsTheDialogWithoutSteps) {
+  ClockedProgress p;
+  p.progress.ShowDelayTimerInterval = 20;
+  p.progress.StartMainJob("Waiting", 0);
+  p.now += 20;
+  while (p.progress.Dialog() == nullptr) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_TRUE(p.progress.Dialog()->isVisible());
+  EXPECT_FALSE(p.progress.Dialog()->MainJobProgressBar->isVisibleTo(p.progress.Dialog()));  // length 0
+  p.progress.Finish();
 }
 
 TEST(Progress, NoDialogOptionNeverShowsOne) {

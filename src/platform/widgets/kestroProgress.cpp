@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 
 #include "platform/widgets/kestroBusyCursor.h"
@@ -85,7 +86,13 @@ TksProgress::TksProgress(QObject* parent) : QObject(parent) {
         .count();
   };
   delayTimer_.setSingleShot(true);
-  QObject::connect(&delayTimer_, &QTimer::timeout, this, [this] { DelayTimerFired(); });
+  // The timer only wakes us; the clock decides, so a replaced clock alone drives the delay.
+  QObject::connect(&delayTimer_, &QTimer::timeout, this, [this] {
+    CheckDelay();
+    if (delayPending_)
+      delayTimer_.start(
+          static_cast<int>(std::max<std::int64_t>(1, ShowDelayTimerInterval - (Clock() - startedAt_))));
+  });
 }
 
 TksProgress::~TksProgress() {
