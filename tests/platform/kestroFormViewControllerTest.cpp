@@ -58,10 +58,11 @@ TEST(FormViewController, MaximizedKeepsTheEarlierBounds) {
   MainForm again;
   again.controller->Restore();
   EXPECT_TRUE(again.form.windowState() & Qt::WindowMaximized);
-  again.form.setWindowState(Qt::WindowNoState);
   store.WriteInteger(kKey, "WindowState", 0);
-  again.controller->Restore();
+  again.controller->Restore();  // from maximized back to the saved bounds
+  EXPECT_FALSE(again.form.windowState() & Qt::WindowMaximized);
   EXPECT_EQ(again.form.size(), QSize(300, 200));
+  EXPECT_EQ(again.form.pos(), QPoint(10, 20));
 }
 
 TEST(FormViewController, StoredValuesAreClamped) {

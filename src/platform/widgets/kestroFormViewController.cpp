@@ -51,18 +51,15 @@ void TksFormViewController::Restore() {
   const std::string key = "Form state for " + form->objectName().toStdString();
   int state = store.ReadInteger(key, "WindowState", StateNumber(form));
   if (state < 0 || state > 2) state = StateNumber(form);
-  if (state != 2) {
-    int left = store.ReadInteger(key, "Left", form->x());
-    int top = store.ReadInteger(key, "Top", form->y());
-    int width = std::clamp(store.ReadInteger(key, "Width", form->width()), 1, kMaxExtent);
-    int height = std::clamp(store.ReadInteger(key, "Height", form->height()), 1, kMaxExtent);
-    left = std::clamp(left, -kMaxExtent, kMaxExtent);
-    top = std::clamp(top, -kMaxExtent, kMaxExtent);
-    form->move(left, top);
-    form->resize(width, height);
-  }
   const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
   form->setWindowState(states[state]);
+  if (state == 2) return;
+  const int left = std::clamp(store.ReadInteger(key, "Left", form->x()), -kMaxExtent, kMaxExtent);
+  const int top = std::clamp(store.ReadInteger(key, "Top", form->y()), -kMaxExtent, kMaxExtent);
+  const int width = std::clamp(store.ReadInteger(key, "Width", form->width()), 1, kMaxExtent);
+  const int height = std::clamp(store.ReadInteger(key, "Height", form->height()), 1, kMaxExtent);
+  form->move(left, top);
+  form->resize(width, height);
 }
 
 void TksFormViewController::Snapshot() {
