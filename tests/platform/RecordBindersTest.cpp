@@ -149,6 +149,19 @@ TEST(RecordBinders, ComboPicksWriteIndexOrText) {
   EXPECT_EQ(byText.currentIndex(), -1);
 }
 
+TEST(RecordBinders, ReadOnlyLinkShowsButNeverWrites) {
+  Page page;
+  page.Load(true, 0);
+  QCheckBox box;
+  auto* binder = new vl::CheckBoxBinder(&box, &page.record, "Loop");
+  binder->Link().ReadOnly = true;
+  box.click();
+  EXPECT_EQ(box.checkState(), Qt::Checked);  // the click is undone on screen
+  EXPECT_TRUE(page.record.FieldByName("Loop").AsBoolean());
+  EXPECT_FALSE(page.record.Editing());
+  EXPECT_TRUE(page.changes.empty());
+}
+
 TEST(RecordBinders, TrackBarDragWritesOnceOnRelease) {
   Page page;
   page.Load(false, 0);
