@@ -40,8 +40,7 @@ function(vl_test name)
   vl_target_defaults(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;VL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-               TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endfunction()
 
 # Fails the configure step when TARGET can reach FORBIDDEN through its link libraries.

@@ -29,6 +29,9 @@ struct Sandbox {
     setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
     setenv("TMPDIR", (root / "tmp").c_str(), 1);
     setenv("VELLUMARK_APPDIR", (root / "app").c_str(), 1);
+    // Tests never play to a real sound device or open a window on a display.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   ~Sandbox() {
     std::error_code ec;
@@ -49,7 +52,7 @@ fs::path AppDir() { return SandboxDir() / "app"; }
 
 fs::path DataDir() {
   const char* dir = std::getenv("VL_TEST_DATA");
-  return dir ? fs::path(dir) : fs::path("tests/data");
+  return dir ? fs::path(dir) : fs::path(VL_TEST_DATA_DIR);
 }
 
 fs::path MakeTempDir(const std::string& hint) {
