@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <typeinfo>
 
+#include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/ModelHost.h"
 #include "model/PrjData_Prj.h"
@@ -119,6 +120,10 @@ void TVLNodeData::SetModified(bool flag) {
   }
   ClearChangeFlags();
   if (OwnerNotifies() && vl::Host()) vl::Host()->ProjectNotModified(owner_);
+}
+
+std::unique_ptr<TInBitmap> TVLNodeData::CreateBitmap(bool) {
+  return std::make_unique<TInBitmap>(32, 32);
 }
 
 void TVLNodeData::ClearChangeFlags() {

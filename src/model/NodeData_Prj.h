@@ -19,6 +19,7 @@
 
 class TCustomFastIniFile;
 class TFastMemIniFile;
+class TInBitmap;
 class TPrjData;
 class TVLNodeData;
 
@@ -62,6 +63,8 @@ class TVLNodeData {
   // true: the own flag, and the project-changed notice when the owner notifies. false: clears the
   // flags (ClearChangeFlags) and sends the not-modified notice when the owner notifies.
   virtual void SetModified(bool flag);
+  // A new blank 32 by 32 picture; the caller owns it. Nodes with pictures make their own.
+  virtual std::unique_ptr<TInBitmap> CreateBitmap(bool flag);
   // Clears the node's flags without the not-modified notice: the project does this for every node
   // when it is marked not modified and then sends that notice once. Nodes that hold more than their
   // values (frame objects) clear those too.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjData_Prj.h"
 #include "model/SlideNodes_Prj.h"
@@ -207,6 +208,15 @@ TEST_F(NodeFactoryTest, CloneCopiesEveryValueButTheKind) {
   EXPECT_EQ(copy->GetDescription(), "about A");
   EXPECT_TRUE(copy->GetHideInMenu());
   EXPECT_EQ(copy->GetOwner(), nullptr);
+}
+
+TEST_F(NodeFactoryTest, TheBaseBitmapIsABlank32By32Picture) {
+  std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(13, parent, nullptr);
+  std::unique_ptr<TInBitmap> bitmap = node->CreateBitmap(false);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->Width(), 32);
+  EXPECT_EQ(bitmap->Height(), 32);
+  EXPECT_EQ(bitmap->Pixel(31, 31), bitmap->Pixel(0, 0));
 }
 
 }  // namespace
