@@ -196,7 +196,17 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
   }
 
   try {
-    Current = Owned(DecodeWithFreeImageIsolated(ReadPictureBytes(fileName), fileName));
+    const std::string bytes = ReadPictureBytes(fileName);
+    if (ext == ".JPG" || ext == ".JPEG") {
+      // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast); the
+      // kinds it does not turn into RGB (CMYK) go on to FreeImage. No quality is recorded.
+      try {
+        Current = Owned(vl::picture::DecodeJpegScaled(bytes, 1, false, fileName));
+        return;
+      } catch (const Exception&) {
+      }
+    }
+    Current = Owned(DecodeWithFreeImageIsolated(bytes, fileName));
   } catch (const std::exception& e) {
     SetCurrent(LoadErrorPicture(std::string("Reader failure (3). ") + e.what()));
   }

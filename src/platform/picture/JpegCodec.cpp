@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -44,27 +45,45 @@ struct TjDeleter {
 
 }  // namespace
 
-Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name) {
-  VL_ASSERT(divisor == 1 || divisor == 2 || divisor == 4 || divisor == 8,
-            "JPEG scale divisor must be 1, 2, 4 or 8");
-  std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
-  if (!handle) throw Exception("The JPEG decoder could not start.");
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto size = static_cast<unsigned long>(bytes.size());
-  int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
-    throw Exception(std::string(tjGetErrorStr2(handle.get())));
-  CheckPictureSize(width, height, name);
-  const tjscalingfactor factor{1, divisor};
+namespace {
+
+// Decodes at num/denom of the full size (a scaling factor libjpeg-turbo offers).
+Bitmap32 DecodeAtFactor(void* handle, const std::string& bytes, tjscalingfactor factor, int width, int height,
+                        bool fast) {
   const int scaledW = TJSCALED(width, factor), scaledH = TJSCALED(height, factor);
   Bitmap32 result(scaledW, scaledH);
   const int flags = fast ? (TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) : 0;
   // TJPF_BGRA is B, G, R, A in memory: our 0xAARRGGBB word on little-endian machines, alpha 255.
-  if (tjDecompress2(handle.get(), data, size, reinterpret_cast<unsigned char*>(result.Bits()), scaledW,
-                    scaledW * 4, scaledH, TJPF_BGRA, flags) != 0 &&
-      tjGetErrorCode(handle.get()) != TJERR_WARNING)
-    throw Exception(std::string(tjGetErrorStr2(handle.get())));
+  if (tjDecompress2(handle, reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<unsigned long>(bytes.size()), reinterpret_cast<unsigned char*>(result.Bits()),
+                    scaledW, scaledW * 4, scaledH, TJPF_BGRA, flags) != 0 &&
+      tjGetErrorCode(handle) != TJERR_WARNING)
+    throw Exception(std::string(tjGetErrorStr2(handle)));
   return result;
+}
+
+// A decompressor with the header read: the picture's size, checked against the pixel cap.
+std::unique_ptr<void, TjDeleter> ReadHeader(const std::string& bytes, const std::string& name, int& width,
+                                            int& height) {
+  std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
+  if (!handle) throw Exception("The JPEG decoder could not start.");
+  int subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                          static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
+                          &colorspace) != 0)
+    throw Exception(std::string(tjGetErrorStr2(handle.get())));
+  CheckPictureSize(width, height, name);
+  return handle;
+}
+
+}  // namespace
+
+Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name) {
+  VL_ASSERT(divisor == 1 || divisor == 2 || divisor == 4 || divisor == 8,
+            "JPEG scale divisor must be 1, 2, 4 or 8");
+  int width = 0, height = 0;
+  const auto handle = ReadHeader(bytes, name, width, height);
+  return DecodeAtFactor(handle.get(), bytes, tjscalingfactor{1, divisor}, width, height, fast);
 }
 
 namespace {
@@ -142,19 +161,29 @@ std::optional<int> JpegQualityOf(const std::string& bytes) {
 }
 
 Bitmap32 LoadJpegFitted(const std::string& bytes, int boxW, int boxH, const std::string& name) {
-  std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
-  if (!handle) throw Exception("The JPEG decoder could not start.");
-  int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                          static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
-                          &colorspace) != 0)
-    throw Exception(std::string(tjGetErrorStr2(handle.get())));
-  Bitmap32 decoded = DecodeJpegScaled(bytes, FitScaleDivisor(boxW, boxH, width, height), false, name);
-  if (decoded.Width() <= boxW && decoded.Height() <= boxH) return decoded;
-  int fitW = 0, fitH = 0;
-  FitProportional(fitW, fitH, boxW, boxH, width, height);
-  fitW = fitW < 1 ? 1 : fitW;
-  fitH = fitH < 1 ? 1 : fitH;
+  int width = 0, height = 0;
+  const auto handle = ReadHeader(bytes, name, width, height);
+  int fitW = width, fitH = height;
+  if (width > boxW || height > boxH)
+    FitProportional(fitW, fitH, std::max(1, boxW), std::max(1, boxH), width, height);
+  fitW = std::max(1, fitW);
+  fitH = std::max(1, fitH);
+  // The smallest DCT scaling factor (1/2, 1/4, 1/8) that still covers the fitted size: the decoder
+  // drops most of the work, the resample only shrinks a little.
+  tjscalingfactor best{1, 1};
+  int count = 0;
+  if (const tjscalingfactor* factors = tjGetScalingFactors(&count)) {
+    for (int i = 0; i < count; ++i) {
+      const tjscalingfactor f = factors[i];
+      // Only 1/2, 1/4 and 1/8 have SIMD inverse DCTs; the other factors decode slower than 1/2.
+      if (f.num != 1) continue;
+      if (TJSCALED(width, f) >= fitW && TJSCALED(height, f) >= fitH &&
+          TJSCALED(width, f) < TJSCALED(width, best))
+        best = f;
+    }
+  }
+  Bitmap32 decoded = DecodeAtFactor(handle.get(), bytes, best, width, height, false);
+  if (decoded.Width() == fitW && decoded.Height() == fitH) return decoded;
   return Resized(decoded, fitW, fitH, ResampleFilter::Box);
 }
 

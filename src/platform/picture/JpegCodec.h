@@ -30,7 +30,8 @@ Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, cons
 // match no quality closely (a quality that cannot be known stays unknown).
 std::optional<int> JpegQualityOf(const std::string& bytes);
 
-// A JPEG decoded scaled down at the DCT level and resampled (area average) to fit into boxW x boxH
+// A JPEG decoded scaled down at the DCT level (by the smallest of 1/2, 1/4 and 1/8 that keeps it at
+// least as large as the fit) and resampled (area average) to fit into boxW x boxH
 // keeping its aspect ratio; a picture that already fits is only decoded.
 Bitmap32 LoadJpegFitted(const std::string& bytes, int boxW, int boxH, const std::string& name);
 

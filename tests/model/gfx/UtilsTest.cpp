@@ -5,10 +5,13 @@
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "model/ModelHost.h"
+#include "model/PropValue.h"
+#include "model/PropValueList.h"
 #include "model/gfx/Utils_VL.h"
 #include "model/transitions/WipeGroups_Prj.h"
 #include "model/transitions/WipesDefs_Prj.h"
 #include "pool/Exceptions.h"
+#include "pool/RecordBuffer.h"
 
 namespace {
 
@@ -176,6 +179,68 @@ TEST(Lookups, WipeRowsCountDownWithTheirTexts) {
     }
   }
   EXPECT_TRUE(sawLink);
+}
+
+class FieldCopyTest : public ::testing::Test {
+ protected:
+  FieldCopyTest() {
+    prjDescr.AddInt("FrameWidth", false)->SetDefaultInt(800);
+    prjDescr.ByName("FrameWidth")->Section = "Settings";
+    prj.Descriptors = &prjDescr;
+    TPropDescr* inherit = nodeDescr.AddSwitch("InheritFrameSize", true);
+    nodeDescr.AddInt("FrameWidth", true, "Width", inherit);
+    nodeDescr.AddString("Title", false);
+    nodeDescr.AddBool("Visible", false);
+    nodeDescr.AddColor("Back", false);
+    nodeDescr.AddFloat("Scale", false);
+    node.Descriptors = &nodeDescr;
+    node.ParentList = &prj;
+    table.AddField("InheritFrameSize", vl::FieldType::Boolean);
+    table.AddField("FrameWidth", vl::FieldType::Integer);
+    table.AddField("Title", vl::FieldType::String);
+    table.AddField("Visible", vl::FieldType::Boolean);
+    table.AddField("Back", vl::FieldType::Integer);
+    table.AddField("Scale", vl::FieldType::Float);
+    table.Edit();
+  }
+
+  TPropDescrList prjDescr, nodeDescr;
+  TPropValueList prj, node;
+  vl::RecordBuffer table;
+};
+
+TEST_F(FieldCopyTest, ValuesGoToFieldsOfTheirTypeAndBack) {
+  node.ValueByName("Title")->SetString("Intro");
+  node.ValueByName("Visible")->SetBool(true);
+  node.ValueByName("Back")->SetColor(0x123456);
+  for (const char* name : {"InheritFrameSize", "FrameWidth", "Title", "Visible", "Back"})
+    TVLUtils::CopyPropToField(node, table, name);
+  EXPECT_TRUE(table.FieldByName("InheritFrameSize").AsBoolean());
+  EXPECT_EQ(table.FieldByName("FrameWidth").AsInteger(), 800);  // the inherited value
+  EXPECT_EQ(table.FieldByName("Title").AsString(), "Intro");
+  EXPECT_TRUE(table.FieldByName("Visible").AsBoolean());
+  EXPECT_EQ(table.FieldByName("Back").AsInteger(), 0x123456);
+
+  table.FieldByName("Title").SetAsString("Outro");
+  table.FieldByName("Back").SetAsInteger(0xFF);
+  TVLUtils::CopyFieldToProp(node, table, "Title");
+  TVLUtils::CopyFieldToProp(node, table, "Back");
+  EXPECT_EQ(node.ValueByName("Title")->GetString(), "Outro");
+  EXPECT_EQ(node.ValueByName("Back")->GetColor(), 0xFF);
+}
+
+TEST_F(FieldCopyTest, NullFieldKeepsAnInheritedValueInherited) {
+  ASSERT_TRUE(node.ValueByName("FrameWidth")->IsInherited());
+  table.FieldByName("FrameWidth").Clear();
+  TVLUtils::CopyFieldToProp(node, table, "FrameWidth");
+  EXPECT_TRUE(node.ValueByName("FrameWidth")->IsInherited());
+  prj.ValueByName("FrameWidth")->SetInt(1024);
+  EXPECT_EQ(node.ValueByName("FrameWidth")->GetInt(), 1024);
+}
+
+TEST_F(FieldCopyTest, FloatingPointPropertiesAreRefused) {
+  EXPECT_THROW(TVLUtils::CopyPropToField(node, table, "Scale"), EAssertionFailed);
+  EXPECT_THROW(TVLUtils::CopyFieldToProp(node, table, "Scale"), EAssertionFailed);
 }
 
 }  // namespace

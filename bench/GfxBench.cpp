@@ -1,0 +1,169 @@
+// Picture loading beside libjpeg-turbo's own tools on the same generated 24-megapixel JPEG:
+// fitting it into 1920x1080 beside `djpeg -scale 1/2` (the decoding floor), ImageMagick's
+// `convert -resize` and `vipsthumbnail`; a 160x120 thumbnail beside `djpeg -scale 1/8`; and the plain
+// resample of 24 MP to 1080p in megapixels per second. The external tools run as processes when
+// they are installed and are skipped otherwise.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/FreeImageCodec.h"
+#include "platform/picture/JpegCodec.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 6000, kHeight = 4000;
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    auto f = std::filesystem::temp_directory_path() / ("vl-gfx-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
+
+// A camera-like 24 MP picture: smooth gradients with fine texture, JPEG quality 90.
+const std::string& JpegFile() {
+  static const std::string file = [] {
+    vl::Bitmap32 picture(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      vl::Color32* row = picture.ScanLine(y);
+      for (int x = 0; x < kWidth; ++x)
+        row[x] = vl::Color32FromARGB(255, (x * 255 / kWidth + ((x * y) & 15)) & 0xFF, y * 255 / kHeight,
+                                     ((x + y) / 16) & 0xFF);
+    }
+    const std::string path = (Folder() / "camera.jpg").string();
+    std::ofstream(path, std::ios::binary) << vl::picture::EncodeWithFreeImage(picture, "jpg", 90, path);
+    return path;
+  }();
+  return file;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Installed(const std::string& program) {
+  return ::access(program.c_str(), X_OK) == 0;
+}
+
+// Runs the program with its arguments, output to /dev/null, and waits for it.
+void Run(benchmark::State& state, const std::vector<std::string>& args) {
+  if (!Installed(args[0])) {
+    state.SkipWithError((args[0] + " is not installed").c_str());
+    return;
+  }
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("spawn failed");
+      break;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+void BM_FitInto1080_Ours(benchmark::State& state) {
+  const std::string& file = JpegFile();
+  for (auto _ : state) {
+    vl::Bitmap32 fitted = vl::picture::LoadJpegFitted(ReadAll(file), 1920, 1080, file);
+    benchmark::DoNotOptimize(fitted.Bits());
+  }
+}
+
+void BM_FitInto1080_MachineLoadThenResize(benchmark::State& state) {
+  const std::string& file = JpegFile();
+  for (auto _ : state) {
+    GfxMachine().LoadFromFile(file);
+    GfxMachine().Resize(1920, 1080, true);
+    benchmark::DoNotOptimize(GfxMachine().Current->Bits());
+  }
+}
+
+void BM_FitInto1080_DjpegHalf(benchmark::State& state) {
+  Run(state, {"/usr/bin/djpeg", "-scale", "1/2", "-outfile", "/dev/null", JpegFile()});
+}
+
+void BM_FitInto1080_ImageMagick(benchmark::State& state) {
+  Run(state, {"/usr/bin/convert", JpegFile(), "-resize", "1920x1080", "ppm:/dev/null"});
+}
+
+void BM_FitInto1080_Vipsthumbnail(benchmark::State& state) {
+  Run(state,
+      {"/usr/bin/vipsthumbnail", "-s", "1920x1080", "-o", (Folder() / "vips.ppm").string(), JpegFile()});
+}
+
+void BM_Thumbnail160_MachineThumbnailMode(benchmark::State& state) {
+  const std::string& file = JpegFile();
+  GfxMachine().ThumbnailMode = true;
+  for (auto _ : state) {
+    GfxMachine().LoadFromFile(file);
+    benchmark::DoNotOptimize(GfxMachine().Current->Bits());
+  }
+  GfxMachine().ThumbnailMode = false;
+}
+
+void BM_Thumbnail160_Ours(benchmark::State& state) {
+  const std::string& file = JpegFile();
+  for (auto _ : state) {
+    vl::Bitmap32 thumb = vl::picture::LoadJpegFitted(ReadAll(file), 160, 120, file);
+    benchmark::DoNotOptimize(thumb.Bits());
+  }
+}
+
+void BM_Thumbnail160_DjpegEighth(benchmark::State& state) {
+  Run(state, {"/usr/bin/djpeg", "-scale", "1/8", "-outfile", "/dev/null", JpegFile()});
+}
+
+void BM_Resample24MPTo1080(benchmark::State& state) {
+  vl::Bitmap32 picture(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; x += 7) picture.ScanLine(y)[x] = 0xFF000000u | static_cast<unsigned>(x * y);
+  for (auto _ : state) {
+    vl::Bitmap32 out = vl::Resized(picture, 1620, 1080, static_cast<vl::ResampleFilter>(state.range(0)));
+    benchmark::DoNotOptimize(out.Bits());
+  }
+  state.counters["MP/s"] =
+      benchmark::Counter(state.iterations() * (kWidth * double{kHeight}) / 1e6, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FitInto1080_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitInto1080_MachineLoadThenResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitInto1080_DjpegHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitInto1080_ImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitInto1080_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Thumbnail160_MachineThumbnailMode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnail160_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnail160_DjpegEighth)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Resample24MPTo1080)
+    ->Arg(static_cast<int>(vl::ResampleFilter::Linear))
+    ->Arg(static_cast<int>(vl::ResampleFilter::Box))
+    ->Arg(static_cast<int>(vl::ResampleFilter::Lanczos))
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
