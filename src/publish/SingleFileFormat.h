@@ -1,0 +1,47 @@
+#pragma once
+// The layout of a single-file show: the extractor stub, then one entry per packed file (name length
+// N, name, size S, content; integers unsigned 32-bit little-endian), then the check word X (the
+// exclusive-or of every N and S) and finally the stub size E. Shared by the packer and by the stub
+// itself, so this unit needs nothing beyond the standard library.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl::singlefile {
+
+// The replayer the stub starts and the project it hands over; both are packed under these names.
+inline constexpr const char* kReplayerName = "Start.exe";
+inline constexpr const char* kProjectName = "AUTOSHOW.VLP";
+// Longest name a packed file may have, in bytes.
+inline constexpr std::size_t kMaxNameLength = 255;
+
+// One packed file: its name and where its content lies in the whole executable.
+struct PackedFile {
+  std::string Name;
+  std::uint64_t Offset = 0;
+  std::uint32_t Size = 0;
+};
+
+struct ParseResult {
+  bool Ok = false;
+  // What is wrong, when not Ok.
+  std::string Error;
+  std::uint32_t StubSize = 0;
+  std::vector<PackedFile> Files;
+};
+
+// Whether a file may be packed or extracted under `name`: 1 to 255 bytes, no "/" or "\", no
+// control characters, not "." or "..". On refusal `why` (when given) says what is wrong.
+bool IsSafeFileName(std::string_view name, std::string* why = nullptr);
+
+// Reads the layout from the bytes of a whole single-file executable. Every length is checked
+// against the bytes at hand, every name with IsSafeFileName, names must be unique, the entries must
+// end exactly at the check word and the check word must match. Never reads outside `image`.
+ParseResult ParsePayload(std::string_view image);
+
+void AppendUInt32(std::string& out, std::uint32_t value);
+std::uint32_t ReadUInt32(std::string_view bytes, std::size_t offset);
+
+}  // namespace vl::singlefile

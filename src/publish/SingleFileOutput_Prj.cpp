@@ -1,0 +1,181 @@
+#include "publish/SingleFileOutput_Prj.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "pool/AtomicFile.h"
+#include "pool/Exceptions.h"
+#include "pool/kestroEssentials.h"
+#include "publish/SingleFileFormat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+
+[[noreturn]] void FailCreate(const std::string& fileName, int error) {
+  throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
+}
+
+// The executable under construction: a temporary file beside the target, renamed over it when
+// complete and removed when anything fails.
+class TPackWriter {
+ public:
+  explicit TPackWriter(std::string target) : target_(std::move(target)) {
+    std::string pattern = target_ + ".partXXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    fd_ = ::mkstemp(buffer.data());
+    if (fd_ < 0) FailCreate(target_, errno);
+    temp_ = buffer.data();
+  }
+  TPackWriter(const TPackWriter&) = delete;
+  TPackWriter& operator=(const TPackWriter&) = delete;
+  ~TPackWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+
+  void Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        FailCreate(target_, errno);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+  // Appends exactly `size` bytes of the file `source` (which must still have that size).
+  void CopyFrom(const std::string& source, std::uint64_t size) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0) throw EFOpenError("Cannot open file \"" + source + "\". " + std::strerror(errno));
+    std::string buffer(kChunk, '\0');
+    std::uint64_t left = size;
+    while (left > 0) {
+      const ssize_t got =
+          ::read(in, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk)));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        const int error = got < 0 ? errno : EIO;
+        ::close(in);
+        throw EStreamError("Cannot read file \"" + source + "\". " + std::strerror(error));
+      }
+      Write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+      left -= static_cast<std::uint64_t>(got);
+    }
+    ::close(in);
+  }
+
+  void Commit() {
+    int error = 0;
+    if (::fchmod(fd_, 0755) != 0) error = errno;
+    if (error == 0 && ::fdatasync(fd_) != 0) error = errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error != 0) FailCreate(target_, error);
+    temp_.clear();
+  }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+};
+
+std::uint64_t RegularFileSize(const std::string& path, bool& isRegular) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0)
+    throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  isRegular = S_ISREG(info.st_mode);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+}  // namespace
+
+std::string SingleFileWorkFolder() {
+  return ksEssentials().TempDir() + "VellumarkSingleFileWorkDir";
+}
+
+void EmptySingleFileWorkFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(fs::symlink_status(folder, ec)))
+    throw EFCreateError("Cannot create folder \"" + folder + "\". " + (ec ? ec.message() : "Not a folder"));
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code removeError;
+    fs::remove_all(it->path(), removeError);
+    if (removeError) throw EFCreateError("Cannot empty folder \"" + folder + "\". " + removeError.message());
+  }
+  if (ec) throw EFCreateError("Cannot empty folder \"" + folder + "\". " + ec.message());
+}
+
+void WriteAutorunInf(const std::string& destFolder, const std::string& exeName) {
+  vl::ReplaceFileAtomically(destFolder + "/AUTORUN.INF", "[Autorun]\r\nOpen=\"" + exeName + "\"\r\n");
+}
+
+std::string ExtractorStubPath() {
+  return ksEssentials().AppPath() + "Elements/Extractor.exe";
+}
+
+std::string PackSingleFile(const std::string& stubPath, const std::string& workFolder,
+                           const std::string& destFolder, const std::string& exeName) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+  bool stubIsRegular = false;
+  const std::uint64_t stubSize = RegularFileSize(stubPath, stubIsRegular);
+  if (!stubIsRegular || stubSize > kMax)
+    throw EFOpenError("Cannot open file \"" + stubPath + "\". Not a usable program file");
+
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(workFolder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  if (ec) throw EFOpenError("Cannot open folder \"" + workFolder + "\". " + ec.message());
+  std::sort(names.begin(), names.end());
+
+  const std::string target = destFolder + "/" + exeName;
+  TPackWriter writer(target);
+  writer.CopyFrom(stubPath, stubSize);
+  std::uint32_t check = 0;
+  for (const std::string& name : names) {
+    const std::string path = workFolder + "/" + name;
+    bool isRegular = false;
+    const std::uint64_t size = RegularFileSize(path, isRegular);
+    if (!isRegular) continue;
+    if (name == "AUTORUN.INF") {
+      std::error_code copyError;
+      fs::copy_file(path, destFolder + "/" + name, fs::copy_options::overwrite_existing, copyError);
+      if (copyError)
+        throw EFCreateError("Cannot create file \"" + destFolder + "/" + name + "\". " + copyError.message());
+      continue;
+    }
+    std::string why;
+    if (!vl::singlefile::IsSafeFileName(name, &why))
+      throw EFCreateError("Cannot pack file \"" + path + "\": " + why);
+    if (size > kMax) throw EFCreateError("Cannot pack file \"" + path + "\": 4 GiB or larger");
+    std::string head;
+    vl::singlefile::AppendUInt32(head, static_cast<std::uint32_t>(name.size()));
+    head += name;
+    vl::singlefile::AppendUInt32(head, static_cast<std::uint32_t>(size));
+    writer.Write(head);
+    writer.CopyFrom(path, size);
+    check ^= static_cast<std::uint32_t>(name.size()) ^ static_cast<std::uint32_t>(size);
+  }
+  std::string tail;
+  vl::singlefile::AppendUInt32(tail, check);
+  vl::singlefile::AppendUInt32(tail, static_cast<std::uint32_t>(stubSize));
+  writer.Write(tail);
+  writer.Commit();
+  return target;
+}

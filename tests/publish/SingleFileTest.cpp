@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestEnvironment.h"
+#include "pool/Exceptions.h"
+#include "pool/kestroEssentials.h"
+#include "publish/SingleFileFormat.h"
+#include "publish/SingleFileOutput_Prj.h"
+
+namespace fs = std::filesystem;
+using vl::test::MakeTempDir;
+using vl::test::ReadFileBytes;
+using vl::test::WriteFileBytes;
+
+namespace {
+
+std::string U32(std::uint32_t value) {
+  std::string out;
+  vl::singlefile::AppendUInt32(out, value);
+  return out;
+}
+
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SingleFileOutput, PackedBytesFollowTheLayout) {
+  const fs::path work = MakeTempDir("work");
+  const fs::path dest = MakeTempDir("dest");
+  const fs::path stub = MakeTempDir("elements") / "Extractor.exe";
+  WriteFileBytes(stub, "STUB");
+  const std::string picture(100, 'p');
+  WriteFileBytes(work / "a.jpg", picture);
+  WriteFileBytes(work / "Slide.BMP", "seven!!");
+
+  const std::string exe = PackSingleFile(stub.string(), work.string(), dest.string(), "Show.exe");
+
+  EXPECT_EQ(exe, (dest / "Show.exe").string());
+  const std::string expected = "STUB" + U32(9) + "Slide.BMP" + U32(7) + "seven!!" + U32(5) + "a.jpg" +
+                               U32(100) + picture + U32(5 ^ 100 ^ 9 ^ 7) + U32(4);
+  EXPECT_EQ(ReadFileBytes(exe), expected);
+  struct stat info {};
+  ASSERT_EQ(::stat(exe.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+  EXPECT_EQ(Listing(dest), std::vector<std::string>{"Show.exe"}) << "no temporary file is left";
+
+  const auto parsed = vl::singlefile::ParsePayload(expected);
+  ASSERT_TRUE(parsed.Ok) << parsed.Error;
+  ASSERT_EQ(parsed.Files.size(), 2u);
+  EXPECT_EQ(parsed.Files[1].Name, "a.jpg");
+  EXPECT_EQ(expected.substr(parsed.Files[1].Offset, parsed.Files[1].Size), picture);
+}
+
+TEST(SingleFileOutput, EmptyWorkFolderGivesStubAndTrailer) {
+  const fs::path work = MakeTempDir("work");
+  const fs::path dest = MakeTempDir("dest");
+  const fs::path stub = MakeTempDir("elements") / "Extractor.exe";
+  WriteFileBytes(stub, "0123456789");
+  const std::string exe = PackSingleFile(stub.string(), work.string(), dest.string(), "Empty.exe");
+  EXPECT_EQ(ReadFileBytes(exe), "0123456789" + U32(0) + U32(10));
+}
+
+TEST(SingleFileOutput, AutorunFileIsCopiedBesideAndFoldersAndLinksAreSkipped) {
+  const fs::path work = MakeTempDir("work");
+  const fs::path dest = MakeTempDir("dest");
+  const fs::path outside = MakeTempDir("outside");
+  const fs::path stub = MakeTempDir("elements") / "Extractor.exe";
+  WriteFileBytes(stub, "S");
+  WriteFileBytes(work / "AUTORUN.INF", "[Autorun]\r\nOpen=\"Show.exe\"\r\n");
+  WriteFileBytes(work / "x", "1");
+  fs::create_directory(work / "sub");
+  WriteFileBytes(outside / "secret", "do not pack");
+  fs::create_symlink(outside / "secret", work / "link");
+  WriteFileBytes(dest / "Other show.exe", "kept");
+
+  const std::string exe = PackSingleFile(stub.string(), work.string(), dest.string(), "Show.exe");
+
+  EXPECT_EQ(ReadFileBytes(exe), "S" + U32(1) + "x" + U32(1) + "1" + U32(1 ^ 1) + U32(1));
+  EXPECT_EQ(ReadFileBytes(dest / "AUTORUN.INF"), "[Autorun]\r\nOpen=\"Show.exe\"\r\n");
+  EXPECT_EQ(ReadFileBytes(dest / "Other show.exe"), "kept");
+}
+
+TEST(SingleFileOutput, FailuresLeaveTheOldExecutableAndNoPartialFile) {
+  const fs::path work = MakeTempDir("work");
+  const fs::path dest = MakeTempDir("dest");
+  const fs::path stub = MakeTempDir("elements") / "Extractor.exe";
+  WriteFileBytes(dest / "Show.exe", "old");
+
+  EXPECT_THROW(PackSingleFile(stub.string(), work.string(), dest.string(), "Show.exe"), EFOpenError);
+
+  WriteFileBytes(stub, "S");
+  WriteFileBytes(work / "back\\slash", "refused by the stub");
+  EXPECT_THROW(PackSingleFile(stub.string(), work.string(), dest.string(), "Show.exe"), EFCreateError);
+
+  fs::remove(work / "back\\slash");
+  EXPECT_THROW(PackSingleFile(stub.string(), (work / "missing").string(), dest.string(), "Show.exe"),
+               EFOpenError);
+
+  EXPECT_EQ(ReadFileBytes(dest / "Show.exe"), "old");
+  EXPECT_EQ(Listing(dest), std::vector<std::string>{"Show.exe"});
+}
+
+TEST(SingleFileOutput, AutorunFile) {
+  struct Case {
+    const char* Exe;
+    const char* Expected;
+  };
+  const Case cases[] = {{"Start.exe", "[Autorun]\r\nOpen=\"Start.exe\"\r\n"},
+                        {"My_trip.exe", "[Autorun]\r\nOpen=\"My_trip.exe\"\r\n"}};
+  const fs::path dest = MakeTempDir("dest");
+  WriteFileBytes(dest / "AUTORUN.INF", "an old autorun file that is longer than the new one");
+  for (const Case& c : cases) {
+    WriteAutorunInf(dest.string(), c.Exe);
+    EXPECT_EQ(ReadFileBytes(dest / "AUTORUN.INF"), c.Expected);
+  }
+}
+
+TEST(SingleFileOutput, WorkFolderIsPrivateAndEmptiedWithoutFollowingLinks) {
+  const std::string work = SingleFileWorkFolder();
+  EXPECT_EQ(work, ksEssentials().TempDir() + "VellumarkSingleFileWorkDir");
+
+  EmptySingleFileWorkFolder(work);
+  EXPECT_TRUE(fs::is_directory(work));
+  const fs::path outside = MakeTempDir("outside");
+  WriteFileBytes(outside / "keep.txt", "mine");
+  WriteFileBytes(fs::path(work) / "Slide001.JPG", "old show");
+  fs::create_directory(fs::path(work) / "sub");
+  WriteFileBytes(fs::path(work) / "sub" / "x", "y");
+  fs::create_directory_symlink(outside, fs::path(work) / "linked");
+
+  EmptySingleFileWorkFolder(work);
+
+  EXPECT_TRUE(fs::is_empty(work));
+  EXPECT_EQ(ReadFileBytes(outside / "keep.txt"), "mine");
+}
+
+TEST(SingleFileOutput, WorkFolderThatIsAFileIsAnError) {
+  const fs::path dir = MakeTempDir("tmp");
+  WriteFileBytes(dir / "taken", "a file");
+  EXPECT_THROW(EmptySingleFileWorkFolder((dir / "taken").string()), EFCreateError);
+}
+
+// A whole executable in the layout, built by hand so that tests can break every part of it.
+struct ImageBuilder {
+  std::string Stub = "#!stub";
+  std::vector<std::pair<std::string, std::string>> Files;
+  bool CorruptCheck = false;
+  std::string Build() const {
+    std::string image = Stub;
+    std::uint32_t check = 0;
+    for (const auto& [name, content] : Files) {
+      image += U32(static_cast<std::uint32_t>(name.size())) + name +
+               U32(static_cast<std::uint32_t>(content.size())) + content;
+      check ^= static_cast<std::uint32_t>(name.size()) ^ static_cast<std::uint32_t>(content.size());
+    }
+    return image + U32(CorruptCheck ? check ^ 1 : check) + U32(static_cast<std::uint32_t>(Stub.size()));
+  }
+};
+
+TEST(SingleFilePayload, HostilePayloadsAreRefused) {
+  const std::string good = ImageBuilder{"#!stub", {{"Start.exe", "x"}, {"AUTOSHOW.VLP", "[S]"}}}.Build();
+  ASSERT_TRUE(vl::singlefile::ParsePayload(good).Ok);
+
+  struct Case {
+    const char* What;
+    std::string Image;
+    const char* Error;
+  };
+  std::string hugeName = "#!stub" + U32(0xFFFFFFF0u) + "abc";
+  hugeName += U32(0) + U32(6);
+  std::string hugeSize = "#!stub" + U32(1) + "a" + U32(0x7FFFFFFFu);
+  hugeSize += U32(1 ^ 0x7FFFFFFFu) + U32(6);
+  std::string cutHeader = "#!stub" + std::string("\x01\x00", 2);
+  cutHeader += U32(0) + U32(6);
+  std::string stubPastEnd = good.substr(0, good.size() - 4) + U32(static_cast<std::uint32_t>(good.size()));
+  const Case cases[] = {
+      {"parent", ImageBuilder{"#!", {{"..", "x"}}}.Build(), "\"..\""},
+      {"dot", ImageBuilder{"#!", {{".", "x"}}}.Build(), "\"..\""},
+      {"slash", ImageBuilder{"#!", {{"../evil", "x"}}}.Build(), "separator"},
+      {"absolute", ImageBuilder{"#!", {{"/tmp/evil", "x"}}}.Build(), "separator"},
+      {"backslash", ImageBuilder{"#!", {{"..\\evil", "x"}}}.Build(), "separator"},
+      {"empty name", ImageBuilder{"#!", {{"", "x"}}}.Build(), "empty"},
+      {"control", ImageBuilder{"#!", {{"a\nb", "x"}}}.Build(), "control"},
+      {"long name", ImageBuilder{"#!", {{std::string(256, 'n'), "x"}}}.Build(), "255"},
+      {"duplicate", ImageBuilder{"#!", {{"Start.exe", "a"}, {"Start.exe", "b"}}}.Build(), "twice"},
+      {"check word", ImageBuilder{"#!", {{"Start.exe", "a"}}, true}.Build(), "check word"},
+      {"name past end", hugeName, "past the end"},
+      {"size past end", hugeSize, "past the end"},
+      {"cut entry", cutHeader, "past the end"},
+      {"stub past end", stubPastEnd, "stub size"},
+      {"too short", "abc", "too short"},
+  };
+  for (const Case& c : cases) {
+    const auto result = vl::singlefile::ParsePayload(c.Image);
+    EXPECT_FALSE(result.Ok) << c.What;
+    EXPECT_TRUE(result.Files.empty()) << c.What;
+    EXPECT_NE(result.Error.find(c.Error), std::string::npos) << c.What << ": " << result.Error;
+  }
+}
+
+TEST(SingleFilePayload, EmptyPayloadAfterTheStubIsAValidShowOfNoFiles) {
+  const auto result = vl::singlefile::ParsePayload("stub" + U32(0) + U32(4));
+  EXPECT_TRUE(result.Ok);
+  EXPECT_EQ(result.StubSize, 4u);
+  EXPECT_TRUE(result.Files.empty());
+}
+
+}  // namespace
