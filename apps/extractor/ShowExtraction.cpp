@@ -139,10 +139,12 @@ int RunReplayer(const std::string& folder, std::string& error) {
     ::signal(SIGQUIT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGHUP, SIG_DFL);
-    if (::chdir(folder.c_str()) != 0) _exit(127);
-    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(project.c_str()), nullptr};
-    ::execv(program.c_str(), argv);
-    const std::string message = SystemError("Extractor: cannot start " + program) + "\n";
+    std::string message;
+    if (::chdir(folder.c_str()) == 0) {
+      char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(project.c_str()), nullptr};
+      ::execv(program.c_str(), argv);
+    }
+    message = SystemError("Extractor: cannot start " + program) + "\n";
     [[maybe_unused]] ssize_t ignoredWrite = ::write(STDERR_FILENO, message.data(), message.size());
     _exit(127);
   }

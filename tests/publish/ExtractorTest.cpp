@@ -159,6 +159,21 @@ TEST(Extractor, HostileShowsAreRefusedWithNothingWritten) {
   }
 }
 
+TEST(Extractor, ReplayerThatCannotStartIsReportedAndCleanedUp) {
+  const fs::path parent = MakeTempDir("tmp-parent");
+  const fs::path tmp = parent / "tmp";
+  fs::create_directory(tmp);
+  const fs::path record = MakeTempDir("record") / "args.txt";
+  const fs::path exe = MakeTempDir("show") / "Show.exe";
+  MakeExecutable(exe, StubWith({{"Start.exe", "not a program"}, {"AUTOSHOW.VLP", ""}}));
+
+  const RunResult result = RunShow(exe.string(), tmp, record);
+
+  EXPECT_EQ(result.ExitCode, 127);
+  EXPECT_NE(result.Stderr.find("Extractor: cannot start"), std::string::npos) << result.Stderr;
+  EXPECT_TRUE(fs::is_empty(tmp));
+}
+
 TEST(Extractor, PlantedLinksAreNeitherFollowedNorReplaced) {
   const fs::path folder = MakeTempDir("private");
   const fs::path outside = MakeTempDir("outside");
