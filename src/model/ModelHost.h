@@ -37,6 +37,12 @@ class ModelHost {
   // The next number of the running counter for pasted pictures.
   virtual int NextPastedPictureNumber() { return ++pastedPictures_; }
 
+  // A notice that the user can silence for the future (the editor's message viewer); id names the
+  // notice among the silenced ones. Without a host nothing is shown.
+  virtual void InformSilenceable(const std::string& id, const std::string& text) {}
+  // Asks the current project view to redraw the thumbnail of the node at index.
+  virtual void RefreshNodeIcon(const TPrjData* project, int index) {}
+
   // Config.dat [Div] SaveAllProps: write every property, defaults included.
   virtual bool SaveAllProps() const { return false; }
 
