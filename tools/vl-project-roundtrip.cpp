@@ -1,0 +1,38 @@
+// vl-project-roundtrip IN.VLP OUT.VLP: reads a project with the project reader and writes it with the
+// project writer, so one can see what the model makes of a project file. Exit 0, or 1 with the
+// message.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "model/PrjDataSaved_Prj.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr,
+                 "usage: vl-project-roundtrip IN.VLP OUT.VLP\n"
+                 "Reads the project IN.VLP and writes it to OUT.VLP the way the editor saves projects.\n");
+    return 2;
+  }
+  const std::string in = argv[1];
+  const std::string out = argv[2];
+  // The reader takes a missing file for an empty project; here that would only hide a mistyped name.
+  struct stat info {};
+  if (::stat(in.c_str(), &info) != 0) {
+    std::fprintf(stderr, "vl-project-roundtrip: cannot read \"%s\": %s\n", in.c_str(), std::strerror(errno));
+    return 1;
+  }
+  try {
+    TPrjDataSaved project;
+    project.LoadFromIniFile(in, true);
+    project.SaveToIniFile(out);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vl-project-roundtrip: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
