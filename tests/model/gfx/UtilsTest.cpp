@@ -112,6 +112,28 @@ TEST_F(LocatorTest, NoCancelAndNoToAllKeepTheName) {
   EXPECT_EQ(dialogs->MessageTexts().size(), 5u);
 }
 
+TEST(Choosers, FileAndFolderPickersFallBackToTheGivenValuesOnCancel) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerFile({true, {"/pics/new.png"}, 1});
+  dialogs->AnswerFile({false, {}, 1});
+  dialogs->AnswerFolder(std::string("/chosen"));
+  dialogs->AnswerFolder(std::nullopt);
+  std::string chosen;
+  TVLUtils::ChooseFile("old.png", "/tree", chosen);
+  EXPECT_EQ(chosen, "/pics/new.png");
+  EXPECT_EQ(dialogs->Recorded()[0].file.initialDir, "/tree");
+  EXPECT_EQ(dialogs->Recorded()[0].file.fileName, "old.png");
+  TVLUtils::ChooseFile("/shows/old.png", "/tree", chosen);
+  EXPECT_EQ(chosen, "/shows/old.png");
+  EXPECT_EQ(dialogs->Recorded()[1].file.initialDir, "/shows");
+  std::string folder = "/start";
+  TVLUtils::BrowseForFolder("/start", folder);
+  EXPECT_EQ(folder, "/chosen");
+  TVLUtils::BrowseForFolder("/start", folder);
+  EXPECT_EQ(folder, "/chosen");
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
 struct CountingHost : vl::ModelHost {
   void ProjectChanged(const TPrjData*) override { ++notices; }
   int notices = 0;
