@@ -1,0 +1,43 @@
+// Start: plays one published show full screen.
+
+#include <QApplication>
+#include <QScreen>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/widgets/QtDialogService.h"
+#include "pool/ApplicationTitle.h"
+#include "pool/DialogService.h"
+#include "pool/kestroEssentials.h"
+#include "replayer/StartUp_VLV.h"
+#include "replayer/ui/MainF_VLV.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  vl::SetApplicationTitle(vl::kReplayerTitle);
+  QApplication::setApplicationName(vl::kReplayerTitle);
+  vl::InstallDialogService(std::make_unique<vl::QtDialogService>());
+
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr && screen->depth() < 8) {
+    vl::ShowMessage(vl::MsgKind::Error, vl::TooFewColorsMessage(), vl::mbOK);
+    return 1;
+  }
+
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  std::error_code ec;
+  const std::string current = std::filesystem::current_path(ec).string();
+  const vl::TReplayerStart start = vl::ChooseReplayerStart(args, ksEssentials().AppDir(), current);
+  if (!start.Error.empty()) {
+    vl::ShowMessage(vl::MsgKind::Error, start.Error, vl::mbOK);
+    return 1;
+  }
+  vl::SetReplayerProjectFile(start.ProjectFile);
+
+  TMainForm form(start.ProjectFile, start.ShowSplash);
+  form.showFullScreen();
+  return QApplication::exec();
+}

@@ -1,0 +1,401 @@
+#include "replayer/ui/MainF_VLV.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "model/PrjData_Prj.h"
+#include "model/PropValue.h"
+#include "platform/widgets/PostedMessage.h"
+#include "pool/ApplicationTitle.h"
+#include "pool/Assert.h"
+#include "pool/DialogService.h"
+#include "pool/kestroError.h"
+
+namespace {
+
+constexpr int kSetUpMessage = 12;
+constexpr int kLoadMessage = 11;
+constexpr int kSplashMs = 2000;
+constexpr int kSplashNoteExtraMs = 15000;
+constexpr std::size_t kTraceLines = 2000;
+
+// Until the frame and audio players are plugged in: ready at once, finished only on the user's word.
+class TStandInPlayer : public TVLPlayer {
+ public:
+  using TVLPlayer::TVLPlayer;
+  void StartPrepare() override {
+    TVLPlayer::StartPrepare();
+    Preparing = false;
+    SetPrepared(true);
+    if (Host != nullptr) Host->ClearPreloading();
+  }
+  bool IsFinished() override { return false; }
+};
+
+class TStandInFactory : public TPlayerFactory {
+ public:
+  std::unique_ptr<TVLPlayer> MakeFramePlayer(TVLNodeData* node, int index) override {
+    return std::make_unique<TStandInPlayer>(node, index);
+  }
+  std::unique_ptr<TVLPlayer> MakeAudioPlayer(TVLNodeData* node, int index) override {
+    return std::make_unique<TStandInPlayer>(node, index);
+  }
+};
+
+// The built-in splash and outro pictures: the program's name on a quiet dark ground.
+QPixmap BuiltInPicture(const QString& text) {
+  QPixmap pixmap(480, 270);
+  pixmap.fill(QColor(16, 16, 24));
+  QPainter painter(&pixmap);
+  painter.setPen(QColor(230, 230, 230));
+  QFont font("Liberation Sans", 28, QFont::Bold);
+  painter.setFont(font);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+  return pixmap;
+}
+
+bool SettingBool(TPrjData& project, const char* name) {
+  TPropValue* value = project.Settings ? project.Settings->ValueByName(name, true) : nullptr;
+  return value != nullptr && value->GetBool();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<TPlayerFactory> factory,
+                     QWidget* parent)
+    : QWidget(parent),
+      projectFile_(std::move(projectFile)),
+      factory_(factory ? std::move(factory) : std::make_unique<TStandInFactory>()),
+      controller_(*this, *this) {
+  setObjectName("MainForm");
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  controller_.State = TShowController::stSplash;
+  controller_.ShowSplash = showSplash;
+  setWindowTitle(QString::fromStdString(vl::ApplicationTitle()));
+
+  // Splash: black full-screen ground, the picture beside the project when there is one.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
+  splashImage_ = new QLabel(this);
+  splashImage_->setObjectName("SplashImage");
+  splashImage_->setAlignment(Qt::AlignCenter);
+  const QString own = QFileInfo(QString::fromStdString(projectFile_)).absolutePath() + "/VLRPSPLG.JPG";
+  QPixmap picture;
+  if (!QFileInfo::exists(own) || !picture.load(own)) picture = BuiltInPicture("Vellumark");
+  splashImage_->setPixmap(picture);
+  splashImage_->setCursor(Qt::PointingHandCursor);
+  splashImage_->setGeometry(rect());
+  splashImage_->setVisible(showSplash);
+  noteLabel_ = new QLabel(this);
+  noteLabel_->setObjectName("NoteLabel");
+  noteLabel_->setAlignment(Qt::AlignCenter);
+  noteLabel_->setStyleSheet("color: white; font-weight: bold;");
+  noteLabel_->setCursor(Qt::PointingHandCursor);
+  outroPanel_ = new QWidget(this);
+  outroPanel_->setObjectName("OutroPanel");
+  outroPanel_->setAutoFillBackground(true);
+  outroPanel_->setPalette(pal);
+  outroPanel_->hide();
+  outroImage_ = new QLabel(outroPanel_);
+  outroImage_->setObjectName("OutroImage");
+  outroImage_->setAlignment(Qt::AlignCenter);
+  outroImage_->setPixmap(BuiltInPicture("The End"));
+
+  popup_ = new QMenu(this);
+  popup_->setObjectName("PopupMenu1");
+  auto add = [this](const char* name, const char* caption, bool checkable, auto handler) {
+    QAction* action = popup_->addAction(caption);
+    action->setObjectName(name);
+    action->setCheckable(checkable);
+    QObject::connect(action, &QAction::triggered, this, [this, handler] {
+      handler(controller_);
+      SyncMenu();
+    });
+    return action;
+  };
+  add("ForwardMenuItem", "Go Forward (Right Arrow, Space, Return, Left Mouse Button)", false,
+      [](TShowController& c) { c.ForwardMenuItemClick(); });
+  add("RevertMenuItem", "Go Back (Left Arrow)", false, [](TShowController& c) { c.RevertMenuItemClick(); });
+  add("ReturnMenuItem", "Return to Menu (Esc)", false, [](TShowController& c) { c.ReturnMenuItemClick(); });
+  popup_->addSeparator()->setObjectName("N2");
+  add("PauseMenuItem", "Pause", true, [](TShowController& c) { c.PauseMenuItemClick(); });
+  add("AutoAdvanceMenuItem", "Auto Advance (%d secs in general)", true,
+      [](TShowController& c) { c.AutoAdvanceMenuItemClick(); });
+  add("AudioMenuItem", "Audio", true, [](TShowController& c) { c.AudioMenuItemClick(); });
+  add("TransitionsMenuItem", "Transitions", true, [](TShowController& c) { c.TransitionsMenuItemClick(); });
+  popup_->addSeparator()->setObjectName("N1");
+  add("PrintSetup1", "Print Setup...", false, [](TShowController&) {});
+  add("PrintMenuItem", "Print...", false, [](TShowController&) {});
+  add("SaveSlideImageAsMenuItem", "Save Slide Image as...", false, [](TShowController&) {});
+  popup_->addSeparator()->setObjectName("N3");
+  add("ExitMenuItem", "Exit (Esc, Alt+F4)", false, [](TShowController& c) { c.ExitMenuItemClick(); });
+
+  cursorOnTimeOut_.setInterval(2000);
+  splashTimer_.setInterval(kSplashMs);
+  outroTimer_.setInterval(4000);
+  for (QTimer* t : {&cursorOnTimeOut_, &splashTimer_, &outroTimer_}) t->setSingleShot(false);
+  QObject::connect(&cursorOnTimeOut_, &QTimer::timeout, this, [this] { controller_.CursorOnTimeOutTimer(); });
+  QObject::connect(&splashTimer_, &QTimer::timeout, this, [this] { controller_.SplashImageClick(); });
+  QObject::connect(&outroTimer_, &QTimer::timeout, this, [this] { controller_.OutroTimerTimer(); });
+  SetSplashTimer(showSplash);
+  controller_.UpdateControls();
+  SyncMenu();
+  vl::PostMessage(this, kSetUpMessage);
+}
+
+TMainForm::~TMainForm() {
+  closing_ = true;
+  controller_.Terminating = true;
+  pump_.SetHandler({});
+  // Workers still waiting for the GUI thread are released before anything they use goes.
+  sync_.Shutdown();
+  controller_.SetRing(nullptr);
+}
+
+QAction* TMainForm::MenuItem(const char* name) const {
+  return popup_->findChild<QAction*>(name);
+}
+
+bool TMainForm::event(QEvent* e) {
+  if (e->type() == vl::PostedMessage::EventType()) {
+    const int message = static_cast<vl::PostedMessage*>(e)->Message();
+    if (message == kSetUpMessage) SetUp();
+    if (message == kLoadMessage) Load();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TMainForm::SetUp() {
+  outroImage_->setCursor(Qt::ArrowCursor);
+  controller_.ReturnIndex = -1;
+  vl::PostMessage(this, kLoadMessage);
+}
+
+void TMainForm::PlaceNoteLabel() {
+  const int pictureHeight = splashImage_->pixmap().height();
+  noteLabel_->setGeometry(0, (pictureHeight + height()) / 2, width(), noteLabel_->sizeHint().height());
+}
+
+void TMainForm::Load() {
+  try {
+    noteLabel_->setText("Loading...");
+    PlaceNoteLabel();
+    noteLabel_->repaint();
+    project_ = std::make_unique<TPrjData>();
+    project_->LoadFromIniFile(projectFile_, true);
+    TBuiltRing built = BuildRing(*project_, *factory_);
+    audioOnly_ = built.AudioOnly;
+    controller_.SetRing(std::move(built.Ring));
+    controller_.UseClicks = project_->GetUseClicks();
+    if (controller_.Ring()->Count() == 0) {
+      vl::ShowMessage(vl::MsgKind::Error, "The slide show has no slides.  Terminating program.", vl::mbOK);
+      Terminate();
+      return;
+    }
+    noteLabel_->hide();
+    const std::string note = project_->GetSplashNote();
+    noteLabel_->setText(QString::fromStdString(note));
+    if (!note.empty()) splashTimer_.setInterval(splashTimer_.interval() + kSplashNoteExtraMs);
+    PlaceNoteLabel();
+    noteLabel_->setVisible(splashImage_->isVisible() && !note.empty());
+    controller_.AutoAdvanceCaption = "Auto Advance (%d secs in general)";
+    controller_.AutoAdvanceChecked = project_->GetUseTimeOut();
+    const bool noPrint = SettingBool(*project_, "DisablePrint");
+    MenuItem("PrintMenuItem")->setVisible(!noPrint);
+    MenuItem("PrintSetup1")->setVisible(!noPrint);
+    MenuItem("SaveSlideImageAsMenuItem")->setVisible(!SettingBool(*project_, "DisableSave"));
+    if (audioOnly_) {
+      setWindowState(Qt::WindowNoState);
+      resize(480, 320);
+    }
+    controller_.UpdateControls();
+    VL_ASSERT(controller_.ForwardEnabled, "Forward is not available at the start");
+    cursorOnTimeOut_.start();
+    controller_.StartPreload(0);
+    pump_.SetHandler([this] {
+      controller_.AppIdle();
+      SyncMenu();
+    });
+    if (!controller_.ShowSplash) controller_.SplashImageClick();
+    controller_.SetLoaded(true);
+    SyncMenu();
+  } catch (const EAbort&) {
+    Terminate();
+  } catch (const EProgError& e) {
+    ksError().Inform(e.Message(), "");
+    Terminate();
+  } catch (const std::exception& e) {
+    controller_.HandleFatalError(e.what());
+  }
+}
+
+void TMainForm::SyncMenu() {
+  if (controller_.Terminating) return;
+  MenuItem("ForwardMenuItem")->setEnabled(controller_.ForwardEnabled);
+  MenuItem("RevertMenuItem")->setEnabled(controller_.RewertEnabled);
+  MenuItem("ReturnMenuItem")->setEnabled(controller_.ReturnEnabled);
+  MenuItem("ExitMenuItem")->setEnabled(controller_.ExitEnabled);
+  MenuItem("PauseMenuItem")->setEnabled(controller_.PauseEnabled);
+  MenuItem("PauseMenuItem")->setChecked(controller_.PauseChecked);
+  MenuItem("AutoAdvanceMenuItem")->setChecked(controller_.AutoAdvanceChecked);
+  MenuItem("AudioMenuItem")->setChecked(controller_.AudioChecked);
+  MenuItem("TransitionsMenuItem")->setChecked(controller_.TransitionsChecked);
+  MenuItem("PrintMenuItem")->setEnabled(controller_.PrintEnabled);
+  MenuItem("SaveSlideImageAsMenuItem")->setEnabled(controller_.PrintEnabled);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* e) {
+  if (!controller_.KeyDown(e->key())) QWidget::keyPressEvent(e);
+  SyncMenu();
+}
+
+void TMainForm::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  if (controller_.State == TShowController::stSplash && controller_.Loaded)
+    controller_.SplashImageClick();
+  else if (controller_.State == TShowController::stOutro)
+    controller_.ExitButtonClick();
+  else
+    controller_.ForwardButtonClick();
+  SyncMenu();
+}
+
+void TMainForm::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint at = e->globalPosition().toPoint();
+  controller_.MouseMoved(at != lastMouse_);
+  lastMouse_ = at;
+}
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* e) {
+  MenuItem("AutoAdvanceMenuItem")->setText(QString::fromStdString(controller_.PopupMenu1Popup()));
+  SyncMenu();
+  popup_->popup(e->globalPos());
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+  hide();
+  QWidget::closeEvent(e);
+}
+
+void TMainForm::CreateDisplayer() {
+  // The frame displayer takes this place; until then the frame shows as the form's own ground.
+  displayerMade_ = true;
+  delete splashImage_;
+  splashImage_ = nullptr;
+  noteLabel_->hide();
+  update();
+}
+
+void TMainForm::ShowOutro() {
+  outroPanel_->setGeometry(rect());
+  outroImage_->setGeometry(outroPanel_->rect());
+  outroPanel_->show();
+  outroPanel_->raise();
+  repaint();
+}
+
+void TMainForm::HideOutro() {
+  outroPanel_->hide();
+}
+
+void TMainForm::CloseShow() {
+  close();
+}
+
+void TMainForm::SetSplashTimer(bool enabled) {
+  if (enabled)
+    splashTimer_.start();
+  else
+    splashTimer_.stop();
+}
+
+void TMainForm::SetOutroTimer(bool enabled) {
+  if (enabled)
+    outroTimer_.start();
+  else
+    outroTimer_.stop();
+}
+
+void TMainForm::SetCursorTimer(bool enabled) {
+  if (enabled)
+    cursorOnTimeOut_.start();
+  else
+    cursorOnTimeOut_.stop();
+}
+
+void TMainForm::SetScreenCursor(TShowCursor cursor) {
+  switch (cursor) {
+    case TShowCursor::NoCursor:
+      setCursor(Qt::BlankCursor);
+      break;
+    case TShowCursor::HourGlass:
+      setCursor(Qt::WaitCursor);
+      break;
+    case TShowCursor::Pause:
+      setCursor(Qt::ForbiddenCursor);
+      break;
+    case TShowCursor::Hand:
+      setCursor(Qt::PointingHandCursor);
+      break;
+    case TShowCursor::Forward:
+    case TShowCursor::Default:
+      setCursor(Qt::ArrowCursor);
+      break;
+  }
+}
+
+void TMainForm::Beep() {
+  QApplication::beep();
+}
+
+void TMainForm::ScrollBy(int) {}
+
+int TMainForm::PageScrollStep() const {
+  return height() - 50;
+}
+
+void TMainForm::Trace(const std::string& text) {
+  trace_.push_front(text);
+  if (trace_.size() > kTraceLines) trace_.pop_back();
+}
+
+void TMainForm::HideWindow() {
+  hide();
+}
+
+void TMainForm::Terminate() {
+  controller_.Terminating = true;
+  pump_.SetHandler({});
+  close();
+  QCoreApplication::quit();
+}
+
+void TMainForm::KickIdle() {
+  pump_.Kick();
+}
+
+bool TMainForm::GetUseClicks() const {
+  return project_ && project_->GetUseClicks();
+}
+bool TMainForm::GetUseTimeOut() const {
+  return project_ && project_->GetUseTimeOut();
+}
+void TMainForm::SetUseTimeOut(bool value) {
+  if (project_) project_->SetUseTimeOut(value);
+}
+int TMainForm::GetTimeOutSecs() const {
+  return project_ ? project_->GetTimeOutSecs() : 0;
+}
+void TMainForm::SetTimeOutSecs(int value) {
+  if (project_) project_->SetTimeOutSecs(value);
+}

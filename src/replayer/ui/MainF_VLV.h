@@ -1,0 +1,102 @@
+#pragma once
+// The replayer's window: full screen, black, the splash before the show and the outro after it. It
+// loads the project through posted messages once it is up, builds the ring of players, and hands
+// everything else to the show controller: keys, clicks, the popup menu and the timers go there,
+// and the idle pump runs the controller's passes.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/widgets/IdlePump.h"
+#include "platform/widgets/Synchronize.h"
+#include "replayer/div/RingBuilder.h"
+#include "replayer/ui/ShowController.h"
+
+class TPrjData;
+
+class TMainForm : public QWidget, private TShowView, private TShowSettings {
+ public:
+  // factory: makes the players of the ring (null: stand-ins that are ready at once and wait for
+  // the user, until the real players are plugged in).
+  TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<TPlayerFactory> factory = nullptr,
+            QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  TShowController& Controller() { return controller_; }
+  TPrjData* Project() const { return project_.get(); }
+  vl::SyncChannel& Sync() { return sync_; }
+  bool AudioOnly() const { return audioOnly_; }
+  // The trace lines, newest first.
+  const std::deque<std::string>& TraceLines() const { return trace_; }
+  QMenu* PopupMenu() const { return popup_; }
+  QAction* MenuItem(const char* name) const;
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // Posted set-up steps.
+  void SetUp();
+  void Load();
+  void PlaceNoteLabel();
+  void SyncMenu();
+
+  // TShowView
+  void CreateDisplayer() override;
+  bool HasDisplayer() const override { return displayerMade_; }
+  void ShowOutro() override;
+  void HideOutro() override;
+  void CloseShow() override;
+  void SetSplashTimer(bool enabled) override;
+  void SetOutroTimer(bool enabled) override;
+  void SetCursorTimer(bool enabled) override;
+  void SetScreenCursor(TShowCursor cursor) override;
+  void Beep() override;
+  void ScrollBy(int dy) override;
+  int PageScrollStep() const override;
+  void AudioRampStep() override {}
+  void SetChannelsFullVolume() override {}
+  void StopAudio() override {}
+  void Trace(const std::string& text) override;
+  void HideWindow() override;
+  void Terminate() override;
+  void KickIdle() override;
+
+  // TShowSettings
+  bool GetUseClicks() const override;
+  bool GetUseTimeOut() const override;
+  void SetUseTimeOut(bool value) override;
+  int GetTimeOutSecs() const override;
+  void SetTimeOutSecs(int value) override;
+
+  std::string projectFile_;
+  std::unique_ptr<TPlayerFactory> factory_;
+  std::unique_ptr<TPrjData> project_;
+  TShowController controller_;
+  vl::IdlePump pump_;
+  vl::SyncChannel sync_;
+  QLabel* splashImage_ = nullptr;
+  QLabel* noteLabel_ = nullptr;
+  QWidget* outroPanel_ = nullptr;
+  QLabel* outroImage_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QTimer cursorOnTimeOut_;
+  QTimer splashTimer_;
+  QTimer outroTimer_;
+  QPoint lastMouse_{-1, -1};
+  std::deque<std::string> trace_;
+  bool displayerMade_ = false;
+  bool audioOnly_ = false;
+  bool closing_ = false;
+};

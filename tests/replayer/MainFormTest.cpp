@@ -1,0 +1,98 @@
+#include "replayer/ui/MainF_VLV.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <chrono>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "replayer/StartUp_VLV.h"
+
+namespace {
+
+bool ServeUntil(const std::function<bool()>& cond) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+std::string WriteShow(const std::vector<int>& kinds) {
+  std::string text = "[Nodes]\nCount=" + std::to_string(kinds.size()) + "\n\n";
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    text += "[Nodes" + std::to_string(i) + "]\nKind=" + std::to_string(kinds[i]) + "\n\n";
+  text += "[Settings]\nVersion=3\nUseClicks=1\n";
+  const auto file = vl::test::MakeTempDir("show") / "AUTOSHOW.VLP";
+  vl::test::WriteFileBytes(file, text);
+  return file.string();
+}
+
+void Press(QWidget& w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(&w, &press);
+}
+
+TEST(MainFormTest, AShowWithoutSplashRunsToItsEndUnderTheKeys) {
+  const std::string file = WriteShow({10, 10, 10});
+  vl::SetReplayerProjectFile(file);
+  TMainForm form(file, false);
+  form.show();
+  auto& c = form.Controller();
+  ASSERT_TRUE(ServeUntil([&] { return c.State == TShowController::stShowing && !c.Preloading; }));
+  EXPECT_FALSE(form.AudioOnly());
+  EXPECT_EQ(c.Ring()->Current, 0);
+  for (int expected : {1, 2}) {
+    Press(form, Qt::Key_Right);
+    ASSERT_TRUE(ServeUntil([&] { return c.Ring()->Current == expected; }));
+  }
+  Press(form, Qt::Key_Right);
+  ASSERT_TRUE(ServeUntil([&] { return !form.isVisible(); }));  // without splash: no outro, the window closes
+  EXPECT_EQ(c.State, TShowController::stShowing);
+}
+
+TEST(MainFormTest, ShowsThatCannotPlayEndWithTheirMessage) {
+  struct Case {
+    std::vector<int> kinds;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "The slide show has no slides.  Terminating program."},
+      {{4}, "Illegal nodetype"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    const std::string file = WriteShow(c.kinds);
+    TMainForm form(file, true);
+    form.show();
+    ASSERT_TRUE(ServeUntil([&] { return form.Controller().Terminating; }));
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    EXPECT_NE(dialogs->MessageTexts()[0].find(c.message), std::string::npos);
+    EXPECT_FALSE(form.Controller().Loaded);
+  }
+}
+
+TEST(MainFormTest, TheSplashWaitsForAClickAndThePopupFollowsTheState) {
+  const std::string file = WriteShow({10, 10});
+  TMainForm form(file, true);
+  form.show();
+  auto& c = form.Controller();
+  ASSERT_TRUE(ServeUntil([&] { return c.Loaded; }));
+  EXPECT_EQ(c.State, TShowController::stSplash);
+  EXPECT_FALSE(form.MenuItem("ExitMenuItem")->isEnabled());
+  c.SplashImageClick();
+  ASSERT_TRUE(ServeUntil([&] { return c.State == TShowController::stShowing; }));
+  Press(form, Qt::Key_Escape);
+  ASSERT_TRUE(ServeUntil([&] { return c.State == TShowController::stOutro; }));
+  EXPECT_TRUE(form.MenuItem("ExitMenuItem")->isEnabled());
+  EXPECT_TRUE(form.MenuItem("RevertMenuItem")->isEnabled());
+  EXPECT_FALSE(form.TraceLines().empty());
+}
+
+}  // namespace
