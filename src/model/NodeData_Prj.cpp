@@ -9,9 +9,9 @@
 #include "model/ImageNodes_Prj.h"
 #include "model/ModelHost.h"
 #include "model/PrjData_Prj.h"
+#include "model/PrjIniFileSaver_Prj.h"
 #include "model/SlideNodes_Prj.h"
 #include "pool/Assert.h"
-#include "pool/AtomicFile.h"
 #include "pool/FastIniFile.h"
 #include "pool/kestroError.h"
 #include "pool/kestroStrings.h"
@@ -207,9 +207,12 @@ void TVLNodeData::LoadFromNodeFile(const std::string& fileName) {
 }
 
 void TVLNodeData::SaveToNodeFile(const std::string& fileName) {
-  TFastMemIniFile ini("");
-  SaveToIni(ini, 0);
-  vl::ReplaceFileAtomically(fileName, ini.GetText());
+  // The project-file writer without project, so frame nodes carry their objects.
+  TPrjIniFileSaver saver;
+  saver.FileName = fileName;
+  saver.OpenFile();
+  saver.VisitNodeAt(*this, 0);
+  saver.CloseFile();
 }
 
 const TVLNodeClass* TVLNodeData::ClassOfKind(int kind) {

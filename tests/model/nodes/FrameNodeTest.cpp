@@ -275,3 +275,25 @@ TEST_F(FrameNodeTest, PrepareRendersOnceUntilUnprepared) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameNodeFileTest, NodeFileCarriesTheObjects) {
+  TPrjDataSaved project;
+  SmallFrame(project);
+  auto* frame = AddNodeOf<TFrameNodeData>(project, TVLNodeData::KindFrame, "Title");
+  frame->SetMediaFilePath("/pictures/back.png");
+  frame->AddObject(TVLObject::TypeText, frame->GetObject(1));
+  const std::string file = (MakeTempDir("nodefile") / "Title.vln").string();
+  frame->SaveToNodeFile(file);
+
+  std::unique_ptr<TVLNodeData> read = TVLNodeData::ProduceNodeData(file, project.Settings.get(), &project);
+  auto* copy = dynamic_cast<TFrameNodeData*>(read.get());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetObjectCount(), 3);
+  EXPECT_EQ(copy->GetMediaFilePath(), "/pictures/back.png");
+  EXPECT_NE(dynamic_cast<TVLTextObject*>(copy->GetObject(2)), nullptr);
+  EXPECT_EQ(copy->GetObject(2)->Parent(), copy->GetObject(1));
+}
+
+}  // namespace
