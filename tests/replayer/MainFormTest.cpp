@@ -93,6 +93,29 @@ TEST(MainFormTest, TheSplashWaitsForAClickAndThePopupFollowsTheState) {
   EXPECT_TRUE(form.MenuItem("ExitMenuItem")->isEnabled());
   EXPECT_TRUE(form.MenuItem("RevertMenuItem")->isEnabled());
   EXPECT_FALSE(form.TraceLines().empty());
+  EXPECT_EQ(form.TraceForm().ListBox->count(), static_cast<int>(form.TraceLines().size()));
+  EXPECT_EQ(form.TraceForm().ListBox->item(0)->text().toStdString(), form.TraceLines().front());
+  EXPECT_FALSE(form.TraceForm().isVisible());
+}
+
+TEST(MainFormTest, AnExceptionInAShowStepEndsTheShowWithTheFatalMessage) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  const std::string file = WriteShow({10, 10});
+  TMainForm form(file, false);
+  form.show();
+  auto& c = form.Controller();
+  ASSERT_TRUE(ServeUntil([&] { return c.State == TShowController::stShowing && !c.Preloading; }));
+  // A player that is not prepared: the reporter asks whether to go on, and the user declines.
+  c.Ring()->Items(1)->Prepared = false;
+  c.Ring()->Items(1)->Preparing = true;
+  dialogs->AnswerMessage(vl::ModalResult::No);
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  Press(form, Qt::Key_Right);
+  ASSERT_TRUE(ServeUntil([&] { return c.Terminating; }));
+  ASSERT_EQ(dialogs->MessageTexts().size(), 2u);
+  EXPECT_NE(dialogs->MessageTexts()[0].find("Not finished preparing node # 1"), std::string::npos);
+  EXPECT_NE(dialogs->MessageTexts()[1].find("needs to close. (System message: "), std::string::npos);
+  EXPECT_TRUE(c.ExceptionShown);
 }
 
 }  // namespace

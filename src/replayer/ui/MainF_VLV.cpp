@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 
 #include "model/PrjData_Prj.h"
 #include "model/PropValue.h"
@@ -117,7 +118,7 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
     action->setObjectName(name);
     action->setCheckable(checkable);
     QObject::connect(action, &QAction::triggered, this, [this, handler] {
-      handler(controller_);
+      Guarded([&] { handler(controller_); });
       SyncMenu();
     });
     return action;
@@ -138,14 +139,24 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
   add("SaveSlideImageAsMenuItem", "Save Slide Image as...", false, [](TShowController&) {});
   popup_->addSeparator()->setObjectName("N3");
   add("ExitMenuItem", "Exit (Esc, Alt+F4)", false, [](TShowController& c) { c.ExitMenuItemClick(); });
+  traceForm_ = std::make_unique<TTraceForm>();
+  QAction* showTrace =
+      add("ShowTRACE1", "ShowTRACE", false, [this](TShowController&) { traceForm_->show(); });
+  showTrace->setVisible(false);
+  // An invisible item answers no shortcut: the window carries Ctrl+T itself.
+  auto* traceKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+  QObject::connect(traceKey, &QShortcut::activated, this, [this] { traceForm_->show(); });
 
   cursorOnTimeOut_.setInterval(2000);
   splashTimer_.setInterval(kSplashMs);
   outroTimer_.setInterval(4000);
   for (QTimer* t : {&cursorOnTimeOut_, &splashTimer_, &outroTimer_}) t->setSingleShot(false);
-  QObject::connect(&cursorOnTimeOut_, &QTimer::timeout, this, [this] { controller_.CursorOnTimeOutTimer(); });
-  QObject::connect(&splashTimer_, &QTimer::timeout, this, [this] { controller_.SplashImageClick(); });
-  QObject::connect(&outroTimer_, &QTimer::timeout, this, [this] { controller_.OutroTimerTimer(); });
+  QObject::connect(&cursorOnTimeOut_, &QTimer::timeout, this,
+                   [this] { Guarded([this] { controller_.CursorOnTimeOutTimer(); }); });
+  QObject::connect(&splashTimer_, &QTimer::timeout, this,
+                   [this] { Guarded([this] { controller_.SplashImageClick(); }); });
+  QObject::connect(&outroTimer_, &QTimer::timeout, this,
+                   [this] { Guarded([this] { controller_.OutroTimerTimer(); }); });
   SetSplashTimer(showSplash);
   controller_.UpdateControls();
   SyncMenu();
@@ -223,8 +234,10 @@ void TMainForm::Load() {
     cursorOnTimeOut_.start();
     controller_.StartPreload(0);
     pump_.SetHandler([this] {
-      controller_.AppIdle();
-      SyncMenu();
+      Guarded([this] {
+        controller_.AppIdle();
+        SyncMenu();
+      });
     });
     if (!controller_.ShowSplash) controller_.SplashImageClick();
     controller_.SetLoaded(true);
@@ -234,6 +247,17 @@ void TMainForm::Load() {
   } catch (const EProgError& e) {
     ksError().Inform(e.Message(), "");
     Terminate();
+  } catch (const std::exception& e) {
+    controller_.HandleFatalError(e.what());
+  }
+}
+
+void TMainForm::Guarded(const std::function<void()>& action) {
+  if (controller_.ExceptionShown) return;
+  try {
+    action();
+  } catch (const EAbort&) {
+    // The silent abort ends the action and nothing more.
   } catch (const std::exception& e) {
     controller_.HandleFatalError(e.what());
   }
@@ -255,24 +279,30 @@ void TMainForm::SyncMenu() {
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* e) {
-  if (!controller_.KeyDown(e->key())) QWidget::keyPressEvent(e);
-  SyncMenu();
+  bool used = false;
+  Guarded([&] {
+    used = controller_.KeyDown(e->key());
+    SyncMenu();
+  });
+  if (!used) QWidget::keyPressEvent(e);
 }
 
 void TMainForm::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
-  if (controller_.State == TShowController::stSplash && controller_.Loaded)
-    controller_.SplashImageClick();
-  else if (controller_.State == TShowController::stOutro)
-    controller_.ExitButtonClick();
-  else
-    controller_.ForwardButtonClick();
-  SyncMenu();
+  Guarded([this] {
+    if (controller_.State == TShowController::stSplash && controller_.Loaded)
+      controller_.SplashImageClick();
+    else if (controller_.State == TShowController::stOutro)
+      controller_.ExitButtonClick();
+    else
+      controller_.ForwardButtonClick();
+    SyncMenu();
+  });
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = e->globalPosition().toPoint();
-  controller_.MouseMoved(at != lastMouse_);
+  Guarded([&] { controller_.MouseMoved(at != lastMouse_); });
   lastMouse_ = at;
 }
 
@@ -367,6 +397,7 @@ int TMainForm::PageScrollStep() const {
 void TMainForm::Trace(const std::string& text) {
   trace_.push_front(text);
   if (trace_.size() > kTraceLines) trace_.pop_back();
+  if (traceForm_) traceForm_->Insert(text);
 }
 
 void TMainForm::HideWindow() {

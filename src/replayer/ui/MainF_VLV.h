@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/widgets/Synchronize.h"
 #include "replayer/div/RingBuilder.h"
 #include "replayer/ui/ShowController.h"
+#include "replayer/ui/TraceF_Prj.h"
 
 class TPrjData;
 
@@ -35,6 +37,7 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   // The trace lines, newest first.
   const std::deque<std::string>& TraceLines() const { return trace_; }
   QMenu* PopupMenu() const { return popup_; }
+  TTraceForm& TraceForm() { return *traceForm_; }
   QAction* MenuItem(const char* name) const;
 
  protected:
@@ -51,6 +54,9 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   void Load();
   void PlaceNoteLabel();
   void SyncMenu();
+  // Runs an input, timer or idle step. Qt lets no exception through its event loop: the silent
+  // abort ends the step, any other exception ends the show through the fatal-error handler.
+  void Guarded(const std::function<void()>& action);
 
   // TShowView
   void CreateDisplayer() override;
@@ -96,6 +102,7 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   QTimer outroTimer_;
   QPoint lastMouse_{-1, -1};
   std::deque<std::string> trace_;
+  std::unique_ptr<TTraceForm> traceForm_;
   bool displayerMade_ = false;
   bool audioOnly_ = false;
   bool closing_ = false;
