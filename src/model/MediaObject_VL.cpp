@@ -1,0 +1,862 @@
+#include "model/MediaObject_VL.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <QImage>
+
+#include "model/ModelHost.h"
+#include "model/transitions/Wipes_Prj.h"
+#include "pool/Assert.h"
+#include "pool/FastIniFile.h"
+#include "pool/kestroStrings.h"
+
+bool TransitionAborted = false;
+vl::ObjectTransitionPlayer* TVLMediaObject::TransitionPlayer = nullptr;
+
+namespace vl {
+namespace {
+
+ObjectPictureSource* installedSource = nullptr;
+
+Color32 Opaque(Color32 c) {
+  return c | 0xFF000000u;
+}
+
+void MakeOpaque(Bitmap32& b) {
+  Color32* p = b.Bits();
+  if (!p) return;
+  const size_t n = static_cast<size_t>(b.Width()) * static_cast<size_t>(b.Height());
+  for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+}
+
+// A picture of size w x h filled with c; sizes are clamped to the object limits.
+Bitmap32 Filled(int w, int h, Color32 c) {
+  return Bitmap32(std::clamp(w, 0, kMaxObjectSize), std::clamp(h, 0, kMaxObjectSize), Opaque(c));
+}
+
+// Grows every pixel of colour line by dx pixels left and right and dy pixels up and down; the rest
+// stays as it is. Separable: a horizontal pass, then a vertical one, each linear in the picture size.
+Bitmap32 Outline(int dx, int dy, const Bitmap32& picture, Color32 line) {
+  const int w = picture.Width(), h = picture.Height();
+  const Color32 key = line & 0x00FFFFFFu;
+  auto isLine = [key](Color32 c) { return (c & 0x00FFFFFFu) == key; };
+  std::vector<uint8_t> mark(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  std::vector<uint8_t> grown(mark.size(), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) mark[static_cast<size_t>(y) * w + x] = isLine(picture.Pixel(x, y)) ? 1 : 0;
+  // Horizontal: distance to the last line pixel seen, from both directions.
+  for (int y = 0; y < h; ++y) {
+    const size_t row = static_cast<size_t>(y) * w;
+    int last = -1 - dx;
+    for (int x = 0; x < w; ++x) {
+      if (mark[row + x]) last = x;
+      if (x - last <= dx) grown[row + x] = 1;
+    }
+    last = w + dx;
+    for (int x = w - 1; x >= 0; --x) {
+      if (mark[row + x]) last = x;
+      if (last - x <= dx) grown[row + x] = 1;
+    }
+  }
+  std::fill(mark.begin(), mark.end(), 0);
+  for (int x = 0; x < w; ++x) {
+    int last = -1 - dy;
+    for (int y = 0; y < h; ++y) {
+      if (grown[static_cast<size_t>(y) * w + x]) last = y;
+      if (y - last <= dy) mark[static_cast<size_t>(y) * w + x] = 1;
+    }
+    last = h + dy;
+    for (int y = h - 1; y >= 0; --y) {
+      if (grown[static_cast<size_t>(y) * w + x]) last = y;
+      if (last - y <= dy) mark[static_cast<size_t>(y) * w + x] = 1;
+    }
+  }
+  Bitmap32 out = picture;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (mark[static_cast<size_t>(y) * w + x]) out.SetPixel(x, y, Opaque(line));
+  return out;
+}
+
+// The picture drawn over base, each pixel weighted by the mask's intensity (white opaque, black
+// invisible), the mask stretched to the picture's size.
+void MaskedDraw(Bitmap32& base, const Bitmap32& picture, const Bitmap32& mask) {
+  if (picture.Empty() || mask.Empty()) return;
+  const Bitmap32 m = Resized(mask, picture.Width(), picture.Height(), ResampleFilter::Linear);
+  const int w = std::min(base.Width(), picture.Width()), h = std::min(base.Height(), picture.Height());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Color32 mc = m.Pixel(x, y);
+      const int a = (RedOf(mc) * 30 + GreenOf(mc) * 59 + BlueOf(mc) * 11) / 100;
+      const Color32 s = picture.Pixel(x, y), d = base.Pixel(x, y);
+      auto mix = [a](int dv, int sv) { return dv + (sv - dv) * a / 255; };
+      base.SetPixel(x, y,
+                    Color32FromARGB(255, mix(RedOf(d), RedOf(s)), mix(GreenOf(d), GreenOf(s)),
+                                    mix(BlueOf(d), BlueOf(s))));
+    }
+  }
+}
+
+}  // namespace
+
+Bitmap32 ObjectPictureSource::LoadPicture(const std::string& fileName) {
+  QImage image(QString::fromStdString(fileName));
+  if (!image.isNull() && static_cast<std::int64_t>(image.width()) * image.height() <= Bitmap32::kMaxPixels) {
+    Bitmap32 b = Bitmap32::FromQImage(image);
+    MakeOpaque(b);
+    return b;
+  }
+  // The error picture: grey with a red cross.
+  Bitmap32 error(64, 64, Color32FromARGB(255, 192, 192, 192));
+  for (int i = 0; i < 64; ++i) {
+    error.SetPixel(i, i, Color32FromARGB(255, 255, 0, 0));
+    error.SetPixel(63 - i, i, Color32FromARGB(255, 255, 0, 0));
+  }
+  return error;
+}
+
+Bitmap32 ObjectPictureSource::TextPicture(const std::string& text) {
+  TextFont font;
+  Rect r{0, 0, 400, 0};
+  DrawTextRect(nullptr, font, text, r, TextWordBreak | TextNoPrefix | TextCalcRect, 0);
+  Bitmap32 picture(std::max(1, r.Width()), std::max(1, r.Height()), 0xFFFFFFFFu);
+  DrawTextRect(&picture, font, text, r, TextWordBreak | TextNoPrefix, 0xFF000000u);
+  return picture;
+}
+
+ObjectPictureSource& PictureSource() {
+  static ObjectPictureSource builtIn;
+  return installedSource ? *installedSource : builtIn;
+}
+
+ObjectPictureSource* InstallPictureSource(ObjectPictureSource* source) {
+  ObjectPictureSource* previous = installedSource;
+  installedSource = source;
+  return previous;
+}
+
+FontStyles TypoToFontStyle(int typo) {
+  VL_ASSERT(typo >= 0 && typo <= 3, "Invalid font typo " + std::to_string(typo));
+  FontStyles s;
+  s.Bold = typo == 1 || typo == 3;
+  s.Italic = typo == 2 || typo == 3;
+  return s;
+}
+
+int FontStyleToTypo(const FontStyles& style) {
+  if (style.Bold && style.Italic) return 3;
+  if (style.Bold) return 1;
+  if (style.Italic) return 2;
+  return 0;
+}
+
+int PercentTo256(int percent) {
+  return std::clamp(percent, 0, 100) * 256 / 100;
+}
+
+}  // namespace vl
+
+// ---- media object ---------------------------------------------------------------------------------
+
+TPropDescrList* TVLMediaObject::MediaDescriptors() {
+  static TPropDescrList* list = [] {
+    auto* l = new TPropDescrList(TVLObject::ObjectDescriptors());
+    l->AddInt("LinkElementKind", false, "ElemKind");
+    l->AddInt("VertAlign", false, "VertAlign");
+    l->AddInt("HorzAlign", false, "HorzAlign");
+    l->AddBool("VertAutoSize", false, "VertAutoSize");
+    l->AddBool("HorzAutoSize", false, "HorzAutoSize");
+    TPropDescr* wipeSwitch = l->AddSwitch("InheritWipeIdx", false);
+    l->AddInt("WipeIdx", false, "WipeIdx", wipeSwitch);
+    l->AddInt("WipeGroupIdx", false, "WipeGroupIdx", wipeSwitch);
+    l->AddBool("InheritsFontStyle", false, "InheritsFontStyle");
+    l->AddBool("InheritsWipeInStyle", false, "InheritsWipeInStyle");
+    l->AddBool("InheritsWipeOutStyle", false, "InheritsWipeOutStyle");
+    l->AddBool("Transparent", false, "Transparent");
+    l->AddColor("BkgColor", false, "BkgColor");
+    l->AddInt("NodeRefIdx", false, "NodeRef")->SetDefaultInt(-1);
+    l->AddBool("ShrinkToFit", false, "ShrinkToFit")->SetDefaultBool(true);
+    l->AddBool("EnlargeToFit", false, "EnlargeToFit");
+    l->AddBool("Tile", false, "Tile");
+    l->AddBool("Solid", false, "Solid");
+    l->AddColor("TransparentColor", false, "TranspColor");
+    l->AddBool("IsBackground", false, "IsBackground");
+    l->AddInt("Transparency", false, "Transparency");
+    return l;
+  }();
+  return list;
+}
+
+TVLMediaObject::TVLMediaObject(bool viaFactory, TPropValueList* parentProps)
+    : TVLObject(viaFactory, parentProps) {
+  Props.Descriptors = MediaDescriptors();
+  Props.ParentList = parentProps;
+  KeepAspect = true;
+}
+
+TVLMediaObject::~TVLMediaObject() = default;
+
+#define VL_INT_PROP(Name, Key)                \
+  int TVLMediaObject::Get##Name() {           \
+    return Props.ValueByName(Key)->GetInt();  \
+  }                                           \
+  void TVLMediaObject::Set##Name(int value) { \
+    Props.ValueByName(Key)->SetInt(value);    \
+  }
+#define VL_BOOL_PROP(Name, Key)                \
+  bool TVLMediaObject::Get##Name() {           \
+    return Props.ValueByName(Key)->GetBool();  \
+  }                                            \
+  void TVLMediaObject::Set##Name(bool value) { \
+    Props.ValueByName(Key)->SetBool(value);    \
+  }
+#define VL_COLOR_PROP(Name, Key)               \
+  int TVLMediaObject::Get##Name() {            \
+    return Props.ValueByName(Key)->GetColor(); \
+  }                                            \
+  void TVLMediaObject::Set##Name(int value) {  \
+    Props.ValueByName(Key)->SetColor(value);   \
+  }
+
+VL_INT_PROP(LinkElementKind, "LinkElementKind")
+VL_INT_PROP(VertAlign, "VertAlign")
+VL_INT_PROP(HorzAlign, "HorzAlign")
+VL_BOOL_PROP(VertAutoSize, "VertAutoSize")
+VL_BOOL_PROP(HorzAutoSize, "HorzAutoSize")
+VL_INT_PROP(WipeIdx, "WipeIdx")
+VL_INT_PROP(WipeGroupIdx, "WipeGroupIdx")
+VL_BOOL_PROP(InheritsFontStyle, "InheritsFontStyle")
+VL_BOOL_PROP(InheritsWipeInStyle, "InheritsWipeInStyle")
+VL_BOOL_PROP(InheritsWipeOutStyle, "InheritsWipeOutStyle")
+VL_BOOL_PROP(Transparent, "Transparent")
+VL_COLOR_PROP(BkgColor, "BkgColor")
+VL_INT_PROP(NodeRefIdx, "NodeRefIdx")
+VL_BOOL_PROP(ShrinkToFit, "ShrinkToFit")
+VL_BOOL_PROP(EnlargeToFit, "EnlargeToFit")
+VL_BOOL_PROP(Tile, "Tile")
+VL_BOOL_PROP(Solid, "Solid")
+VL_COLOR_PROP(TransparentColor, "TransparentColor")
+VL_INT_PROP(Transparency, "Transparency")
+
+#undef VL_INT_PROP
+#undef VL_BOOL_PROP
+#undef VL_COLOR_PROP
+
+bool TVLMediaObject::GetIsBackground() {
+  return Props.ValueByName("IsBackground")->GetBool();
+}
+
+bool TVLMediaObject::InheritsAnyStyle() {
+  return GetInheritsFontStyle() || GetInheritsWipeInStyle() || GetInheritsWipeOutStyle();
+}
+
+void TVLMediaObject::SetInheritsStyle(bool flag) {
+  SetInheritsFontStyle(flag);
+  SetInheritsWipeInStyle(flag);
+  SetInheritsWipeOutStyle(flag);
+}
+
+bool TVLMediaObject::EffectiveVertAutoSize() {
+  return GetVertAutoSize() && !(AnchorTopObject && AnchorBottomObject);
+}
+
+bool TVLMediaObject::EffectiveHorzAutoSize() {
+  return GetHorzAutoSize() && !(AnchorLeftObject && AnchorRightObject);
+}
+
+TVLObject* TVLMediaObject::ParentObject() const {
+  if (const_cast<TVLMediaObject*>(this)->GetIsBackground()) {
+    VL_ASSERT(IndexInNode(this) <= 0, "3465546");
+    return nullptr;
+  }
+  return TVLObject::ParentObject();
+}
+
+vl::Point TVLMediaObject::FitSize() {
+  if (!Source) return {0, 0};
+  const int w0 = Source->Width(), h0 = Source->Height();
+  const int W = Width(), H = Height();
+  const bool shrink = GetShrinkToFit(), enlarge = GetEnlargeToFit();
+  auto proportional = [&]() -> vl::Point {
+    if (w0 == 0 || h0 == 0) return {0, 0};
+    const double s = std::min(static_cast<double>(H) / h0, static_cast<double>(W) / w0);
+    return {vl::RoundHalfEven(w0 * s), vl::RoundHalfEven(h0 * s)};
+  };
+  if (!shrink && !enlarge) return {w0, h0};
+  if (shrink && (W < w0 || H < h0)) return proportional();
+  if (enlarge && w0 < W && h0 < H) return proportional();
+  return {w0, h0};
+}
+
+vl::Rect TVLMediaObject::GetLayoutRect() {
+  const vl::Point size = FitSize();
+  const int W = Width(), H = Height();
+  int top = 0, left = 0;
+  switch (GetVertAlign()) {
+    case 1:
+      top = std::max(0, H / 2 - size.Y / 2);
+      break;
+    case 2:
+      top = std::max(0, H - size.Y);
+      break;
+    default:
+      break;
+  }
+  switch (GetHorzAlign()) {
+    case 1:
+      left = std::max(0, W / 2 - size.X / 2);
+      break;
+    case 2:
+      left = std::max(0, W - size.X);
+      break;
+    default:
+      break;
+  }
+  return vl::Rect::FromSize(left, top, size.X, size.Y);
+}
+
+vl::Bitmap32 TVLMediaObject::ScaledBitmap() {
+  if (!Source || Source->Empty()) return {};
+  const vl::Rect r = GetLayoutRect();
+  const int w0 = Source->Width(), h0 = Source->Height();
+  const double c = std::min(static_cast<double>(r.Height()) / h0, static_cast<double>(r.Width()) / w0);
+  if (c == 1.0) return *Source;
+  const int w = static_cast<int>(std::trunc(w0 * c)), h = static_cast<int>(std::trunc(h0 * c));
+  if (w <= 0 || h <= 0) return {};
+  vl::Bitmap32 scaled = vl::Resized(*Source, w, h, vl::ResampleFilter::Linear);
+  vl::MakeOpaque(scaled);
+  return scaled;
+}
+
+void TVLMediaObject::TakeSource(std::unique_ptr<vl::Bitmap32> bitmap) {
+  VL_ASSERT(bitmap != nullptr, "TakeSource needs a picture");
+  vl::MakeOpaque(*bitmap);
+  Source = std::move(bitmap);
+}
+
+void TVLMediaObject::SetSourceCopy(const vl::Bitmap32& bitmap) {
+  TakeSource(std::make_unique<vl::Bitmap32>(bitmap));
+}
+
+void TVLMediaObject::NewSource() {
+  Source = std::make_unique<vl::Bitmap32>();
+}
+
+void TVLMediaObject::SetMask(const vl::Bitmap32& bitmap) {
+  VL_ASSERT(Source != nullptr, "A mask needs a source");
+  Mask = std::make_unique<vl::Bitmap32>(bitmap);
+}
+
+vl::Bitmap32 TVLMediaObject::FrameArea(const vl::Bitmap32* frame, int x, int y, int width, int height,
+                                       vl::Color32 fallback) {
+  vl::Bitmap32 area = vl::Filled(width, height, fallback);
+  if (!frame) return area;
+  const vl::Rect inside =
+      vl::Rect::FromSize(x, y, area.Width(), area.Height()).Intersected(frame->BoundsRect());
+  if (!inside.IsEmpty()) vl::CopyRect(area, inside.Left - x, inside.Top - y, *frame, inside);
+  return area;
+}
+
+void TVLMediaObject::Render(vl::Bitmap32* frame) {
+  VL_ASSERT(frame != nullptr || GetIsBackground(), "Render needs the frame bitmap");
+  auto picture = std::make_unique<vl::Bitmap32>(ScaledBitmap());
+  const vl::Rect r = GetLayoutRect();
+  const int W = Width(), H = Height();
+  if (GetTile() && Source && !picture->Empty()) {
+    auto tiled = std::make_unique<vl::Bitmap32>(W, H, 0xFF000000u);
+    const int tw = picture->Width(), th = picture->Height();
+    // The grid goes through the layout rectangle's corner and repeats from there in every direction.
+    const int startX = r.Left - ((r.Left + tw - 1) / tw) * tw;
+    const int startY = r.Top - ((r.Top + th - 1) / th) * th;
+    for (int y = startY; y < H; y += th)
+      for (int x = startX; x < W; x += tw) vl::CopyRect(*tiled, x, y, *picture, picture->BoundsRect());
+    picture = std::move(tiled);
+    OffsetX = OffsetY = 0;
+  } else {
+    OffsetX = r.Left;
+    OffsetY = r.Top;
+    if (GetSolid()) {
+      auto solid = std::make_unique<vl::Bitmap32>(vl::Filled(std::max(picture->Width(), W),
+                                                             std::max(picture->Height(), H),
+                                                             vl::Color32FromTColor(GetBkgColor())));
+      vl::CopyRect(*solid, OffsetX, OffsetY, *picture, picture->BoundsRect());
+      picture = std::move(solid);
+      OffsetX = OffsetY = 0;
+    }
+  }
+  // Where the picture lies in the frame: the object's frame position, whatever the nesting depth.
+  const int ax = FrameLeft() + OffsetX, ay = FrameTop() + OffsetY;
+  const int pw = picture->Width(), ph = picture->Height();
+  const vl::Color32 key = vl::Color32FromTColor(GetTransparentColor());
+  if (GetTransparent() || ObjectType() == TypeText) {
+    auto c = std::make_unique<vl::Bitmap32>(FrameArea(frame, ax, ay, pw, ph, 0));
+    if (GetTransparent())
+      vl::DrawKeyed(*c, 0, 0, *picture, picture->BoundsRect(), key);
+    else
+      vl::CopyRect(*c, 0, 0, *picture, picture->BoundsRect());
+    picture = std::move(c);
+  }
+  if (Mask && !picture->Empty()) {
+    auto b = std::make_unique<vl::Bitmap32>(FrameArea(frame, ax, ay, pw, ph, 0));
+    vl::MaskedDraw(*b, *picture, *Mask);
+    picture = std::move(b);
+  }
+  if (GetTransparency() != 0 && !picture->Empty()) {
+    auto c = std::make_unique<vl::Bitmap32>(FrameArea(frame, ax, ay, pw, ph, 0));
+    vl::BlendRect(*c, 0, 0, *picture, picture->BoundsRect(), 256 - vl::PercentTo256(GetTransparency()),
+                  false);
+    picture = std::move(c);
+  }
+  RenderedPicture = std::move(picture);
+  Level = 2;
+}
+
+void TVLMediaObject::FreeRendered() {
+  TVLObject::FreeRendered();
+  RenderedPicture.reset();
+}
+
+void TVLMediaObject::FreeSource() {
+  TVLObject::FreeSource();
+  Source.reset();
+}
+
+void TVLMediaObject::PaintTo(vl::PaintContext& context) {
+  if (PaintTestMode) {
+    context.FillRect(ClientRect(), vl::Color32FromARGB(255, 0, 0, 255));
+    context.FrameRect(ClientRect(), 1, vl::Color32FromARGB(255, 192, 192, 192));
+  }
+  if (!RenderedPicture || RenderedPicture->Empty()) return;
+  context.DrawBitmap(*RenderedPicture, OffsetX, OffsetY);
+}
+
+void TVLMediaObject::Paint(vl::PaintContext& context) {
+  if (Suppressed) return;
+  PaintDesignAids(context);
+  PaintTo(context);
+}
+
+void TVLMediaObject::ApplyAutoSize() {
+  if (!Source) return;
+  if (EffectiveVertAutoSize()) SetHeight(Source->Height());
+  if (EffectiveHorzAutoSize()) SetWidth(Source->Width());
+}
+
+bool TVLMediaObject::PrepareTransition(vl::Control* control, bool useDefaultWipe) {
+  const int group = useDefaultWipe ? 0 : GetWipeGroupIdx();
+  const int index = useDefaultWipe ? 2 : GetWipeIdx();
+  Transition = std::make_unique<TWipeTransition>(
+      TWipeUtils::CreateTransitionFor(group, index, Width(), Height(), GetIsBackground()));
+  return Transition->Effect != nullptr;
+}
+
+void TVLMediaObject::ShowObject(bool applyBounds, bool withTransition) {
+  if (Suppressed) return;
+  VL_ASSERT(RenderedPicture != nullptr, "The object is not rendered");
+  if (RenderedPicture->Empty()) return;
+  if (!Transition) PrepareTransition(Parent(), !withTransition || TransitionAborted);
+  if (TransitionPlayer && Transition && Transition->Effect) {
+    const vl::Point origin = RootOffset();
+    const vl::Rect area = vl::Rect::FromSize(origin.X + OffsetX, origin.Y + OffsetY, RenderedPicture->Width(),
+                                             RenderedPicture->Height())
+                              .Intersected(VisibleRootRect());
+    try {
+      if (TransitionPlayer->Play(*Transition, *this, area)) TransitionAborted = true;
+    } catch (...) {
+      Transition.reset();
+      Show();
+      throw;
+    }
+  }
+  Show();
+  Transition.reset();
+  Invalidate();
+}
+
+void TVLMediaObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
+  TVLObject::LoadFromIni(ini, nodeIndex, objectIndex);
+  if (GetProject() && OwnerNode->ProjectVersion() < 3) {
+    // The old single numbering of transitions.
+    const int old = GetWipeIdx();
+    if (old == 0) {
+      SetWipeGroupIdx(0);
+      SetWipeIdx(2);
+    } else {
+      static constexpr int kNew[] = {3, 2, 5, 4, 7, 6, 9, 8, 0};
+      if (old >= 1 && old <= 9) SetWipeIdx(kNew[old - 1]);
+      SetWipeGroupIdx(1);
+    }
+  }
+}
+
+// ---- image object ---------------------------------------------------------------------------------
+
+TPropDescrList* TVLImageObject::ImageDescriptors() {
+  static TPropDescrList* list = [] {
+    auto* l = new TPropDescrList(TVLMediaObject::MediaDescriptors());
+    l->AddString("NormPict_FileName", false, "NormPictPathName");
+    return l;
+  }();
+  return list;
+}
+
+TVLImageObject::TVLImageObject(bool viaFactory, TPropValueList* parentProps)
+    : TVLMediaObject(viaFactory, parentProps) {
+  Props.Descriptors = ImageDescriptors();
+}
+
+std::string TVLImageObject::DisplayName() const {
+  const std::string name = GetNormPict_FileName();
+  return name.empty() ? "-No File Specified-" : name;
+}
+
+void TVLImageObject::SetIsBackground(bool value) {
+  Props.ValueByName("IsBackground")->SetBool(value);
+}
+
+std::string TVLImageObject::GetNormPict_FileName() const {
+  return const_cast<TVLImageObject*>(this)->Props.ValueByName("NormPict_FileName")->GetString();
+}
+
+void TVLImageObject::SetNormPict_FileName(const std::string& value) {
+  Props.ValueByName("NormPict_FileName")->SetString(value);
+}
+
+std::string TVLImageObject::ResolvedFileName() const {
+  std::string name = GetNormPict_FileName();
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (!name.empty() && name.find('/') == std::string::npos && OwnerNode &&
+      !OwnerNode->ProjectFolder().empty())
+    name = OwnerNode->ProjectFolder() + name;
+  return name;
+}
+
+void TVLImageObject::LoadPicture() {
+  if (!GetNormPict_FileName().empty()) {
+    NewSource();
+    SetSourceCopy(vl::PictureSource().LoadPicture(ResolvedFileName()));
+  } else if (GetNodeRefIdx() != -1) {
+    if (TPrjData* project = GetProject())
+      SetSourceCopy(vl::PictureSource().NodePicture(project, GetNodeRefIdx()));
+    else
+      SetSourceCopy(vl::PictureSource().TextPicture(
+          "This slide links to other slides in a project that is no longer available to the slide"));
+  }
+}
+
+void TVLImageObject::LoadSource(vl::Bitmap32* frame) {
+  LoadPicture();
+  Level = 1;
+}
+
+void TVLImageObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
+  TVLMediaObject::LoadFromIni(ini, nodeIndex, objectIndex);
+  std::string name = GetNormPict_FileName();
+  if (name.empty() || !vl::Host()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(ResolvedFileName(), ec)) return;
+  if (vl::Host()->LocateMissingFile(name, GetProject(), "Object " + std::to_string(objectIndex + 1)))
+    SetNormPict_FileName(name);
+}
+
+void TVLImageObject::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
+  const std::string full = GetNormPict_FileName();
+  const std::string folder = OwnerNode && GetProject() ? OwnerNode->ProjectFolder() : std::string();
+  std::string normal = full;
+  std::replace(normal.begin(), normal.end(), '\\', '/');
+  const size_t slash = normal.rfind('/');
+  const bool inProjectFolder =
+      !folder.empty() && slash != std::string::npos && normal.substr(0, slash + 1) == folder;
+  // The bare name is written without touching the modified flag; the full name comes back afterwards.
+  const bool wasModified = Props.Modified;
+  if (inProjectFolder) Props.ValueByName("NormPict_FileName")->StrValue = full.substr(slash + 1);
+  try {
+    TVLMediaObject::SaveToIni(ini, nodeIndex, objectIndex);
+  } catch (...) {
+    if (inProjectFolder) Props.ValueByName("NormPict_FileName")->StrValue = full;
+    throw;
+  }
+  if (inProjectFolder) Props.ValueByName("NormPict_FileName")->StrValue = full;
+  Props.Modified = Props.Modified || wasModified;
+}
+
+// ---- text object ----------------------------------------------------------------------------------
+
+namespace {
+
+// A colour moved slightly away from itself: red up by 10, blue down by 10 (0x00BBGGRR).
+int Nudged(int color) {
+  const int r = std::min(255, (color & 0xFF) + 10);
+  const int g = (color >> 8) & 0xFF;
+  const int b = std::max(0, ((color >> 16) & 0xFF) - 10);
+  return r | (g << 8) | (b << 16);
+}
+
+}  // namespace
+
+TPropDescrList* TVLTextObject::TextDescriptors() {
+  static TPropDescrList* list = [] {
+    auto* l = new TPropDescrList(TVLMediaObject::MediaDescriptors());
+    l->ByName("Transparent")->SetDefaultBool(true);
+    l->ByName("VertAutoSize")->SetDefaultBool(true);
+    l->AddString("Text", false, "Text");
+    l->AddString("FontName", false, "Font.Name")->SetDefaultString("Arial");
+    l->AddColor("FontColor", false, "Font.Color")->SetDefaultColor(0xFFFFFF);
+    l->AddInt("FontSize", false, "Font.Size")->SetDefaultInt(27);
+    l->AddBool("FontStyleBold", false, "Font.Style.Bold");
+    l->AddBool("FontStyleItalic", false, "Font.Style.Italic");
+    l->AddBool("FontStyleUnderline", false, "Font.Style.Underline");
+    l->AddBool("FontStyleStrikeout", false, "Font.Style.Strikeout");
+    l->AddInt("FontTypo", false, "FontTypo");
+    l->AddInt("FontTransp", false, "FontTransp");
+    l->AddBool("TVTextEffectOn", false, "TVTextEffectOn");
+    l->AddColor("TVTextBkgColor", false, "TVTextBkgColor");
+    l->AddInt("TVTextBkgTransp", false, "TVTextBkgTransp");
+    l->AddInt("TVTextExtraWidth", false, "TVTextExtraWidth");
+    l->AddInt("TVTextExtraHeight", false, "TVTextExtraHeight");
+    l->AddBool("WasAutoText1", false, "WasAutoText1");
+    l->AddBool("WasAutoText2", false, "WasAutoText2");
+    return l;
+  }();
+  return list;
+}
+
+bool TVLTextObject::IsPlainFontName(const std::string& name) {
+  return name == "Arial" || name == "Courier New" || name == "MS Sanf Serif" || name == "Sanf Serif" ||
+         name == "Times New Roman";
+}
+
+TVLTextObject::TVLTextObject(bool viaFactory, TPropValueList* parentProps)
+    : TVLMediaObject(viaFactory, parentProps) {
+  Props.Descriptors = TextDescriptors();
+  Font = vl::TextFont{};
+  Font.Name = "Arial";
+  Font.Size = 27;
+  FontColor = 0xFFFFFF;
+  FontToProps();
+}
+
+std::string TVLTextObject::DisplayName() const {
+  return "\"" + GetText() + "\"";
+}
+
+std::string TVLTextObject::GetText() const {
+  return const_cast<TVLTextObject*>(this)->Props.ValueByName("Text")->GetString();
+}
+
+void TVLTextObject::SetText(const std::string& text) {
+  if (GetText() != text) Props.ValueByName("Text")->SetString(text);
+}
+
+int TVLTextObject::GetFontTypo() {
+  return Props.ValueByName("FontTypo")->GetInt();
+}
+void TVLTextObject::SetFontTypo(int value) {
+  Props.ValueByName("FontTypo")->SetInt(value);
+}
+int TVLTextObject::GetFontTransp() {
+  return Props.ValueByName("FontTransp")->GetInt();
+}
+void TVLTextObject::SetFontTransp(int value) {
+  Props.ValueByName("FontTransp")->SetInt(value);
+}
+bool TVLTextObject::GetTVTextEffectOn() {
+  return Props.ValueByName("TVTextEffectOn")->GetBool();
+}
+void TVLTextObject::SetTVTextEffectOn(bool value) {
+  Props.ValueByName("TVTextEffectOn")->SetBool(value);
+}
+int TVLTextObject::GetTVTextBkgColor() {
+  return Props.ValueByName("TVTextBkgColor")->GetColor();
+}
+void TVLTextObject::SetTVTextBkgColor(int value) {
+  Props.ValueByName("TVTextBkgColor")->SetColor(value);
+}
+int TVLTextObject::GetTVTextBkgTransp() {
+  return Props.ValueByName("TVTextBkgTransp")->GetInt();
+}
+void TVLTextObject::SetTVTextBkgTransp(int value) {
+  Props.ValueByName("TVTextBkgTransp")->SetInt(value);
+}
+int TVLTextObject::GetTVTextExtraWidth() {
+  return Props.ValueByName("TVTextExtraWidth")->GetInt();
+}
+void TVLTextObject::SetTVTextExtraWidth(int value) {
+  Props.ValueByName("TVTextExtraWidth")->SetInt(value);
+}
+int TVLTextObject::GetTVTextExtraHeight() {
+  return Props.ValueByName("TVTextExtraHeight")->GetInt();
+}
+void TVLTextObject::SetTVTextExtraHeight(int value) {
+  Props.ValueByName("TVTextExtraHeight")->SetInt(value);
+}
+
+void TVLTextObject::PropsToFont() {
+  Font.Name = Props.ValueByName("FontName")->GetString();
+  Font.Size = Props.ValueByName("FontSize")->GetInt();
+  FontColor = Props.ValueByName("FontColor")->GetColor();
+  vl::FontStyles style;
+  if (GetProject() && OwnerNode->ProjectVersion() <= 2) {
+    // Old files keep the style in four keys; bold follows its key like the other three.
+    style.Bold = Props.ValueByName("FontStyleBold")->GetBool();
+    style.Italic = Props.ValueByName("FontStyleItalic")->GetBool();
+    style.Underline = Props.ValueByName("FontStyleUnderline")->GetBool();
+    style.StrikeOut = Props.ValueByName("FontStyleStrikeout")->GetBool();
+  } else {
+    const int typo = GetFontTypo();
+    // A stored number outside the four styles reads as regular.
+    style = vl::TypoToFontStyle(typo >= 0 && typo <= 3 ? typo : 0);
+  }
+  Font.Bold = style.Bold;
+  Font.Italic = style.Italic;
+  Font.Underline = style.Underline;
+  Font.StrikeOut = style.StrikeOut;
+}
+
+void TVLTextObject::FontToProps() {
+  Props.ValueByName("FontName")->SetString(Font.Name);
+  Props.ValueByName("FontSize")->SetInt(Font.Size);
+  Props.ValueByName("FontColor")->SetColor(FontColor);
+  SetFontTypo(vl::FontStyleToTypo({Font.Bold, Font.Italic, Font.Underline, Font.StrikeOut}));
+}
+
+bool TVLTextObject::IsPlainText() {
+  const int bkgTransp = GetTVTextBkgTransp();
+  return GetTVTextExtraWidth() == 0 && GetTVTextExtraHeight() == 0 && (bkgTransp == 0 || bkgTransp == 100) &&
+         GetFontTransp() == 0 && IsPlainFontName(Font.Name);
+}
+
+void TVLTextObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
+  TVLMediaObject::LoadFromIni(ini, nodeIndex, objectIndex);
+  PropsToFont();
+  if (GetProject() && OwnerNode->ProjectVersion() <= 1) SetTVTextBkgTransp(255);
+}
+
+void TVLTextObject::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
+  FontToProps();
+  TVLMediaObject::SaveToIni(ini, nodeIndex, objectIndex);
+}
+
+void TVLTextObject::AssignFrom(const TVLObject& source) {
+  const auto* text = dynamic_cast<const TVLTextObject*>(&source);
+  VL_ASSERT(text != nullptr, "Invalid class typecast");
+  Font = text->Font;
+  FontColor = text->FontColor;
+  TVLMediaObject::AssignFrom(source);
+}
+
+void TVLTextObject::LoadSource(vl::Bitmap32* frame) {
+  if (vl::PictureSource().PlainTextOnly() && !IsPlainText()) throw Exception("Unable to render effect");
+  NewSource();
+  const int bkg = GetBkgColor();
+  if (GetTVTextBkgColor() == bkg) SetTVTextBkgColor(Nudged(GetTVTextBkgColor()));
+  if (GetTransparentColor() == bkg) SetTransparentColor(Nudged(GetTransparentColor()));
+
+  unsigned format = vl::TextWordBreak | vl::TextExpandTabs | vl::TextNoPrefix;
+  if (GetHorzAlign() == 1) format |= vl::TextCenter;
+  if (GetHorzAlign() == 2) format |= vl::TextRight;
+
+  const int W = Width();
+  const int X = std::clamp(GetTVTextExtraWidth(), 0, kMaxExtra);
+  const int Y = std::clamp(GetTVTextExtraHeight(), 0, kMaxExtra);
+  const std::string text = GetText();
+  const std::string measured = text.empty() ? std::string(" ") : text;
+  vl::Rect r{X, Y, W - 2 * X, 10000};
+  auto measure = [&] {
+    r.Bottom = 10000;
+    vl::DrawTextRect(nullptr, Font, measured, r, format | vl::TextCalcRect, 0);
+    if (text.empty()) r.Right = r.Left;
+  };
+  measure();
+  if (2 * X + r.Width() >= W && !EffectiveHorzAutoSize()) {
+    // Narrow the wrap width until the text fits; a word wider than the object ends the loop once the
+    // wrap rectangle has no width left, keeping the last measurement.
+    for (int k = 1; 2 * X + r.Width() > W && W - 2 * k > 0; ++k) {
+      r.Left = k;
+      r.Right = W - k;
+      measure();
+    }
+  }
+  int tw = r.Width();
+  int th = r.Height();
+  if (tw < 0) {
+    tw = W;
+    r.Right = r.Left + W;
+  }
+  VL_ASSERT(th >= 0, "Negative text height");
+  const vl::TextLayoutResult layout = vl::LayoutText(Font, measured, std::max(0, r.Width()), format);
+  const bool oneLine = layout.Lines.size() <= 1;
+  if (oneLine) th = std::max(th, vl::TextHeightOf(Font, "hjklpq|"));
+  const int sw = std::clamp(2 * X + tw, 0, vl::kMaxObjectSize);
+  const int sh = std::clamp(2 * Y + th, 0, vl::kMaxObjectSize);
+  Source = std::make_unique<vl::Bitmap32>(sw, sh, 0xFF000000u);
+  if (EffectiveHorzAutoSize() && oneLine) SetWidth(sw);
+  if (EffectiveVertAutoSize()) SetHeight(sh);
+  if (GetTile()) {
+    OffsetX = OffsetY = 0;
+  } else {
+    const vl::Rect layoutRect = GetLayoutRect();
+    OffsetX = layoutRect.Left;
+    OffsetY = layoutRect.Top;
+  }
+  if (IsPlainText())
+    DrawPlain(r, format);
+  else
+    DrawEffect(frame, r, format);
+  Level = 1;
+}
+
+void TVLTextObject::DrawPlain(const vl::Rect& r, unsigned format) {
+  const vl::Color32 transparent = vl::Color32FromTColor(GetTransparentColor());
+  Source->Clear(transparent);
+  const vl::Color32 brush = GetTransparent() ? transparent : vl::Color32FromTColor(GetBkgColor());
+  vl::Rect rect = r;
+  vl::DrawTextRect(Source.get(), Font, GetText(), rect, format, vl::Color32FromTColor(FontColor), &brush);
+}
+
+void TVLTextObject::DrawEffect(vl::Bitmap32* frame, const vl::Rect& r, unsigned format) {
+  const int sw = Source->Width(), sh = Source->Height();
+  const int X = std::clamp(GetTVTextExtraWidth(), 0, kMaxExtra);
+  const int Y = std::clamp(GetTVTextExtraHeight(), 0, kMaxExtra);
+  const vl::Color32 transparent = vl::Color32FromTColor(GetTransparentColor());
+  const vl::Color32 bkg = vl::Color32FromTColor(GetBkgColor());
+  const vl::Color32 boxColor = vl::Color32FromTColor(GetTVTextBkgColor());
+  const vl::Color32 fontColor = vl::Color32FromTColor(FontColor);
+  const std::string text = GetText();
+  auto drawText = [&](vl::Bitmap32& target, vl::Color32 color, vl::Color32 brush) {
+    vl::Rect rect = r;
+    vl::DrawTextRect(&target, Font, text, rect, format, color, &brush);
+  };
+
+  // Without a frame the text is mixed over the background colour.
+  vl::Bitmap32 composite = FrameArea(frame, FrameLeft() + OffsetX, FrameTop() + OffsetY, sw, sh, bkg);
+
+  vl::Bitmap32 box(sw, sh, transparent);
+  drawText(box, boxColor, boxColor);
+  if (GetSolid()) box.Clear(bkg);
+  box = vl::Outline(X, Y, box, boxColor);
+
+  vl::Bitmap32 under = GetSolid() ? vl::Bitmap32(sw, sh, bkg) : composite;
+  vl::DrawKeyed(under, 0, 0, box, box.BoundsRect(), transparent);
+  // A stored box see-through outside 0..100 (old files) counts as its nearest limit.
+  const int m =
+      GetTVTextEffectOn() ? 100 - std::clamp(GetTVTextBkgTransp(), 0, 100) : (GetTransparent() ? 100 : 0);
+  vl::BlendRect(composite, 0, 0, under, under.BoundsRect(), vl::PercentTo256(m), false);
+
+  vl::Bitmap32 base = composite;
+  vl::Bitmap32 glyphs(sw, sh, bkg);
+  drawText(glyphs, fontColor, bkg);
+  vl::DrawKeyed(base, 0, 0, glyphs, glyphs.BoundsRect(), bkg);
+  vl::BlendRect(composite, 0, 0, base, base.BoundsRect(), 256 - vl::PercentTo256(GetFontTransp()), false);
+
+  if (GetTransparent()) {
+    vl::Bitmap32 key(sw, sh, transparent);
+    drawText(key, fontColor, fontColor);
+    key = vl::Outline(X, Y, key, fontColor);
+    vl::DrawKeyed(composite, 0, 0, key, key.BoundsRect(), fontColor);
+  }
+  NewSource();
+  *Source = std::move(composite);
+}

@@ -1,0 +1,235 @@
+#pragma once
+// Frame objects that show a picture: the media object places a source picture inside its rectangle
+// (alignment, fitting, tiling, solid background), mixes it over the frame beneath (key colour, mask,
+// see-through percentage) and shows itself with its own transition. The image object takes its source
+// from a picture file or from another node of the project; the text object lays out and draws its own
+// text as the source.
+//
+// Where the two programs differ (how pictures are loaded, whether texts other than plain ones can be
+// drawn) a picture source installed at start-up decides; without one, files are read through QImage.
+
+#include <memory>
+#include <string>
+
+#include "model/VLObject_VL.h"
+#include "platform/Bitmap32.h"
+#include "platform/text/TextLayout.h"
+
+struct TWipeTransition;
+
+namespace vl {
+
+// The program's way of getting pictures for objects; installed once at start-up (not owned).
+class ObjectPictureSource {
+ public:
+  virtual ~ObjectPictureSource() = default;
+  // The picture of a file; a file that cannot be read gives an error picture, never an exception.
+  virtual Bitmap32 LoadPicture(const std::string& fileName);
+  // The picture of the project's node at the index, or an empty bitmap when there is none.
+  virtual Bitmap32 NodePicture(TPrjData* project, int nodeIndex) { return {}; }
+  // A picture showing a short text (used where a linked node is not available).
+  virtual Bitmap32 TextPicture(const std::string& text);
+  // True in the replayer: texts that are not plain cannot be drawn ("Unable to render effect").
+  virtual bool PlainTextOnly() const { return false; }
+};
+ObjectPictureSource& PictureSource();
+// Installs a source (null restores the built-in one) and returns the previous one.
+ObjectPictureSource* InstallPictureSource(ObjectPictureSource* source);
+
+// Plays an object's transition on whatever shows the frame; installed by the host control's widget.
+// Play is called while the object is still hidden and makes it visible; area is the object's picture
+// in the root's coordinates. Returns true when the user cut the transition short.
+class ObjectTransitionPlayer {
+ public:
+  virtual ~ObjectTransitionPlayer() = default;
+  virtual bool Play(TWipeTransition& transition, ::TVLObject& object, const Rect& area) = 0;
+};
+
+// Font styles and the stored style number "FontTypo": 0 regular, 1 bold, 2 italic, 3 bold and italic.
+struct FontStyles {
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  friend bool operator==(const FontStyles&, const FontStyles&) = default;
+};
+// A typo outside 0..3 fails an assertion.
+FontStyles TypoToFontStyle(int typo);
+// Underline and strike-out are dropped.
+int FontStyleToTypo(const FontStyles& style);
+
+// Percent of see-through (0..100, clamped) to an alpha of 0..256.
+int PercentTo256(int percent);
+
+}  // namespace vl
+
+// A transition of the frame being shown was cut short by the user: later objects use the default wipe.
+extern bool TransitionAborted;
+
+class TVLMediaObject : public TVLObject {
+ public:
+  static TPropDescrList* MediaDescriptors();
+
+  TVLMediaObject(bool viaFactory, TPropValueList* parentProps);
+  ~TVLMediaObject() override;
+
+  int ObjectType() const override { return TypeMedia; }
+  std::string TypeName() const override { return "Media Object"; }
+  void AdjustBounds() override {}
+  void PaintTo(vl::PaintContext& context) override;
+  void ApplyAutoSize() override;
+  bool PrepareTransition(vl::Control* control, bool useDefaultWipe) override;
+  void ShowObject(bool applyBounds, bool withTransition) override;
+  void Render(vl::Bitmap32* frame) override;
+  void FreeRendered() override;
+  void FreeSource() override;
+  void LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) override;
+  TVLObject* ParentObject() const override;
+  // A new picture of the source scaled to the layout rectangle; empty without a source.
+  virtual vl::Bitmap32 ScaledBitmap();
+
+  int GetLinkElementKind();
+  void SetLinkElementKind(int value);
+  int GetVertAlign();
+  void SetVertAlign(int value);
+  int GetHorzAlign();
+  void SetHorzAlign(int value);
+  bool GetVertAutoSize();
+  void SetVertAutoSize(bool value);
+  bool GetHorzAutoSize();
+  void SetHorzAutoSize(bool value);
+  int GetWipeIdx();
+  void SetWipeIdx(int value);
+  int GetWipeGroupIdx();
+  void SetWipeGroupIdx(int value);
+  bool GetInheritsFontStyle();
+  void SetInheritsFontStyle(bool value);
+  bool GetInheritsWipeInStyle();
+  void SetInheritsWipeInStyle(bool value);
+  bool GetInheritsWipeOutStyle();
+  void SetInheritsWipeOutStyle(bool value);
+  bool GetTransparent();
+  void SetTransparent(bool value);
+  int GetBkgColor();
+  void SetBkgColor(int value);
+  int GetNodeRefIdx();
+  void SetNodeRefIdx(int value);
+  bool GetShrinkToFit();
+  void SetShrinkToFit(bool value);
+  bool GetEnlargeToFit();
+  void SetEnlargeToFit(bool value);
+  bool GetTile();
+  void SetTile(bool value);
+  bool GetSolid();
+  void SetSolid(bool value);
+  int GetTransparentColor();
+  void SetTransparentColor(int value);
+  bool GetIsBackground();
+  int GetTransparency();
+  void SetTransparency(int value);
+
+  bool InheritsAnyStyle();
+  void SetInheritsStyle(bool flag);
+  bool EffectiveVertAutoSize();
+  bool EffectiveHorzAutoSize();
+  // The fitted size of the source inside the object.
+  vl::Point FitSize();
+  // The rectangle of the drawn picture inside the object.
+  vl::Rect GetLayoutRect();
+
+  void TakeSource(std::unique_ptr<vl::Bitmap32> bitmap);
+  void SetSourceCopy(const vl::Bitmap32& bitmap);
+  void NewSource();
+  // The source must be present.
+  void SetMask(const vl::Bitmap32& bitmap);
+
+  // The installed transition player (the host control's widget), or null: objects then appear at once.
+  static vl::ObjectTransitionPlayer* TransitionPlayer;
+
+  std::unique_ptr<vl::Bitmap32> Source;
+  std::unique_ptr<vl::Bitmap32> Mask;
+  std::unique_ptr<vl::Bitmap32> RenderedPicture;
+  int OffsetX = 0;
+  int OffsetY = 0;
+  bool KeepAspect = true;
+  std::unique_ptr<TWipeTransition> Transition;
+
+ protected:
+  void Paint(vl::PaintContext& context) override;
+  // The area of the frame under the object at (x, y) of the given size; outside the frame (or without
+  // one) filled with fallback.
+  static vl::Bitmap32 FrameArea(const vl::Bitmap32* frame, int x, int y, int width, int height,
+                                vl::Color32 fallback);
+};
+
+class TVLImageObject : public TVLMediaObject {
+ public:
+  static TPropDescrList* ImageDescriptors();
+
+  TVLImageObject(bool viaFactory, TPropValueList* parentProps);
+
+  int ObjectType() const override { return TypeImage; }
+  std::string TypeName() const override { return "Image"; }
+  std::string DisplayName() const override;
+  void LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) override;
+  void SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) override;
+  void LoadSource(vl::Bitmap32* frame) override;
+
+  void SetIsBackground(bool value);
+  std::string GetNormPict_FileName() const;
+  void SetNormPict_FileName(const std::string& value);
+  void LoadPicture();
+  // The picture file as it is opened: '\' read as '/', a bare name taken from the project's folder.
+  std::string ResolvedFileName() const;
+};
+
+class TVLTextObject : public TVLMediaObject {
+ public:
+  static TPropDescrList* TextDescriptors();
+  // The texts that programs without the effect drawing can show.
+  static bool IsPlainFontName(const std::string& name);
+  // Limits of the margins read from files (pixels) where they are used.
+  static constexpr int kMaxExtra = 500;
+
+  TVLTextObject(bool viaFactory, TPropValueList* parentProps);
+
+  int ObjectType() const override { return TypeText; }
+  std::string TypeName() const override { return "Text"; }
+  std::string DisplayName() const override;
+  void LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) override;
+  void SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) override;
+  // A source of another class fails an assertion.
+  void AssignFrom(const TVLObject& source) override;
+  void LoadSource(vl::Bitmap32* frame) override;
+
+  std::string GetText() const;
+  // Writes only when the text differs, so an unchanged text leaves the object unmodified.
+  void SetText(const std::string& text);
+  vl::TextFont& GetFont() { return Font; }
+  int GetFontTypo();
+  void SetFontTypo(int value);
+  int GetFontTransp();
+  void SetFontTransp(int value);
+  bool GetTVTextEffectOn();
+  void SetTVTextEffectOn(bool value);
+  int GetTVTextBkgColor();
+  void SetTVTextBkgColor(int value);
+  int GetTVTextBkgTransp();
+  void SetTVTextBkgTransp(int value);
+  int GetTVTextExtraWidth();
+  void SetTVTextExtraWidth(int value);
+  int GetTVTextExtraHeight();
+  void SetTVTextExtraHeight(int value);
+
+  void PropsToFont();
+  void FontToProps();
+  bool IsPlainText();
+
+  // The font and its colour (0x00BBGGRR), which live with the object; Props holds them after FontToProps.
+  vl::TextFont Font;
+  int FontColor = 0xFFFFFF;
+
+ private:
+  void DrawPlain(const vl::Rect& r, unsigned format);
+  void DrawEffect(vl::Bitmap32* frame, const vl::Rect& r, unsigned format);
+};

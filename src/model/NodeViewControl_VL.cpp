@@ -1,0 +1,133 @@
+#include "model/NodeViewControl_VL.h"
+
+#include "model/VLObjectList_Prj.h"
+#include "model/VLObject_VL.h"
+#include "model/transitions/Wipes_Prj.h"
+#include "pool/Assert.h"
+
+vl::Bitmap32 TNodeViewControl::MakeCheckerboard() {
+  constexpr int half = kTileSize / 2;
+  const vl::Color32 silver = vl::Color32FromARGB(255, 0xC0, 0xC0, 0xC0);
+  vl::Bitmap32 tile(kTileSize, kTileSize, 0xFFFFFFFFu);
+  tile.FillRect({half, 0, kTileSize, half}, silver);
+  tile.FillRect({0, half, half, kTileSize}, silver);
+  return tile;
+}
+
+TNodeViewControl::TNodeViewControl() : CheckerboardTile(MakeCheckerboard()) {}
+
+TNodeViewControl::~TNodeViewControl() {
+  if (Node) Node->AttachToControl(nullptr);
+  if (RootViewControl == this) RootViewControl = nullptr;
+  if (CurrentNodeView == this) CurrentNodeView = nullptr;
+  if (TVLMediaObject::TransitionPlayer == this) TVLMediaObject::TransitionPlayer = nullptr;
+}
+
+void TNodeViewControl::PaintCheckerboard(vl::PaintContext& context) {
+  for (int a = 0; a <= Width() / kTileSize; ++a)
+    for (int b = 0; b <= Height() / kTileSize; ++b)
+      context.DrawBitmap(CheckerboardTile, kTileSize * a, kTileSize * b);
+}
+
+void TNodeViewControl::Paint(vl::PaintContext& context) {
+  // The control is opaque: without the checkerboard it shows black where no object lies, as the
+  // frame bitmap does.
+  if (CheckerboardVisible)
+    PaintCheckerboard(context);
+  else
+    context.FillRect(ClientRect(), 0xFF000000u);
+}
+
+void TNodeViewControl::DetachRendering() {
+  if (!Node) return;
+  Node->AttachToControl(nullptr);
+  Node->Unprepare();
+  Rendered = false;
+}
+
+void TNodeViewControl::AttachRendering(vl::Bitmap32& bitmap) {
+  if (!Node) return;
+  Node->Prepare(bitmap, 2);
+  Node->AttachToControl(this);
+  Rendered = true;
+}
+
+void TNodeViewControl::ShowObjects(bool ignored, bool noTransitions) {
+  Busy = true;
+  VL_ASSERT(Visible(), "The frame view must be visible to show objects");
+  if (!Rendered && RenderOnShow) {
+    vl::Bitmap32 frame(Width(), Height(), 0xFF000000u);
+    AttachRendering(frame);
+  }
+  VL_ASSERT(Rendered, "The frame view is not rendered");
+  TransitionAborted = false;
+  vl::ObjectTransitionPlayer* previous = TVLMediaObject::TransitionPlayer;
+  TVLMediaObject::TransitionPlayer = Presenter ? this : nullptr;
+  try {
+    if (Node) {
+      TVLObjectList& objects = Node->Objects();
+      for (int i = 0; i < objects.Count(); ++i)
+        if (TVLObject* object = objects.Get(i)) object->ShowObject(false, !noTransitions);
+    }
+  } catch (...) {
+    TVLMediaObject::TransitionPlayer = previous;
+    throw;
+  }
+  TVLMediaObject::TransitionPlayer = previous;
+  Busy = false;
+}
+
+void TNodeViewControl::HideView() {
+  Hide();
+  DetachRendering();
+}
+
+void TNodeViewControl::SetNode(vl::FrameObjectOwner* node) {
+  if (node) {
+    if (Node && Node != node) Node->AttachToControl(nullptr);
+    Node = node;
+    node->AttachToControl(this);
+    CurrentNodeView = this;
+  } else {
+    if (Node) Node->AttachToControl(nullptr);
+    Node = nullptr;
+    CurrentNodeView = nullptr;
+    DesignSelectedObject = nullptr;
+  }
+}
+
+vl::Bitmap32 TNodeViewControl::Picture() {
+  if (live_) return *live_;
+  vl::Bitmap32 picture(Width(), Height(), 0xFF000000u);
+  PaintTree(picture, {0, 0}, picture.BoundsRect());
+  return picture;
+}
+
+bool TNodeViewControl::Play(TWipeTransition& transition, TVLObject& object, const vl::Rect& area) {
+  if (!Presenter || !transition.Effect || area.IsEmpty()) {
+    object.Show();
+    return false;
+  }
+  object.Hide();
+  const vl::Bitmap32 oldPicture = Picture();
+  object.Show();
+  const vl::Bitmap32 newPicture = Picture();
+  transition.Effect->Prepare(oldPicture, newPicture, area);
+  vl::SteadyEffectClock steady;
+  vl::TransitionRunner runner(Clock ? *Clock : static_cast<vl::EffectClock&>(steady));
+  runner.SetDurationMs(transition.Duration);
+  live_ = &transition.Effect->Canvas();
+  ActiveRunner = &runner;
+  vl::TransitionEnd end;
+  try {
+    end = runner.Run(*transition.Effect, *Presenter);
+  } catch (...) {
+    live_ = nullptr;
+    ActiveRunner = nullptr;
+    throw;
+  }
+  live_ = nullptr;
+  ActiveRunner = nullptr;
+  Invalidate();
+  return end == vl::TransitionEnd::Aborted;
+}

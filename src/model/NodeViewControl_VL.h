@@ -1,0 +1,64 @@
+#pragma once
+// The control that hosts a frame node: the node's object 0 becomes its child, the objects are rendered
+// onto a bitmap of the control's size and then shown one after the other, each with its transition.
+// This is the widget-free half; a small QWidget (NodeViewWidget) shows it, forwards the mouse and
+// presents the transitions. Its picture is its control tree painted in list order, each object at its
+// frame position cut to its ancestors, so after the objects are shown it equals the rendered frame.
+
+#include <chrono>
+
+#include "model/FrameObjectOwner.h"
+#include "model/MediaObject_VL.h"
+#include "platform/Bitmap32.h"
+#include "platform/controls/Control.h"
+#include "platform/effects/EffectClock.h"
+#include "platform/effects/TransitionRunner.h"
+
+class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {
+ public:
+  // The 54 x 54 background tile: white and silver squares of 27 pixels.
+  static vl::Bitmap32 MakeCheckerboard();
+  static constexpr int kTileSize = 54;
+
+  TNodeViewControl();
+  ~TNodeViewControl() override;
+
+  virtual void PaintCheckerboard(vl::PaintContext& context);
+  virtual void DetachRendering();
+  virtual void AttachRendering(vl::Bitmap32& bitmap);
+  // Shows every object of the node in list order, each with its transition (the default wipe with
+  // noTransitions or after an aborted transition). Renders first unless already rendered; a control
+  // that must not render (RenderOnShow off) needs MarkRendered first. The control must be visible.
+  virtual void ShowObjects(bool ignored, bool noTransitions);
+  virtual void HideView();
+  // Binds a node (none unbinds it).
+  void SetNode(vl::FrameObjectOwner* node);
+  // The objects were rendered elsewhere (the replayer's preparation) and are attached to this control.
+  void MarkRendered() { Rendered = true; }
+
+  // The control's picture as it shows now (or, while a transition runs, the transition's canvas).
+  vl::Bitmap32 Picture();
+
+  // ObjectTransitionPlayer: runs the transition through Presenter and Clock; without a presenter the
+  // object appears at once.
+  bool Play(TWipeTransition& transition, TVLObject& object, const vl::Rect& area) override;
+
+  vl::FrameObjectOwner* Node = nullptr;
+  vl::Bitmap32 CheckerboardTile;
+  bool Rendered = false;
+  bool CheckerboardVisible = false;
+  bool Busy = false;
+  // Off in the replayer, whose frame player renders while preparing: ShowObjects then requires Rendered.
+  bool RenderOnShow = true;
+  // Set by the widget that shows the control; not owned.
+  vl::TransitionHost* Presenter = nullptr;
+  vl::EffectClock* Clock = nullptr;
+  // The runner of the transition in progress, or null (the widget aborts it on a click or Esc).
+  vl::TransitionRunner* ActiveRunner = nullptr;
+
+ protected:
+  void Paint(vl::PaintContext& context) override;
+
+ private:
+  const vl::Bitmap32* live_ = nullptr;  // the running transition's canvas
+};
