@@ -82,6 +82,22 @@ TEST(SynchronizeTest, ShutdownReleasesAWaitingWorkerWithoutRunningItsCall) {
   EXPECT_FALSE(ran);
 }
 
+TEST(SynchronizeTest, WaitServingAlsoServesQtBlockingCallsFromTheWorker) {
+  // A worker that asks through Qt directly (as the dialog service does) must not hang the wait.
+  vl::SyncChannel channel;
+  std::atomic<bool> finished{false};
+  bool ran = false;
+  std::thread worker([&] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { ran = true; }, Qt::BlockingQueuedConnection);
+    finished = true;
+    channel.Notify();
+  });
+  EXPECT_TRUE(channel.WaitServing([&] { return finished.load(); }, 10s));
+  worker.join();
+  EXPECT_TRUE(ran);
+}
+
 TEST(SynchronizeTest, WaitServingTimesOutWhenTheConditionNeverHolds) {
   vl::SyncChannel channel;
   EXPECT_FALSE(channel.WaitServing([] { return false; }, 30ms));

@@ -71,6 +71,9 @@ bool SyncChannel::WaitServing(const std::function<bool()>& done, std::chrono::mi
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     ServePending();
+    // Blocking queued calls that a worker made past the channel (the dialog service asks this way)
+    // are served too; timers and input wait.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     if (done()) return true;
     std::unique_lock lock(mutex_);
     const unsigned seen = wakeups_;

@@ -28,8 +28,9 @@ class SyncChannel : public QObject {
   void Call(const std::function<void()>& fn);
   // On the channel's thread: runs the calls that wait now; returns how many ran.
   int ServePending();
-  // On the channel's thread: waits until done() holds, serving calls meanwhile. False when the time
-  // ran out first.
+  // On the channel's thread: waits until done() holds, serving calls meanwhile, and also the blocking
+  // queued calls that workers make through Qt (a dialog asked from a worker). Timers, input and other
+  // events wait. False when the time ran out first.
   bool WaitServing(const std::function<bool()>& done, std::chrono::milliseconds timeout);
   // Wakes WaitServing so that it tests its condition again (a worker calls it when it ends).
   void Notify();
