@@ -111,3 +111,32 @@ TEST(TksMediaPlayer, StopAndReopenAbortTheRunningPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TksMediaPlayer, FromAndToPlayAPartOnce) {
+  const auto wav =
+      vl::test::WriteSound({SoundKind::Wav, 44100, 1, 44100, 440, 0.5}, "second.wav");  // 1000 ms
+  TksMediaPlayer player;
+  std::vector<TMPNotifyValues> notes;
+  player.OnNotify = [&](TksMediaPlayer& p) { notes.push_back(p.NotifyValue()); };
+  player.FileName = wav.string();
+  player.Open();
+  player.From = 500;
+  player.To = 600;
+  player.Play();
+  EXPECT_FALSE(player.From || player.To);  // one-shot
+  ASSERT_TRUE(vl::test::WaitFor([&] { return !notes.empty(); }));
+  EXPECT_EQ(notes, std::vector<TMPNotifyValues>{nvSuccessful});
+  EXPECT_EQ(player.GetPosition(), 600);
+  EXPECT_EQ(player.GetLength(), 1000);
+
+  // Waiting play returns at the end.
+  player.Wait = true;
+  player.From = 900;
+  player.Play();
+  EXPECT_EQ(player.GetMode(), mpStopped);
+  EXPECT_EQ(player.GetPosition(), 1000);
+}
+
+}  // namespace
