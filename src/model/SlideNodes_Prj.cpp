@@ -157,7 +157,11 @@ void TMenuNodeData::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, bool 
 }
 
 std::unique_ptr<TInBitmap> TMenuNodeData::CreateBitmap(bool keep) {
+  const int before = GetObjectCount();
   CreateDefaultObjects();
+  // Background objects made only to draw the picture are no change of the user's.
+  if (before < 2)
+    for (int i = 0; i < GetObjectCount(); ++i) GetObject(i)->SetModified(false);
   return TFrameNodeData::CreateBitmap(keep);
 }
 

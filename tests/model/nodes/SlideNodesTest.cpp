@@ -96,8 +96,10 @@ TEST_F(SlideNodesTest, StoredMinusOneRepairsToZeroNotToTheStartValues) {
   EXPECT_EQ(menu->GetRowCount(), 4);
   // A picture needs the background objects again.
   EXPECT_EQ(menu->GetObjectCount(), 0);
+  menu->SetModified(false);
   EXPECT_NE(menu->CreateBitmap(false), nullptr);
   EXPECT_EQ(menu->GetObjectCount(), 2);
+  EXPECT_FALSE(menu->IsModified());
 }
 
 TEST_F(SlideNodesTest, BackgroundHelpersNeedAFullFrame) {
