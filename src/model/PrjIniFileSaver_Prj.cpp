@@ -5,6 +5,7 @@
 #include "model/FrameObjectOwner.h"
 #include "model/ModelHost.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "model/PropValue.h"
 #include "model/SlideNodes_Prj.h"
 #include "model/VLObjectList_Prj.h"
 #include "model/VLObject_VL.h"
@@ -28,15 +29,30 @@ std::string BareName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Sets a node's media path for the time of writing: no change mark, no notice.
-void SetMediaPathQuietly(TVLNodeData& node, const std::string& path) {
-  const bool wasModified = node.Props->Modified;
-  const bool notifies = node.Props->NotifyChanges;
-  node.Props->NotifyChanges = false;
-  node.SetMediaFilePath(path);
-  node.Props->Modified = wasModified;
-  node.Props->NotifyChanges = notifies;
-}
+// The node's own media path value, replaced for the time of writing and put back exactly as it was:
+// its own-value state and text, without change marks or notices (a frame node's objects are not
+// touched; they are written after the restore).
+class MediaPathOverride {
+ public:
+  MediaPathOverride(TVLNodeData& node, const std::string& path)
+      : value_(node.Props->ValueByName("MediaFilePath")),
+        hadValue_(value_->HasValue),
+        text_(value_->StrValue) {
+    value_->HasValue = true;
+    value_->StrValue = path;
+  }
+  ~MediaPathOverride() {
+    value_->HasValue = hadValue_;
+    value_->StrValue = text_;
+  }
+  MediaPathOverride(const MediaPathOverride&) = delete;
+  MediaPathOverride& operator=(const MediaPathOverride&) = delete;
+
+ private:
+  TPropValue* value_;
+  bool hadValue_;
+  std::string text_;
+};
 
 }  // namespace
 
@@ -73,25 +89,14 @@ void TPrjIniFileSaver::VisitNodeAt(TVLNodeData& node, int index) {
 
 void TPrjIniFileSaver::WriteNode(TVLNodeData& node) {
   const std::string mediaPath = node.GetMediaFilePath();
-  const std::string sourceFile = node.SourceFile;
-  bool substituted = false;
+  std::unique_ptr<MediaPathOverride> bareName;
   if (Project) {
     VL_ASSERT(!Project->FileName.empty(), "The project has no file name");
     const std::string folder = FolderPart(mediaPath);
-    if (!folder.empty() && folder == FolderPart(Project->FileName)) {
-      SetMediaPathQuietly(node, BareName(mediaPath));
-      substituted = true;
-    }
+    if (!folder.empty() && folder == FolderPart(Project->FileName))
+      bareName = std::make_unique<MediaPathOverride>(node, BareName(mediaPath));
   }
-  try {
-    node.SaveToIni(*Ini, CurrentIndex);
-  } catch (...) {
-    if (substituted) SetMediaPathQuietly(node, mediaPath);
-    node.SourceFile = sourceFile;
-    throw;
-  }
-  if (substituted) SetMediaPathQuietly(node, mediaPath);
-  node.SourceFile = sourceFile;
+  node.SaveToIni(*Ini, CurrentIndex);
 }
 
 void TPrjIniFileSaver::BeginVisit() {

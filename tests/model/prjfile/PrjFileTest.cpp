@@ -8,6 +8,7 @@
 
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "model/MediaObject_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/PrjIniFileSaver_Prj.h"
 #include "model/SlideNodes_Prj.h"
@@ -66,7 +67,12 @@ void BuildMixed(TPrjDataSaved& project, const std::string& folder) {
   TVLNodeData* hidden = AddNode(project, TVLNodeData::KindImage, "Hidden");
   hidden->Props->ValueByName("HideInMenu")->SetBool(true);
   hidden->Props->ValueByName("Description")->SetString("Line one\r\nLine two");
-  AddNode(project, TVLNodeData::KindFrame, "Frame");
+  // Object 0 shows a picture in the project's folder (objects keep full paths); a text object of two
+  // lines hangs below the border.
+  auto* frame = static_cast<TFrameNodeData*>(AddNode(project, TVLNodeData::KindFrame, "Frame"));
+  frame->SetMediaFilePath(folder + "Sky.jpg");
+  auto* text = static_cast<TVLTextObject*>(frame->AddObject(TVLObject::TypeText, frame->GetObject(1)));
+  text->SetText("First line\r\nSecond line");
   AddNode(project, TVLNodeData::KindSlide, "Template");
   AddNode(project, TVLNodeData::KindMenu, "Index");
   AddNode(project, TVLNodeData::KindAudio, "Tune")->SetMediaFilePath("/music/Tune.mp3");
@@ -120,12 +126,13 @@ TEST(PrjFileTest, SectionsAreSortedAsText) {
   const fs::path file = vl::test::MakeTempDir("order") / "Order.VLP";
   TPrjDataSaved project;
   FixSettings(project);
-  for (int i = 0; i < 12; ++i) AddNode(project, TVLNodeData::KindImage, "n" + std::to_string(i));
+  for (int i = 0; i < 12; ++i)
+    AddNode(project, i == 1 ? TVLNodeData::KindFrame : TVLNodeData::KindImage, "n" + std::to_string(i));
   project.SaveToIniFile(file.string());
-  EXPECT_EQ(Sections(file),
-            (std::vector<std::string>{".styles", "Div", "Nodes", "Nodes0", "Nodes1", "Nodes10", "Nodes11",
-                                      "Nodes2", "Nodes3", "Nodes4", "Nodes5", "Nodes6", "Nodes7", "Nodes8",
-                                      "Nodes9", "Paths", "Settings"}));
+  EXPECT_EQ(Sections(file), (std::vector<std::string>{
+                                ".styles", "Div", "Nodes", "Nodes0", "Nodes1", "Nodes1 Object0",
+                                "Nodes1 Object1", "Nodes10", "Nodes11", "Nodes2", "Nodes3", "Nodes4",
+                                "Nodes5", "Nodes6", "Nodes7", "Nodes8", "Nodes9", "Paths", "Settings"}));
 }
 
 TEST(PrjFileTest, OnlyMediaInTheProjectFolderItselfIsStoredByBareName) {
@@ -213,7 +220,9 @@ TEST(PrjFileTest, SingleNodesAreWrittenWithoutProject) {
   EXPECT_EQ(one.ReadString("Nodes0", "FilePath", ""), "\"" + dir + "a.jpg\"");  // full path kept
 
   write(folder / "Clip.tmp", 3, true);
-  EXPECT_EQ(Sections(folder / "Clip.tmp"), (std::vector<std::string>{"Nodes", "Nodes0", "Nodes1", "Nodes2"}));
+  EXPECT_EQ(
+      Sections(folder / "Clip.tmp"),
+      (std::vector<std::string>{"Nodes", "Nodes0", "Nodes1", "Nodes1 Object0", "Nodes1 Object1", "Nodes2"}));
   TFastMemIniFile clip((folder / "Clip.tmp").string());
   EXPECT_EQ(clip.ReadInteger("Nodes", "Count", 0), 3);
   EXPECT_EQ(clip.ReadInteger("Nodes2", "Kind", 0), 13);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/MediaObject_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/PrjVisitor_Prj.h"
 #include "model/SlideNodes_Prj.h"
@@ -72,16 +73,28 @@ TEST(PrjVisitorTest, EachNodeClassGetsItsVisit) {
 
 TEST(PrjVisitorTest, RangeModeKeepsAndVisitsOnlyTheRange) {
   TPrjDataSaved project;
-  AddPictures(project, 7);
+  AddPictures(project, 3);
+  auto frame = std::make_unique<TFrameNodeData>(project.Settings.get(), true);
+  frame->SetSignature("n3");
+  frame->AddObject(TVLObject::TypeText, frame->GetObject(1));
+  TFrameNodeData* kept = frame.get();
+  project.AddNode(std::move(frame));
+  AddPictures(project, 3);
+  // The frame's objects refer to node 5 (deleted by the range) and node 4 (kept).
+  static_cast<TVLMediaObject*>(kept->GetObject(0))->SetNodeRefIdx(5);
+  static_cast<TVLMediaObject*>(kept->GetObject(2))->SetNodeRefIdx(4);
   RecordingVisitor visitor;
   visitor.Project = &project;
   visitor.RangeFirst = 2;
   visitor.RangeLast = 4;
   EXPECT_TRUE(visitor.Execute(true));
-  EXPECT_EQ(visitor.log, (std::vector<std::string>{"begin", "image n2", "image n3", "image n4", "end"}));
+  EXPECT_EQ(visitor.log, (std::vector<std::string>{"begin", "image n2", "frame n3", "image n4", "end"}));
   ASSERT_EQ(project.GetCount(), 3);
   EXPECT_EQ(project.GetItem(0)->GetSignature(), "n2");
   EXPECT_EQ(project.GetItem(2)->GetSignature(), "n4");
+  EXPECT_EQ(project.GetItem(1), kept);
+  EXPECT_EQ(static_cast<TVLMediaObject*>(kept->GetObject(0))->GetNodeRefIdx(), -1);
+  EXPECT_EQ(static_cast<TVLMediaObject*>(kept->GetObject(2))->GetNodeRefIdx(), 2);
 }
 
 TEST(PrjVisitorTest, RangeOutsideTheProjectIsRefusedBeforeDeleting) {
@@ -144,6 +157,22 @@ TEST(PrjIsDirtyVisitorTest, TestsAndClearsTheNodes) {
   EXPECT_TRUE(clear.Execute(false));
   EXPECT_FALSE(project.GetItem(2)->IsModified());
   EXPECT_FALSE(dirty());
+}
+
+TEST(PrjIsDirtyVisitorTest, OneChangedObjectMakesTheProjectDirty) {
+  TPrjDataSaved project;
+  AddPictures(project, 1);
+  project.AddNode(std::make_unique<TFrameNodeData>(project.Settings.get(), true));
+  TPrjIsDirtyVisitor clear;
+  clear.Project = &project;
+  clear.Mode = TPrjIsDirtyVisitor::ModeClear;
+  clear.Execute(false);
+
+  static_cast<TFrameNodeData*>(project.GetItem(1))->GetObject(1)->SetLeft(7);
+  TPrjIsDirtyVisitor test;
+  test.Project = &project;
+  EXPECT_TRUE(test.Execute(false));
+  EXPECT_TRUE(test.IsDirty);
 }
 
 TEST(PrjIsDirtyVisitorTest, UnknownModeIsAnAssertion) {
