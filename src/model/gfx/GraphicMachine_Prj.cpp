@@ -8,6 +8,7 @@
 #include <new>
 
 #include "model/ModelHost.h"
+#include "model/gfx/VLMisc_VL.h"
 #include "platform/kestroGfxUtils.h"
 #include "platform/picture/BmpWriter.h"
 #include "platform/picture/FreeImageCodec.h"
@@ -245,7 +246,7 @@ int TGfxMachine::JpegQualityFlag(int quality) {
 std::unique_ptr<TInBitmap> TGfxMachine::StampedCopy(bool skipOverlays) const {
   VL_ASSERT(Current != nullptr, "The image machine has no current picture");
   auto copy = std::make_unique<TInBitmap>(*Current);
-  if (!skipOverlays) ApplyOverlays(*copy);
+  if (!skipOverlays) TVLMisc::StampLogo(*copy, Logo.get(), LogoMask.get(), LogoTransp, LogoPlace, LogoAlignment, LogoTopMargin, LogoBottomMargin, LogoLeftMargin, LogoRightMargin);
   return copy;
 }
 

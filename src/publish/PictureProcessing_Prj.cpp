@@ -1,0 +1,236 @@
+#include "publish/PictureProcessing_Prj.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "model/ImageNodes_Prj.h"
+#include "pool/Assert.h"
+#include "pool/DialogService.h"
+#include "pool/Exceptions.h"
+#include "pool/kestroStrings.h"
+
+namespace {
+
+constexpr int kCellWidth = 160;
+constexpr int kCellHeight = 100;
+// Enough pictures for a palette, while the strip stays a bounded allocation (64 MiB).
+constexpr std::size_t kMaxPaletteCells = 1024;
+
+std::string LowerExtensionOf(const std::string& path) {
+  // Names stored on Windows may use "\" as their separator.
+  const std::size_t sep = path.find_last_of("/\\");
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  std::string ext = path.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+bool IsBmpOrJpeg(const std::string& lowerExt) {
+  return lowerExt == ".bmp" || lowerExt == ".jpg" || lowerExt == ".jpeg";
+}
+
+int AtLeastOne(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, 1, 1LL << 30));
+}
+
+int RoundedSide(double v) {
+  if (!(v < static_cast<double>(1 << 30))) return 1 << 30;
+  return std::max(1, vl::RoundHalfEven(v));
+}
+
+}  // namespace
+
+namespace vl {
+
+Rect AspectCropRect(int w, int h, int aspectW, int aspectH, int sideX, int sideY) {
+  const Rect whole{0, 0, std::max(0, w), std::max(0, h)};
+  if (w <= 0 || h <= 0 || aspectW <= 0 || aspectH <= 0) return whole;
+  const double c = static_cast<double>(w) / h;
+  const double a = static_cast<double>(aspectW) / aspectH;
+  if (c == a) return whole;
+  if (c > a) {
+    const int newW = std::clamp(RoundHalfEven(w * a / c), 1, w);
+    const int left = sideX == 1 ? 0 : sideX == 2 ? w - newW : w / 2 - newW / 2;
+    return Rect::FromSize(left, 0, newW, h);
+  }
+  const int newH = std::clamp(RoundHalfEven(h * c / a), 1, h);
+  const int top = sideY == 1 ? h - newH : sideY == 2 ? 0 : h / 2 - newH / 2;
+  return Rect::FromSize(0, top, w, newH);
+}
+
+Point ScaledSize(int w, int h, int percent) {
+  const long long p = std::max(0, percent);
+  return {AtLeastOne(p * w / 100), AtLeastOne(p * h / 100)};
+}
+
+Point FittedSize(int w, int h, const TOutputPictureSettings& s) {
+  if (w <= 0 || h <= 0) return {w, h};
+  double factor = 0;
+  // A limit of 0 or less is no limit a picture could be fitted into.
+  if (s.UseMaxSize && s.MaxWidth > 0 && s.MaxHeight > 0 && (w > s.MaxWidth || h > s.MaxHeight))
+    factor = std::min(static_cast<double>(s.MaxHeight) / h, static_cast<double>(s.MaxWidth) / w);
+  else if (s.UseMinSize && w < s.MinWidth && h < s.MinHeight)
+    factor = std::min(static_cast<double>(s.MinHeight) / h, static_cast<double>(s.MinWidth) / w);
+  if (factor == 0) return {w, h};
+  return {RoundedSide(w * factor), RoundedSide(h * factor)};
+}
+
+Palette QuantizedPalette(const Bitmap32& picture) {
+  if (picture.Empty()) return {};
+  FIBITMAP* rgb = FreeImage_Allocate(picture.Width(), picture.Height(), 24);
+  if (rgb == nullptr) throw Exception("Not enough memory to build a palette.");
+  for (int y = 0; y < picture.Height(); ++y) {
+    // FreeImage keeps its rows bottom-up.
+    BYTE* out = FreeImage_GetScanLine(rgb, picture.Height() - 1 - y);
+    const Color32* in = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x, out += 3) {
+      out[FI_RGBA_RED] = static_cast<BYTE>(RedOf(in[x]));
+      out[FI_RGBA_GREEN] = static_cast<BYTE>(GreenOf(in[x]));
+      out[FI_RGBA_BLUE] = static_cast<BYTE>(BlueOf(in[x]));
+    }
+  }
+  FIBITMAP* indexed = FreeImage_ColorQuantizeEx(rgb, FIQ_WUQUANT, 256, 0, nullptr);
+  FreeImage_Unload(rgb);
+  if (indexed == nullptr) throw Exception("Could not build a palette.");
+  Palette palette;
+  const RGBQUAD* entries = FreeImage_GetPalette(indexed);
+  const unsigned count = std::min(256u, FreeImage_GetColorsUsed(indexed));
+  for (unsigned i = 0; entries != nullptr && i < count; ++i)
+    palette.append(qRgb(entries[i].rgbRed, entries[i].rgbGreen, entries[i].rgbBlue));
+  FreeImage_Unload(indexed);
+  return palette;
+}
+
+}  // namespace vl
+
+TOutputPictures::TOutputPictures(TGfxMachine& machine) : machine_(machine) {}
+
+TOutputPictures::~TOutputPictures() {
+  ClearPalette();
+}
+
+void TOutputPictures::ProcessPicture(const TVLNodeData* node) {
+  if (Purpose == PurposePreview) return;
+  VL_ASSERT(machine_.Current != nullptr, "The image machine has no current picture");
+  CropToAspect(node);
+  if (Settings.ScalePct != 100) {
+    const vl::Point size =
+        vl::ScaledSize(machine_.Current->Width(), machine_.Current->Height(), Settings.ScalePct);
+    machine_.Resize(size.X, size.Y, false);
+  }
+  const int w = machine_.Current->Width(), h = machine_.Current->Height();
+  const vl::Point fitted = vl::FittedSize(w, h, Settings);
+  if (fitted.X != w || fitted.Y != h) machine_.Resize(fitted.X, fitted.Y, false);
+  if (Settings.UseBorderColor && Settings.UseMinSize)
+    machine_.ExtendCanvas(std::max(Settings.MinWidth, machine_.Current->Width()),
+                          std::max(Settings.MinHeight, machine_.Current->Height()), Settings.BorderColor);
+}
+
+void TOutputPictures::CropToAspect(const TVLNodeData* node) {
+  const auto* image = dynamic_cast<const TImageNodeData*>(node);
+  if (image == nullptr) return;
+  CropToAspectSides(image->GetAspectSelectedSideX(), image->GetAspectSelectedSideY());
+}
+
+void TOutputPictures::CropToAspectSides(int sideX, int sideY) {
+  if (!Settings.UseAspect || machine_.Current == nullptr) return;
+  const int w = machine_.Current->Width(), h = machine_.Current->Height();
+  const vl::Rect keep = vl::AspectCropRect(w, h, Settings.AspectW, Settings.AspectH, sideX, sideY);
+  if (keep.Left == 0 && keep.Top == 0 && keep.Right == w && keep.Bottom == h) return;
+  machine_.CropCurrent(keep.Left, keep.Top, keep.Right - keep.Left, keep.Bottom - keep.Top);
+}
+
+std::string TOutputPictures::SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name,
+                                                 int qualityFloor, bool skipLogo, int colourDepth,
+                                                 int format) {
+  machine_.SetCurrentCopy(bitmap);
+  std::string written;
+  machine_.SaveCurrentAs(format, colourDepth, written, std::max(JpegQuality, qualityFloor),
+                         skipLogo || Purpose == PurposePreview, DestFolder + "/" + name);
+  // Only formats 0 and 2 are written; anything else must not pass for a written file.
+  if (written.empty()) throw Exception("Could not save image \"" + DestFolder + "/" + name + "\".");
+  return written;
+}
+
+std::string TOutputPictures::SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name,
+                                                 bool skipLogo) {
+  return SaveProcessedBitmap(bitmap, name, JpegQuality, skipLogo, ColourDepth, Format);
+}
+
+std::string TOutputPictures::OutputPictureFile(const std::string& source, const std::string& name,
+                                               bool skipLogo, int colourDepth, int format) {
+  if (Purpose == PurposePreview && IsBmpOrJpeg(LowerExtensionOf(source))) return source;
+  machine_.LoadFromFile(source);
+  VL_ASSERT(machine_.Current != nullptr, "The image machine has no current picture");
+  const TInBitmap loaded(*machine_.Current);
+  return SaveProcessedBitmap(loaded, name, JpegQuality, skipLogo, colourDepth, format);
+}
+
+std::string TOutputPictures::CopyUnchangedPicture(const std::string& source, const std::string& name) {
+  const std::string ext = LowerExtensionOf(source);
+  VL_ASSERT(IsBmpOrJpeg(ext), "Only BMP and JPEG files are copied unchanged");
+  machine_.SourceFileName = source;
+  std::string copy;
+  machine_.CopyOriginalFile(DestFolder + "/" + name + ext, copy);
+  return copy;
+}
+
+void TOutputPictures::LoadLogoSettings(const TLogoSettings& logo) {
+  const auto load = [this, &logo](const std::string& file) -> std::unique_ptr<TInBitmap> {
+    if (!logo.UseCustomLogo || file.empty()) return nullptr;
+    machine_.LoadFromFile(file);
+    return machine_.ExtractCurrent();
+  };
+  machine_.Logo = load(logo.LogoImageFileName);
+  machine_.LogoMask = load(logo.LogoMaskFileName);
+  machine_.LogoTransp = static_cast<std::int16_t>(std::clamp(logo.LogoTransp, 0, 100));
+  machine_.LogoPlace = static_cast<std::uint8_t>(std::clamp(logo.LogoPlace, 0, 2));
+  machine_.LogoAlignment = static_cast<std::uint8_t>(std::clamp(logo.LogoAlignment, 0, 2));
+  machine_.LogoTopMargin = logo.LogoTopMargin;
+  machine_.LogoBottomMargin = logo.LogoBottomMargin;
+  machine_.LogoLeftMargin = logo.LogoLeftMargin;
+  machine_.LogoRightMargin = logo.LogoRightMargin;
+}
+
+void TOutputPictures::ChoosePalette(int colourDepth, int colourReduction, const QImage* userPalette,
+                                    const std::vector<std::string>& paletteSources,
+                                    const std::function<void()>& onPicture) {
+  ClearPalette();
+  if (colourDepth != 0) return;
+  if (colourReduction == 1) {
+    // No pictures, no palette: a strip of no width has no colours to choose from.
+    if (paletteSources.empty()) return;
+    vl::Bitmap32 strip(
+        kCellWidth * static_cast<int>(std::min<std::size_t>(paletteSources.size(), kMaxPaletteCells)),
+        kCellHeight, 0xFF000000u);
+    int cell = 0;
+    for (const std::string& file : paletteSources) {
+      machine_.LoadFromFile(file);
+      if (machine_.Current != nullptr && !machine_.Current->Empty())
+        vl::Resample(strip, vl::Rect::FromSize(cell * kCellWidth, 0, kCellWidth, kCellHeight),
+                     *machine_.Current, machine_.Current->BoundsRect(), vl::ResampleFilter::Linear);
+      if (onPicture) onPicture();
+      if (++cell * kCellWidth >= strip.Width()) break;
+    }
+    palette_ = std::make_unique<vl::Palette>(vl::QuantizedPalette(strip));
+  } else if (colourReduction == 2) {
+    if (userPalette == nullptr || userPalette->colorTable().isEmpty()) {
+      vl::ShowMessage(
+          vl::MsgKind::Error,
+          "A bitmappicture with a 256-colour palette must be selected in \"Graphics/Color reduction\"",
+          vl::mbOK);
+      throw EAbort();
+    }
+    palette_ = std::make_unique<vl::Palette>(userPalette->colorTable());
+  }
+  machine_.OutputPalette = palette_.get();
+}
+
+void TOutputPictures::ClearPalette() {
+  if (machine_.OutputPalette == palette_.get()) machine_.OutputPalette = nullptr;
+  palette_.reset();
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The picture steps of publishing: every picture a published slide shows is cropped to the chosen
+// aspect, scaled, fitted between a maximum and a minimum size, padded with a border colour, stamped
+// with the project's logo and written in the output format. The pixel work is the image machine's;
+// these steps act on its one current picture. The publishing visitor owns one TOutputPictures per run.
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/kestroGfxConv.h"
+#include "pool/Geometry.h"
+
+class TVLNodeData;
+
+// The output wizard's picture settings, copied in before a run.
+struct TOutputPictureSettings {
+  bool UseAspect = false;
+  int AspectW = 4;
+  int AspectH = 3;
+  int ScalePct = 100;
+  bool UseMaxSize = false;
+  int MaxWidth = 0;
+  int MaxHeight = 0;
+  bool UseMinSize = false;
+  int MinWidth = 0;
+  int MinHeight = 0;
+  bool UseBorderColor = false;
+  int BorderColor = 0;  // a TColor value
+};
+
+// The logo settings of the published project copy.
+struct TLogoSettings {
+  bool UseCustomLogo = false;
+  std::string LogoImageFileName;
+  std::string LogoMaskFileName;
+  int LogoTransp = 0;
+  int LogoPlace = 0;
+  int LogoAlignment = 0;
+  int LogoTopMargin = 0;
+  int LogoBottomMargin = 0;
+  int LogoLeftMargin = 0;
+  int LogoRightMargin = 0;
+};
+
+namespace vl {
+
+// The part of a w x h picture kept when it is cropped to aspectW : aspectH. sideX: 0 both sides
+// equally, 1 keep the left part, 2 keep the right part; sideY: 0 both, 1 keep the bottom part, 2 keep
+// the top part. The whole picture when it already has the aspect, or when a size or the aspect is not
+// positive.
+Rect AspectCropRect(int w, int h, int aspectW, int aspectH, int sideX, int sideY);
+
+// The size a w x h picture is scaled to by the percent (each side truncated, at least 1).
+Point ScaledSize(int w, int h, int percent);
+
+// The size a w x h picture is fitted to under the maximum and minimum of the settings: larger than
+// the maximum on either side shrinks it into the maximum; smaller than the minimum on both sides grows
+// it until one side reaches its minimum; otherwise w x h. Sides are rounded, ties to even, at least 1.
+Point FittedSize(int w, int h, const TOutputPictureSettings& settings);
+
+// One palette of up to 256 colours for the picture, made by FreeImage's quantiser; empty for an empty
+// picture.
+Palette QuantizedPalette(const Bitmap32& picture);
+
+}  // namespace vl
+
+class TOutputPictures {
+ public:
+  // Purpose 4 (preview) processes nothing and stamps no logo.
+  static constexpr std::uint8_t PurposePreview = 4;
+
+  explicit TOutputPictures(TGfxMachine& machine);
+  TOutputPictures(const TOutputPictures&) = delete;
+  TOutputPictures& operator=(const TOutputPictures&) = delete;
+  // Leaves the machine without this run's palette.
+  ~TOutputPictures();
+
+  TOutputPictureSettings Settings;
+  std::uint8_t Purpose = 0;
+  std::string DestFolder;        // without a trailing separator
+  std::uint8_t Format = 0;       // 0 BMP, 2 JPEG
+  std::uint8_t ColourDepth = 2;  // 0: 256 colours; 2: true colour
+  int JpegQuality = 70;
+
+  // Crop, scale, fit and border on the machine's current picture; nothing for previews. The crop acts
+  // only for image nodes (frame nodes included); a null node is no image node.
+  void ProcessPicture(const TVLNodeData* node);
+  void CropToAspect(const TVLNodeData* node);
+  // The crop with the node's side values given directly.
+  void CropToAspectSides(int sideX, int sideY);
+
+  // Makes the bitmap the machine's current picture and writes it as DestFolder + "/" + name, with
+  // ".BMP" or ".JPG" appended, at a JPEG quality of at least qualityFloor; the logo is stamped unless
+  // skipLogo or a preview. Returns the written file's full path. A failed save raises.
+  std::string SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name, int qualityFloor,
+                                  bool skipLogo, int colourDepth, int format);
+  // The same in the run's own format, colour depth and JPEG quality.
+  std::string SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name, bool skipLogo);
+
+  // A preview keeps BMP and JPEG files where they are (returned unchanged); any other file is loaded
+  // and written under the name without processing. Returns the file to use.
+  std::string OutputPictureFile(const std::string& source, const std::string& name, bool skipLogo,
+                                int colourDepth, int format);
+
+  // Copies a BMP or JPEG picture byte for byte to DestFolder + "/" + name + its lower-cased extension
+  // and returns the copy's path; a failed copy raises.
+  std::string CopyUnchangedPicture(const std::string& source, const std::string& name);
+
+  // Loads the logo and its mask (when switched on and named) into the machine and copies the placement.
+  void LoadLogoSettings(const TLogoSettings& logo);
+
+  // For 256-colour output (colour depth 0) chooses the run's palette and hands it to the machine:
+  // reduction 1 builds one palette from the pictures (each stretched into a 160 x 100 cell; onPicture,
+  // when set, is called once per picture); reduction 2 takes the user palette picture's colour table,
+  // and without one shows the error and raises EAbort; anything else gives no palette.
+  void ChoosePalette(int colourDepth, int colourReduction, const QImage* userPalette,
+                     const std::vector<std::string>& paletteSources,
+                     const std::function<void()>& onPicture = {});
+  // Forgets the run's palette (the machine then has none).
+  void ClearPalette();
+  const vl::Palette* OutputPalette() const { return palette_.get(); }
+
+ private:
+  TGfxMachine& machine_;
+  std::unique_ptr<vl::Palette> palette_;
+};
