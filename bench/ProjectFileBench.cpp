@@ -1,0 +1,102 @@
+// Loading and saving a large project file: 5,000 frame nodes with four objects each (20,000 objects).
+// Beside the project layer, the INI class alone reading and writing the same file, so the figures show
+// what the project layer (values, nodes, objects) adds over the text layer.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/ImageNodes_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "model/VLObject_VL.h"
+#include "pool/FastIniFile.h"
+
+namespace {
+
+constexpr int kNodes = 5000;
+
+// A private folder holding the generated project, removed at exit.
+class BenchFolder {
+ public:
+  BenchFolder()
+      : path_(std::filesystem::temp_directory_path() / ("vl-bench-prjfile-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~BenchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+BenchFolder& Folder() {
+  static BenchFolder folder;
+  return folder;
+}
+
+// Each frame node: its background picture and border, and two text objects below the border.
+std::unique_ptr<TPrjDataSaved> MakeProject() {
+  auto project = std::make_unique<TPrjDataSaved>();
+  for (int i = 0; i < kNodes; ++i) {
+    auto node = std::make_unique<TFrameNodeData>(project->Settings.get(), true);
+    node->SetSignature("Slide " + std::to_string(i));
+    node->SetMediaFilePath(Folder().File("Picture" + std::to_string(i) + ".jpg"));
+    for (int j = 0; j < 2; ++j) node->AddObject(TVLObject::TypeText, node->GetObject(1))->SetLeft(10 * j);
+    project->AddNode(std::move(node));
+  }
+  return project;
+}
+
+const std::string& ProjectFile() {
+  static const std::string file = [] {
+    const std::string name = Folder().File("Large.VLP");
+    MakeProject()->SaveToIniFile(name);
+    return name;
+  }();
+  return file;
+}
+
+void BM_ProjectLoad(benchmark::State& state) {
+  const std::string& file = ProjectFile();
+  for (auto _ : state) {
+    TPrjDataSaved project;
+    project.LoadFromIniFile(file, true);
+    benchmark::DoNotOptimize(project.GetCount());
+  }
+}
+BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond);
+
+void BM_IniLoadSameFile(benchmark::State& state) {
+  const std::string& file = ProjectFile();
+  for (auto _ : state) {
+    TFastMemIniFile ini(file);
+    benchmark::DoNotOptimize(ini.SectionExists("Nodes"));
+  }
+}
+BENCHMARK(BM_IniLoadSameFile)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectSave(benchmark::State& state) {
+  TPrjDataSaved project;
+  project.LoadFromIniFile(ProjectFile(), true);
+  const std::string target = Folder().File("Saved.VLP");
+  for (auto _ : state) project.SaveToIniFile(target);
+}
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond);
+
+void BM_IniSaveSameFile(benchmark::State& state) {
+  const std::string target = Folder().File("SavedIni.VLP");
+  TFastMemIniFile source(ProjectFile());
+  TFastMemIniFile ini(target);
+  ini.SetText(source.GetText());
+  for (auto _ : state) ini.UpdateFile();
+}
+BENCHMARK(BM_IniSaveSameFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
