@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/VLObjectList_Prj.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
@@ -177,6 +179,51 @@ std::string TOutputPictures::CopyUnchangedPicture(const std::string& source, con
   std::string copy;
   machine_.CopyOriginalFile(DestFolder + "/" + name + ext, copy);
   return copy;
+}
+
+bool TOutputPictures::ReplaceTextObject(TFrameNodeData& node, int objectIndex, const std::string& name,
+                                        vl::Bitmap32* frame) {
+  auto* text = dynamic_cast<TVLTextObject*>(node.GetObject(objectIndex));
+  VL_ASSERT(text != nullptr, "The object is no text object");
+  text->SetLevel(1, frame);
+  if (text->IsPlainText()) return false;
+  VL_ASSERT(text->Source != nullptr, "The text object has no rendered picture");
+  const std::string written = text->GetTransparent()
+                                  ? SaveProcessedBitmap(*text->Source, name, -1, true, 2, 0)
+                                  : SaveProcessedBitmap(*text->Source, name, 100, true, ColourDepth, Format);
+
+  std::unique_ptr<TVLObject> created = node.CreateDetachedObject(TVLObject::TypeImage, text->Parent());
+  auto* image = dynamic_cast<TVLImageObject*>(created.get());
+  VL_ASSERT(image != nullptr, "The new object is no picture object");
+  image->SetNormPict_FileName(written);
+  image->SetLeft(text->GetLeft());
+  image->SetTop(text->GetTop());
+  image->SetWidth(text->GetWidth());
+  image->SetHeight(text->GetHeight());
+  image->SetParentIdx(text->GetParentIdx());
+  image->SetAnchorLeftObjectIdx(text->GetAnchorLeftObjectIdx());
+  image->SetAnchorLeftToRightSide(text->GetAnchorLeftToRightSide());
+  image->SetAnchorRightObjectIdx(text->GetAnchorRightObjectIdx());
+  image->SetAnchorRightToLeftSide(text->GetAnchorRightToLeftSide());
+  image->SetAnchorTopObjectIdx(text->GetAnchorTopObjectIdx());
+  image->SetAnchorTopToBottomSide(text->GetAnchorTopToBottomSide());
+  image->SetAnchorBottomObjectIdx(text->GetAnchorBottomObjectIdx());
+  image->SetAnchorBottomToTopSide(text->GetAnchorBottomToTopSide());
+  image->SetLinkElementKind(text->GetLinkElementKind());
+  image->SetVertAlign(text->GetVertAlign());
+  image->SetHorzAlign(text->GetHorzAlign());
+  image->SetVertAutoSize(text->GetVertAutoSize());
+  image->SetHorzAutoSize(text->GetHorzAutoSize());
+  image->SetWipeGroupIdx(text->GetWipeGroupIdx());
+  image->SetWipeIdx(text->GetWipeIdx());
+  image->SetTransparent(text->GetTransparent());
+  image->SetBkgColor(text->GetBkgColor());
+  image->SetShrinkToFit(text->GetShrinkToFit());
+  image->SetEnlargeToFit(text->GetEnlargeToFit());
+  image->SetSolid(text->GetSolid());
+  image->SetTransparentColor(text->GetTransparentColor());
+  node.Objects().ReplaceAt(objectIndex, std::move(created));
+  return true;
 }
 
 void TOutputPictures::LoadLogoSettings(const TLogoSettings& logo) {

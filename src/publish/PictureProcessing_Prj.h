@@ -15,6 +15,7 @@
 #include "platform/kestroGfxConv.h"
 #include "pool/Geometry.h"
 
+class TFrameNodeData;
 class TVLNodeData;
 
 // The output wizard's picture settings, copied in before a run.
@@ -110,6 +111,13 @@ class TOutputPictures {
   // Copies a BMP or JPEG picture byte for byte to DestFolder + "/" + name + its lower-cased extension
   // and returns the copy's path; a failed copy raises.
   std::string CopyUnchangedPicture(const std::string& source, const std::string& name);
+
+  // The text object at objectIndex of the node renders itself over the frame built so far. Plain text
+  // stays (the replayer draws it; returns false). Any other text is written under the name without the
+  // logo (a transparent text as true-colour BMP, others in the run's format at JPEG quality 100) and a
+  // new picture object showing the written file, with the text's place, links and looks, takes its
+  // place in the list (returns true).
+  bool ReplaceTextObject(TFrameNodeData& node, int objectIndex, const std::string& name, vl::Bitmap32* frame);
 
   // Loads the logo and its mask (when switched on and named) into the machine and copies the placement.
   void LoadLogoSettings(const TLogoSettings& logo);

@@ -6,6 +6,10 @@
 
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "model/VLObjectList_Prj.h"
 #include "platform/picture/BmpWriter.h"
 #include "platform/picture/FreeImageCodec.h"
 #include "pool/Exceptions.h"
@@ -204,6 +208,57 @@ TEST_F(PictureOutput, PreviewKeepsBmpAndJpegFilesAndConvertsOthers) {
   const std::string written = pictures_.OutputPictureFile(png.string(), "Slide002", false, 2, 0);
   EXPECT_EQ(written, (dest_ / "Slide002.BMP").string());
   EXPECT_EQ(DecodeFile(written), vl::Bitmap32(3, 2, kRed));
+}
+
+// ----------------------------------------------------------------------------- text objects
+
+TEST_F(PictureOutput, TextWithEffectsBecomesAPictureObjectInItsPlace) {
+  TPrjDataSaved project;
+  auto node = std::make_unique<TFrameNodeData>(project.Settings.get(), true);
+  auto* plain = static_cast<TVLTextObject*>(node->AddObject(TVLObject::TypeText, node->GetObject(1)));
+  plain->SetText("Plain");
+  auto* text = static_cast<TVLTextObject*>(node->AddObject(TVLObject::TypeText, node->GetObject(1)));
+  text->SetText("Shadowed");
+  text->SetLeft(10);
+  text->SetTop(20);
+  text->SetWidth(120);
+  text->SetHeight(40);
+  text->SetWipeIdx(3);
+  text->SetFontTransp(50);  // drawn only by the effect renderer
+  text->SetTransparent(false);
+  text->SetVertAutoSize(false);
+  const int plainIndex = node->Objects().IndexOf(plain), index = node->Objects().IndexOf(text);
+  const int count = node->GetObjectCount();
+  pictures_.Format = 2;
+  vl::Bitmap32 frame(320, 240, 0xFF000000u);
+
+  EXPECT_FALSE(pictures_.ReplaceTextObject(*node, plainIndex, "Slide01_02", &frame));
+  EXPECT_EQ(node->GetObject(plainIndex), plain);
+
+  ASSERT_TRUE(pictures_.ReplaceTextObject(*node, index, "Slide01_03", &frame));
+  EXPECT_EQ(node->GetObjectCount(), count);
+  auto* image = dynamic_cast<TVLImageObject*>(node->GetObject(index));
+  ASSERT_NE(image, nullptr);
+  // Not transparent: the run's format, JPEG here.
+  EXPECT_EQ(image->GetNormPict_FileName(), (dest_ / "Slide01_03.JPG").string());
+  EXPECT_TRUE(fs::exists(dest_ / "Slide01_03.JPG"));
+  EXPECT_EQ((vl::Rect{image->GetLeft(), image->GetTop(), image->GetWidth(), image->GetHeight()}),
+            (vl::Rect{10, 20, 120, 40}));
+  EXPECT_EQ(image->GetWipeIdx(), 3);
+  EXPECT_EQ(image->Parent(), node->GetObject(1));
+}
+
+TEST_F(PictureOutput, TransparentTextIsWrittenAsBmp) {
+  TPrjDataSaved project;
+  auto node = std::make_unique<TFrameNodeData>(project.Settings.get(), true);
+  auto* text = static_cast<TVLTextObject*>(node->AddObject(TVLObject::TypeText, node->GetObject(1)));
+  text->SetText("See-through");
+  text->SetFontTransp(30);
+  text->SetTransparent(true);
+  pictures_.Format = 2;
+  vl::Bitmap32 frame(320, 240, 0xFF000000u);
+  ASSERT_TRUE(pictures_.ReplaceTextObject(*node, node->Objects().IndexOf(text), "Slide02_02", &frame));
+  EXPECT_TRUE(fs::exists(dest_ / "Slide02_02.BMP"));
 }
 
 // --------------------------------------------------------------------------------- palette
