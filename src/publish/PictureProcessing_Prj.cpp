@@ -181,6 +181,60 @@ std::string TOutputPictures::CopyUnchangedPicture(const std::string& source, con
   return copy;
 }
 
+void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, const std::string& name,
+                                        bool preventGfxChange, const std::string& projectFolder) {
+  auto* image = dynamic_cast<TVLImageObject*>(node.GetObject(objectIndex));
+  VL_ASSERT(image != nullptr, "The object is no picture object");
+  const std::string file = image->GetNormPict_FileName();
+  if (Purpose == PurposePreview && IsBmpOrJpeg(LowerExtensionOf(file))) {
+    if (file.find_first_of("/\\") == std::string::npos)
+      image->SetNormPict_FileName(projectFolder + "/" + file);
+    return;
+  }
+  if (file.empty() && image->GetNodeRefIdx() == -1) return;
+
+  const bool background = image->GetIsBackground();
+  const std::string sourceExt = LowerExtensionOf(file);
+  if (background && preventGfxChange && !file.empty() && IsBmpOrJpeg(sourceExt)) {
+    image->SetNormPict_FileName(CopyUnchangedPicture(image->ResolvedFileName(), name));
+    return;
+  }
+
+  image->SetLevel(1, nullptr);
+  // The source is released however the save ends.
+  struct Release {
+    TVLImageObject* object;
+    ~Release() { object->SetLevel(0, nullptr); }
+  } release{image};
+  VL_ASSERT(image->Source != nullptr, "The picture object has no source");
+  if (background) {
+    machine_.SetCurrentCopy(*image->Source);
+    ProcessPicture(&node);
+    image->TakeSource(machine_.ExtractCurrent());
+  }
+  const bool enlarge = image->GetEnlargeToFit();
+  image->SetEnlargeToFit(false);
+  vl::Bitmap32 scaled;
+  try {
+    scaled = image->ScaledBitmap();
+  } catch (...) {
+    image->SetEnlargeToFit(enlarge);
+    throw;
+  }
+  image->SetEnlargeToFit(enlarge);
+
+  std::string written;
+  if (image->GetTransparent()) {
+    written = SaveProcessedBitmap(scaled, name, -1, !background, 2, 0);
+  } else {
+    const bool tiledSmall = image->GetTile() && (image->Source->Width() < node.GetFrameWidth() ||
+                                                 image->Source->Height() < node.GetFrameHeight());
+    written = SaveProcessedBitmap(scaled, name, -1, !background || tiledSmall, ColourDepth, Format);
+  }
+  VL_ASSERT(written.find_first_of("/\\") != std::string::npos, "324324 - must be quantified");
+  image->SetNormPict_FileName(written);
+}
+
 bool TOutputPictures::ReplaceTextObject(TFrameNodeData& node, int objectIndex, const std::string& name,
                                         vl::Bitmap32* frame) {
   auto* text = dynamic_cast<TVLTextObject*>(node.GetObject(objectIndex));

@@ -112,6 +112,16 @@ class TOutputPictures {
   // and returns the copy's path; a failed copy raises.
   std::string CopyUnchangedPicture(const std::string& source, const std::string& name);
 
+  // Writes the picture of the picture object at objectIndex for the output and points the object at
+  // the written file; the caller then renders the object over its frame. A preview keeps BMP and JPEG
+  // files where they are (a bare name gets projectFolder in front). An object without picture file or
+  // node link is left alone. A background with preventGfxChange and a BMP or JPEG file is copied
+  // unchanged; any other background is processed first. The object's scaled picture (never enlarged)
+  // is written: a transparent object as true-colour BMP, others in the run's format; the logo only on
+  // a background that fills the frame. A failed save or copy raises.
+  void OutputImageObject(TFrameNodeData& node, int objectIndex, const std::string& name,
+                         bool preventGfxChange, const std::string& projectFolder);
+
   // The text object at objectIndex of the node renders itself over the frame built so far. Plain text
   // stays (the replayer draws it; returns false). Any other text is written under the name without the
   // logo (a transparent text as true-colour BMP, others in the run's format at JPEG quality 100) and a

@@ -210,6 +210,66 @@ TEST_F(PictureOutput, PreviewKeepsBmpAndJpegFilesAndConvertsOthers) {
   EXPECT_EQ(DecodeFile(written), vl::Bitmap32(3, 2, kRed));
 }
 
+// --------------------------------------------------------------------------- picture objects
+
+class PictureObjectOutput : public PictureOutput {
+ protected:
+  void SetUp() override {
+    PictureOutput::SetUp();
+    node_ = std::make_unique<TFrameNodeData>(project_.Settings.get(), true);
+    node_->SetFrameWidth(64);
+    node_->SetFrameHeight(48);
+    node_->Layout();
+    pictures_.Format = 2;
+    source_ = vl::test::MakeTempDir("src");
+  }
+  std::string Picture(const std::string& name, const std::string& ext) {
+    const fs::path path = source_ / name;
+    WriteBytes(path, vl::picture::EncodeWithFreeImage(vl::Bitmap32(32, 24, kRed), ext, 0, name));
+    return path.string();
+  }
+  TVLImageObject* Background() { return static_cast<TVLImageObject*>(node_->GetObject(0)); }
+
+  TPrjDataSaved project_;
+  std::unique_ptr<TFrameNodeData> node_;
+  fs::path source_;
+};
+
+TEST_F(PictureObjectOutput, BackgroundIsProcessedAndWrittenInTheOutputFormat) {
+  Background()->SetNormPict_FileName(Picture("back.png", "png"));
+  pictures_.OutputImageObject(*node_, 0, "Slide001_00", false, source_.string());
+  EXPECT_EQ(Background()->GetNormPict_FileName(), (dest_ / "Slide001_00.JPG").string());
+  EXPECT_TRUE(fs::exists(dest_ / "Slide001_00.JPG"));
+  EXPECT_EQ(Background()->Source, nullptr);  // released after the save
+}
+
+TEST_F(PictureObjectOutput, UnchangedJpegBackgroundIsCopiedWithLowerCaseExtension) {
+  const std::string source = Picture("Back.JPG", "jpeg");
+  Background()->SetNormPict_FileName(source);
+  pictures_.OutputImageObject(*node_, 0, "Slide001_00", true, source_.string());
+  EXPECT_EQ(Background()->GetNormPict_FileName(), (dest_ / "Slide001_00.jpg").string());
+  EXPECT_EQ(ReadBytes(dest_ / "Slide001_00.jpg"), ReadBytes(source));
+}
+
+TEST_F(PictureObjectOutput, TransparentObjectIsAlwaysBmp) {
+  auto* object = static_cast<TVLImageObject*>(node_->AddObject(TVLObject::TypeImage, node_->GetObject(1)));
+  object->SetNormPict_FileName(Picture("over.png", "png"));
+  object->SetWidth(16);
+  object->SetHeight(12);
+  object->SetTransparent(true);
+  pictures_.OutputImageObject(*node_, node_->Objects().IndexOf(object), "Slide001_02", false,
+                              source_.string());
+  EXPECT_EQ(object->GetNormPict_FileName(), (dest_ / "Slide001_02.BMP").string());
+}
+
+TEST_F(PictureObjectOutput, PreviewKeepsJpegWhereItIsAndGivesBareNamesTheProjectFolder) {
+  pictures_.Purpose = TOutputPictures::PurposePreview;
+  Background()->SetNormPict_FileName("back.jpeg");
+  pictures_.OutputImageObject(*node_, 0, "Slide001_00", false, "/shows/summer");
+  EXPECT_EQ(Background()->GetNormPict_FileName(), "/shows/summer/back.jpeg");
+  EXPECT_TRUE(fs::is_empty(dest_));
+}
+
 // ----------------------------------------------------------------------------- text objects
 
 TEST_F(PictureOutput, TextWithEffectsBecomesAPictureObjectInItsPlace) {
