@@ -138,7 +138,8 @@ TEST_F(NodeFactoryTest, NodeFileRoundTripKeepsClassAndValues) {
   TFastMemIniFile written(file);
   std::vector<std::string> sections;
   written.ReadSections(sections);
-  EXPECT_EQ(sections, std::vector<std::string>{"Nodes0"});
+  // A frame node carries its objects (the background picture and its border) in its node file.
+  EXPECT_EQ(sections, (std::vector<std::string>{"Nodes0", "Nodes0 Object0", "Nodes0 Object1"}));
   EXPECT_EQ(written.ReadInteger("Nodes0", "Kind", -1), 10);
 
   std::unique_ptr<TVLNodeData> read = TVLNodeData::ProduceNodeData(file, parent, &project);
