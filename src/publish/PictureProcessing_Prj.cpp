@@ -181,6 +181,28 @@ std::string TOutputPictures::CopyUnchangedPicture(const std::string& source, con
   return copy;
 }
 
+void TOutputPictures::OutputImageNode(TImageNodeData& node, const std::string& outputName,
+                                      const std::string& projectFolder) {
+  std::string media = node.GetMediaFilePath();
+  std::replace(media.begin(), media.end(), '\\', '/');
+  if (media.find('/') == std::string::npos && !projectFolder.empty()) media = projectFolder + "/" + media;
+  machine_.LoadFromFile(media);
+  ProcessPicture(&node);
+  VL_ASSERT(machine_.Current != nullptr, "The image machine has no current picture");
+  const TInBitmap processed(*machine_.Current);
+  const std::string written = SaveProcessedBitmap(processed, outputName, false);
+  node.SetMediaFilePath(std::filesystem::path(written).filename().string());
+}
+
+void TOutputPictures::OutputFlatNode(TVLNodeData& node, const std::string& outputName) {
+  const std::unique_ptr<TInBitmap> flat = node.CreateBitmap(false);
+  VL_ASSERT(flat != nullptr, "The node gave no picture");
+  machine_.SetCurrent(std::make_unique<TInBitmap>(*flat));
+  ProcessPicture(&node);
+  const TInBitmap processed(*machine_.Current);
+  node.SetMediaFilePath(SaveProcessedBitmap(processed, outputName, false));
+}
+
 void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, const std::string& name,
                                         bool preventGfxChange, const std::string& projectFolder) {
   auto* image = dynamic_cast<TVLImageObject*>(node.GetObject(objectIndex));

@@ -16,6 +16,7 @@
 #include "pool/Geometry.h"
 
 class TFrameNodeData;
+class TImageNodeData;
 class TVLNodeData;
 
 // The output wizard's picture settings, copied in before a run.
@@ -111,6 +112,14 @@ class TOutputPictures {
   // Copies a BMP or JPEG picture byte for byte to DestFolder + "/" + name + its lower-cased extension
   // and returns the copy's path; a failed copy raises.
   std::string CopyUnchangedPicture(const std::string& source, const std::string& name);
+
+  // Graphics processing only: the image node's picture is loaded, processed and written with the logo
+  // in the run's format as outputName; the node's media path becomes the written file's bare name. A
+  // bare media name is taken from projectFolder.
+  void OutputImageNode(TImageNodeData& node, const std::string& outputName, const std::string& projectFolder);
+  // HTML: the node renders itself flat; the picture is processed and written with the logo as
+  // outputName, and the node's media path becomes the written file.
+  void OutputFlatNode(TVLNodeData& node, const std::string& outputName);
 
   // Writes the picture of the picture object at objectIndex for the output and points the object at
   // the written file; the caller then renders the object over its frame. A preview keeps BMP and JPEG

@@ -270,6 +270,27 @@ TEST_F(PictureObjectOutput, PreviewKeepsJpegWhereItIsAndGivesBareNamesTheProject
   EXPECT_TRUE(fs::is_empty(dest_));
 }
 
+TEST_F(PictureObjectOutput, ImageNodeIsProcessedAndNamedByItsBareOutputName) {
+  auto image = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project_.Settings.get(), &project_);
+  auto* node = dynamic_cast<TImageNodeData*>(image.get());
+  ASSERT_NE(node, nullptr);
+  Picture("photo.png", "png");
+  node->SetMediaFilePath("photo.png");  // bare: beside the project
+  pictures_.Settings.ScalePct = 50;
+  pictures_.OutputImageNode(*node, "Slide001", source_.string());
+  EXPECT_EQ(node->GetMediaFilePath(), "Slide001.JPG");
+  const vl::Bitmap32 written = DecodeFile(dest_ / "Slide001.JPG");
+  EXPECT_EQ(written.Width(), 16);
+  EXPECT_EQ(written.Height(), 12);
+}
+
+TEST_F(PictureObjectOutput, FlatFrameIsWrittenUnderItsOutputName) {
+  pictures_.Format = 0;
+  pictures_.OutputFlatNode(*node_, "Slide002");
+  EXPECT_EQ(node_->GetMediaFilePath(), (dest_ / "Slide002.BMP").string());
+  EXPECT_EQ(DecodeFile(dest_ / "Slide002.BMP").Width(), 64);
+}
+
 // ----------------------------------------------------------------------------- text objects
 
 TEST_F(PictureOutput, TextWithEffectsBecomesAPictureObjectInItsPlace) {
