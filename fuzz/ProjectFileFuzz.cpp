@@ -1,0 +1,73 @@
+// Reads arbitrary bytes as a project file, and when they load, saves the project and reads the saved
+// file again. A damaged file must end in a project or in one of the system's own errors (Exception and
+// its kin), never a crash, a hang or a stray library error. The saved form must load again.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/PrjDataSaved_Prj.h"
+#include "pool/DialogService.h"
+#include "pool/Exceptions.h"
+
+namespace {
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("vl-fuzz-prjfile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+  return folder;
+}
+
+// Reports about damaged content go to the user as message boxes; here every box is dismissed.
+class DismissingDialogs : public vl::DialogService {
+ public:
+  vl::MessageAnswer MessageBox(const vl::MessageRequest&) override { return {vl::ModalResult::OK, false}; }
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  vl::FileDialogAnswer OpenFile(const vl::FileDialogRequest&) override { return {}; }
+  vl::FileDialogAnswer SaveFile(const vl::FileDialogRequest&) override { return {}; }
+  std::optional<std::string> SelectFolder(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> PickColor(int) override { return std::nullopt; }
+};
+
+void WriteBytes(const std::string& file, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string in = (Folder() / "In.VLP").string();
+  const std::string out = (Folder() / "Out.VLP").string();
+  static const bool installed = (vl::InstallDialogService(std::make_unique<DismissingDialogs>()), true);
+  (void)installed;
+  WriteBytes(in, data, size);
+  TPrjDataSaved project;
+  try {
+    project.LoadFromIniFile(in, true);
+  } catch (const Exception&) {
+    return 0;  // a damaged file, reported as such
+  }
+  project.SaveToIniFile(out);
+  TPrjDataSaved again;
+  again.LoadFromIniFile(out, true);
+  if (again.GetCount() != project.GetCount()) std::abort();
+  return 0;
+}
