@@ -8,6 +8,7 @@
 
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/PrjIniFileSaver_Prj.h"
@@ -157,6 +158,26 @@ TEST(PrjFileTest, OnlyMediaInTheProjectFolderItselfIsStoredByBareName) {
         << cases[i].media;
     EXPECT_EQ(project.GetItem(i)->GetMediaFilePath(), cases[i].media);
   }
+}
+
+TEST(PrjFileTest, InheritedNodeValuesAreLeftOutUntilTheSwitchIsTurnedOff) {
+  const fs::path folder = vl::test::MakeTempDir("inherit");
+  TPrjDataSaved project;
+  FixSettings(project);
+  project.SetFrameWidth(1024);
+  project.SetFrameHeight(768);
+  AddNode(project, TVLNodeData::KindImage, "follows");
+  static_cast<TImageNodeData*>(AddNode(project, TVLNodeData::KindImage, "own"))->SetFrameWidth(640);
+  project.SaveToIniFile((folder / "Inherit.VLP").string());
+
+  TFastMemIniFile ini((folder / "Inherit.VLP").string());
+  std::vector<std::string> follows;
+  ini.ReadSectionValues("Nodes0", follows);
+  EXPECT_EQ(follows, (std::vector<std::string>{"Kind=6", "Signature=\"follows\""}));
+  std::vector<std::string> own;
+  ini.ReadSectionValues("Nodes1", own);
+  EXPECT_EQ(own, (std::vector<std::string>{"Kind=6", "Signature=\"own\"", "InheritFrameSize=0",
+                                           "FrameWidth=640", "FrameHeight=768"}));
 }
 
 TEST(PrjFileTest, SavingWritesVersion3AndReplacesTheWholeFile) {
