@@ -186,6 +186,26 @@ TEST(BmpReaderTest, RefusesDamagedHeaders) {
   }
 }
 
+TEST(BmpReaderTest, AnySingleDamagedByteDecodesOrRaises) {
+  // A small cap keeps absurd claimed sizes cheap; what matters is that nothing reads out of bounds.
+  const std::int64_t cap = vl::picture::MaxPicturePixels();
+  vl::picture::SetMaxPicturePixels(1 << 16);
+  for (const BmpCase& c : BmpCases()) {
+    SCOPED_TRACE(c.Name);
+    for (std::size_t at = 0; at < c.File.size(); ++at)
+      for (int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+        std::string damaged = c.File;
+        damaged[at] = static_cast<char>(value);
+        try {
+          const vl::Bitmap32 b = vl::DecodeBmp(damaged, "d.bmp");
+          EXPECT_FALSE(b.Empty());
+        } catch (const Exception&) {
+        }
+      }
+  }
+  vl::picture::SetMaxPicturePixels(cap);
+}
+
 TEST(BmpReaderTest, RunLengthClipsRunsOutsideThePictureAndKeepsIndexZeroWhereNoRunReaches) {
   const std::string pal = Bgrx({kRed, kGreen});
   // A run of 200 greens on the bottom row, a move far up and right, then the end of the bitmap.
