@@ -577,9 +577,14 @@ void TFastMemIniFile::SetText(const std::string& text) {
     std::stable_sort(sections.begin(), sections.end(), less);
   }
   sections_ = std::move(sections);
+  sortedCount_ = sections_.size();
+  added_.clear();
+  lastName_ = nullptr;
+  lastSection_ = nullptr;
 }
 
 std::string TFastMemIniFile::GetText() const {
+  MergeAdded();
   size_t size = 0;
   for (const auto& [name, entries] : sections_) {
     size += name.size() + 6;
@@ -619,27 +624,77 @@ void TFastMemIniFile::UpdateFile() {
 
 void TFastMemIniFile::Clear() {
   sections_.clear();
+  sortedCount_ = 0;
+  added_.clear();
+  lastName_ = nullptr;
+  lastSection_ = nullptr;
 }
 
+namespace {
+
+std::string FoldedName(const std::string& name) {
+  std::string out(name.size(), '\0');
+  for (size_t i = 0; i < name.size(); ++i) out[i] = static_cast<char>(FoldByte(name[i]));
+  return out;
+}
+
+}  // namespace
+
 TFastMemIniFile::SectionList::const_iterator TFastMemIniFile::LowerBound(const std::string& name) const {
+  const auto sortedEnd = sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
   return std::lower_bound(
-      sections_.begin(), sections_.end(), name,
+      sections_.begin(), sortedEnd, name,
       [](const auto& entry, const std::string& key) { return IniCompareNames(entry.first, key) < 0; });
 }
 
+void TFastMemIniFile::MergeAdded() const {
+  if (sortedCount_ == sections_.size()) return;
+  const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
+  const auto middle = sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
+  // The added names are unique, so the order among them needs no stability; the merge keeps sorted
+  // sections before added ones of an equal name.
+  std::sort(middle, sections_.end(), less);
+  std::inplace_merge(sections_.begin(), middle, sections_.end(), less);
+  sortedCount_ = sections_.size();
+  added_.clear();
+  // The section objects do not move, but the cached name is a member of a moved element.
+  lastName_ = nullptr;
+  lastSection_ = nullptr;
+}
+
 TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
+  if (lastName_ != nullptr && SameName(*lastName_, name)) return lastSection_;
+  TDualStrings* found = nullptr;
+  const std::string* foundName = nullptr;
   auto it = LowerBound(name);
-  if (it == sections_.end() || !SameName(it->first, name)) return nullptr;
-  return it->second.get();
+  if (it != sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_) && SameName(it->first, name)) {
+    found = it->second.get();
+    foundName = &it->first;
+  } else if (!added_.empty()) {
+    const auto hit = added_.find(FoldedName(name));
+    if (hit != added_.end()) {
+      found = sections_[hit->second].second.get();
+      foundName = &sections_[hit->second].first;
+    }
+  }
+  if (found != nullptr) {
+    lastName_ = foundName;
+    lastSection_ = found;
+  }
+  return found;
 }
 
 TDualStrings* TFastMemIniFile::AddSection(const std::string& name) {
-  // After any sections of the same name, so the first one in the list stays the one lookups find.
-  auto it = std::upper_bound(
-      sections_.begin(), sections_.end(), name,
-      [](const std::string& key, const auto& entry) { return IniCompareNames(key, entry.first) < 0; });
-  it = sections_.emplace(it, name, std::make_unique<TDualStrings>());
-  return it->second.get();
+  // Appended; the merge puts it after any sections of the same name, so the first one in the list stays
+  // the one lookups find.
+  if (sections_.capacity() == sections_.size()) sections_.reserve(std::max<size_t>(16, sections_.size() * 2));
+  sections_.emplace_back(name, std::make_unique<TDualStrings>());
+  TDualStrings* entries = sections_.back().second.get();
+  added_.emplace(FoldedName(name), sections_.size() - 1);
+  // The append may have moved the names: the cache now points at the new section.
+  lastName_ = &sections_.back().first;
+  lastSection_ = entries;
+  return entries;
 }
 
 std::string TFastMemIniFile::ReadString(const std::string& section, const std::string& ident,
@@ -683,6 +738,7 @@ void TFastMemIniFile::ReadSection(const std::string& section, std::vector<std::s
 }
 
 void TFastMemIniFile::ReadSections(std::vector<std::string>& strings) const {
+  MergeAdded();
   strings.clear();
   strings.reserve(sections_.size());
   for (const auto& section : sections_) strings.push_back(section.first);

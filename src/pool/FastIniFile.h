@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,10 +109,22 @@ class TFastMemIniFile : public TCustomFastIniFile {
   void LoadValues();
 
   using SectionList = std::vector<std::pair<std::string, std::unique_ptr<TDualStrings>>>;
-  // The first section named Name (duplicates keep file order), or the place where it would go.
+  // The first section named Name (duplicates keep file order), or the place where it would go, in the
+  // sorted part of the list.
   SectionList::const_iterator LowerBound(const std::string& name) const;
+  // Merges the sections added since the last merge into their sorted places (after any sections of the
+  // same name). Every use of the list order calls it first.
+  void MergeAdded() const;
 
-  std::vector<std::pair<std::string, std::unique_ptr<TDualStrings>>> sections_;
+  // Sorted up to sortedCount_; sections added by writes are appended behind and merged lazily. Added
+  // sections never share a name with any other section (a write adds one only when none is found).
+  mutable SectionList sections_;
+  mutable size_t sortedCount_ = 0;
+  // The added, not yet merged sections by folded name: their indexes in sections_.
+  mutable std::unordered_map<std::string, size_t> added_;
+  // The section the last lookup found, with its name (lookups of one section come in runs).
+  mutable const std::string* lastName_ = nullptr;
+  mutable TDualStrings* lastSection_ = nullptr;
 };
 
 // The INI comparison rule for section and entry names: ASCII letters folded to one case,
