@@ -163,9 +163,32 @@ bool TPropValue::IsInherited() const {
   return switchValue && switchValue->GetBool();
 }
 
+namespace {
+
+bool SameAsciiName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TPropValue* TPropValue::ParentValue() const {
-  VL_ASSERT(Owner->ParentList, "Property \"" + GetName() + "\" has no parent list to inherit from");
-  return Owner->ParentList->ValueByName(GetName());
+  TPropValueList* parent = Owner->ParentList;
+  VL_ASSERT(parent, "Property \"" + GetName() + "\" has no parent list to inherit from");
+  // The parent's descriptor list is mostly this one or a copy in the same order: the same slot holds
+  // the same name (names are unique regardless of case, so the name lookup would find that slot).
+  const TPropDescrList* parentDescrs = parent->Descriptors;
+  if (parentDescrs && index_ < parentDescrs->GetCount()) {
+    if (parentDescrs == Owner->Descriptors) return parent->ValueByIndex(index_);
+    if (SameAsciiName(parentDescrs->ByIndex(index_)->Name, GetName())) return parent->ValueByIndex(index_);
+  }
+  return parent->ValueByName(GetName());
 }
 
 // Resolution shared by the typed getters: the value whose own value or descriptor default is the effective
@@ -400,8 +423,17 @@ void TPropValue::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectInd
   const TPropDescr* descr = GetDescr();
   if (descr->NotStored) return;
   VL_ASSERT(HasValue, "Property \"" + descr->Name + "\" has no value to write");
+  SaveToIniSection(ini, descr->GetSectionName(nodeIndex, objectIndex), nodeIndex, objectIndex);
+}
+
+void TPropValue::SaveToIniSection(TCustomFastIniFile& ini, const std::string& section, int nodeIndex,
+                                  int objectIndex) const {
+  const TPropDescr* descr = GetDescr();
+  if (descr->NotStored) return;
+  VL_ASSERT(HasValue, "Property \"" + descr->Name + "\" has no value to write");
+  if (nodeIndex == -1 && objectIndex == -1) VL_ASSERT(section == descr->Section, descr->Name);
+  else VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
   const bool skipDefault = !descr->AlwaysWrite && !descr->Switch;
-  const std::string section = descr->GetSectionName(nodeIndex, objectIndex);
   const std::string& key = descr->Key;
   switch (descr->PropType) {
     case TPropDescr::TypeSwitch:

@@ -75,6 +75,8 @@ class TPropDescr {
   bool DefaultBool = false;
   int32_t DefaultColor = 0;
   double DefaultFloat = 0.0;
+  // The descriptor's index in the list that owns it (set when it is added), -1 before.
+  int ListIndex = -1;
 };
 
 // An empty base of persistent property values.
@@ -147,6 +149,10 @@ class TPropValue : public TSuperPersistentProperty {
   // Writes the own value under the descriptor's key, unless the descriptor is NotStored or the value
   // merely repeats its default (neither AlwaysWrite nor switched). The value must hold an own value.
   void SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) const;
+  // The same with the node or object section already named (used only when the descriptor has no Section
+  // of its own and a node index is given).
+  void SaveToIniSection(TCustomFastIniFile& ini, const std::string& nodeSection, int nodeIndex,
+                        int objectIndex) const;
 
   TPropVariant ToVariant() const;
 

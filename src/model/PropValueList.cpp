@@ -40,6 +40,7 @@ TPropDescr* TPropDescrList::AddDescr(const std::string& name, std::unique_ptr<TP
   const std::string lowered = AsciiLower(name);
   VL_ASSERT(!index_.contains(lowered), "PropDescr \"" + name + "\" added twice");
   index_.emplace(lowered, GetCount());
+  descr->ListIndex = GetCount();
   items_.emplace_back(name, std::move(descr));
   return items_.back().second.get();
 }
@@ -82,6 +83,9 @@ int TPropDescrList::IndexOf(const std::string& name) const {
 
 int TPropDescrList::IndexOfDescr(const TPropDescr* descr) const {
   if (!descr) return -1;
+  // The descriptor knows its own slot.
+  if (descr->ListIndex >= 0 && descr->ListIndex < GetCount() && items_[descr->ListIndex].second.get() == descr)
+    return descr->ListIndex;
   // The name normally leads straight to the descriptor; a descriptor renamed after it was added is found
   // by the scan.
   const int index = IndexOf(descr->Name);
@@ -159,9 +163,12 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
     explicit LoadingScope(bool& f) : flag(f) { flag = true; }
     ~LoadingScope() { flag = false; }
   } scope(Loading);
+  const bool projectLevel = nodeIndex == -1 && objectIndex == -1;
+  const std::string nodeSection = projectLevel ? std::string() : TPropValue::SectionName(nodeIndex, objectIndex);
   for (int i = 0; i < Descriptors->GetCount(); ++i) {
     const TPropDescr* descr = Descriptors->ByIndex(i);
-    const std::string section = descr->GetSectionName(nodeIndex, objectIndex);
+    VL_ASSERT(projectLevel || descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
+    const std::string& section = projectLevel ? descr->Section : nodeSection;
     if (ini.ValueExists(section, descr->Key)) ValueByIndex(i)->LoadFromIni(ini, section);
   }
 }
@@ -171,9 +178,16 @@ void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objec
   const bool all = vl::Host() && vl::Host()->SaveAllProps();
   for (int i = 0; i < Descriptors->GetCount(); ++i)
     if (all || Descriptors->ByIndex(i)->AlwaysWrite) ValueByIndex(i);
+  const bool projectLevel = nodeIndex == -1 && objectIndex == -1;
+  const std::string nodeSection = projectLevel ? std::string() : TPropValue::SectionName(nodeIndex, objectIndex);
   for (int i = 0; i < GetCount(); ++i) {
     const TPropValue* value = ValueByIndex(i);
-    if (!value->IsInherited() && value->HasValue) value->SaveToIni(ini, nodeIndex, objectIndex);
+    if (!value->IsInherited() && value->HasValue) {
+      if (projectLevel)
+        value->SaveToIni(ini, nodeIndex, objectIndex);
+      else
+        value->SaveToIniSection(ini, nodeSection, nodeIndex, objectIndex);
+    }
   }
 }
 
