@@ -344,12 +344,14 @@ TEST_F(LoadGfxTest, ExactNamePreferredOverOtherCases) {
 TEST_F(LoadGfxTest, LoadsOnSeveralThreadsAtOnce) {
   const std::string bmp = WriteFile(dir / "t.bmp", BmpCases()[3].File);
   const std::string jpg = WriteFile(dir / "t.jpg", JpegBytes(HalvesImage(QImage::Format_RGB32), true));
+  const std::string missing = (dir / "none.jpg").string();
+  const std::string files[] = {bmp, jpg, missing};
   std::vector<std::thread> workers;
-  std::vector<int> ok(8, 0);
-  for (int i = 0; i < 8; ++i)
+  std::vector<int> ok(9, 0);
+  for (int i = 0; i < 9; ++i)
     workers.emplace_back([&, i] {
-      for (int round = 0; round < 20; ++round)
-        ok[i] += *LoadGfx(i % 2 ? bmp : jpg) == *LoadGfx(i % 2 ? bmp : jpg) ? 1 : 0;
+      const std::string& file = files[i % 3];
+      for (int round = 0; round < 20; ++round) ok[i] += *LoadGfx(file) == *LoadGfx(file) ? 1 : 0;
     });
   for (auto& w : workers) w.join();
   for (int n : ok) EXPECT_EQ(n, 20);
