@@ -650,11 +650,23 @@ TFastMemIniFile::SectionList::const_iterator TFastMemIniFile::LowerBound(const s
 void TFastMemIniFile::MergeAdded() const {
   if (sortedCount_ == sections_.size()) return;
   const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
-  const auto middle = sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
-  // The added names are unique, so the order among them needs no stability; the merge keeps sorted
-  // sections before added ones of an equal name.
-  std::sort(middle, sections_.end(), less);
-  std::inplace_merge(sections_.begin(), middle, sections_.end(), less);
+  // The added names are unique, so the order among them needs no stability. Folded names compare byte
+  // by byte as unsigned values, exactly as the INI rule compares the names themselves.
+  std::vector<std::pair<std::string, size_t>> order;
+  order.reserve(added_.size());
+  for (auto& [folded, index] : added_) order.emplace_back(std::move(folded), index);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  SectionList tail;
+  tail.reserve(order.size());
+  for (const auto& entry : order) tail.push_back(std::move(sections_[entry.second]));
+  sections_.resize(sortedCount_);
+  const size_t prefix = sections_.size();
+  sections_.reserve(prefix + tail.size());
+  for (auto& entry : tail) sections_.push_back(std::move(entry));
+  // The merge keeps sorted sections before added ones of an equal name.
+  if (prefix > 0)
+    std::inplace_merge(sections_.begin(), sections_.begin() + static_cast<std::ptrdiff_t>(prefix),
+                       sections_.end(), less);
   sortedCount_ = sections_.size();
   added_.clear();
   // The section objects do not move, but the cached name is a member of a moved element.
@@ -725,6 +737,8 @@ void TFastMemIniFile::WriteString(const std::string& section, const std::string&
   if (i >= 0) {
     entries->SetName(i, ident);
     entries->SetValue(i, value);
+  } else if (ident.find('=') == std::string::npos) {
+    entries->Add(ident, value);  // what the line below would split into
   } else {
     entries->AddLine(ident + "=" + value);
   }
