@@ -20,6 +20,31 @@ std::string AsciiLower(const std::string& text) {
 // ---------------------------------------------------------------------------------------------------------
 // TPropDescrList
 
+namespace {
+
+inline unsigned char LowerByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b - 'A' + 'a') : b;
+}
+
+}  // namespace
+
+size_t TPropDescrList::FoldedHash::operator()(const std::string& name) const noexcept {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a over the lowered bytes
+  for (const char c : name) {
+    h ^= LowerByte(c);
+    h *= 1099511628211ull;
+  }
+  return static_cast<size_t>(h);
+}
+
+bool TPropDescrList::FoldedEqual::operator()(const std::string& a, const std::string& b) const noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerByte(a[i]) != LowerByte(b[i])) return false;
+  return true;
+}
+
 TPropDescrList::TPropDescrList(const TPropDescrList* parent) {
   if (!parent) return;
   for (const auto& [name, descr] : parent->items_)
@@ -77,7 +102,7 @@ TPropDescr* TPropDescrList::AddFloat(const std::string& name, bool needsExplicit
 }
 
 int TPropDescrList::IndexOf(const std::string& name) const {
-  const auto it = index_.find(AsciiLower(name));
+  const auto it = index_.find(name);
   return it == index_.end() ? -1 : it->second;
 }
 

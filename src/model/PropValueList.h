@@ -55,7 +55,16 @@ class TPropDescrList {
 
  private:
   std::vector<std::pair<std::string, std::unique_ptr<TPropDescr>>> items_;
-  std::unordered_map<std::string, int> index_;  // ASCII-lowered name -> index
+  // Hash and equality of names without regard to ASCII case, so lookups need no lowered copy.
+  struct FoldedHash {
+    using is_transparent = void;
+    size_t operator()(const std::string& name) const noexcept;
+  };
+  struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(const std::string& a, const std::string& b) const noexcept;
+  };
+  std::unordered_map<std::string, int, FoldedHash, FoldedEqual> index_;  // ASCII-lowered name -> index
 };
 
 // One thing's values, one slot per descriptor index (created lazily; the slot count may be smaller than
