@@ -190,11 +190,16 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
   } scope(Loading);
   const bool projectLevel = nodeIndex == -1 && objectIndex == -1;
   const std::string nodeSection = projectLevel ? std::string() : TPropValue::SectionName(nodeIndex, objectIndex);
+  // A node or object list reads one section: looked up once, not per descriptor.
+  const TDualStrings* entries = projectLevel ? nullptr : ini.SectionEntries(nodeSection);
   for (int i = 0; i < Descriptors->GetCount(); ++i) {
     const TPropDescr* descr = Descriptors->ByIndex(i);
-    VL_ASSERT(projectLevel || descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
-    const std::string& section = projectLevel ? descr->Section : nodeSection;
-    if (ini.ValueExists(section, descr->Key)) ValueByIndex(i)->LoadFromIni(ini, section);
+    if (projectLevel) {
+      if (ini.ValueExists(descr->Section, descr->Key)) ValueByIndex(i)->LoadFromIni(ini, descr->Section);
+      continue;
+    }
+    VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
+    if (entries && entries->IndexOfName(descr->Key) >= 0) ValueByIndex(i)->LoadFromIni(ini, nodeSection);
   }
 }
 

@@ -96,6 +96,8 @@ class TFastMemIniFile : public TCustomFastIniFile {
   void Clear();
   bool ValueExists(const std::string& section, const std::string& ident) const;
   bool SectionExists(const std::string& section) const;
+  // The entries of the first section of that name, or nullptr; valid until the next write or reload.
+  const TDualStrings* SectionEntries(const std::string& section) const { return FindSection(section); }
 
   // Parses INI text as if it had been read from the file (replacing the content).
   void SetText(const std::string& text);
