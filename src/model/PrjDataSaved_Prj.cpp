@@ -1,4 +1,5 @@
 #include "model/PrjDataSaved_Prj.h"
+#include "pool/FlagScope.h"
 
 #include <algorithm>
 
@@ -18,17 +19,7 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-// Sets a flag for the duration of a scope, also when it is left by an exception.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
+using vl::FlagScope;
 
 }  // namespace
 

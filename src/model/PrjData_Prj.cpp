@@ -1,4 +1,5 @@
 #include "model/PrjData_Prj.h"
+#include "pool/FlagScope.h"
 
 #include <algorithm>
 #include <random>
@@ -116,17 +117,7 @@ void BuildSettings(TPropDescrList& d) {
   optional(d.AddBool("ReuseFiles", false))->SetDefaultBool(true);
 }
 
-// Clears a flag for the duration of a scope, also when it is left by an exception.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
+using vl::FlagScope;
 
 }  // namespace
 

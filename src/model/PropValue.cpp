@@ -165,16 +165,7 @@ bool TPropValue::IsInherited() const {
 
 namespace {
 
-bool SameAsciiName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+bool SameAsciiName(const std::string& a, const std::string& b) { return IniSameName(a, b); }
 
 }  // namespace
 

@@ -23,14 +23,7 @@ inline unsigned char FoldByte(char c) {
   return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
 }
 
-// Equality under the INI comparison rule; cheaper than a full comparison for the entry scans.
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldByte(a[i]) != FoldByte(b[i])) return false;
-  }
-  return true;
-}
+bool SameName(const std::string& a, const std::string& b) { return IniSameName(a, b); }
 
 // Shows control characters of a refused text visibly, so the message itself stays one line.
 std::string Visible(const std::string& text) {
@@ -772,4 +765,12 @@ bool TFastMemIniFile::ValueExists(const std::string& section, const std::string&
 
 bool TFastMemIniFile::SectionExists(const std::string& section) const {
   return FindSection(section) != nullptr;
+}
+
+bool IniSameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldByte(a[i]) != FoldByte(b[i])) return false;
+  }
+  return true;
 }

@@ -135,3 +135,5 @@ class TFastMemIniFile : public TCustomFastIniFile {
 // like) sorts before every letter. Bytes from 0x80 up (parts of UTF-8 sequences or code-page
 // letters) are not folded and compare by their unsigned byte value, after all of ASCII.
 int IniCompareNames(const std::string& a, const std::string& b);
+// Equality under the same rule; cheaper than a full comparison for scans.
+bool IniSameName(const std::string& a, const std::string& b);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "pool/Assert.h"
+#include "pool/FastIniFile.h"
 
 namespace vl {
 
@@ -21,14 +22,7 @@ std::string Trim(const std::string& s) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+  return IniSameName(a, b);
 }
 
 std::string Unquote(std::string value) {

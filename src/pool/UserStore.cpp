@@ -109,7 +109,7 @@ void SaveSnapshot(const std::filesystem::path& file, const Snapshot& s) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return IniCompareNames(a, b) == 0;
+  return IniSameName(a, b);
 }
 
 bool IsAtOrBelow(const std::string& section, const std::string& root) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "model/MediaObject_VL.h"
 #include "model/ModelHost.h"
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
@@ -128,9 +129,7 @@ void TVLUtils::CopyFieldToProp(TPropValueList& list, vl::RecordBuffer& table, co
 
 int TVLUtils::PercentTo256(int percent) {
   VL_ASSERT(percent >= 0 && percent <= 100, "Percent out of range: " + std::to_string(percent));
-  const int result = percent * 256 / 100;
-  VL_ASSERT(result >= 0 && result <= 256, "Alpha out of range");
-  return result;
+  return vl::PercentTo256(percent);
 }
 
 void TVLUtils::FillVertAlignLookup(TLookupTable& table) {
