@@ -6,7 +6,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${VL_BUILD_DIR:-"$here/build"}
 fuzz_seconds=${VL_FUZZ_SECONDS:-5}
 
-"$here/scripts/setup.sh" "$build"
+# Benchmarks are run by hand; the test build leaves them out to keep CI short.
+"$here/scripts/setup.sh" "$build" -DVL_BENCH=OFF
 
 echo "== test suite"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
