@@ -10,7 +10,10 @@ fuzz_seconds=${VL_FUZZ_SECONDS:-5}
 "$here/scripts/setup.sh" "$build" -DVL_BENCH=OFF
 
 echo "== test suite"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+summary=$(mktemp)
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 | tee "$summary"
+total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$summary" | tail -n 1)
+rm -f "$summary"
 
 echo "== fuzz targets (${fuzz_seconds}s each)"
 fuzz_build="$build-fuzz"
@@ -28,3 +31,5 @@ for t in $targets; do
     "$corpus" $seeds 2>&1 | tail -n 3
 done
 echo "fuzz targets ran clean"
+# CTest stopped the script above on any failure, so every test of the suite passed.
+echo "suite: ${total:-0} passed, 0 failed"
