@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "model/ElementStyles_Prj.h"
 #include "model/VLObject_VL.h"
 #include "platform/Bitmap32.h"
 #include "platform/text/TextLayout.h"
@@ -45,14 +46,9 @@ class ObjectTransitionPlayer {
   virtual bool Play(TWipeTransition& transition, ::TVLObject& object, const Rect& area) = 0;
 };
 
-// Font styles and the stored style number "FontTypo": 0 regular, 1 bold, 2 italic, 3 bold and italic.
-struct FontStyles {
-  bool Bold = false;
-  bool Italic = false;
-  bool Underline = false;
-  bool StrikeOut = false;
-  friend bool operator==(const FontStyles&, const FontStyles&) = default;
-};
+// Font styles (the element styles' set) and the stored style number "FontTypo": 0 regular, 1 bold,
+// 2 italic, 3 bold and italic.
+using FontStyles = ::TFontStyles;
 // A typo outside 0..3 fails an assertion.
 FontStyles TypoToFontStyle(int typo);
 // Underline and strike-out are dropped.
