@@ -1,0 +1,564 @@
+#include "publish/PrjVisitorOutput_Prj.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "model/MediaObject_VL.h"
+#include "model/ModelHost.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "model/SlideNodes_Prj.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "pool/Assert.h"
+#include "pool/DialogService.h"
+#include "pool/Exceptions.h"
+#include "pool/kestroError.h"
+#include "pool/kestroEssentials.h"
+#include "pool/kestroStrings.h"
+#include "publish/SingleFileOutput_Prj.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kImagesNotice =
+    "Images in generated slides in the output are processed so they will not be larger than necessary in "
+    "relation to the project frame size, set via the menu option: \"Project\", \"Edit Settings\". \r\n\r\nIf "
+    "you only need to process graphics, use the output type option \"Graphic processing only\"";
+constexpr const char* kMidiNotice =
+    "The Midi music in the project cannot be replayed in the replayer and is not included in the results. "
+    "\r\n(Tip: you can find software products to convert from midi to mp3).\r\n\r\n";
+constexpr const char* kHtmlFlatNotice =
+    "When outputting as HTML, all slides with text or image objects will be converted to flat images in the "
+    "resulting output.\r\n\r\n";
+constexpr const char* kHtmlTransitionNotice =
+    "When outputting as HTML, there will be no transitions in the resulting output. This ensures the slide "
+    "show can be displayed using any browser on any computer.\r\n\r\n";
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t sep = path.find_last_of("/\\");
+  return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// The extension with its dot, "" without one; names stored on Windows may use "\".
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  return s;
+}
+
+std::string Replace(std::string text, const std::string& placeholder, const std::string& value) {
+  const std::size_t at = text.find(placeholder);
+  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+// A notice the user can silence; shown through the editor's message viewer, nowhere without a host.
+void Notice(const std::string& id, const std::string& text) {
+  if (vl::ModelHost* host = vl::Host()) host->InformSilenceable(id, text);
+}
+
+// Copies source over target so that target is never seen half written: the bytes go to a temporary
+// file beside it, which is then renamed. The copy keeps the source's permission bits (the replayer
+// stays executable). Raises EFCreateError naming the target.
+void CopyFileReplacing(const std::string& source, const std::string& target) {
+  const fs::path to(target);
+  const fs::path temp = to.parent_path() / (".~" + to.filename().string() + "." + std::to_string(::getpid()));
+  std::error_code error;
+  fs::copy_file(source, temp, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(temp, to, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw EFCreateError("Cannot copy \"" + source + "\" to \"" + target + "\". " + error.message());
+  }
+}
+
+bool IsMidiNode(const TVLNodeData& node) {
+  if (dynamic_cast<const TAudioNode*>(&node) == nullptr) return false;
+  const std::string ext = Lower(ExtensionOf(node.GetMediaFilePath()));
+  return ext == ".mid" || ext == ".midi";
+}
+
+}  // namespace
+
+// --- TInstalledFiles
+
+void TInstalledFiles::Add(const std::string& source, const std::string& copy) {
+  Sources.push_back(source);
+  Copies.push_back(copy);
+}
+
+std::string TInstalledFiles::Find(const std::string& source) const {
+  for (std::size_t i = 0; i < Sources.size(); ++i)
+    if (EqualsIgnoringCase(Sources[i], source)) return Copies[i];
+  return {};
+}
+
+// --- Process-wide
+
+std::string& OutputStartPage() {
+  static std::string page;
+  return page;
+}
+
+std::string ElementsFolder() {
+  return ksEssentials().AppPath() + "Elements";
+}
+
+std::unique_ptr<TPrjVisitorOutput> ProduceVisitor(std::uint8_t purpose) {
+  switch (purpose) {
+    case TPrjVisitorOutput::PurposeDisk:
+    case TPrjVisitorOutput::PurposeCD:
+    case TPrjVisitorOutput::PurposeGraphics:
+    case TPrjVisitorOutput::PurposePreview:
+      return std::make_unique<TPrjVisitorOutputFiles>();
+    case TPrjVisitorOutput::PurposeHTML:
+      // The HTML visitor.
+      return nullptr;
+    default:
+      break;
+  }
+  ksError().ProgError("Illegal purpose type", "ProduceVisitor");
+  return nullptr;  // ProgError raises
+}
+
+// --- TPrjVisitorOutput
+
+TPrjVisitorOutput::TPrjVisitorOutput() = default;
+
+TPrjVisitorOutput::~TPrjVisitorOutput() = default;
+
+void TPrjVisitorOutput::Setup(TPrjDataSaved* project, std::uint8_t purpose, const std::string& destFolder,
+                              bool includePlayer, bool autorun, bool split, std::uint8_t format,
+                              std::uint8_t colourDepth, std::uint8_t colourReduction,
+                              const QImage* userPalette, int jpegQuality, bool displayIconTextInMenus,
+                              bool dropImageSlideTexts, bool keepSourceNames, bool singleFile, int minDigits,
+                              bool preventGfxChange) {
+  SourceProject = project;
+  Purpose = purpose;
+  DestFolder = destFolder;
+  IncludePlayer = includePlayer;
+  Autorun = autorun;
+  Split = split;
+  Format = format;
+  ColourDepth = colourDepth;
+  ColourReduction = colourReduction;
+  UserPalette = userPalette;
+  JpegQuality = jpegQuality;
+  DisplayIconTextInMenus = displayIconTextInMenus;
+  DropImageSlideTexts = dropImageSlideTexts;
+  KeepSourceNames = keepSourceNames;
+  SingleFile = singleFile;
+  MinDigits = minDigits;
+  PreventGfxChange = preventGfxChange;
+  IsSetUp = true;
+}
+
+std::string TPrjVisitorOutput::GetExeName() const {
+  return ::GetExeName(SingleFile, SourceProject ? SourceProject->FileName : std::string(), DestFolder);
+}
+
+bool TPrjVisitorOutput::Run(bool rangeOnly) {
+  VL_ASSERT(IsSetUp, "The publishing visitor was not set up");
+  VL_ASSERT(SourceProject != nullptr, "The publishing visitor has no project");
+  FailureMessage.clear();
+  const std::string dest = DestFolder;
+  const bool singleFile = SingleFile && (Purpose == PurposeDisk || Purpose == PurposeCD);
+  try {
+    bool result = false;
+    try {
+      if (singleFile) {
+        DestFolder = SingleFileWorkFolder();
+        // A show packed from a folder that still holds an earlier show's files would carry them along.
+        EmptySingleFileWorkFolder(DestFolder);
+      } else {
+        RunProgram = "\"" + dest + "/Start.exe\"";
+        RunParameters = "\"" + dest + "/" + ProjectFileName + "\"";
+      }
+      result = Execute(rangeOnly) && !Aborted;
+    } catch (...) {
+      DestFolder = dest;
+      throw;
+    }
+    DestFolder = dest;
+    if (Autorun) WriteAutorunInf(DestFolder, GetExeName());
+    if (result && singleFile) {
+      RunProgram = PackSingleFile(ExtractorStubPath(), SingleFileWorkFolder(), DestFolder, GetExeName());
+      RunParameters.clear();
+    }
+    return result;
+  } catch (const EAbort&) {
+    Notice("SlideShowOutputAborted", AbortedText);
+    return false;
+  } catch (const std::exception& e) {
+    FailureMessage = Replace(FailedText, "%s", e.what());
+    vl::ShowMessage(vl::MsgKind::Error, FailureMessage, vl::mbOK);
+    throw EAbort();
+  }
+}
+
+bool TPrjVisitorOutput::Execute(bool range) {
+  rangeOnly_ = range;
+  return TPrjVisitor::Execute(range);
+}
+
+void TPrjVisitorOutput::BeginVisit() {
+  TPrjVisitor::BeginVisit();
+  OutputStartPage().clear();
+  nodeNumber_ = 0;
+
+  // Element files.
+  if (IncludePlayer) CopyFileReplacing(ElementsFolder() + "/Start.exe", DestFolder + "/Start.exe");
+  if (Purpose == PurposeHTML)
+    for (const char* name : {"None.GIF", "Menu.GIF", "Prev.GIF", "Next.GIF", "Exit.GIF"})
+      CopyFileReplacing(ElementsFolder() + "/" + name, DestFolder + "/" + name);
+
+  // The working copy; the project being published is only read.
+  copy_ = std::make_unique<TPrjDataSaved>();
+  copy_->Assign(*SourceProject);
+  Project = copy_.get();
+  // A frame size that follows the global defaults is written as the project's own, so the show plays
+  // at the size the author saw wherever it is replayed.
+  copy_->SetFrameWidth(copy_->GetFrameWidth());
+  copy_->SetFrameHeight(copy_->GetFrameHeight());
+  if (DropImageSlideTexts) copy_->SetShowTextInImageSlides(false);
+
+  pictures_ = std::make_unique<TOutputPictures>(GfxMachine());
+  pictures_->Settings = PictureSettings;
+  pictures_->Purpose = Purpose;
+  pictures_->DestFolder = DestFolder;
+  pictures_->Format = Format;
+  pictures_->ColourDepth = ColourDepth;
+  pictures_->JpegQuality = JpegQuality;
+  pictures_->LoadLogoSettings(LogoSettingsOf(*copy_));
+
+  if (Purpose != PurposeGraphics && Purpose != PurposePreview) Notice("OutputImagesProcessed", kImagesNotice);
+  ConvertNodesToFrames();
+
+  naming_ = std::make_unique<TOutputNaming>(*this, MinDigits, KeepSourceNames);
+  for (int i = 0; i < copy_->GetCount(); ++i) naming_->NodeOutputName(i);
+
+  const bool midiRemoved = Purpose != PurposeHTML && RemoveMidiNodes();
+  if (Purpose != PurposePreview) ShowNotices(midiRemoved);
+
+  const bool superPalette = ColourDepth == 0 && ColourReduction == 1;
+  if (Progress) Progress->StartMainJob(JobTitle, copy_->GetCount() + (superPalette ? 1 : 0));
+  ChoosePalette();
+}
+
+void TPrjVisitorOutput::ConvertNodesToFrames() {
+  for (int i = 0; i < copy_->GetCount(); ++i) {
+    TVLNodeData* node = copy_->GetItem(i);
+    if (node == nullptr) continue;
+    const int kind = node->GetKind();
+    if (kind == TVLNodeData::KindImage && Purpose != PurposeGraphics) {
+      auto* image = dynamic_cast<TImageNodeData*>(node);
+      VL_ASSERT(image != nullptr, "A picture node of another class");
+      std::unique_ptr<TFrameNodeData> frame =
+          TFrameNodeData::CreateFromImageNode(*image, copy_->Settings.get(), copy_.get());
+      copy_->ReplaceItem(i, std::move(frame));
+    } else if (kind == TVLNodeData::KindSlide) {
+      // The replayer plays no template slides: they become frame slides with the same objects.
+      std::unique_ptr<TVLNodeData> frame =
+          TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, copy_->Settings.get(), copy_.get());
+      frame->AssignFrom(*node);
+      copy_->ReplaceItem(i, std::move(frame));
+    }
+  }
+}
+
+bool TPrjVisitorOutput::RemoveMidiNodes() {
+  bool removed = false;
+  int i = 0;
+  while (i < copy_->GetCount()) {
+    TVLNodeData* node = copy_->GetItem(i);
+    if (node == nullptr || !IsMidiNode(*node)) {
+      ++i;
+      continue;
+    }
+    copy_->DeleteNode(i);
+    removed = true;
+    // The range names nodes of the whole project; it follows the nodes it named.
+    if (i < RangeFirst) {
+      --RangeFirst;
+      --RangeLast;
+    } else if (i <= RangeLast) {
+      --RangeLast;
+    }
+  }
+  // Every node of the range was MIDI music: nothing is left to publish.
+  if (rangeOnly_ && RangeLast < RangeFirst) copy_->Clear();
+  return removed;
+}
+
+void TPrjVisitorOutput::ShowNotices(bool midiRemoved) {
+  std::string text;
+  if (midiRemoved) text += kMidiNotice;
+  if (Purpose == PurposeHTML) {
+    if (copy_->HasNodeOfKind(TVLNodeData::KindFrame) || copy_->HasNodeOfKind(TVLNodeData::KindSlide))
+      text += kHtmlFlatNotice;
+    text += kHtmlTransitionNotice;
+  }
+  if (!text.empty()) Notice("SlideShowOutputNotes", text);
+}
+
+std::vector<std::string> TPrjVisitorOutput::PalettePictures() const {
+  std::vector<std::string> files;
+  for (int i = 0; i < copy_->GetCount(); ++i) {
+    const auto* image = dynamic_cast<const TImageNodeData*>(copy_->GetItem(i));
+    if (image == nullptr) continue;
+    // Image slides have become frames here except for graphics processing; their pictures feed it.
+    if (const auto* frame = dynamic_cast<const TFrameNodeData*>(image); frame && !frame->GetWasImageSlide())
+      continue;
+    const std::string file = ResolveMedia(image->GetMediaFilePath());
+    if (!file.empty()) files.push_back(file);
+  }
+  return files;
+}
+
+void TPrjVisitorOutput::ChoosePalette() {
+  const bool superPalette = ColourDepth == 0 && ColourReduction == 1;
+  if (superPalette && Progress) Progress->StartSubJob("Generating a Super Palette", copy_->GetCount());
+  std::function<void()> step;
+  if (Progress) step = [this] { Progress->Step(); };
+  pictures_->ChoosePalette(ColourDepth, ColourReduction, UserPalette,
+                           superPalette ? PalettePictures() : std::vector<std::string>(), step);
+}
+
+void TPrjVisitorOutput::EndVisit() {
+  TPrjVisitor::EndVisit();
+  // Whatever happens to the save, the copy goes and the machine forgets this run's palette.
+  struct Cleanup {
+    TPrjVisitorOutput& v;
+    ~Cleanup() {
+      v.Project = nullptr;
+      v.copy_.reset();
+      if (v.pictures_) v.pictures_->ClearPalette();
+      if (v.Progress) v.Progress->Finish();
+    }
+  } cleanup{*this};
+  if (Finished && Purpose != PurposeHTML && Purpose != PurposeGraphics)
+    copy_->SaveToIniFile(DestFolder + "/" + ProjectFileName);
+}
+
+void TPrjVisitorOutput::BeforeNode() {
+  TPrjVisitor::BeforeNode();
+  ++nodeNumber_;
+  if (Progress) Progress->StartSubJob("Slide " + std::to_string(nodeNumber_), 1);
+}
+
+void TPrjVisitorOutput::AfterNode() {
+  TPrjVisitor::AfterNode();
+  if (!Progress) return;
+  Progress->Step();
+  if (Progress->Cancelled()) Aborted = true;
+}
+
+void TPrjVisitorOutput::VisitImageNode(TImageNodeData& node) {
+  VL_ASSERT(Purpose == PurposeGraphics || Purpose == PurposePreview, "34534");
+  pictures_->OutputImageNode(node, NodeOutputName(CurrentIndex), ProjectFolder());
+}
+
+void TPrjVisitorOutput::CheckMenuRowCount(const TMenuNodeData& menu) const {
+  ksError().Check(menu.GetRowCount() > 0, "The index slide has no cells in a row", "47643");
+  // Going on anyway would lay out a grid of no columns.
+  if (menu.GetRowCount() <= 0)
+    throw Exception("The index slide " + std::to_string(CurrentIndex + 1) + " has no cells in a row.");
+}
+
+void TPrjVisitorOutput::VisitMenuNode(TMenuNodeData& node) {
+  CheckMenuRowCount(node);
+}
+
+void TPrjVisitorOutput::VisitFrameNode(TFrameNodeData& node) {
+  switch (Purpose) {
+    case PurposeHTML:
+      pictures_->OutputFlatNode(node, GetOutputName(CurrentIndex, -1));
+      AddSlideContent(node);
+      break;
+    case PurposeDisk:
+    case PurposeCD:
+    case PurposePreview:
+      OutputFrameObjects(node);
+      break;
+    default:
+      break;
+  }
+  node.Unprepare();
+  node.ClearUnsetValues();
+}
+
+void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
+  const std::string folder = ProjectFolder();
+  // Later objects that blend are rendered over what the earlier ones left.
+  vl::Bitmap32 frame(std::clamp(node.GetFrameWidth(), 1, vl::kMaxObjectSize),
+                     std::clamp(node.GetFrameHeight(), 1, vl::kMaxObjectSize),
+                     vl::Color32FromARGB(255, 0, 0, 0));
+  struct Release {
+    TFrameNodeData& node;
+    ~Release() { node.Unprepare(); }
+  } release{node};
+  for (int i = 0; i < node.GetObjectCount(); ++i) {
+    TVLObject* object = node.GetObject(i);
+    if (object == nullptr) continue;
+    if (dynamic_cast<TVLImageObject*>(object) != nullptr) {
+      pictures_->OutputImageObject(node, i, GetOutputName(CurrentIndex, i), PreventGfxChange, folder);
+    } else if (auto* text = dynamic_cast<TVLTextObject*>(object)) {
+      text->SetLevel(1, &frame);
+      if (!text->IsPlainText()) pictures_->ReplaceTextObject(node, i, GetOutputName(CurrentIndex, i), &frame);
+    }
+    object = node.GetObject(i);
+    if (i > 0) VL_ASSERT(object->Parent() != nullptr, "The object has no parent control");
+    object->SetLevel(2, &frame);
+  }
+}
+
+void TPrjVisitorOutput::VisitAudioNode(TAudioNode& node) {
+  if (Purpose == PurposePreview) return;
+  const std::string media = node.GetMediaFilePath();
+  const std::string source = ResolveMedia(media);
+  if (source.empty() || !fs::is_regular_file(source))
+    throw Exception("Audio file \"" + media + "\" not found in slide " + std::to_string(CurrentIndex + 1));
+  const std::string target = DestFolder + "/" + NodeOutputName(CurrentIndex) + Upper(ExtensionOf(media));
+  node.SetMediaFilePath(FileNameOf(CopyMediaFile(source, target, true)));
+}
+
+std::string TPrjVisitorOutput::CopyMediaFile(const std::string& source, const std::string& target,
+                                             bool reuse) {
+  if (!fs::is_regular_file(source)) throw Exception("File \"" + source + "\" not found in slide");
+  if (reuse) {
+    const std::string earlier = InstalledFiles.Find(source);
+    if (!earlier.empty()) return earlier;
+  }
+  CopyFileReplacing(source, target);
+  if (reuse) InstalledFiles.Add(source, target);
+  return target;
+}
+
+std::string TPrjVisitorOutput::GetOutputName(int nodeIndex, int objectIndex) {
+  VL_ASSERT(naming_ != nullptr, "Names are handed out during a run only");
+  return naming_->GetOutputName(nodeIndex, objectIndex);
+}
+
+std::string TPrjVisitorOutput::NodeOutputName(int nodeIndex) {
+  VL_ASSERT(naming_ != nullptr, "Names are handed out during a run only");
+  return naming_->NodeOutputName(nodeIndex);
+}
+
+std::string TPrjVisitorOutput::ProjectFolder() const {
+  if (SourceProject == nullptr) return {};
+  const std::string& file = SourceProject->FileName;
+  const std::size_t sep = file.find_last_of("/\\");
+  return sep == std::string::npos ? std::string() : file.substr(0, sep);
+}
+
+std::string TPrjVisitorOutput::ResolveMedia(const std::string& media) const {
+  if (media.empty()) return {};
+  std::string path = media;
+  if (path.find_first_of("/\\") == std::string::npos) {
+    const std::string folder = ProjectFolder();
+    return folder.empty() ? path : folder + "/" + path;
+  }
+  // A path stored on Windows: its separators.
+  if (path[0] != '/') std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+TLogoSettings TPrjVisitorOutput::LogoSettingsOf(const TPrjData& project) {
+  TPropValueList& s = *project.Settings;
+  TLogoSettings logo;
+  logo.UseCustomLogo = s.ValueByName("UseCustomLogo")->GetBool();
+  logo.LogoImageFileName = s.ValueByName("LogoImageFileName")->GetString();
+  logo.LogoMaskFileName = s.ValueByName("LogoMaskFileName")->GetString();
+  logo.LogoTransp = s.ValueByName("LogoTransp")->GetInt();
+  logo.LogoPlace = s.ValueByName("LogoPlace")->GetInt();
+  logo.LogoAlignment = s.ValueByName("LogoAlignment")->GetInt();
+  logo.LogoTopMargin = s.ValueByName("LogoTopMargin")->GetInt();
+  logo.LogoBottomMargin = s.ValueByName("LogoBottomMargin")->GetInt();
+  logo.LogoLeftMargin = s.ValueByName("LogoLeftMargin")->GetInt();
+  logo.LogoRightMargin = s.ValueByName("LogoRightMargin")->GetInt();
+  return logo;
+}
+
+TOutputPictureSettings TPrjVisitorOutput::PictureSettingsOf(const TPrjData& project) {
+  TPropValueList& s = *project.Settings;
+  TOutputPictureSettings p;
+  p.UseAspect = s.ValueByName("UseAspect")->GetBool();
+  // The aspect is stored as two decimals; hundredths keep ratios such as 1.5 : 1.
+  p.AspectW = vl::RoundHalfEven(std::clamp(s.ValueByName("AspectW")->GetFloat(), 0.0, 1e6) * 100);
+  p.AspectH = vl::RoundHalfEven(std::clamp(s.ValueByName("AspectH")->GetFloat(), 0.0, 1e6) * 100);
+  p.ScalePct = project.GetScalePct();
+  p.UseMaxSize = project.GetUseMaxSize();
+  p.MaxWidth = project.GetMaxWidth();
+  p.MaxHeight = project.GetMaxHeight();
+  p.UseMinSize = project.GetUseMinSize();
+  p.MinWidth = project.GetMinWidth();
+  p.MinHeight = project.GetMinHeight();
+  p.UseBorderColor = project.GetUseBorderColor();
+  p.BorderColor = project.GetBorderColor();
+  return p;
+}
+
+// --- TOutputNamingSource over the visited project
+
+int TPrjVisitorOutput::NodeKind(int nodeIndex) const {
+  return Project->GetItem(nodeIndex)->GetKind();
+}
+
+std::string TPrjVisitorOutput::NodeMediaFilePath(int nodeIndex) const {
+  return Project->GetItem(nodeIndex)->GetMediaFilePath();
+}
+
+std::string& TPrjVisitorOutput::NodeOutputNameSlot(int nodeIndex) {
+  return Project->GetItem(nodeIndex)->OutputName;
+}
+
+bool TPrjVisitorOutput::IsPictureObject(int nodeIndex, int objectIndex) const {
+  const auto* frame = dynamic_cast<const TFrameNodeData*>(Project->GetItem(nodeIndex));
+  if (frame == nullptr || objectIndex < 0 || objectIndex >= frame->GetObjectCount()) return false;
+  return dynamic_cast<const TVLImageObject*>(frame->GetObject(objectIndex)) != nullptr;
+}
+
+bool TPrjVisitorOutput::IsBackgroundPicture(int nodeIndex, int objectIndex) const {
+  if (!IsPictureObject(nodeIndex, objectIndex)) return false;
+  const auto* frame = static_cast<const TFrameNodeData*>(Project->GetItem(nodeIndex));
+  return static_cast<TVLImageObject*>(frame->GetObject(objectIndex))->GetIsBackground();
+}
+
+// --- TPrjVisitorOutputFiles
+
+void TPrjVisitorOutputFiles::VisitMenuNode(TMenuNodeData& node) {
+  TPrjVisitorOutput::VisitMenuNode(node);
+  node.CreateDefaultObjects();
+  node.Rebuild();
+  std::unique_ptr<TVLNodeData> created =
+      TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, Project->Settings.get(), Project);
+  created->AssignFrom(node);
+  created->OutputName = node.OutputName;
+  auto* frame = dynamic_cast<TFrameNodeData*>(created.get());
+  VL_ASSERT(frame != nullptr, "A frame node of another class");
+  // The frame takes the menu's place before its pictures are named, so that every text rendered to a
+  // picture is counted as a picture and gets a name of its own. The menu is freed here.
+  Project->ReplaceItem(CurrentIndex, std::move(created));
+  VisitFrameNode(*frame);
+}

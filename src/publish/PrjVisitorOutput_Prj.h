@@ -1,0 +1,178 @@
+#pragma once
+// Publishing: a walk over a working copy of the project that writes every media file into the
+// destination folder under a generated name, processes every picture for the output, turns the nodes
+// the replayer cannot play into frame nodes and finally writes the rewritten project as
+// "AUTOSHOW.VLP" beside the replayer. The project being published is never changed.
+//
+// Purposes: 0 normal disk, 1 CD-ROM, 2 HTML pages, 3 graphics processing only, 4 preview.
+// Calling order: ProduceVisitor; set Progress (and JobTitle, PictureSettings); for HTML its own
+// setup; Setup; Run; free.
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PrjVisitor_Prj.h"
+#include "publish/OutputNaming_Prj.h"
+#include "publish/OutputProgress.h"
+#include "publish/PictureProcessing_Prj.h"
+
+class TPrjData;
+class TPrjDataSaved;
+class TVLNodeData;
+
+// Media files copied in one run: source -> copy, looked up ignoring letter case.
+class TInstalledFiles {
+ public:
+  void Add(const std::string& source, const std::string& copy);
+  // The copy of the first matching source, or "" when the source was not copied.
+  std::string Find(const std::string& source) const;
+
+  std::vector<std::string> Sources;
+  std::vector<std::string> Copies;
+};
+
+class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
+ public:
+  static constexpr std::uint8_t PurposeDisk = 0;
+  static constexpr std::uint8_t PurposeCD = 1;
+  static constexpr std::uint8_t PurposeHTML = 2;
+  static constexpr std::uint8_t PurposeGraphics = 3;
+  static constexpr std::uint8_t PurposePreview = 4;
+
+  // Texts shown or raised by a run.
+  static constexpr const char* FailedText = "Slide show output failed. \r\n\r\n%s";
+  static constexpr const char* AbortedText = "Slide show output aborted";
+  static constexpr const char* ProjectFileName = "AUTOSHOW.VLP";
+
+  TPrjVisitorOutput();
+  ~TPrjVisitorOutput() override;
+
+  void Setup(TPrjDataSaved* project, std::uint8_t purpose, const std::string& destFolder, bool includePlayer,
+             bool autorun, bool split, std::uint8_t format, std::uint8_t colourDepth,
+             std::uint8_t colourReduction, const QImage* userPalette, int jpegQuality,
+             bool displayIconTextInMenus, bool dropImageSlideTexts, bool keepSourceNames, bool singleFile,
+             int minDigits, bool preventGfxChange);
+  // Runs the walk (range: only RangeFirst..RangeLast, given as indexes of the source project) and
+  // writes what follows it (autorun file, single executable). True when everything was written and
+  // the user did not cancel. A failure is shown as FailedText and then raised as EAbort; an abort is
+  // shown as AbortedText and gives false.
+  bool Run(bool rangeOnly);
+  // The program the output starts: "Start.exe" or the single executable's name.
+  std::string GetExeName() const;
+
+  void BeginVisit() override;
+  void EndVisit() override;
+  void BeforeNode() override;
+  void AfterNode() override;
+  // Graphics processing only (purposes 3 and 4).
+  void VisitImageNode(TImageNodeData& node) override;
+  // Checks the menu's row count; TPrjVisitorOutputFiles turns the menu into a frame node.
+  void VisitMenuNode(TMenuNodeData& node) override;
+  void VisitFrameNode(TFrameNodeData& node) override;
+  void VisitAudioNode(TAudioNode& node) override;
+  bool Execute(bool range) override;
+
+  // The names of this run (valid from BeginVisit on).
+  std::string GetOutputName(int nodeIndex, int objectIndex);
+  std::string NodeOutputName(int nodeIndex);
+
+  // Settings, stored by Setup.
+  bool IsSetUp = false;
+  TPrjDataSaved* SourceProject = nullptr;
+  std::uint8_t Purpose = 0;
+  std::string DestFolder;
+  bool IncludePlayer = false;
+  bool Autorun = false;
+  bool Split = false;
+  std::uint8_t Format = 2;
+  std::uint8_t ColourDepth = 2;
+  std::uint8_t ColourReduction = 0;
+  const QImage* UserPalette = nullptr;
+  int JpegQuality = 90;
+  bool DisplayIconTextInMenus = false;
+  bool DropImageSlideTexts = false;
+  bool KeepSourceNames = false;
+  bool SingleFile = false;
+  int MinDigits = 3;
+  bool PreventGfxChange = false;
+
+  // The output wizard's picture settings (crop, scale, fit, border); set by the caller before Run.
+  TOutputPictureSettings PictureSettings;
+  // Not owned; may stay null.
+  vl::OutputProgress* Progress = nullptr;
+  std::string JobTitle = "Generating Slide Show";
+
+  // The command that runs the finished output, set by Run: the program and its parameters (each
+  // quoted), or the single executable without parameters.
+  std::string RunProgram;
+  std::string RunParameters;
+
+  TInstalledFiles InstalledFiles;
+  // The message of the last failed run ("" after success or abort).
+  std::string FailureMessage;
+
+  // The settings a run reads from a project: its logo, and the picture settings the output wizard
+  // keeps with the project (for callers without the wizard).
+  static TLogoSettings LogoSettingsOf(const TPrjData& project);
+  static TOutputPictureSettings PictureSettingsOf(const TPrjData& project);
+
+ protected:
+  // Copies source to target (overwriting) unless reuse finds an earlier copy; returns the file used.
+  // A missing source raises "File \"%s\" not found in slide".
+  std::string CopyMediaFile(const std::string& source, const std::string& target, bool reuse);
+  // The menu must have a positive row count (a check violation otherwise).
+  void CheckMenuRowCount(const TMenuNodeData& menu) const;
+  // Writes the pictures of a frame for purposes 0, 1 and 4 and replaces texts that the replayer
+  // cannot draw by pictures.
+  void OutputFrameObjects(TFrameNodeData& node);
+  // The published project's folder (of SourceProject's file), for bare media names; "" when unsaved.
+  std::string ProjectFolder() const;
+  // A stored media path as it is opened: a bare name is taken from the project's folder.
+  std::string ResolveMedia(const std::string& media) const;
+
+  // Hook of the HTML output: builds the slide's page after its flat picture was written.
+  virtual void AddSlideContent(TVLNodeData& node) {}
+
+  TOutputPictures& Pictures() { return *pictures_; }
+  TOutputNaming& Naming() { return *naming_; }
+
+  // TOutputNamingSource over the visited project.
+  int NodeKind(int nodeIndex) const override;
+  std::string NodeMediaFilePath(int nodeIndex) const override;
+  std::string& NodeOutputNameSlot(int nodeIndex) override;
+  bool IsPictureObject(int nodeIndex, int objectIndex) const override;
+  bool IsBackgroundPicture(int nodeIndex, int objectIndex) const override;
+
+ private:
+  void ConvertNodesToFrames();
+  bool RemoveMidiNodes();
+  void ShowNotices(bool midiRemoved);
+  std::vector<std::string> PalettePictures() const;
+  void ChoosePalette();
+
+  std::unique_ptr<TPrjDataSaved> copy_;
+  std::unique_ptr<TOutputPictures> pictures_;
+  std::unique_ptr<TOutputNaming> naming_;
+  bool rangeOnly_ = false;
+  int nodeNumber_ = 0;
+};
+
+class TPrjVisitorOutputFiles : public TPrjVisitorOutput {
+ public:
+  // The menu becomes a frame node of the same values with a linked picture per listed slide.
+  void VisitMenuNode(TMenuNodeData& node) override;
+};
+
+// A new visitor for the purpose, owned by the caller: HTML for 2, files for 0, 1, 3 and 4. A purpose
+// of 5 or more is a program error.
+std::unique_ptr<TPrjVisitorOutput> ProduceVisitor(std::uint8_t purpose);
+
+// The first page the last HTML run wrote (emptied at the start of every publishing run).
+std::string& OutputStartPage();
+
+// The program folder's "Elements" folder, from which the replayer, the stub and the navigation
+// pictures are copied.
+std::string ElementsFolder();
