@@ -475,6 +475,26 @@ std::unique_ptr<TInBitmap> TFrameNodeData::RenderToBitmap(bool release, TVLObjec
   return bitmap;
 }
 
+std::unique_ptr<TInBitmap> TFrameNodeData::RenderBackgroundToBitmap() {
+  VL_ASSERT(objects_.Count() > 0 && objects_.Get(0) != nullptr, "The frame has no objects");
+  const int width = std::clamp(GetFrameWidth(), 1, vl::kMaxObjectSize);
+  const int height = std::clamp(GetFrameHeight(), 1, vl::kMaxObjectSize);
+  auto frame = std::make_unique<TInBitmap>(width, height, vl::Color32FromARGB(255, 0, 0, 0));
+  TVLObject* background = objects_.Get(0);
+  background->SetLevel(2, frame.get());
+  auto* media = dynamic_cast<TVLMediaObject*>(background);
+  if (!media || !media->RenderedPicture || media->RenderedPicture->Empty()) return frame;
+  const vl::Bitmap32& picture = *media->RenderedPicture;
+  auto result =
+      std::make_unique<TInBitmap>(picture.Width(), picture.Height(), vl::Color32FromARGB(255, 0, 0, 0));
+  vl::CopyRect(*result, 0, 0, picture, picture.BoundsRect());
+  // Opaque like the frame it stands for.
+  vl::Color32* bits = result->Bits();
+  for (std::int64_t i = 0, n = std::int64_t{result->Width()} * result->Height(); i < n; ++i)
+    bits[i] |= 0xFF000000u;
+  return result;
+}
+
 void TFrameNodeData::LevelObjectsFrom(TVLObject* object, int level) {
   int index = objects_.IndexOf(object);
   if (index < 0) index = 0;

@@ -127,6 +127,11 @@ class TFrameNodeData : public TImageNodeData, public vl::FrameObjectOwner {
   // A node whose objects show this node's own picture (directly or through other nodes) gets a blank
   // picture for that inner showing instead of rendering itself again.
   std::unique_ptr<TInBitmap> RenderToBitmap(bool release, TVLObject* upTo);
+  // Used by the replayer only (printing and saving a slide): the background's picture alone. Object 0 is
+  // brought to level 2 over a black frame-sized picture; the result is a new opaque bitmap of the size
+  // of object 0's rendered picture with that picture at (0, 0), or the frame-sized picture when
+  // object 0 renders no picture. The caller owns it. A node without objects fails an assertion.
+  std::unique_ptr<TInBitmap> RenderBackgroundToBitmap();
   // The objects from object on brought to level 2 (RenderObjectsFrom) or 1 (LoadObjectsFrom) over the
   // rendered objects before it; FreeObjectsFrom drops them to level 0.
   void RenderObjectsFrom(TVLObject* object);

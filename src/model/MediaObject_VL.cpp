@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include "model/ModelHost.h"
+#include "model/NodeViewControl_VL.h"
+#include "model/PrjData_Prj.h"
 #include "model/transitions/Wipes_Prj.h"
 #include "pool/Assert.h"
 #include "pool/FastIniFile.h"
@@ -126,8 +128,26 @@ Bitmap32 ObjectPictureSource::TextPicture(const std::string& text) {
   return picture;
 }
 
+namespace {
+
+// The source used when no program installed its own (the editor's model and the tools): a linked node
+// shows its own rendered picture, as the editor lays it out. A node that shows itself, directly or
+// through others, gets a blank inner picture from its render guard, so links in circles end. A link
+// outside the node list (a damaged file) shows nothing rather than failing the whole frame.
+class NodeRenderingSource : public ObjectPictureSource {
+ public:
+  Bitmap32 NodePicture(TPrjData* project, int nodeIndex) override {
+    if (!project || nodeIndex < 0 || nodeIndex >= project->GetCount()) return {};
+    TVLNodeData* node = project->GetItem(nodeIndex);
+    std::unique_ptr<TInBitmap> picture = node ? node->CreateBitmap(false) : nullptr;
+    return picture ? Bitmap32(std::move(*picture)) : Bitmap32();
+  }
+};
+
+}  // namespace
+
 ObjectPictureSource& PictureSource() {
-  static ObjectPictureSource builtIn;
+  static NodeRenderingSource builtIn;
   return installedSource ? *installedSource : builtIn;
 }
 
@@ -449,7 +469,31 @@ bool TVLMediaObject::PrepareTransition(vl::Control* control, bool useDefaultWipe
   const int index = useDefaultWipe ? 2 : GetWipeIdx();
   Transition = std::make_unique<TWipeTransition>(
       TWipeUtils::CreateTransitionFor(group, index, Width(), Height(), GetIsBackground()));
+  OverParentStart.reset();
   return Transition->Effect != nullptr;
+}
+
+bool TVLMediaObject::PrepareTransitionOverParent(TNodeViewControl& view, bool useDefaultWipe) {
+  const int group = useDefaultWipe ? 0 : GetWipeGroupIdx();
+  const int index = useDefaultWipe ? 2 : GetWipeIdx();
+  Transition = std::make_unique<TWipeTransition>(
+      TWipeUtils::CreateTransitionFor(group, index, Width(), Height(), GetIsBackground()));
+  OverParentStart.reset();
+  VL_ASSERT(view.Surround != nullptr && view.Surround->SurroundVisible(), "3453411");
+  OverParentStart = std::make_unique<vl::Bitmap32>(view.Surround->SurroundPicture());
+  return Transition->Effect != nullptr;
+}
+
+void TVLMediaObject::SetClickHandler(TObjectClickHandler handler, void* data) {
+  if (handler) {
+    ClickData = data;
+    OnClick = [this, handler = std::move(handler)](vl::Control&) { handler(*this, ClickData); };
+    Cursor = TObjectCursor::HandPoint;
+  } else {
+    ClickData = nullptr;
+    OnClick = nullptr;
+    Cursor = TObjectCursor::Default;
+  }
 }
 
 void TVLMediaObject::ShowObject(bool applyBounds, bool withTransition) {
@@ -463,15 +507,20 @@ void TVLMediaObject::ShowObject(bool applyBounds, bool withTransition) {
                                              RenderedPicture->Height())
                               .Intersected(VisibleRootRect());
     try {
-      if (TransitionPlayer->Play(*Transition, *this, area)) TransitionAborted = true;
+      const bool aborted = OverParentStart
+                               ? TransitionPlayer->PlayOverParent(*Transition, *this, *OverParentStart)
+                               : TransitionPlayer->Play(*Transition, *this, area);
+      if (aborted) TransitionAborted = true;
     } catch (...) {
       Transition.reset();
+      OverParentStart.reset();
       Show();
       throw;
     }
   }
   Show();
   Transition.reset();
+  OverParentStart.reset();
   Invalidate();
 }
 

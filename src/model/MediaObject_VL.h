@@ -8,6 +8,7 @@
 // Where the two programs differ (how pictures are loaded, whether texts other than plain ones can be
 // drawn) a picture source installed at start-up decides; without one, files are read through QImage.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/text/TextLayout.h"
 
 struct TWipeTransition;
+class TNodeViewControl;
 
 namespace vl {
 
@@ -44,6 +46,14 @@ class ObjectTransitionPlayer {
  public:
   virtual ~ObjectTransitionPlayer() = default;
   virtual bool Play(TWipeTransition& transition, ::TVLObject& object, const Rect& area) = 0;
+  // Used by the replayer only: runs the transition over the whole area around the view (the full
+  // screen), from startPicture (that area as it showed before) to the area with the object shown.
+  // Without such an area the object appears at once.
+  virtual bool PlayOverParent(TWipeTransition& transition, ::TVLObject& object,
+                              const Bitmap32& startPicture) {
+    object.Show();
+    return false;
+  }
 };
 
 // Font styles (the element styles' set) and the stored style number "FontTypo": 0 regular, 1 bold,
@@ -64,6 +74,11 @@ extern bool TransitionAborted;
 
 class TVLMediaObject : public TVLObject {
  public:
+  // The pointer shown over the object.
+  enum class TObjectCursor { Default, HandPoint };
+  // Called on a click with the data given to SetClickHandler.
+  using TObjectClickHandler = std::function<void(TVLMediaObject& sender, void* data)>;
+
   static TPropDescrList* MediaDescriptors();
 
   TVLMediaObject(bool viaFactory, TPropValueList* parentProps);
@@ -75,6 +90,14 @@ class TVLMediaObject : public TVLObject {
   void PaintTo(vl::PaintContext& context) override;
   void ApplyAutoSize() override;
   bool PrepareTransition(vl::Control* control, bool useDefaultWipe) override;
+  // Used by the replayer only. The transition (the default wipe with useDefaultWipe) is prepared over
+  // the whole area around the view, which must be showing: the screen as it is now is the starting
+  // picture, so a frame of another size than the one before it changes the whole screen at once.
+  // Returns whether an effect was created.
+  bool PrepareTransitionOverParent(TNodeViewControl& view, bool useDefaultWipe);
+  // Used by the replayer only: a click on the object calls handler with data (the frame's player);
+  // the object shows the hand pointer while a handler is set. A null handler clears both.
+  void SetClickHandler(TObjectClickHandler handler, void* data);
   void ShowObject(bool applyBounds, bool withTransition) override;
   void Render(vl::Bitmap32* frame) override;
   void FreeRendered() override;
@@ -149,6 +172,11 @@ class TVLMediaObject : public TVLObject {
   int OffsetY = 0;
   bool KeepAspect = true;
   std::unique_ptr<TWipeTransition> Transition;
+  // Set with Transition by PrepareTransitionOverParent: the area around the view before the object
+  // shows (the transition's starting picture); dropped with the transition.
+  std::unique_ptr<vl::Bitmap32> OverParentStart;
+  TObjectCursor Cursor = TObjectCursor::Default;
+  void* ClickData = nullptr;
 
  protected:
   void Paint(vl::PaintContext& context) override;

@@ -32,10 +32,12 @@ void TNodeViewControl::PaintCheckerboard(vl::PaintContext& context) {
 void TNodeViewControl::Paint(vl::PaintContext& context) {
   // The control is opaque: without the checkerboard it shows black where no object lies, as the
   // frame bitmap does.
-  if (CheckerboardVisible)
+  if (CheckerboardVisible) {
     PaintCheckerboard(context);
-  else
+  } else {
     context.FillRect(ClientRect(), 0xFF000000u);
+    if (!Backdrop.Empty()) context.DrawBitmap(Backdrop, 0, 0);
+  }
 }
 
 void TNodeViewControl::DetachRendering() {
@@ -127,6 +129,34 @@ bool TNodeViewControl::Play(TWipeTransition& transition, TVLObject& object, cons
     throw;
   }
   live_ = nullptr;
+  ActiveRunner = nullptr;
+  Invalidate();
+  return end == vl::TransitionEnd::Aborted;
+}
+
+bool TNodeViewControl::PlayOverParent(TWipeTransition& transition, TVLObject& object,
+                                      const vl::Bitmap32& startPicture) {
+  if (!Surround || !transition.Effect) {
+    object.Show();
+    return false;
+  }
+  object.Show();
+  const vl::Bitmap32 newPicture = Surround->SurroundPicture();
+  if (newPicture.Empty() || newPicture.Width() != startPicture.Width() ||
+      newPicture.Height() != startPicture.Height())
+    return false;
+  transition.Effect->Prepare(startPicture, newPicture, newPicture.BoundsRect());
+  vl::SteadyEffectClock steady;
+  vl::TransitionRunner runner(Clock ? *Clock : static_cast<vl::EffectClock&>(steady));
+  runner.SetDurationMs(transition.Duration);
+  ActiveRunner = &runner;
+  vl::TransitionEnd end;
+  try {
+    end = runner.Run(*transition.Effect, Surround->SurroundPresenter());
+  } catch (...) {
+    ActiveRunner = nullptr;
+    throw;
+  }
   ActiveRunner = nullptr;
   Invalidate();
   return end == vl::TransitionEnd::Aborted;

@@ -14,6 +14,18 @@
 #include "platform/effects/EffectClock.h"
 #include "platform/effects/TransitionRunner.h"
 
+// Used by the replayer only: the area that holds the view on the screen (its full-screen box), seen
+// from the model. A transition over the view's parent is prepared and presented over all of it.
+class TViewSurround {
+ public:
+  virtual ~TViewSurround() = default;
+  virtual bool SurroundVisible() const = 0;
+  // What the area shows now, the view included, at the area's whole size.
+  virtual vl::Bitmap32 SurroundPicture() = 0;
+  // Presents canvases of the area's size over the whole area.
+  virtual vl::TransitionHost& SurroundPresenter() = 0;
+};
+
 class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {
  public:
   // The 54 x 54 background tile: white and silver squares of 27 pixels.
@@ -42,6 +54,10 @@ class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {
   // ObjectTransitionPlayer: runs the transition through Presenter and Clock; without a presenter the
   // object appears at once.
   bool Play(TWipeTransition& transition, TVLObject& object, const vl::Rect& area) override;
+  // Runs the transition over Surround from startPicture to the surround with the object shown;
+  // without a surround (or when its size changed meanwhile) the object appears at once.
+  bool PlayOverParent(TWipeTransition& transition, TVLObject& object,
+                      const vl::Bitmap32& startPicture) override;
 
   vl::FrameObjectOwner* Node = nullptr;
   vl::Bitmap32 CheckerboardTile;
@@ -55,6 +71,11 @@ class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {
   vl::EffectClock* Clock = nullptr;
   // The runner of the transition in progress, or null (the widget aborts it on a click or Esc).
   vl::TransitionRunner* ActiveRunner = nullptr;
+  // Used by the replayer only (not owned): the box around the view.
+  TViewSurround* Surround = nullptr;
+  // Used by the replayer only: shown where no object lies instead of black (the frame shown before,
+  // kept so the next frame's transitions start from it); empty when unused.
+  vl::Bitmap32 Backdrop;
 
  protected:
   void Paint(vl::PaintContext& context) override;
