@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include "model/Defs_Prj.h"
 #include "model/ModelHost.h"
 #include "model/NodeViewControl_VL.h"
 #include "model/PrjData_Prj.h"
