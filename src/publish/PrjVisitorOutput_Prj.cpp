@@ -18,6 +18,7 @@
 #include "pool/kestroError.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
+#include "publish/PrjVisitorOutputHTML_Prj.h"
 #include "publish/SingleFileOutput_Prj.h"
 
 namespace fs = std::filesystem;
@@ -133,8 +134,7 @@ std::unique_ptr<TPrjVisitorOutput> ProduceVisitor(std::uint8_t purpose) {
     case TPrjVisitorOutput::PurposePreview:
       return std::make_unique<TPrjVisitorOutputFiles>();
     case TPrjVisitorOutput::PurposeHTML:
-      // The HTML visitor.
-      return nullptr;
+      return std::make_unique<TPrjVisitorOutputHTML>();
     default:
       break;
   }
