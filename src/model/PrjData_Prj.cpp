@@ -2,6 +2,7 @@
 #include "pool/FlagScope.h"
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 
 #include "model/GlobalDefaults_Prj.h"
@@ -284,12 +285,22 @@ void TPrjData::InsertNode(int index, std::unique_ptr<TVLNodeData> node) {
             "InsertNode: index " + std::to_string(index) + " out of range");
   VL_ASSERT(GetCount() < MaxNodes, "InsertNode: the project is full");
   const int oldCount = GetCount();
-  RecordItemIndexes();
+  // Appending moves no node: the nodes already in the list keep their references, and only the new
+  // node's own references are mapped (those to nodes in the list stay, the rest become -1). Remapping
+  // every node on each append would make building a project of n nodes cost n * n.
+  const bool appends = index == oldCount;
+  if (!appends) RecordItemIndexes();
   node->OldIndex = -1;  // it was not in the list: no reference means it
   TVLNodeData* inserted = node.get();
   nodes_.insert(nodes_.begin() + index, std::move(node));
   inserted->SetOwner(this);
-  RemapNodeRefs(oldCount);
+  if (!appends) {
+    RemapNodeRefs(oldCount);
+  } else if (!Loading) {
+    std::vector<int> unchanged(static_cast<size_t>(oldCount));
+    std::iota(unchanged.begin(), unchanged.end(), 0);
+    inserted->RemapNodeRefs(unchanged);
+  }
   SetModified(true);
 }
 

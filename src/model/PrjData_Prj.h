@@ -39,7 +39,8 @@ class TPrjData {
   // without class or a node count beyond MaxNodes stops reading with a runtime or program error; the
   // nodes read before stay.
   virtual void LoadFromIniFile(const std::string& fileName, bool convert);
-  // Inserts before index (0..count) and takes ownership; references are kept valid.
+  // Inserts before index (0..count) and takes ownership; references are kept valid. Appending (index =
+  // count) moves no node, so only the new node's own references are mapped.
   virtual void InsertNode(int index, std::unique_ptr<TVLNodeData> node);
   virtual void AddNode(std::unique_ptr<TVLNodeData> node);
   // Frees the node at index; references to it become -1, the others are kept valid.
