@@ -175,6 +175,7 @@ void TPrjVisitorOutput::Setup(TPrjDataSaved* project, std::uint8_t purpose, cons
 }
 
 std::string TPrjVisitorOutput::GetExeName() const {
+  if (SingleFile && !SingleFileName.empty()) return ::GetExeName(true, SingleFileName, DestFolder);
   return ::GetExeName(SingleFile, SourceProject ? SourceProject->FileName : std::string(), DestFolder);
 }
 
@@ -434,8 +435,14 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
 }
 
 void TPrjVisitorOutput::VisitAudioNode(TAudioNode& node) {
-  if (Purpose == PurposePreview) return;
   const std::string media = node.GetMediaFilePath();
+  if (Purpose == PurposePreview) {
+    // The preview plays the file where it is; its project lies in another folder, where a bare name
+    // would find nothing.
+    if (!media.empty() && media.find_first_of("/\\") == std::string::npos)
+      node.SetMediaFilePath(ResolveMedia(media));
+    return;
+  }
   const std::string source = ResolveMedia(media);
   if (source.empty() || !fs::is_regular_file(source))
     throw Exception("Audio file \"" + media + "\" not found in slide " + std::to_string(CurrentIndex + 1));

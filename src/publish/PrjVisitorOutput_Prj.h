@@ -60,7 +60,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   // the user did not cancel. A failure is shown as FailedText and then raised as EAbort; an abort is
   // shown as AbortedText and gives false.
   bool Run(bool rangeOnly);
-  // The program the output starts: "Start.exe" or the single executable's name.
+  // The program the output starts: "Start.exe" or the single executable's name (after SingleFileName
+  // when set, else after the project file or the destination).
   std::string GetExeName() const;
 
   void BeginVisit() override;
@@ -98,6 +99,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   bool SingleFile = false;
   int MinDigits = 3;
   bool PreventGfxChange = false;
+  // A name for the single executable chosen by the caller; "" names it after the project.
+  std::string SingleFileName;
 
   // The output wizard's picture settings (crop, scale, fit, border); set by the caller before Run.
   TOutputPictureSettings PictureSettings;

@@ -1,0 +1,82 @@
+#include "PublishShow.h"
+
+#include <QImage>
+
+#include "TestEnvironment.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/SlideNodes_Prj.h"
+
+namespace fs = std::filesystem;
+
+namespace vl::test {
+
+PublishShow::PublishShow() : dir(MakeTempDir("source")), project(std::make_unique<TPrjDataSaved>()) {
+  project->FileName = (dir / "My show.VLP").string();
+  fs::create_directories(AppDir() / "Elements");
+  WriteFileBytes(AppDir() / "Elements" / "Start.exe", kStandInReplayer);
+  fs::permissions(AppDir() / "Elements" / "Start.exe", fs::perms::owner_all);
+}
+
+fs::path PublishShow::Picture(const std::string& name, int w, int h, unsigned rgb, const char* format) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(QColor::fromRgb(rgb));
+  const fs::path path = dir / name;
+  image.save(QString::fromStdString(path.string()), format);
+  return path;
+}
+
+TVLNodeData* PublishShow::Add(int kind) {
+  std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(kind, project->Settings.get(), project.get());
+  TVLNodeData* raw = node.get();
+  project->AddNode(std::move(node));
+  return raw;
+}
+
+TVLNodeData* PublishShow::AddImage(const std::string& picture) {
+  TVLNodeData* node = Add(TVLNodeData::KindImage);
+  node->SetMediaFilePath(picture);
+  return node;
+}
+
+TFrameNodeData* PublishShow::AddFrame(const std::string& background) {
+  auto* frame = static_cast<TFrameNodeData*>(Add(TVLNodeData::KindFrame));
+  static_cast<TVLImageObject*>(frame->GetObject(0))->SetNormPict_FileName(background);
+  return frame;
+}
+
+TVLNodeData* PublishShow::AddAudio(const std::string& file) {
+  TVLNodeData* node = Add(TVLNodeData::KindAudio);
+  node->SetMediaFilePath(file);
+  return node;
+}
+
+TVLTextObject* PublishShow::AddText(TFrameNodeData& frame, const std::string& text, bool effects, int top) {
+  auto* object = static_cast<TVLTextObject*>(frame.AddObject(TVLObject::TypeText, frame.GetObject(0)));
+  object->SetLeft(10);
+  object->SetTop(top);
+  object->SetWidth(120);
+  object->SetHeight(30);
+  object->SetText(text);
+  if (effects) object->SetFontTransp(40);
+  return object;
+}
+
+void PublishShow::Save() {
+  project->SaveToIniFile((dir / "My show.VLP").string());
+}
+
+std::unique_ptr<TPrjVisitorOutput> PublishShow::Visitor(std::uint8_t purpose, const fs::path& dest,
+                                                        bool includePlayer, bool autorun, bool singleFile) {
+  std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(purpose);
+  if (purpose == TPrjVisitorOutput::PurposePreview)
+    visitor->Setup(project.get(), purpose, dest.string(), false, false, false, 0, 2, 3, nullptr, 70, false,
+                   false, false, false, 3, false);
+  else
+    visitor->Setup(project.get(), purpose, dest.string(), includePlayer, autorun, false, 2, 2, 0, nullptr, 90,
+                   false, false, false, singleFile, 3, false);
+  visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(*project);
+  return visitor;
+}
+
+}  // namespace vl::test

@@ -1,0 +1,44 @@
+#pragma once
+// A small generated show for the publishing tests: real pictures and audio bytes in a source folder
+// and a project that uses them, saved as "My show.VLP" in that folder.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/PrjDataSaved_Prj.h"
+#include "publish/PrjVisitorOutput_Prj.h"
+
+class TFrameNodeData;
+class TVLTextObject;
+
+namespace vl::test {
+
+struct PublishShow {
+  // The program folder's Elements/ gets a stand-in replayer "Start.exe".
+  PublishShow();
+
+  std::filesystem::path dir;
+  std::unique_ptr<TPrjDataSaved> project;
+
+  // Writes a w x h picture of one colour (format "BMP" or "JPG").
+  std::filesystem::path Picture(const std::string& name, int w, int h, unsigned rgb, const char* format);
+  TVLNodeData* Add(int kind);
+  TVLNodeData* AddImage(const std::string& picture);
+  TFrameNodeData* AddFrame(const std::string& background);
+  TVLNodeData* AddAudio(const std::string& file);
+  // A text object on the frame's background; effects make it one the replayer cannot draw.
+  TVLTextObject* AddText(TFrameNodeData& frame, const std::string& text, bool effects, int top);
+
+  // The project saved beside its pictures (its file name stays "My show.VLP").
+  void Save();
+
+  // A visitor for the purpose set up like the output wizard with JPEG at quality 90.
+  std::unique_ptr<TPrjVisitorOutput> Visitor(std::uint8_t purpose, const std::filesystem::path& dest,
+                                             bool includePlayer = true, bool autorun = false,
+                                             bool singleFile = false);
+
+  static constexpr const char* kStandInReplayer = "#!/bin/sh\necho stand-in replayer \"$@\"\n";
+};
+
+}  // namespace vl::test

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "PublishShow.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/SlideNodes_Prj.h"
+#include "pool/Exceptions.h"
+#include "publish/PrjVisitorOutput_Prj.h"
+
+namespace fs = std::filesystem;
+using vl::test::MakeTempDir;
+using vl::test::PublishShow;
+using vl::test::ReadFileBytes;
+using vl::test::WriteFileBytes;
+
+namespace {
+
+constexpr const char* kFailed = "Slide show output failed. \r\n\r\n";
+
+std::unique_ptr<TPrjDataSaved> LoadPublished(const fs::path& dest) {
+  auto project = std::make_unique<TPrjDataSaved>();
+  project->LoadFromIniFile((dest / "AUTOSHOW.VLP").string(), true);
+  return project;
+}
+
+std::vector<int> Kinds(const TPrjData& project) {
+  std::vector<int> kinds;
+  for (int i = 0; i < project.GetCount(); ++i) kinds.push_back(project.GetItem(i)->GetKind());
+  return kinds;
+}
+
+// The picture files of a frame's picture objects, as stored.
+std::vector<std::string> PictureFiles(const TVLNodeData* node) {
+  std::vector<std::string> files;
+  const auto* frame = dynamic_cast<const TFrameNodeData*>(node);
+  for (int i = 0; frame && i < frame->GetObjectCount(); ++i)
+    if (auto* image = dynamic_cast<TVLImageObject*>(frame->GetObject(i)))
+      files.push_back(image->GetNormPict_FileName());
+  return files;
+}
+
+int TextObjects(const TVLNodeData* node) {
+  int count = 0;
+  const auto* frame = dynamic_cast<const TFrameNodeData*>(node);
+  for (int i = 0; frame && i < frame->GetObjectCount(); ++i)
+    if (dynamic_cast<TVLTextObject*>(frame->GetObject(i))) ++count;
+  return count;
+}
+
+QImage Decode(const fs::path& file) {
+  return QImage(QString::fromStdString(file.string()));
+}
+
+// A show of every kind the output handles: an image slide, a frame with a text the replayer cannot
+// draw and a plain one, an index slide, a template slide, the same song in two audio nodes, MIDI music
+// and a last frame.
+struct EveryKindShow : PublishShow {
+  EveryKindShow() {
+    Picture("beach.jpg", 640, 480, 0x3366CC, "JPG");
+    Picture("bg.bmp", 320, 240, 0x228822, "BMP");
+    WriteFileBytes(dir / "song.mp3", std::string(5000, 'm'));
+    WriteFileBytes(dir / "tune.mid", "MThd");
+    project->SetFrameWidth(320);
+    project->SetFrameHeight(240);
+    project->SetUseMaxSize(true);
+    project->SetMaxWidth(320);
+    project->SetMaxHeight(240);
+
+    AddImage("beach.jpg");
+    TFrameNodeData* frame = AddFrame("bg.bmp");
+    AddText(*frame, "Title", true, 10);
+    AddText(*frame, "plain words", false, 60);
+    Add(TVLNodeData::KindMenu);
+    auto* slide = static_cast<TFrameNodeData*>(Add(TVLNodeData::KindSlide));
+    static_cast<TVLImageObject*>(slide->GetObject(0))->SetNormPict_FileName("bg.bmp");
+    AddText(*slide, "Headline", true, 20);
+    AddAudio("song.mp3");
+    AddAudio("song.mp3");
+    AddAudio("tune.mid");
+    AddFrame("bg.bmp");
+    Save();
+  }
+};
+
+TEST(PublishVisitor, DiskOutputMakesAShowFolderThatNeedsNothingElse) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  EveryKindShow show;
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+
+  ASSERT_TRUE(visitor->Run(false));
+
+  EXPECT_EQ(ReadFileBytes(dest / "Start.exe"), PublishShow::kStandInReplayer);
+  EXPECT_EQ(visitor->RunProgram, "\"" + dest.string() + "/Start.exe\"");
+  EXPECT_EQ(visitor->RunParameters, "\"" + dest.string() + "/AUTOSHOW.VLP\"");
+  EXPECT_FALSE(fs::exists(dest / "AUTORUN.INF"));
+
+  const auto out = LoadPublished(dest);
+  // Image slide, index slide and template slide became frames; the MIDI music is gone.
+  EXPECT_EQ(Kinds(*out), (std::vector<int>{10, 10, 10, 10, 13, 13, 10}));
+  for (int i = 0; i < out->GetCount(); ++i) {
+    SCOPED_TRACE(i);
+    const TVLNodeData* node = out->GetItem(i);
+    std::vector<std::string> files = PictureFiles(node);
+    if (node->GetKind() == TVLNodeData::KindAudio) files.push_back(node->GetMediaFilePath());
+    // An index slide's background without picture stays without one.
+    files.erase(std::remove(files.begin(), files.end(), std::string()), files.end());
+    for (const std::string& file : files) {
+      EXPECT_EQ(file.find('/'), std::string::npos) << file << " is stored by its bare name";
+      EXPECT_TRUE(fs::is_regular_file(dest / file)) << "\"" << file << "\"";
+    }
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size())
+        << "one file per picture";
+  }
+  // Texts with effects became pictures; the plain text stays for the replayer to draw.
+  EXPECT_EQ(TextObjects(out->GetItem(1)), 1);
+  EXPECT_EQ(TextObjects(out->GetItem(3)), 0);
+
+  // The index slide shows a linked picture of each slide after it, each in a file of its own.
+  EXPECT_EQ(PictureFiles(out->GetItem(2)),
+            (std::vector<std::string>{"", "Slide003_Image1.JPG", "Slide003_Image2.JPG"}));
+  EXPECT_EQ(PictureFiles(out->GetItem(3)), (std::vector<std::string>{"Slide004.JPG", "Slide004_Image1.BMP"}));
+  EXPECT_EQ(PictureFiles(out->GetItem(0)).at(0), "Slide001.JPG");
+  const QImage slide = Decode(dest / "Slide001.JPG");
+  EXPECT_EQ(slide.width(), 320);
+  EXPECT_EQ(slide.height(), 240);
+  // Both audio nodes play the one copy, byte for byte the source.
+  EXPECT_EQ(out->GetItem(4)->GetMediaFilePath(), "Audio_005.MP3");
+  EXPECT_EQ(out->GetItem(5)->GetMediaFilePath(), "Audio_005.MP3");
+  EXPECT_EQ(ReadFileBytes(dest / "Audio_005.MP3"), ReadFileBytes(show.dir / "song.mp3"));
+  for (const auto& entry : fs::directory_iterator(dest)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find_first_of("?*:\"<>|\\ "), std::string::npos) << name;
+    EXPECT_NE(name.rfind("Audio_006", 0), 0u) << "the song is copied once";
+    EXPECT_NE(name.rfind("Music", 0), 0u) << "MIDI music is left out";
+  }
+  EXPECT_TRUE(dialogs->MessageTexts().empty());
+}
+
+TEST(PublishVisitor, EachPurposeWritesItsOwnSetOfFiles) {
+  struct Case {
+    std::uint8_t purpose;
+    bool player, autorun;
+    bool projectFile, audio, slidePicture, framePicture;
+  };
+  const Case cases[] = {
+      {TPrjVisitorOutput::PurposeDisk, true, false, true, true, true, true},
+      {TPrjVisitorOutput::PurposeCD, true, true, true, true, true, true},
+      {TPrjVisitorOutput::PurposeGraphics, false, false, false, true, true, false},
+      // The preview converts only what is neither BMP nor JPEG.
+      {TPrjVisitorOutput::PurposePreview, false, false, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.purpose));
+    vl::test::ScopedScriptedDialogs dialogs;
+    PublishShow show;
+    show.Picture("beach.jpg", 200, 150, 0x3366CC, "JPG");
+    show.Picture("bg.png", 64, 48, 0x884400, "PNG");
+    WriteFileBytes(show.dir / "song.wav", "RIFF....WAVE");
+    show.AddImage("beach.jpg");
+    show.AddFrame("bg.png");
+    show.AddAudio("song.wav");
+    show.Save();
+    const fs::path dest = MakeTempDir("dest");
+    auto visitor = show.Visitor(c.purpose, dest, c.player, c.autorun);
+
+    ASSERT_TRUE(visitor->Run(false));
+
+    EXPECT_EQ(fs::exists(dest / "AUTOSHOW.VLP"), c.projectFile);
+    EXPECT_EQ(fs::exists(dest / "Start.exe"), c.player);
+    EXPECT_EQ(fs::exists(dest / "Audio_003.WAV"), c.audio);
+    EXPECT_EQ(fs::exists(dest / "Slide001.JPG"), c.slidePicture);
+    EXPECT_EQ(fs::exists(dest / "Slide002.JPG") || fs::exists(dest / "Slide002.BMP"), c.framePicture);
+    if (c.autorun)
+      EXPECT_EQ(ReadFileBytes(dest / "AUTORUN.INF"), "[Autorun]\r\nOpen=\"Start.exe\"\r\n");
+    else
+      EXPECT_FALSE(fs::exists(dest / "AUTORUN.INF"));
+    if (c.purpose == TPrjVisitorOutput::PurposePreview) {
+      // The preview plays the JPEG and the song where they are; the PNG had to be converted.
+      const auto out = LoadPublished(dest);
+      EXPECT_EQ(PictureFiles(out->GetItem(0)).at(0), (show.dir / "beach.jpg").string());
+      EXPECT_EQ(PictureFiles(out->GetItem(1)).at(0), "Slide002.BMP");
+      EXPECT_EQ(out->GetItem(2)->GetMediaFilePath(), (show.dir / "song.wav").string());
+    }
+  }
+}
+
+TEST(PublishVisitor, FailuresAreReportedAndNothingPassesForSuccess) {
+  struct Case {
+    const char* what;
+    std::function<void(PublishShow&, fs::path&)> arrange;
+    std::string message;  // a piece of the failure text
+  };
+  const Case cases[] = {
+      {"missing audio file", [](PublishShow& s, fs::path&) { s.AddAudio("gone.mp3"); },
+       "Audio file \"gone.mp3\" not found in slide 2"},
+      {"destination is a file",
+       [](PublishShow&, fs::path& dest) {
+         dest /= "taken";
+         WriteFileBytes(dest, "x");
+       },
+       "taken"},
+      {"replayer missing",
+       [](PublishShow&, fs::path&) { fs::remove(vl::test::AppDir() / "Elements" / "Start.exe"); },
+       "Start.exe"},
+      {"picture cannot be written",
+       [](PublishShow&, fs::path& dest) { fs::create_directories(dest / "Slide001.JPG" / "in the way"); },
+       "Slide001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    PublishShow show;
+    show.Picture("beach.jpg", 40, 30, 0x3366CC, "JPG");
+    show.AddImage("beach.jpg");
+    fs::path dest = MakeTempDir("dest");
+    c.arrange(show, dest);
+    show.Save();
+    auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+
+    EXPECT_THROW(visitor->Run(false), EAbort);
+
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    EXPECT_EQ(dialogs->MessageTexts()[0].rfind(kFailed, 0), 0u) << dialogs->MessageTexts()[0];
+    EXPECT_NE(visitor->FailureMessage.find(c.message), std::string::npos) << visitor->FailureMessage;
+    EXPECT_EQ(visitor->FailureMessage, dialogs->MessageTexts()[0]);
+    EXPECT_FALSE(fs::exists(dest / "AUTOSHOW.VLP"));
+  }
+}
+
+TEST(PublishVisitor, TheSourceProjectIsNeverChanged) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  EveryKindShow show;
+  const auto saved = [&show](const char* name) {
+    const std::string file = show.project->FileName;
+    show.project->SaveToIniFile((show.dir / name).string());
+    show.project->FileName = file;
+    return ReadFileBytes(show.dir / name);
+  };
+  const std::string before = saved("before.VLP");
+  const int count = show.project->GetCount();
+  const fs::path dest = MakeTempDir("dest");
+
+  ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeDisk, dest)->Run(false));
+
+  EXPECT_EQ(show.project->GetCount(), count);
+  EXPECT_EQ(saved("after.VLP"), before);
+}
+
+TEST(PublishVisitor, UnchangedBackgroundsAreCopiedByteForByte) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  show.Picture("photo.JPEG", 300, 200, 0x123456, "JPG");
+  show.Picture("plain.bmp", 30, 20, 0x654321, "BMP");
+  show.project->SetUseMaxSize(true);
+  show.project->SetMaxWidth(100);
+  show.project->SetMaxHeight(100);
+  show.AddFrame("photo.JPEG");
+  show.AddFrame("plain.bmp");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  visitor->PreventGfxChange = true;
+
+  ASSERT_TRUE(visitor->Run(false));
+
+  EXPECT_EQ(ReadFileBytes(dest / "Slide001.jpeg"), ReadFileBytes(show.dir / "photo.JPEG"));
+  EXPECT_EQ(ReadFileBytes(dest / "Slide002.bmp"), ReadFileBytes(show.dir / "plain.bmp"));
+  const auto out = LoadPublished(dest);
+  EXPECT_EQ(PictureFiles(out->GetItem(0)).at(0), "Slide001.jpeg");
+}
+
+TEST(PublishVisitor, AnInheritedFrameSizeIsPublishedAsTheShowsOwn) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  show.Picture("bg.bmp", 30, 20, 0x654321, "BMP");
+  show.AddFrame("bg.bmp");
+  show.project->Settings->ValueByName("InheritFrameSize")->SetInherited();
+  show.Save();
+  const std::string width = "FrameWidth=" + std::to_string(show.project->GetFrameWidth()) + "\r\n";
+  ASSERT_EQ(ReadFileBytes(show.dir / "My show.VLP").find("FrameWidth="), std::string::npos);
+  const fs::path dest = MakeTempDir("dest");
+
+  ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeDisk, dest)->Run(false));
+
+  const std::string published = ReadFileBytes(dest / "AUTOSHOW.VLP");
+  EXPECT_NE(published.find(width), std::string::npos) << published;
+  EXPECT_NE(published.find("FrameHeight="), std::string::npos);
+}
+
+TEST(PublishVisitor, APreviewRangeKeepsItsNodesWhenMusicInFrontIsDropped) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  show.Picture("a.png", 30, 20, 0x111111, "PNG");
+  show.Picture("b.png", 30, 20, 0x222222, "PNG");
+  WriteFileBytes(show.dir / "tune.midi", "MThd");
+  show.AddFrame("a.png");
+  show.AddAudio("tune.midi");
+  show.AddFrame("a.png");
+  show.AddFrame("b.png");
+  show.AddFrame("a.png");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposePreview, dest);
+  visitor->RangeFirst = 2;
+  visitor->RangeLast = 3;
+
+  ASSERT_TRUE(visitor->Run(true));
+
+  const auto out = LoadPublished(dest);
+  ASSERT_EQ(out->GetCount(), 2);
+  // Nodes 3 and 4 of the whole project, named after their place in it.
+  EXPECT_EQ(PictureFiles(out->GetItem(0)).at(0), "Slide003.BMP");
+  EXPECT_EQ(PictureFiles(out->GetItem(1)).at(0), "Slide004.BMP");
+  EXPECT_EQ(Decode(dest / "Slide004.BMP").pixel(0, 0) & 0xFFFFFF, 0x222222u);
+  EXPECT_FALSE(fs::exists(dest / "Slide001.BMP"));
+  EXPECT_FALSE(fs::exists(dest / "Slide005.BMP"));
+}
+
+// Cancels once the given number of nodes are done.
+class CancellingProgress : public vl::OutputProgress {
+ public:
+  explicit CancellingProgress(int after) : after_(after) {}
+  void StartMainJob(const std::string& name, int length) override {
+    mainJob = name + " " + std::to_string(length);
+  }
+  void StartSubJob(const std::string& name, int) override { subJobs.push_back(name); }
+  void Step() override { ++steps; }
+  bool Cancelled() const override { return steps >= after_; }
+  void Finish() override { ++finished; }
+
+  std::string mainJob;
+  std::vector<std::string> subJobs;
+  int steps = 0;
+  int finished = 0;
+
+ private:
+  int after_;
+};
+
+TEST(PublishVisitor, CancellingStopsAfterTheCurrentNodeWithoutAMessage) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  show.Picture("a.png", 30, 20, 0x111111, "PNG");
+  for (int i = 0; i < 3; ++i) show.AddFrame("a.png");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  CancellingProgress progress(1);
+  visitor->Progress = &progress;
+
+  EXPECT_FALSE(visitor->Run(false));
+
+  EXPECT_EQ(progress.mainJob, "Generating Slide Show 3");
+  EXPECT_EQ(progress.subJobs, std::vector<std::string>{"Slide 1"});
+  EXPECT_EQ(progress.finished, 1);
+  EXPECT_TRUE(fs::exists(dest / "Slide001.JPG"));
+  EXPECT_FALSE(fs::exists(dest / "Slide002.JPG"));
+  // The walk itself completed: the project file of what was done is written.
+  EXPECT_TRUE(fs::exists(dest / "AUTOSHOW.VLP"));
+  EXPECT_TRUE(visitor->FailureMessage.empty());
+  EXPECT_TRUE(dialogs->MessageTexts().empty());
+}
+
+TEST(PublishVisitor, ProducingAVisitorForAnUnknownPurposeIsAProgramError) {
+  EXPECT_NE(ProduceVisitor(TPrjVisitorOutput::PurposePreview), nullptr);
+  EXPECT_THROW(ProduceVisitor(5), Exception);
+}
+
+}  // namespace

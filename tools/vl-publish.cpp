@@ -1,0 +1,194 @@
+// vl-publish IN.VLP --purpose 0|1|2|3|4 --to DIR [--single-file NAME]: publishes a project the way the
+// output wizard does, with the picture settings stored in the project and the wizard's defaults for
+// the rest (JPEG at quality 90, true colour, replayer included for purposes 0 and 1, autorun file for
+// purpose 1; purpose 4 as the editor's preview). --single-file packs purposes 0 and 1 into one
+// executable named after NAME. Progress goes to the terminal; the destination is created when
+// missing. Exit 0, or 1 with the message.
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/ModelHost.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "pool/DialogService.h"
+#include "pool/Exceptions.h"
+#include "publish/PrjVisitorOutput_Prj.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+  std::fprintf(
+      stderr,
+      "usage: vl-publish IN.VLP --purpose 0|1|2|3|4 --to DIR [--single-file NAME]\n"
+      "Publishes IN.VLP into DIR: 0 normal disk, 1 CD-ROM, 2 HTML pages, 3 graphics processing only,\n"
+      "4 preview.\n");
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "vl-publish: %s\n", message.c_str());
+  return 1;
+}
+
+// Texts of the system come with CR LF line ends; a terminal wants LF.
+std::string TerminalText(std::string text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r') out += c;
+  return out;
+}
+
+// Message boxes go to the terminal; questions are answered with their safe choice (No, Cancel) and
+// pickers are cancelled, since nobody is there to answer.
+class TerminalDialogs : public vl::DialogService {
+ public:
+  vl::MessageAnswer MessageBox(const vl::MessageRequest& request) override {
+    std::fprintf(stderr, "%s\n", TerminalText(request.text).c_str());
+    vl::MessageAnswer answer;
+    if (request.buttons & vl::mbNo)
+      answer.result = vl::ModalResult::No;
+    else if (request.buttons & vl::mbCancel)
+      answer.result = vl::ModalResult::Cancel;
+    else
+      answer.result = vl::ModalResult::OK;
+    return answer;
+  }
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  vl::FileDialogAnswer OpenFile(const vl::FileDialogRequest&) override { return {}; }
+  vl::FileDialogAnswer SaveFile(const vl::FileDialogRequest&) override { return {}; }
+  std::optional<std::string> SelectFolder(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> PickColor(int) override { return std::nullopt; }
+};
+
+// The neutral host, with the notices the user could silence printed instead of dropped.
+class TerminalHost : public vl::ModelHost {
+ public:
+  void InformSilenceable(const std::string&, const std::string& text) override {
+    std::fprintf(stderr, "note: %s\n", TerminalText(text).c_str());
+  }
+};
+
+class TerminalProgress : public vl::OutputProgress {
+ public:
+  void StartMainJob(const std::string& name, int length) override {
+    main_ = name;
+    length_ = length;
+    position_ = 0;
+    Print();
+  }
+  void StartSubJob(const std::string& name, int) override {
+    sub_ = name;
+    Print();
+  }
+  void Step() override {
+    ++position_;
+    Print();
+  }
+  bool Cancelled() const override { return false; }
+  void Finish() override {
+    if (printed_) std::fprintf(stderr, "\n");
+    printed_ = false;
+  }
+
+ private:
+  void Print() {
+    std::fprintf(stderr, "\r%s: %d/%d %s\033[K", main_.c_str(), position_, length_, sub_.c_str());
+    std::fflush(stderr);
+    printed_ = true;
+  }
+  std::string main_, sub_;
+  int length_ = 0;
+  int position_ = 0;
+  bool printed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);  // fonts for text objects
+
+  std::string in, to, singleFileName;
+  int purpose = -1;
+  bool singleFile = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--purpose" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (value.size() != 1 || value[0] < '0' || value[0] > '4') return Usage();
+      purpose = value[0] - '0';
+    } else if (arg == "--to" && i + 1 < argc) {
+      to = argv[++i];
+    } else if (arg == "--single-file" && i + 1 < argc) {
+      singleFile = true;
+      singleFileName = argv[++i];
+    } else if (in.empty() && arg.rfind("--", 0) != 0) {
+      in = arg;
+    } else {
+      return Usage();
+    }
+  }
+  if (in.empty() || to.empty() || purpose < 0) return Usage();
+  if (singleFile && purpose != TPrjVisitorOutput::PurposeDisk && purpose != TPrjVisitorOutput::PurposeCD)
+    return Fail("--single-file serves purposes 0 and 1 only");
+  std::error_code error;
+  // The reader takes a missing file for an empty project; here that would only hide a mistyped name.
+  if (!fs::is_regular_file(in, error)) return Fail("cannot read \"" + in + "\"");
+
+  vl::InstallDialogService(std::make_unique<TerminalDialogs>());
+  TerminalHost host;
+  vl::InstallModelHost(&host);
+  TerminalProgress progress;
+  int status = 0;
+  try {
+    TPrjDataSaved project;
+    const std::string file = fs::absolute(in).lexically_normal().string();
+    project.LoadFromIniFile(file, true);
+    project.FileName = file;
+
+    std::string dest = fs::absolute(to).lexically_normal().string();
+    while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
+    fs::create_directories(dest, error);
+    if (error) return Fail("cannot create \"" + dest + "\": " + error.message());
+
+    std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(static_cast<std::uint8_t>(purpose));
+    if (!visitor) return Fail("this output type is not available");
+    visitor->Progress = &progress;
+    if (purpose == TPrjVisitorOutput::PurposePreview) {
+      visitor->JobTitle = "Preparing \"" + fs::path(file).filename().string() + "\"";
+      visitor->Setup(&project, 4, dest, false, false, false, 0, 2, 3, nullptr, 70, false, false, false, false,
+                     3, false);
+    } else {
+      visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(project);
+      const bool player =
+          purpose == TPrjVisitorOutput::PurposeDisk || purpose == TPrjVisitorOutput::PurposeCD;
+      visitor->Setup(&project, static_cast<std::uint8_t>(purpose), dest, player,
+                     purpose == TPrjVisitorOutput::PurposeCD, false, 2, 2, 0, nullptr, 90, false, false,
+                     false, singleFile, 3, false);
+      visitor->SingleFileName = singleFileName;
+    }
+    if (visitor->Run(false)) {
+      std::printf("%s\n", visitor->RunProgram.c_str());
+    } else {
+      status = Fail(TPrjVisitorOutput::AbortedText);
+    }
+  } catch (const EAbort&) {
+    // The run showed its failure already.
+    status = 1;
+  } catch (const std::exception& e) {
+    status = Fail(e.what());
+  }
+  vl::InstallModelHost(nullptr);
+  return status;
+}
