@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "PublishShow.h"
+#include "ScriptedDialogService.h"
 #include "ShowExtraction.h"
 #include "TestEnvironment.h"
 #include "publish/SingleFileFormat.h"
@@ -115,6 +117,36 @@ TEST(Extractor, PackedShowExtractsRunsTheReplayerAndCleansUp) {
   const std::string folder = lines[2];
   EXPECT_EQ(fs::path(folder).parent_path(), tmp);
   EXPECT_EQ(fs::path(folder).filename().string().rfind("vellumark-show-", 0), 0u) << folder;
+  EXPECT_EQ(lines[0], folder + "/Start.exe");
+  EXPECT_EQ(lines[1], folder + "/AUTOSHOW.VLP");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+            (std::vector<std::string>{"AUTOSHOW.VLP", "Slide001.JPG", "Start.exe"}));
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the private folder is removed";
+}
+
+TEST(Extractor, ShowPublishedAsOneFileExtractsAndStartsItsReplayer) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  vl::test::PublishShow show;
+  MakeExecutable(vl::test::AppDir() / "Elements" / "Start.exe", kStandInReplayer);
+  fs::copy_file(VL_EXTRACTOR_STUB, vl::test::AppDir() / "Elements" / "Extractor.exe");
+  show.Picture("beach.jpg", 40, 30, 0x3366CC, "JPG");
+  show.AddImage("beach.jpg");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeCD, dest, true, true, true);
+  ASSERT_TRUE(visitor->Run(false));
+  const std::string exe = (dest / "My_show.exe").string();
+  EXPECT_EQ(visitor->RunProgram, exe);
+  EXPECT_EQ(ReadFileBytes(dest / "AUTORUN.INF"), "[Autorun]\r\nOpen=\"My_show.exe\"\r\n");
+  const fs::path tmp = MakeTempDir("show-tmp");
+  const fs::path record = MakeTempDir("record") / "args.txt";
+
+  const RunResult result = RunShow(exe, tmp, record);
+
+  EXPECT_EQ(result.ExitCode, 7) << result.Stderr;
+  const std::vector<std::string> lines = Lines(ReadFileBytes(record));
+  ASSERT_EQ(lines.size(), 6u) << ReadFileBytes(record);
+  const std::string folder = lines[2];
   EXPECT_EQ(lines[0], folder + "/Start.exe");
   EXPECT_EQ(lines[1], folder + "/AUTOSHOW.VLP");
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
