@@ -64,8 +64,8 @@ std::string TPrjIniFileSaver::NodeSectionName(int index) const {
 }
 
 void TPrjIniFileSaver::OpenFile() {
-  Ini = std::make_unique<TFastMemIniFile>(FileName);
-  Ini->Clear();
+  // Nothing of an older file survives: the file is not read at all.
+  Ini = std::make_unique<TFastMemIniFile>(FileName, TFastMemIniFile::TStartEmpty{});
 }
 
 void TPrjIniFileSaver::CloseFile() {

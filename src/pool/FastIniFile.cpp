@@ -498,6 +498,8 @@ TFastMemIniFile::TFastMemIniFile(const std::string& fileName) : TCustomFastIniFi
   LoadValues();
 }
 
+TFastMemIniFile::TFastMemIniFile(const std::string& fileName, TStartEmpty) : TCustomFastIniFile(fileName) {}
+
 TFastMemIniFile::~TFastMemIniFile() = default;
 
 void TFastMemIniFile::LoadValues() {

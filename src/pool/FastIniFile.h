@@ -83,6 +83,10 @@ class TFastMemIniFile : public TCustomFastIniFile {
  public:
   // Remembers the name and loads the file; a missing file or an empty name gives an empty INI.
   explicit TFastMemIniFile(const std::string& fileName);
+  // Remembers the name but starts empty without reading the file: for a writer that replaces the whole
+  // file, where reading the old content only to clear it would cost as much as the write.
+  struct TStartEmpty {};
+  TFastMemIniFile(const std::string& fileName, TStartEmpty);
   ~TFastMemIniFile() override;
 
   std::string ReadString(const std::string& section, const std::string& ident,
