@@ -152,12 +152,14 @@ bool TNodeViewControl::PlayOverParent(TWipeTransition& transition, TVLObject& ob
   ActiveRunner = &runner;
   vl::TransitionEnd end;
   try {
-    end = runner.Run(*transition.Effect, Surround->SurroundPresenter());
+    end = runner.Run(*transition.Effect, Surround->BeginPresenting());
   } catch (...) {
     ActiveRunner = nullptr;
+    Surround->EndPresenting();
     throw;
   }
   ActiveRunner = nullptr;
+  Surround->EndPresenting();
   Invalidate();
   return end == vl::TransitionEnd::Aborted;
 }

@@ -22,8 +22,10 @@ class TViewSurround {
   virtual bool SurroundVisible() const = 0;
   // What the area shows now, the view included, at the area's whole size.
   virtual vl::Bitmap32 SurroundPicture() = 0;
-  // Presents canvases of the area's size over the whole area.
-  virtual vl::TransitionHost& SurroundPresenter() = 0;
+  // A transition over the whole area begins: canvases of the area's size are presented through the
+  // host returned, over everything inside the area, until EndPresenting.
+  virtual vl::TransitionHost& BeginPresenting() = 0;
+  virtual void EndPresenting() = 0;
 };
 
 class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {

@@ -6,16 +6,24 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
 
+#include "model/ImageNodes_Prj.h"
 #include "model/PrjData_Prj.h"
 #include "model/PropValue.h"
+#include "platform/picture/FreeImageCodec.h"
 #include "platform/widgets/PostedMessage.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/Assert.h"
+#include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
+#include "pool/FlagScope.h"
 #include "pool/kestroError.h"
+#include "replayer/ui/PrintF_Prj.h"
+#include "replayer/ui/ShowFrame_VLV.h"
 
 namespace {
 
@@ -134,9 +142,10 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
   add("AudioMenuItem", "Audio", true, [](TShowController& c) { c.AudioMenuItemClick(); });
   add("TransitionsMenuItem", "Transitions", true, [](TShowController& c) { c.TransitionsMenuItemClick(); });
   popup_->addSeparator()->setObjectName("N1");
-  add("PrintSetup1", "Print Setup...", false, [](TShowController&) {});
-  add("PrintMenuItem", "Print...", false, [](TShowController&) {});
-  add("SaveSlideImageAsMenuItem", "Save Slide Image as...", false, [](TShowController&) {});
+  add("PrintSetup1", "Print Setup...", false, [this](TShowController&) { PrintSetup1Click(); });
+  add("PrintMenuItem", "Print...", false, [this](TShowController&) { PrintMenuItemClick(); });
+  add("SaveSlideImageAsMenuItem", "Save Slide Image as...", false,
+      [this](TShowController&) { SaveSlideImageAsMenuItemClick(); });
   popup_->addSeparator()->setObjectName("N3");
   add("ExitMenuItem", "Exit (Esc, Alt+F4)", false, [](TShowController& c) { c.ExitMenuItemClick(); });
   traceForm_ = std::make_unique<TTraceForm>();
@@ -170,6 +179,9 @@ TMainForm::~TMainForm() {
   // Workers still waiting for the GUI thread are released before anything they use goes.
   sync_.Shutdown();
   controller_.SetRing(nullptr);
+  // The frame's objects leave the view before the project that owns them goes.
+  displayer_.reset();
+  if (screenCursorSet_) QGuiApplication::restoreOverrideCursor();
 }
 
 QAction* TMainForm::MenuItem(const char* name) const {
@@ -318,12 +330,24 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 }
 
 void TMainForm::CreateDisplayer() {
-  // The frame displayer takes this place; until then the frame shows as the form's own ground.
-  displayerMade_ = true;
+  VL_ASSERT(displayer_ == nullptr, "The frame displayer exists already");
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize size = screen != nullptr ? screen->geometry().size() : this->size();
+  displayer_ = std::make_unique<TFrameDisplayer>(*this, controller_, static_cast<TShowView&>(*this), popup_,
+                                                 vl::Point{size.width(), size.height()});
+  // The ground around a frame smaller than the screen: the project's frame colour (0x00BBGGRR).
+  TPropValue* color =
+      project_ && project_->Settings ? project_->Settings->ValueByName("FrameColor", true) : nullptr;
+  if (color != nullptr) {
+    const int bgr = color->GetColor();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    setPalette(pal);
+  }
   delete splashImage_;
   splashImage_ = nullptr;
   noteLabel_->hide();
-  update();
+  repaint();
 }
 
 void TMainForm::ShowOutro() {
@@ -364,34 +388,47 @@ void TMainForm::SetCursorTimer(bool enabled) {
 }
 
 void TMainForm::SetScreenCursor(TShowCursor cursor) {
+  // The default lets each control's own cursor show (the forward arrow over a slide, the hand over a
+  // link); any other screen cursor stands over all of them, as the hidden one must.
+  QCursor shape;
   switch (cursor) {
+    case TShowCursor::Default:
+      if (screenCursorSet_) QGuiApplication::restoreOverrideCursor();
+      screenCursorSet_ = false;
+      return;
     case TShowCursor::NoCursor:
-      setCursor(Qt::BlankCursor);
+      shape = QCursor(Qt::BlankCursor);
       break;
     case TShowCursor::HourGlass:
-      setCursor(Qt::WaitCursor);
+      shape = QCursor(Qt::WaitCursor);
       break;
     case TShowCursor::Pause:
-      setCursor(Qt::ForbiddenCursor);
+      shape = QCursor(Qt::ForbiddenCursor);
       break;
     case TShowCursor::Hand:
-      setCursor(Qt::PointingHandCursor);
+      shape = QCursor(Qt::PointingHandCursor);
       break;
     case TShowCursor::Forward:
-    case TShowCursor::Default:
-      setCursor(Qt::ArrowCursor);
+      shape = TFrameDisplayer::ForwardCursor();
       break;
   }
+  if (screenCursorSet_)
+    QGuiApplication::changeOverrideCursor(shape);
+  else
+    QGuiApplication::setOverrideCursor(shape);
+  screenCursorSet_ = true;
 }
 
 void TMainForm::Beep() {
   QApplication::beep();
 }
 
-void TMainForm::ScrollBy(int) {}
+void TMainForm::ScrollBy(int dy) {
+  if (displayer_) displayer_->ScrollBy(dy);
+}
 
 int TMainForm::PageScrollStep() const {
-  return height() - 50;
+  return displayer_ ? displayer_->PageScrollStep() : height() - 50;
 }
 
 void TMainForm::Trace(const std::string& text) {
@@ -429,4 +466,62 @@ int TMainForm::GetTimeOutSecs() const {
 }
 void TMainForm::SetTimeOutSecs(int value) {
   if (project_) project_->SetTimeOutSecs(value);
+}
+
+// ---- printing and saving the current slide ----------------------------------------------------------
+
+QPrinter& TMainForm::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+TFrameNodeData& TMainForm::CurrentFrameNode() const {
+  TRingList* ring = controller_.Ring();
+  VL_ASSERT(ring != nullptr && ring->Count() > 0, "There is no current slide");
+  TVLPlayer* player = ring->CurrentPlayer();
+  VL_ASSERT(player != nullptr && player->IsFrame(), "The current player is not a frame player");
+  auto* node = dynamic_cast<TFrameNodeData*>(player->Node);
+  VL_ASSERT(node != nullptr, "The current player is not a frame player");
+  return *node;
+}
+
+std::unique_ptr<vl::Bitmap32> TMainForm::SlideBitmap(TFrameNodeData& node) {
+  if (node.GetObjectCount() >= 3 &&
+      vl::ShowMessage(vl::MsgKind::Confirmation,
+                      "The slide has texts or images on top of it. \r\nDo you want to include these?",
+                      vl::mbYes | vl::mbNo) == vl::ModalResult::Yes)
+    return node.RenderToBitmap(false, nullptr);
+  return node.RenderBackgroundToBitmap();
+}
+
+void TMainForm::PrintSetup1Click() {
+  vl::FlagScope inDialog(controller_.InDialog);
+  QPrintDialog dialog(&Printer(), this);
+  dialog.setWindowTitle("Print Setup");
+  dialog.exec();
+}
+
+void TMainForm::PrintMenuItemClick() {
+  vl::FlagScope inDialog(controller_.InDialog);
+  TPrintForm form(this);
+  if (form.exec() != QDialog::Accepted) return;
+  const int percent = form.TrackBar1->value();
+  const std::unique_ptr<vl::Bitmap32> picture = SlideBitmap(CurrentFrameNode());
+  PrintSlidePicture(Printer(), *picture, percent);
+}
+
+void TMainForm::SaveSlideImageAsMenuItemClick() {
+  vl::FlagScope inDialog(controller_.InDialog);
+  TFrameNodeData& node = CurrentFrameNode();
+  vl::FileDialogRequest request;
+  request.defaultExt = "bmp";
+  request.overwritePrompt = false;
+  const vl::FileDialogAnswer answer = vl::Dialogs().SaveFile(request);
+  if (!answer.accepted || answer.files.empty() || answer.files[0].empty()) return;
+  std::string fileName = answer.files[0];
+  // A name without an extension takes the default one, as the dialog would give it.
+  const std::size_t slash = fileName.find_last_of('/');
+  if (fileName.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) fileName += ".bmp";
+  const std::unique_ptr<vl::Bitmap32> picture = SlideBitmap(node);
+  vl::ReplaceFileAtomically(fileName, vl::picture::EncodeWithFreeImage(*picture, "bmp", 0, fileName));
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Bitmap32.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/Synchronize.h"
 #include "replayer/div/RingBuilder.h"
@@ -21,6 +22,9 @@
 #include "replayer/ui/TraceF_Prj.h"
 
 class TPrjData;
+class QPrinter;
+class TFrameDisplayer;
+class TFrameNodeData;
 
 class TMainForm : public QWidget, private TShowView, private TShowSettings {
  public:
@@ -39,6 +43,18 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   QMenu* PopupMenu() const { return popup_; }
   TTraceForm& TraceForm() { return *traceForm_; }
   QAction* MenuItem(const char* name) const;
+  // The frame displayer: null until the first frame is to be shown.
+  TFrameDisplayer* Displayer() const { return displayer_.get(); }
+  // The printer that Print Setup chooses and Print prints on.
+  QPrinter& Printer();
+  // The popup menu's print and save commands. Each holds the controller's InDialog while it runs,
+  // however it ends; Print and Save need the current player to be a frame's.
+  void PrintSetup1Click();
+  void PrintMenuItemClick();
+  void SaveSlideImageAsMenuItemClick();
+  // The picture of a frame to print or save: the whole frame when the user wants the objects on top
+  // (asked only when there are more than the background and its border), else the background alone.
+  static std::unique_ptr<vl::Bitmap32> SlideBitmap(TFrameNodeData& node);
 
  protected:
   bool event(QEvent* e) override;
@@ -60,7 +76,7 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
 
   // TShowView
   void CreateDisplayer() override;
-  bool HasDisplayer() const override { return displayerMade_; }
+  bool HasDisplayer() const override { return displayer_ != nullptr; }
   void ShowOutro() override;
   void HideOutro() override;
   void CloseShow() override;
@@ -103,7 +119,12 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   QPoint lastMouse_{-1, -1};
   std::deque<std::string> trace_;
   std::unique_ptr<TTraceForm> traceForm_;
-  bool displayerMade_ = false;
+  // The node of the current frame player (asserted).
+  TFrameNodeData& CurrentFrameNode() const;
+  std::unique_ptr<TFrameDisplayer> displayer_;
+  std::unique_ptr<QPrinter> printer_;
+  // The screen cursor stands over every control's own while it is not the default.
+  bool screenCursorSet_ = false;
   bool audioOnly_ = false;
   bool closing_ = false;
 };

@@ -1,0 +1,181 @@
+#include <QApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "pool/Exceptions.h"
+#include "replayer/StartUp_VLV.h"
+#include "replayer/ui/MainF_VLV.h"
+#include "replayer/ui/PrintF_Prj.h"
+
+namespace {
+
+bool ServeUntil(const std::function<bool()>& cond) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// One frame of 80 x 60: red background, its border, and (with picture) a green square at (10, 10).
+std::string WriteFrameShow(bool withPicture) {
+  std::string text =
+      "[Nodes]\nCount=1\n\n[Nodes0]\nKind=10\nObjectCount=" + std::string(withPicture ? "3" : "2") +
+      "\n\n"
+      "[Nodes0 Object0]\nType=3\nWidth=80\nHeight=60\nSolid=1\nIsBackground=1\nBkgColor=255\n\n"
+      "[Nodes0 Object1]\nType=1\nWidth=80\nHeight=60\nParentIdx=0\n\n";
+  if (withPicture)
+    text +=
+        "[Nodes0 "
+        "Object2]\nType=3\nLeft=10\nTop=10\nWidth=20\nHeight=20\nParentIdx=1\nSolid=1\nBkgColor=65280\n\n";
+  text += "[Settings]\nVersion=3\nUseClicks=1\nInheritFrameSize=0\nFrameWidth=80\nFrameHeight=60\n";
+  const auto file = vl::test::MakeTempDir("show") / "AUTOSHOW.VLP";
+  vl::test::WriteFileBytes(file, text);
+  return file.string();
+}
+
+// A window playing the one-frame show, on its frame.
+class SlideWindow {
+ public:
+  explicit SlideWindow(bool withPicture) : file_(WriteFrameShow(withPicture)), form(file_, false) {
+    vl::SetReplayerProjectFile(file_);
+    form.show();
+    ok = ServeUntil([&] {
+      return form.Controller().State == TShowController::stShowing && !form.Controller().Preloading;
+    });
+  }
+  std::string file_;
+  TMainForm form;
+  bool ok = false;
+};
+
+// Answers the next modal dialog: the print form with the track bar at percent, or cancelled.
+void AnswerPrintForm(int percent, bool accept) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = dynamic_cast<TPrintForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->TrackBar1->setValue(percent);
+    if (accept)
+      dialog->accept();
+    else
+      dialog->reject();
+  });
+}
+
+TEST(PrintPlacementTest, TheLargestShapeKeepingRectangleScaledAndCentred) {
+  struct Case {
+    vl::Point page, picture;
+    int percent;
+    vl::Rect expected;
+  };
+  const Case cases[] = {
+      {{1000, 800}, {400, 200}, 100, {0, 150, 1000, 650}},  // wide picture: fills the width, enlarged
+      {{1000, 800}, {400, 200}, 50, {250, 275, 750, 525}},  // half of that, centred
+      {{1000, 800}, {400, 200}, 10, {450, 375, 550, 425}},
+      {{1000, 800}, {2000, 4000}, 100, {300, 0, 700, 800}},  // tall picture: fills the height, shrunk
+      {{1000, 800}, {2000, 4000}, 5, {480, 360, 520, 440}},  // below 10 counts as 10
+      {{1000, 800}, {2000, 4000}, 150, {300, 0, 700, 800}},  // above 100 counts as 100
+      {{10, 7}, {3, 3}, 50, {3, 1, 7, 5}},                   // 3.5 rounds to the even 4
+      {{10, 7}, {0, 3}, 50, {}},                             // nothing to place
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.picture.X << "x" << c.picture.Y << " at " << c.percent);
+    EXPECT_EQ(PrintPlacement(c.page, c.picture, c.percent), c.expected);
+  }
+}
+
+TEST(PrintFormTest, AsksForTheSizeFromTenToFullSize) {
+  TPrintForm form;
+  EXPECT_EQ(form.windowTitle(), "Print - Specify Print Size");
+  EXPECT_EQ(form.TrackBar1->minimum(), 10);
+  EXPECT_EQ(form.TrackBar1->maximum(), 100);
+  EXPECT_EQ(form.TrackBar1->value(), 50);
+}
+
+TEST(PrintSaveTest, PrintsTheSlideToAPdfFile) {
+  SlideWindow w(/*withPicture=*/true);
+  ASSERT_TRUE(w.ok);
+  const std::string pdf = (vl::test::MakeTempDir("print") / "slide.pdf").string();
+  QPrinter& printer = w.form.Printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::No);  // the background alone
+  AnswerPrintForm(100, true);
+  w.form.PrintMenuItemClick();
+  EXPECT_FALSE(w.form.Controller().InDialog);
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_EQ(dialogs->MessageTexts()[0],
+            "The slide has texts or images on top of it. \r\nDo you want to include these?");
+  const std::string bytes = vl::test::ReadFileBytes(pdf);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+
+  // Cancelled: nothing is printed, nothing asked.
+  std::filesystem::remove(pdf);
+  AnswerPrintForm(50, false);
+  w.form.PrintMenuItemClick();
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_FALSE(w.form.Controller().InDialog);
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+TEST(PrintSaveTest, SavesTheSlideAsABitmapFile) {
+  struct Case {
+    bool withPicture;
+    std::optional<vl::ModalResult> answer;  // nothing: no question
+    vl::Color32 atPicture;                  // the colour at (15, 15)
+  };
+  const Case cases[] = {
+      {true, vl::ModalResult::Yes, 0xFF00FF00},  // the whole frame
+      {true, vl::ModalResult::No, 0xFFFF0000},   // the background alone
+      {false, std::nullopt, 0xFFFF0000},         // background and border only: not asked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withPicture);
+    SlideWindow w(c.withPicture);
+    ASSERT_TRUE(w.ok);
+    vl::test::ScopedScriptedDialogs dialogs;
+    const std::string chosen = (vl::test::MakeTempDir("save") / "slide").string();
+    dialogs->AnswerFile({true, {chosen}, 1});
+    if (c.answer) dialogs->AnswerMessage(*c.answer);
+    w.form.SaveSlideImageAsMenuItemClick();
+    EXPECT_FALSE(w.form.Controller().InDialog);
+    EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+    ASSERT_EQ(dialogs->Recorded()[0].what, "save");
+    EXPECT_EQ(dialogs->Recorded()[0].file.defaultExt, "bmp");
+    const std::string bytes = vl::test::ReadFileBytes(chosen + ".bmp");
+    ASSERT_EQ(bytes.substr(0, 2), "BM");
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "BMP"));
+    EXPECT_EQ(image.size(), QSize(80, 60));
+    EXPECT_EQ(image.pixel(15, 15), c.atPicture);
+    EXPECT_EQ(image.pixel(70, 50), 0xFFFF0000);
+  }
+}
+
+TEST(PrintSaveTest, AFailedSaveLeavesTheDialogStateClear) {
+  SlideWindow w(/*withPicture=*/false);
+  ASSERT_TRUE(w.ok);
+  vl::test::ScopedScriptedDialogs dialogs;
+  const std::string chosen = (vl::test::MakeTempDir("save") / "missing" / "slide.bmp").string();
+  dialogs->AnswerFile({true, {chosen}, 1});
+  EXPECT_THROW(w.form.SaveSlideImageAsMenuItemClick(), EFCreateError);
+  EXPECT_FALSE(w.form.Controller().InDialog);
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+
+  // Cancelled: nothing written.
+  dialogs->AnswerFile({false, {}, 1});
+  w.form.SaveSlideImageAsMenuItemClick();
+  EXPECT_FALSE(w.form.Controller().InDialog);
+}
+
+}  // namespace
