@@ -12,6 +12,7 @@
 #include "pool/DialogService.h"
 #include "pool/kestroEssentials.h"
 #include "replayer/StartUp_VLV.h"
+#include "replayer/players/ShowPlayerFactory.h"
 #include "replayer/ui/MainF_VLV.h"
 
 int main(int argc, char** argv) {
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   }
   vl::SetReplayerProjectFile(start.ProjectFile);
 
-  TMainForm form(start.ProjectFile, start.ShowSplash);
+  TMainForm form(start.ProjectFile, start.ShowSplash, std::make_unique<TShowPlayerFactory>());
   form.showFullScreen();
   return QApplication::exec();
 }

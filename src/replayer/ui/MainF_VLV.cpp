@@ -14,6 +14,8 @@
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjData_Prj.h"
 #include "model/PropValue.h"
+#include "model/transitions/Wipes_Prj.h"
+#include "platform/kestroGfxUtils.h"
 #include "platform/picture/FreeImageCodec.h"
 #include "platform/widgets/PostedMessage.h"
 #include "pool/ApplicationTitle.h"
@@ -22,6 +24,7 @@
 #include "pool/DialogService.h"
 #include "pool/FlagScope.h"
 #include "pool/kestroError.h"
+#include "replayer/players/ShowPlayerFactory.h"
 #include "replayer/ui/PrintF_Prj.h"
 #include "replayer/ui/ShowFrame_VLV.h"
 
@@ -71,6 +74,11 @@ QPixmap BuiltInPicture(const QString& text) {
 bool SettingBool(TPrjData& project, const char* name) {
   TPropValue* value = project.Settings ? project.Settings->ValueByName(name, true) : nullptr;
   return value != nullptr && value->GetBool();
+}
+
+int SettingInt(TPrjData& project, const char* name, int fallback) {
+  TPropValue* value = project.Settings ? project.Settings->ValueByName(name, true) : nullptr;
+  return value != nullptr ? value->GetInt() : fallback;
 }
 
 }  // namespace
@@ -139,7 +147,10 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
   add("PauseMenuItem", "Pause", true, [](TShowController& c) { c.PauseMenuItemClick(); });
   add("AutoAdvanceMenuItem", "Auto Advance (%d secs in general)", true,
       [](TShowController& c) { c.AutoAdvanceMenuItemClick(); });
-  add("AudioMenuItem", "Audio", true, [](TShowController& c) { c.AudioMenuItemClick(); });
+  add("AudioMenuItem", "Audio", true, [this](TShowController& c) {
+    c.AudioMenuItemClick();
+    audio_->AudioMenuChecked = c.AudioChecked;
+  });
   add("TransitionsMenuItem", "Transitions", true, [](TShowController& c) { c.TransitionsMenuItemClick(); });
   popup_->addSeparator()->setObjectName("N1");
   add("PrintSetup1", "Print Setup...", false, [this](TShowController&) { PrintSetup1Click(); });
@@ -167,9 +178,74 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
   QObject::connect(&outroTimer_, &QTimer::timeout, this,
                    [this] { Guarded([this] { controller_.OutroTimerTimer(); }); });
   SetSplashTimer(showSplash);
+  SetUpPlayers();
   controller_.UpdateControls();
   SyncMenu();
   vl::PostMessage(this, kSetUpMessage);
+}
+
+void TMainForm::SetUpPlayers() {
+  // Objects of the show load their pictures through the replayer's own loader; transitions give way
+  // to a click or a key.
+  previousPictureSource_ = vl::InstallPictureSource(&pictureSource_);
+  TWipeUtils::AbortOnUserInput = true;
+  mixerOwner_ = std::make_unique<TDSAudioPlayer>();
+  mainChannel_ = std::make_unique<TAudioChannel>(*mixerOwner_);
+  secondChannel_ = std::make_unique<TAudioChannel>(*mixerOwner_);
+  TShowAudio::Services services = TShowAudio::SystemServices();
+  services.Trace = [this](const std::string& text) { controller_.Trace(text); };
+  audio_ = std::make_unique<TShowAudio>(*mixerOwner_, *mainChannel_, *secondChannel_, TShowAudioSettings{},
+                                        std::move(services));
+  audio_->InitAudio(vl::ApplicationTitle());
+  if (auto* real = dynamic_cast<TShowPlayerFactory*>(factory_.get())) {
+    playerContext_ = &real->Context;
+    TShowPlayerContext& context = *playerContext_;
+    context.Controller = &controller_;
+    context.Audio = audio_.get();
+    const QRect screen = QGuiApplication::primaryScreen() != nullptr
+                             ? QGuiApplication::primaryScreen()->geometry()
+                             : QRect(0, 0, width(), height());
+    context.ScreenWidth = screen.width();
+    context.ScreenHeight = screen.height();
+    context.PaletteDisplay = IsPaletteDisplay();
+    context.Sync = &sync_;
+    context.ShowFrame = [this](TFrameNodeData& node) { ShowFrameNode(node); };
+    context.HideFrame = [this] { HideFrameNode(); };
+    context.SetCaption = [this](const std::string& caption) {
+      setWindowTitle(QString::fromStdString(caption));
+    };
+  }
+}
+
+void TMainForm::ApplyProjectAudioSettings() {
+  TShowAudioSettings settings;
+  settings.PauseMainChanneOn = SettingBool(*project_, "PauseMainChanneOn");
+  settings.LowerMainChannelVolumePercent = SettingInt(*project_, "LowerMainChannelVolumePercent", 30);
+  settings.FadeOutPreviousDurationSecs = SettingInt(*project_, "FadeOutPreviousDurationSecs", 3);
+  audio_->Settings = settings;
+  audio_->AudioOnly = audioOnly_;
+}
+
+// The frame displayer exists from the show's start (the controller makes it before the first run).
+void TMainForm::ShowFrameNode(TFrameNodeData& node) {
+  VL_ASSERT(displayer_ != nullptr, "A frame runs before the frame displayer exists");
+  displayer_->Show(node);
+}
+
+void TMainForm::HideFrameNode() {
+  if (displayer_ != nullptr) displayer_->Hide();
+}
+
+void TMainForm::AudioRampStep() {
+  audio_->RampStepIdle();
+}
+
+void TMainForm::SetChannelsFullVolume() {
+  audio_->BackFromOutro();
+}
+
+void TMainForm::StopAudio() {
+  audio_->AudioMenuItemClick(false);
 }
 
 TMainForm::~TMainForm() {
@@ -182,6 +258,7 @@ TMainForm::~TMainForm() {
   // The frame's objects leave the view before the project that owns them goes.
   displayer_.reset();
   if (screenCursorSet_) QGuiApplication::restoreOverrideCursor();
+  vl::InstallPictureSource(previousPictureSource_);
 }
 
 QAction* TMainForm::MenuItem(const char* name) const {
@@ -216,8 +293,10 @@ void TMainForm::Load() {
     noteLabel_->repaint();
     project_ = std::make_unique<TPrjData>();
     project_->LoadFromIniFile(projectFile_, true);
+    if (playerContext_ != nullptr) playerContext_->Project = project_.get();
     TBuiltRing built = BuildRing(*project_, *factory_);
     audioOnly_ = built.AudioOnly;
+    ApplyProjectAudioSettings();
     controller_.SetRing(std::move(built.Ring));
     controller_.UseClicks = project_->GetUseClicks();
     if (controller_.Ring()->Count() == 0) {
@@ -356,6 +435,7 @@ void TMainForm::ShowOutro() {
   outroPanel_->show();
   outroPanel_->raise();
   repaint();
+  audio_->ShowOutro();
 }
 
 void TMainForm::HideOutro() {

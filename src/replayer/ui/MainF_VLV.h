@@ -17,14 +17,18 @@
 #include "platform/Bitmap32.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/Synchronize.h"
+#include "replayer/AudioPlayer.h"
+#include "replayer/LoadGfx_VL.h"
+#include "replayer/ShowAudio.h"
 #include "replayer/div/RingBuilder.h"
 #include "replayer/ui/ShowController.h"
 #include "replayer/ui/TraceF_Prj.h"
 
+class TFrameNodeData;
 class TPrjData;
 class QPrinter;
 class TFrameDisplayer;
-class TFrameNodeData;
+struct TShowPlayerContext;
 
 class TMainForm : public QWidget, private TShowView, private TShowSettings {
  public:
@@ -55,6 +59,8 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   // The picture of a frame to print or save: the whole frame when the user wants the objects on top
   // (asked only when there are more than the background and its border), else the background alone.
   static std::unique_ptr<vl::Bitmap32> SlideBitmap(TFrameNodeData& node);
+  // The show's audio channels (opened when the window is made; silent without a sound device).
+  TShowAudio& Audio() { return *audio_; }
 
  protected:
   bool event(QEvent* e) override;
@@ -87,9 +93,9 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   void Beep() override;
   void ScrollBy(int dy) override;
   int PageScrollStep() const override;
-  void AudioRampStep() override {}
-  void SetChannelsFullVolume() override {}
-  void StopAudio() override {}
+  void AudioRampStep() override;
+  void SetChannelsFullVolume() override;
+  void StopAudio() override;
   void Trace(const std::string& text) override;
   void HideWindow() override;
   void Terminate() override;
@@ -127,4 +133,19 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   bool screenCursorSet_ = false;
   bool audioOnly_ = false;
   bool closing_ = false;
+
+  // The players' side: their context (in the real factory; null with stand-ins), the frame
+  // displayer's calls they make, the audio. Freed in reverse order: the channel logic before the
+  // channels before their mixer.
+  void SetUpPlayers();
+  void ApplyProjectAudioSettings();
+  void ShowFrameNode(TFrameNodeData& node);
+  void HideFrameNode();
+  TShowPlayerContext* playerContext_ = nullptr;
+  vl::ReplayerPictureSource pictureSource_;
+  vl::ObjectPictureSource* previousPictureSource_ = nullptr;
+  std::unique_ptr<TDSAudioPlayer> mixerOwner_;
+  std::unique_ptr<TAudioChannel> mainChannel_;
+  std::unique_ptr<TAudioChannel> secondChannel_;
+  std::unique_ptr<TShowAudio> audio_;
 };

@@ -1,0 +1,426 @@
+#include "replayer/players/FramePlayer_VLV.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <typeinfo>
+
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/PrjData_Prj.h"
+#include "model/PropValue.h"
+#include "model/VLObject_VL.h"
+#include "platform/widgets/IdlePump.h"
+#include "platform/widgets/Synchronize.h"
+#include "pool/Assert.h"
+#include "pool/kestroError.h"
+#include "replayer/LoadGfx_VL.h"
+#include "replayer/div/ShowClock.h"
+#include "replayer/ui/ShowController.h"
+
+namespace {
+
+const QEvent::Type kThreadEndedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class ThreadEndedEvent : public QEvent {
+ public:
+  explicit ThreadEndedEvent(unsigned serial) : QEvent(kThreadEndedEvent), Serial(serial) {}
+  unsigned Serial;
+};
+
+// Frame sizes read from files, bounded as the model bounds them where it renders.
+int ClampFrameSide(int value) {
+  return std::clamp(value, 1, vl::kMaxObjectSize);
+}
+
+}  // namespace
+
+// Lives on the GUI thread as long as its player; runs the player's end handler for the thread the
+// event names, when that is still the player's thread.
+class TFramePlayerEndReceiver : public QObject {
+ public:
+  explicit TFramePlayerEndReceiver(std::function<void(unsigned)> onEnd) : onEnd_(std::move(onEnd)) {}
+  bool event(QEvent* e) override {
+    if (e->type() != kThreadEndedEvent) return QObject::event(e);
+    onEnd_(static_cast<ThreadEndedEvent*>(e)->Serial);
+    return true;
+  }
+
+ private:
+  std::function<void(unsigned)> onEnd_;
+};
+
+TFramePlayer::TFramePlayer(TVLNodeData* node, int nodeIndex, TShowPlayerContext& context)
+    : TVLPlayer(node, nodeIndex), context_(context) {
+  endReceiver_ = std::make_unique<TFramePlayerEndReceiver>([this](unsigned serial) {
+    if (Thread != nullptr && serial == threadSerial_ && Thread->Finished()) ThreadTerminate(*Thread);
+  });
+}
+
+TFramePlayer::~TFramePlayer() {
+  if (context_.Audio != nullptr && context_.Audio->AudioStartPlayer == this)
+    context_.Audio->AudioStartPlayer = nullptr;
+  if (Thread == nullptr) return;
+  Thread->Cancel();
+  // The worker may wait in a synchronised call: serve it until the worker ends. A channel that was
+  // shut down refuses the calls instead, and the worker ends at once.
+  if (context_.Sync != nullptr && !context_.Sync->IsShutDown()) {
+    vl::ModalScope modal;
+    while (!Thread->Finished())
+      context_.Sync->WaitServing([this] { return Thread->Finished(); }, std::chrono::seconds(1));
+  }
+  Thread->WaitFor();
+  Thread.reset();
+  --PrepareThreadCount();
+}
+
+TFrameNodeData* TFramePlayer::FrameNode() const {
+  return dynamic_cast<TFrameNodeData*>(Node);
+}
+
+bool TFramePlayer::ProjectBool(const char* name) const {
+  TPrjData* project = context_.Project;
+  if (project == nullptr && FrameNode() != nullptr) project = FrameNode()->OwnerProject();
+  if (project == nullptr || !project->Settings) return false;
+  TPropValue* value = project->Settings->ValueByName(name, true);
+  return value != nullptr && value->GetBool();
+}
+
+// ---- preparation (GUI thread) ----------------------------------------------------------------------
+
+void TFramePlayer::StartPrepare() {
+  // A thread whose end has not been handled yet is freed first: it has ended.
+  if (Thread != nullptr && Thread->Finished()) ThreadTerminate(*Thread);
+  TVLPlayer::StartPrepare();
+  if (Prepared) return;
+  if (!Preparing) return;
+  TFrameNodeData* node = FrameNode();
+  VL_ASSERT(node != nullptr, "A frame player needs a frame node");
+  for (int i = 0; i < node->GetObjectCount(); ++i)
+    if (auto* image = dynamic_cast<TVLImageObject*>(node->GetObject(i)))
+      image->SetNormPict_FileName(ResolvePath(image->GetNormPict_FileName()));
+  FitFrameToScreen();
+  ++PrepareThreadCount();
+  if (Thread == nullptr) {
+    Thread = std::make_unique<TPrepareFrameThread>(this);
+    const unsigned serial = ++threadSerial_;
+    QObject* receiver = endReceiver_.get();
+    vl::SyncChannel* sync = context_.Sync;
+    Thread->OnEnded = [serial, receiver, sync] {
+      QCoreApplication::postEvent(receiver, new ThreadEndedEvent(serial));
+      if (sync != nullptr) sync->Notify();
+    };
+  }
+  Thread->Resume();
+}
+
+void TFramePlayer::FitFrameToScreen() {
+  TFrameNodeData* node = FrameNode();
+  if (node == nullptr || !node->GetWasImageSlide()) return;
+  const int sw = context_.ScreenWidth, sh = context_.ScreenHeight;
+  if (sw <= 0 || sh <= 0) return;
+  int fw = node->GetFrameWidth(), fh = node->GetFrameHeight();
+  if (ProjectBool("ShrinkToFit") && (fw > sw || fh > sh)) {
+    const vl::Ratio x = vl::FrameShrinkRatio(fw, fh, sw, sh);
+    if (x.Below1()) {
+      node->SetFrameWidth(sw);
+      node->SetFrameHeight(sh);
+      ScaleObjects(x);
+    }
+  }
+  fw = node->GetFrameWidth();
+  fh = node->GetFrameHeight();
+  if (ProjectBool("EnlargeToFit") && (fw < sw || fh < sh)) {
+    const vl::Ratio x = vl::FrameEnlargeRatio(fw, fh, sw, sh);
+    Scale = x;
+    ScaleFactor = x.Value();
+    if (x.Above1()) {
+      node->SetFrameWidth(sw);
+      node->SetFrameHeight(sh);
+      ScaleObjects(x);
+    }
+  }
+}
+
+void TFramePlayer::ScaleObjects(vl::Ratio x) {
+  TFrameNodeData* node = FrameNode();
+  for (int i = 0; i < node->GetObjectCount(); ++i) {
+    TVLObject* o = node->GetObject(i);
+    if (o == nullptr) continue;
+    const int left = x.Apply(o->GetLeft()), top = x.Apply(o->GetTop());
+    const int width = x.Apply(o->GetWidth()), height = x.Apply(o->GetHeight());
+    o->SetLeft(left);
+    o->SetTop(top);
+    o->SetWidth(width);
+    o->SetHeight(height);
+  }
+}
+
+void TFramePlayer::WaitUntilReady() {
+  if (!Prepared && !PrepareFailed) {
+    ksError().Check(Thread != nullptr, "No prepare thread",
+                    ksError().QualifiedName(ClassName(), "WaitUntilReady"));
+    if (Thread != nullptr) {
+      // The worker's synchronised steps are served meanwhile, so waiting here cannot block it.
+      vl::ModalScope modal;
+      const auto ready = [this] {
+        return Prepared || Thread == nullptr || Thread->Finished() || QCoreApplication::closingDown();
+      };
+      while (!ready()) {
+        if (context_.Sync != nullptr)
+          context_.Sync->WaitServing(ready, std::chrono::milliseconds(100));
+        else
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (Thread != nullptr && Thread->Finished()) ThreadTerminate(*Thread);
+    }
+  }
+  TVLPlayer::WaitUntilReady();
+}
+
+void TFramePlayer::ThreadTerminate(TPrepareThread& thread) {
+  ksError().Require(Thread != nullptr && Thread.get() == &thread, "No thread to free",
+                    ksError().QualifiedName(ClassName(), "ThreadTerminate"));
+  if (Thread == nullptr || Thread.get() != &thread) return;
+  Thread->WaitFor();
+  const bool failed = Thread->Failed;
+  const bool aborted = Thread->Aborted;
+  const std::string message = Thread->ErrorMessage;
+  Thread.reset();
+  --PrepareThreadCount();
+  if (!failed && !aborted) return;
+  // The preparation did not end: the player is neither prepared nor preparing any more.
+  Preparing = false;
+  if (!failed) return;
+  PrepareFailed = true;
+  Trace("Preparing slide #" + std::to_string(NodeIndex) + " failed: " + message);
+  TShowController* controller = context_.Controller;
+  if (controller != nullptr && !controller->ExceptionShown && !controller->Terminating)
+    controller->HandleFatalError(message);
+}
+
+// ---- preparation (worker) --------------------------------------------------------------------------
+
+void TFramePlayer::Synchronized(const std::function<void()>& fn) {
+  Thread->CheckCancelled();
+  VL_ASSERT(context_.Sync != nullptr, "A frame preparation needs the way to the GUI thread");
+  context_.Sync->Call(fn);
+  Thread->CheckCancelled();
+}
+
+void TFramePlayer::PrepareBody() {
+  CollectJobs();
+  DecodePictures();
+  HandOverPictures();
+  ResamplePictures();
+  Synchronized([this] {
+    TakeBackPictures();
+    RenderObjects();
+  });
+  Synchronized([this] { CenterBackground(); });
+  if (context_.PaletteDisplay) Synchronized([this] { ReducePalette(); });
+  Synchronized([this] { FinishPreparation(); });
+}
+
+void TFramePlayer::CollectJobs() {
+  Synchronized([this] {
+    ksError().Require(!Prepared, "Player now prepared yet", ksError().QualifiedName(ClassName(), "Execute"));
+    TFrameNodeData* node = FrameNode();
+    Thread->Jobs.clear();
+    for (int i = 0; i < node->GetObjectCount(); ++i) {
+      auto* media = dynamic_cast<TVLMediaObject*>(node->GetObject(i));
+      if (media == nullptr) continue;
+      TPrepareFrameThread::Job job;
+      job.Object = media;
+      job.Index = i;
+      auto* image = dynamic_cast<TVLImageObject*>(media);
+      job.IsImage = image != nullptr;
+      if (image != nullptr) {
+        job.ShrinkToFit = image->GetShrinkToFit();
+        job.EnlargeToFit = image->GetEnlargeToFit();
+        if (!image->GetNormPict_FileName().empty() && image->Level == 0) job.File = image->ResolvedFileName();
+      }
+      job.Width = media->Width();
+      job.Height = media->Height();
+      Thread->Jobs.push_back(std::move(job));
+    }
+  });
+}
+
+// Decoding and fitting of the picture files: on the worker, on buffers it owns.
+void TFramePlayer::DecodePictures() {
+  for (auto& job : Thread->Jobs) {
+    if (job.File.empty()) continue;
+    Thread->CheckCancelled();
+    std::unique_ptr<TInBitmap> decoded = LoadGfx(job.File);
+    auto picture = std::make_unique<vl::Bitmap32>(std::move(*decoded));
+    decoded.reset();
+    Thread->CheckCancelled();
+    const auto steps = vl::PictureSteps(job.IsImage, job.ShrinkToFit, job.EnlargeToFit, picture->Width(),
+                                        picture->Height(), job.Width, job.Height, Scale);
+    if (!steps.empty()) *picture = vl::ApplySteps(std::move(*picture), steps);
+    job.Picture = std::move(picture);
+    job.Decoded = true;
+  }
+}
+
+// The decoded pictures become the objects' sources; every object is brought to level 1, and the
+// pictures made on the GUI thread that need resizing go to the worker.
+void TFramePlayer::HandOverPictures() {
+  Synchronized([this] {
+    TFrameNodeData* node = FrameNode();
+    node->RefreshStyles();
+    for (auto& job : Thread->Jobs) {
+      if (!job.Picture) continue;
+      VL_ASSERT(node->GetObject(job.Index) == job.Object,
+                "The frame's objects changed while it was prepared");
+      job.Object->TakeSource(std::move(job.Picture));
+      job.Object->Level = 1;
+    }
+    for (int i = 0; i < node->GetObjectCount(); ++i)
+      if (TVLObject* o = node->GetObject(i)) o->SetLevel(1, nullptr);
+    for (auto& job : Thread->Jobs) {
+      if (job.Object->Source == nullptr || job.Object->Source->Empty()) continue;
+      // Pictures decoded on the worker were fitted there already.
+      if (job.Decoded) continue;
+      job.Steps =
+          vl::PictureSteps(job.IsImage, job.ShrinkToFit, job.EnlargeToFit, job.Object->Source->Width(),
+                           job.Object->Source->Height(), job.Object->Width(), job.Object->Height(), Scale);
+      if (!job.Steps.empty()) job.Picture = std::move(job.Object->Source);
+    }
+  });
+}
+
+void TFramePlayer::ResamplePictures() {
+  for (auto& job : Thread->Jobs) {
+    if (!job.Picture || job.Steps.empty()) continue;
+    Thread->CheckCancelled();
+    *job.Picture = vl::ApplySteps(std::move(*job.Picture), job.Steps);
+  }
+}
+
+void TFramePlayer::TakeBackPictures() {
+  for (auto& job : Thread->Jobs) {
+    if (!job.Picture) continue;
+    job.Object->TakeSource(std::move(job.Picture));
+  }
+  Thread->Jobs.clear();
+}
+
+// Every object rendered over a frame-sized bitmap, in list order.
+void TFramePlayer::RenderObjects() {
+  TFrameNodeData* node = FrameNode();
+  node->Prepared = false;
+  vl::Bitmap32 frame(ClampFrameSide(node->GetFrameWidth()), ClampFrameSide(node->GetFrameHeight()),
+                     vl::Color32FromARGB(255, 0, 0, 0));
+  node->Prepare(frame, 2);
+}
+
+// The background picture becomes frame-sized with the picture centred on black; its children move
+// with it.
+void TFramePlayer::CenterBackground() {
+  TFrameNodeData* node = FrameNode();
+  if (node->GetObjectCount() == 0) return;
+  TVLObject* first = node->GetObject(0);
+  auto* bg = dynamic_cast<TVLImageObject*>(first);
+  VL_ASSERT(bg != nullptr && typeid(*first) == typeid(TVLImageObject) && bg->GetIsBackground(),
+            "The first object of a frame must be its background picture");
+  const int fw = ClampFrameSide(node->GetFrameWidth()), fh = ClampFrameSide(node->GetFrameHeight());
+  auto centred = std::make_unique<vl::Bitmap32>(fw, fh, vl::Color32FromARGB(255, 0, 0, 0));
+  const int dx = (fw - bg->Width()) / 2, dy = (fh - bg->Height()) / 2;
+  {
+    vl::PaintContext context(*centred, {dx, dy}, centred->BoundsRect());
+    bg->PaintTo(context);
+  }
+  bg->RenderedPicture = std::move(centred);
+  bg->OffsetX = 0;
+  bg->OffsetY = 0;
+  bg->SetBounds(0, 0, fw, fh);
+  for (int i = 1; i < node->GetObjectCount(); ++i) {
+    TVLObject* o = node->GetObject(i);
+    if (o != nullptr && o->Parent() == bg)
+      o->SetBounds(o->Left() + dx, o->Top() + dy, o->Width(), o->Height());
+  }
+}
+
+// Displays of 256 colours through one palette do not occur under Qt (every screen it drives is a
+// true-colour surface), so there is nothing to reduce; the step is kept so the order stays visible.
+void TFramePlayer::ReducePalette() {}
+
+void TFramePlayer::FinishPreparation() {
+  SetPrepared(true);
+  Preparing = false;
+  if (Host != nullptr) Host->ClearPreloading();
+}
+
+// ---- running (GUI thread) --------------------------------------------------------------------------
+
+void TFramePlayer::AddToStartTick(int64_t ms) {
+  StartTick += static_cast<uint32_t>(ms);
+}
+
+void TFramePlayer::Run() {
+  TVLPlayer::Run();
+  TShowController* controller = context_.Controller;
+  if (controller != nullptr && controller->TransitionsChecked) controller->SkipTransitions = false;
+  const bool includeWipeTime = ProjectBool("IncludeWipeTime");
+  if (includeWipeTime) StartTick = vl::ShowTicks();
+  TFrameNodeData* node = FrameNode();
+  if (context_.ShowFrame && node != nullptr) context_.ShowFrame(*node);
+  if (context_.Audio != nullptr) context_.Audio->StartAudioWithFrame(this);
+  if (node != nullptr) {
+    for (int i = 0; i < node->GetObjectCount(); ++i) {
+      auto* media = dynamic_cast<TVLMediaObject*>(node->GetObject(i));
+      if (media == nullptr || media->GetNodeRefIdx() == -1) continue;
+      media->SetClickHandler(
+          [](TVLMediaObject& sender, void* data) { static_cast<TFramePlayer*>(data)->LinkClick(sender); },
+          this);
+    }
+  }
+  if (!includeWipeTime) StartTick = vl::ShowTicks();
+  if (context_.Audio != nullptr) context_.Audio->FrameRan();
+}
+
+void TFramePlayer::LinkClick(TVLObject& sender) {
+  auto* media = dynamic_cast<TVLMediaObject*>(&sender);
+  if (media == nullptr || context_.Controller == nullptr) return;
+  context_.Controller->LinkClick(NodeIndex, media->GetNodeRefIdx());
+}
+
+void TFramePlayer::Stop() {
+  if (context_.HideFrame) context_.HideFrame();
+  TVLPlayer::Stop();
+}
+
+void TFramePlayer::Cleanup() {
+  if (TFrameNodeData* node = FrameNode()) {
+    for (int i = 0; i < node->GetObjectCount(); ++i)
+      if (auto* media = dynamic_cast<TVLMediaObject*>(node->GetObject(i)))
+        media->SetClickHandler(nullptr, nullptr);
+    node->Unprepare();
+  }
+  TVLPlayer::Cleanup();
+}
+
+bool TFramePlayer::IsFinished() {
+  TShowController* controller = context_.Controller;
+  TFrameNodeData* node = FrameNode();
+  if (controller == nullptr || node == nullptr) return false;
+  const bool clickDone = controller->UseClicks && controller->PendingCommand == TShowController::cmdForward;
+  bool timed = node->GetUseTimeOut() && !controller->InDialog;
+  const TShowAudio* audio = context_.Audio;
+  if (node->GetWaitForNarration() && audio != nullptr) {
+    if (audio->SecondChannelUsed)
+      timed = timed && audio->SecondIdle && audio->SecondQueue.empty();
+    else
+      timed = timed && audio->MainIdle && audio->MainQueue.empty();
+  }
+  // Across a wrap of the counter the difference still counts forward; a negative time-out read from
+  // the file counts as none.
+  const int64_t elapsed = vl::TicksSince(StartTick, vl::ShowTicks());
+  timed = timed && elapsed >= static_cast<int64_t>(std::max(0, node->GetTimeOutSecs())) * 1000;
+  if (audio != nullptr && (audio->MainStarting || audio->SecondStarting)) return false;
+  return clickDone || (timed && !controller->PauseChecked);
+}
