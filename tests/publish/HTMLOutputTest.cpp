@@ -322,6 +322,27 @@ INSTANTIATE_TEST_SUITE_P(Types, AlternateText,
                                          AltCase{2, "Said &quot;so&quot;"}, AltCase{3, "Slide001.BMP"},
                                          AltCase{4, "Image"}));
 
+TEST_F(HTMLOutput, UnknownAlternateTextTypeFailsTheRun) {
+  alternateTextType_ = 9;
+  AddSlide("A");
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  EXPECT_FALSE(Publish());
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_NE(dialogs->MessageTexts()[0].find("Unknown AlternateTextType"), std::string::npos);
+}
+
+TEST_F(HTMLOutput, MenuBackgroundPictureIsWrittenUnderTheMenuName) {
+  TMenuNodeData& menu = AddMenu(2);
+  const fs::path picture = source_ / "paper.png";
+  WriteFileBytes(picture, vl::picture::EncodeWithFreeImage(vl::Bitmap32(8, 6, 0xFF808080u), "png", 0, "p"));
+  menu.SetMediaFilePath(picture.string());
+  AddSlide("A");
+  ASSERT_TRUE(Publish());
+  EXPECT_NE(Page("Slide001.html").find("<body background=\"Slide001.BMP\" bgcolor="), std::string::npos);
+  EXPECT_TRUE(fs::exists(dest_ / "Slide001.BMP"));
+}
+
 TEST_F(HTMLOutput, HostileCaptionsAndKeptNamesAreEscaped) {
   keepSourceNames_ = true;
   AddMenu(2);
