@@ -112,81 +112,74 @@ TImageNodeData::TImageNodeData(TPropValueList* parentProps, bool mustBeTrue)
   Props->ParentList = ParentProps;
   SetKind(KindImage);
   if (parentProps && parentProps == TDefaultPrjProperties::GetInstance()) {
-    SetFrameWidth(parentProps->ValueByName("FrameWidth")->GetInt());
-    SetFrameHeight(parentProps->ValueByName("FrameHeight")->GetInt());
+    SetFrameWidth(parentProps->Value<"FrameWidth">()->GetInt());
+    SetFrameHeight(parentProps->Value<"FrameHeight">()->GetInt());
     SetUseTimeOut(false);
     SetWaitForNarration(true);
   }
   Props->Modified = false;
 }
 
-int TImageNodeData::IntValue(const char* name) const {
-  return Props->ValueByName(name)->GetInt();
-}
-bool TImageNodeData::BoolValue(const char* name) const {
-  return Props->ValueByName(name)->GetBool();
-}
-
 int TImageNodeData::GetFrameWidth() const {
-  return IntValue("FrameWidth");
+  return IntValue<"FrameWidth">();
 }
 void TImageNodeData::SetFrameWidth(int value) {
-  Props->ValueByName("FrameWidth")->SetInt(value);
+  Props->Value<"FrameWidth">()->SetInt(value);
 }
 int TImageNodeData::GetFrameHeight() const {
-  return IntValue("FrameHeight");
+  return IntValue<"FrameHeight">();
 }
 void TImageNodeData::SetFrameHeight(int value) {
-  Props->ValueByName("FrameHeight")->SetInt(value);
+  Props->Value<"FrameHeight">()->SetInt(value);
 }
 int TImageNodeData::GetTimeOutSecs() const {
-  return IntValue("TimeOutSecs");
+  return IntValue<"TimeOutSecs">();
 }
 bool TImageNodeData::GetUseTimeOut() const {
-  return BoolValue("UseTimeOut");
+  return BoolValue<"UseTimeOut">();
 }
 void TImageNodeData::SetUseTimeOut(bool value) {
-  Props->ValueByName("UseTimeOut")->SetBool(value);
+  Props->Value<"UseTimeOut">()->SetBool(value);
 }
 bool TImageNodeData::GetWaitForNarration() const {
-  return BoolValue("WaitForNarration");
+  return BoolValue<"WaitForNarration">();
 }
 void TImageNodeData::SetWaitForNarration(bool value) {
-  Props->ValueByName("WaitForNarration")->SetBool(value);
+  Props->Value<"WaitForNarration">()->SetBool(value);
 }
 int TImageNodeData::GetWipeIdx() const {
-  return IntValue("WipeIdx");
+  return IntValue<"WipeIdx">();
 }
 void TImageNodeData::SetWipeIdx(int value) {
-  Props->ValueByName("WipeIdx")->SetInt(value);
+  Props->Value<"WipeIdx">()->SetInt(value);
 }
 int TImageNodeData::GetWipeGroupIdx() const {
-  return IntValue("WipeGroupIdx");
+  return IntValue<"WipeGroupIdx">();
 }
 void TImageNodeData::SetWipeGroupIdx(int value) {
-  Props->ValueByName("WipeGroupIdx")->SetInt(value);
+  Props->Value<"WipeGroupIdx">()->SetInt(value);
 }
 int TImageNodeData::GetAspectSelectedSideX() const {
-  return IntValue("AspectSelectedSideX");
+  return IntValue<"AspectSelectedSideX">();
 }
 void TImageNodeData::SetAspectSelectedSideX(int value) {
-  Props->ValueByName("AspectSelectedSideX")->SetInt(value);
+  Props->Value<"AspectSelectedSideX">()->SetInt(value);
 }
 int TImageNodeData::GetAspectSelectedSideY() const {
-  return IntValue("AspectSelectedSideY");
+  return IntValue<"AspectSelectedSideY">();
 }
 void TImageNodeData::SetAspectSelectedSideY(int value) {
-  Props->ValueByName("AspectSelectedSideY")->SetInt(value);
+  Props->Value<"AspectSelectedSideY">()->SetInt(value);
 }
 
 void TImageNodeData::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, bool convertOld,
                                  int objectIndex) {
   TVLNodeData::LoadFromIni(ini, nodeIndex, convertOld, objectIndex);
 
-  TPropValue* width = Props->ValueByName("FrameWidth");
+  TPropValue* width = Props->Value<"FrameWidth">();
   if (width->HasValue && !width->IsInherited() && (width->GetInt() == -1 || width->GetInt() == 0))
     width->SetInherited(true);
-  TPropValue* height = Props->ValueByName("FrameHeight");
+  TPropValue* height = Props->Value<"FrameHeight">();
   if (height->HasValue && !height->IsInherited() && height->GetInt() == -1) height->SetInherited(true);
 
   if (convertOld && GetOwner() && GetOwner()->GetVersion() < 3) {
@@ -403,7 +396,7 @@ void TFrameNodeData::CreateDefaultObjects() {
   auto* background = dynamic_cast<TVLImageObject*>(AddObject(TVLObject::TypeImage, nullptr));
   background->SetIsBackground(true);
   TPrjData* project = GetOwner();
-  background->SetBkgColor(project ? project->Settings->ValueByName("BkgColor")->GetColor() : 0);
+  background->SetBkgColor(project ? project->Settings->Value<"BkgColor">()->GetColor() : 0);
   background->SetSolid(true);
   background->SetWidth(GetFrameWidth());
   background->SetHeight(GetFrameHeight());
@@ -620,8 +613,8 @@ std::unique_ptr<TFrameNodeData> TFrameNodeData::CreateFromImageNode(TImageNodeDa
   background->SetNormPict_FileName(picture);
   background->SetVertAlign(1);
   background->SetHorzAlign(1);
-  background->Props.ValueByName("WipeIdx")->SetInherited();
-  background->Props.ValueByName("WipeGroupIdx")->SetInherited();
+  background->Props.Value<"WipeIdx">()->SetInherited();
+  background->Props.Value<"WipeGroupIdx">()->SetInherited();
   background->SetEnlargeToFit(project ? project->GetEnlargeToFit() : false);
   background->SetShrinkToFit(true);
   if (project && project->GetShowTextInImageSlides() && !frame->GetSignature().empty()) {
@@ -666,12 +659,12 @@ void TFrameNodeData::AddAutoCaption(TVLBorderObject* border) {
   text->SetRightAnchor(right, true);
   text->SetTopAnchor(top, true);
   text->SetBottomAnchor(bottom, true);
-  text->Props.ValueByName("WasAutoText1")->SetBool(true);
+  text->Props.Value<"WasAutoText1">()->SetBool(true);
   text->SetText(GetSignature());
   auto* background = dynamic_cast<TVLMediaObject*>(objects_.Get(0));
   VL_ASSERT(background != nullptr && background->GetIsBackground(), "Object 0 must be the background");
   text->SetBkgColor(background->GetBkgColor());
-  text->Font.Name = settings.ValueByName("AutoTextFontName")->GetString();
+  text->Font.Name = settings.Value<"AutoTextFontName">()->GetString();
   text->FontColor = colorValue("AutoTextFontColor");
   text->Font.Size = intValue("AutoTextFontSize");
   const vl::FontStyles style = vl::TypoToFontStyle(intValue("AutoTextFontTypo"));
@@ -682,7 +675,7 @@ void TFrameNodeData::AddAutoCaption(TVLBorderObject* border) {
   text->FontToProps();
   text->SetTransparent(false);
   text->SetFontTransp(intValue("AutoTextFontTransp"));
-  text->SetTVTextEffectOn(settings.ValueByName("AutoTextTVTextEffectOn")->GetBool());
+  text->SetTVTextEffectOn(settings.Value<"AutoTextTVTextEffectOn">()->GetBool());
   text->SetTVTextBkgColor(colorValue("AutoTextTVTextBkgColor"));
   text->SetTVTextBkgTransp(intValue("AutoTextTVTextBkgTransp"));
   text->SetTVTextExtraWidth(intValue("AutoTextTVTextExtraWidth"));
@@ -699,7 +692,7 @@ void TFrameNodeData::AddAutoCaption(TVLBorderObject* border) {
 TVLTextObject* TFrameNodeData::FindCaptionObject() const {
   for (int i = 0; i < objects_.Count(); ++i) {
     auto* text = dynamic_cast<TVLTextObject*>(objects_.Get(i));
-    if (text && text->Props.ValueByName("WasAutoText1")->GetBool()) return text;
+    if (text && text->Props.Value<"WasAutoText1">()->GetBool()) return text;
   }
   return nullptr;
 }
@@ -714,11 +707,11 @@ std::string TFrameNodeData::GetSignatureFromCaption() {
 }
 
 bool TFrameNodeData::GetWasImageSlide() const {
-  return Props->ValueByName("WasImageSlide")->GetBool();
+  return Props->Value<"WasImageSlide">()->GetBool();
 }
 
 void TFrameNodeData::SetWasImageSlide(bool flag) {
-  Props->ValueByName("WasImageSlide")->SetBool(flag);
+  Props->Value<"WasImageSlide">()->SetBool(flag);
 }
 
 int TFrameNodeData::ProjectVersion() const {

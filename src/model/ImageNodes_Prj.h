@@ -79,8 +79,14 @@ class TImageNodeData : public TVLNodeData {
   std::string ResolvedMediaPath() const;
 
  private:
-  int IntValue(const char* name) const;
-  bool BoolValue(const char* name) const;
+  template <TPropName Name>
+  int IntValue() const {
+    return Props->Value<Name>()->GetInt();
+  }
+  template <TPropName Name>
+  bool BoolValue() const {
+    return Props->Value<Name>()->GetBool();
+  }
 };
 
 class TFrameNodeData : public TImageNodeData, public vl::FrameObjectOwner {

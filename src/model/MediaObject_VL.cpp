@@ -266,7 +266,7 @@ VL_INT_PROP(Transparency, "Transparency")
 #undef VL_COLOR_PROP
 
 bool TVLMediaObject::GetIsBackground() {
-  return Props.ValueByName("IsBackground")->GetBool();
+  return Props.Value<"IsBackground">()->GetBool();
 }
 
 bool TVLMediaObject::InheritsAnyStyle() {
@@ -563,15 +563,15 @@ std::string TVLImageObject::DisplayName() const {
 }
 
 void TVLImageObject::SetIsBackground(bool value) {
-  Props.ValueByName("IsBackground")->SetBool(value);
+  Props.Value<"IsBackground">()->SetBool(value);
 }
 
 std::string TVLImageObject::GetNormPict_FileName() const {
-  return const_cast<TVLImageObject*>(this)->Props.ValueByName("NormPict_FileName")->GetString();
+  return const_cast<TVLImageObject*>(this)->Props.Value<"NormPict_FileName">()->GetString();
 }
 
 void TVLImageObject::SetNormPict_FileName(const std::string& value) {
-  Props.ValueByName("NormPict_FileName")->SetString(value);
+  Props.Value<"NormPict_FileName">()->SetString(value);
 }
 
 std::string TVLImageObject::ResolvedFileName() const {
@@ -621,14 +621,14 @@ void TVLImageObject::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objec
       !folder.empty() && slash != std::string::npos && normal.substr(0, slash + 1) == folder;
   // The bare name is written without touching the modified flag; the full name comes back afterwards.
   const bool wasModified = Props.Modified;
-  if (inProjectFolder) Props.ValueByName("NormPict_FileName")->StrValue = full.substr(slash + 1);
+  if (inProjectFolder) Props.Value<"NormPict_FileName">()->StrValue = full.substr(slash + 1);
   try {
     TVLMediaObject::SaveToIni(ini, nodeIndex, objectIndex);
   } catch (...) {
-    if (inProjectFolder) Props.ValueByName("NormPict_FileName")->StrValue = full;
+    if (inProjectFolder) Props.Value<"NormPict_FileName">()->StrValue = full;
     throw;
   }
-  if (inProjectFolder) Props.ValueByName("NormPict_FileName")->StrValue = full;
+  if (inProjectFolder) Props.Value<"NormPict_FileName">()->StrValue = full;
   Props.Modified = Props.Modified || wasModified;
 }
 
@@ -693,67 +693,67 @@ std::string TVLTextObject::DisplayName() const {
 }
 
 std::string TVLTextObject::GetText() const {
-  return const_cast<TVLTextObject*>(this)->Props.ValueByName("Text")->GetString();
+  return const_cast<TVLTextObject*>(this)->Props.Value<"Text">()->GetString();
 }
 
 void TVLTextObject::SetText(const std::string& text) {
-  if (GetText() != text) Props.ValueByName("Text")->SetString(text);
+  if (GetText() != text) Props.Value<"Text">()->SetString(text);
 }
 
 int TVLTextObject::GetFontTypo() {
-  return Props.ValueByName("FontTypo")->GetInt();
+  return Props.Value<"FontTypo">()->GetInt();
 }
 void TVLTextObject::SetFontTypo(int value) {
-  Props.ValueByName("FontTypo")->SetInt(value);
+  Props.Value<"FontTypo">()->SetInt(value);
 }
 int TVLTextObject::GetFontTransp() {
-  return Props.ValueByName("FontTransp")->GetInt();
+  return Props.Value<"FontTransp">()->GetInt();
 }
 void TVLTextObject::SetFontTransp(int value) {
-  Props.ValueByName("FontTransp")->SetInt(value);
+  Props.Value<"FontTransp">()->SetInt(value);
 }
 bool TVLTextObject::GetTVTextEffectOn() {
-  return Props.ValueByName("TVTextEffectOn")->GetBool();
+  return Props.Value<"TVTextEffectOn">()->GetBool();
 }
 void TVLTextObject::SetTVTextEffectOn(bool value) {
-  Props.ValueByName("TVTextEffectOn")->SetBool(value);
+  Props.Value<"TVTextEffectOn">()->SetBool(value);
 }
 int TVLTextObject::GetTVTextBkgColor() {
-  return Props.ValueByName("TVTextBkgColor")->GetColor();
+  return Props.Value<"TVTextBkgColor">()->GetColor();
 }
 void TVLTextObject::SetTVTextBkgColor(int value) {
-  Props.ValueByName("TVTextBkgColor")->SetColor(value);
+  Props.Value<"TVTextBkgColor">()->SetColor(value);
 }
 int TVLTextObject::GetTVTextBkgTransp() {
-  return Props.ValueByName("TVTextBkgTransp")->GetInt();
+  return Props.Value<"TVTextBkgTransp">()->GetInt();
 }
 void TVLTextObject::SetTVTextBkgTransp(int value) {
-  Props.ValueByName("TVTextBkgTransp")->SetInt(value);
+  Props.Value<"TVTextBkgTransp">()->SetInt(value);
 }
 int TVLTextObject::GetTVTextExtraWidth() {
-  return Props.ValueByName("TVTextExtraWidth")->GetInt();
+  return Props.Value<"TVTextExtraWidth">()->GetInt();
 }
 void TVLTextObject::SetTVTextExtraWidth(int value) {
-  Props.ValueByName("TVTextExtraWidth")->SetInt(value);
+  Props.Value<"TVTextExtraWidth">()->SetInt(value);
 }
 int TVLTextObject::GetTVTextExtraHeight() {
-  return Props.ValueByName("TVTextExtraHeight")->GetInt();
+  return Props.Value<"TVTextExtraHeight">()->GetInt();
 }
 void TVLTextObject::SetTVTextExtraHeight(int value) {
-  Props.ValueByName("TVTextExtraHeight")->SetInt(value);
+  Props.Value<"TVTextExtraHeight">()->SetInt(value);
 }
 
 void TVLTextObject::PropsToFont() {
-  Font.Name = Props.ValueByName("FontName")->GetString();
-  Font.Size = Props.ValueByName("FontSize")->GetInt();
-  FontColor = Props.ValueByName("FontColor")->GetColor();
+  Font.Name = Props.Value<"FontName">()->GetString();
+  Font.Size = Props.Value<"FontSize">()->GetInt();
+  FontColor = Props.Value<"FontColor">()->GetColor();
   vl::FontStyles style;
   if (GetProject() && OwnerNode->ProjectVersion() <= 2) {
     // Old files keep the style in four keys; bold follows its key like the other three.
-    style.Bold = Props.ValueByName("FontStyleBold")->GetBool();
-    style.Italic = Props.ValueByName("FontStyleItalic")->GetBool();
-    style.Underline = Props.ValueByName("FontStyleUnderline")->GetBool();
-    style.StrikeOut = Props.ValueByName("FontStyleStrikeout")->GetBool();
+    style.Bold = Props.Value<"FontStyleBold">()->GetBool();
+    style.Italic = Props.Value<"FontStyleItalic">()->GetBool();
+    style.Underline = Props.Value<"FontStyleUnderline">()->GetBool();
+    style.StrikeOut = Props.Value<"FontStyleStrikeout">()->GetBool();
   } else {
     const int typo = GetFontTypo();
     // A stored number outside the four styles reads as regular.
@@ -766,9 +766,9 @@ void TVLTextObject::PropsToFont() {
 }
 
 void TVLTextObject::FontToProps() {
-  Props.ValueByName("FontName")->SetString(Font.Name);
-  Props.ValueByName("FontSize")->SetInt(Font.Size);
-  Props.ValueByName("FontColor")->SetColor(FontColor);
+  Props.Value<"FontName">()->SetString(Font.Name);
+  Props.Value<"FontSize">()->SetInt(Font.Size);
+  Props.Value<"FontColor">()->SetColor(FontColor);
   SetFontTypo(vl::FontStyleToTypo({Font.Bold, Font.Italic, Font.Underline, Font.StrikeOut}));
 }
 

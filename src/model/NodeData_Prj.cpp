@@ -88,16 +88,16 @@ void TVLNodeData::SetInMemory(bool flag) {
 }
 
 std::string TVLNodeData::GetMediaFilePath() const {
-  return Props->ValueByName("MediaFilePath")->GetString();
+  return Props->Value<"MediaFilePath">()->GetString();
 }
 
 void TVLNodeData::SetMediaFilePath(const std::string& path) {
-  Props->ValueByName("MediaFilePath")->SetString(path);
+  Props->Value<"MediaFilePath">()->SetString(path);
   SourceFile = path;
 }
 
 void TVLNodeData::SetSignature(const std::string& text) {
-  Props->ValueByName("Signature")->SetString(text);
+  Props->Value<"Signature">()->SetString(text);
 }
 
 void TVLNodeData::ClearUnsetValues() {
@@ -167,31 +167,31 @@ int TVLNodeData::MapNodeRef(const std::vector<int>& oldToNew, int ref) {
 }
 
 std::string TVLNodeData::GetDescription() const {
-  return Props->ValueByName("Description")->GetString();
+  return Props->Value<"Description">()->GetString();
 }
 
 bool TVLNodeData::GetHideInMenu() const {
-  return Props->ValueByName("HideInMenu")->GetBool();
+  return Props->Value<"HideInMenu">()->GetBool();
 }
 
 int TVLNodeData::GetKind() const {
-  return Props->ValueByName("Kind")->GetInt();
+  return Props->Value<"Kind">()->GetInt();
 }
 
 void TVLNodeData::SetKind(int kind) {
-  Props->ValueByName("Kind")->SetInt(kind);
+  Props->Value<"Kind">()->SetInt(kind);
 }
 
 bool TVLNodeData::GetShortCut() const {
-  return Props->ValueByName("ShortCut")->GetBool();
+  return Props->Value<"ShortCut">()->GetBool();
 }
 
 void TVLNodeData::SetShortCut(bool flag) {
-  Props->ValueByName("ShortCut")->SetBool(flag);
+  Props->Value<"ShortCut">()->SetBool(flag);
 }
 
 std::string TVLNodeData::GetSignature() const {
-  return Props->ValueByName("Signature")->GetString();
+  return Props->Value<"Signature">()->GetString();
 }
 
 void TVLNodeData::SetOwner(TPrjData* owner) {

@@ -187,6 +187,18 @@ TPropValue* TPropValueList::ValueByName(const std::string& name, bool allowMissi
   return ValueByIndex(index);
 }
 
+int TPropValueList::SlotOf(const char* name) const {
+  return Descriptors ? Descriptors->IndexOf(name) : -1;
+}
+
+TPropValue* TPropValueList::ValueAtNamed(int slot, const char* name, size_t length) {
+  if (Descriptors && slot >= 0 && slot < Descriptors->GetCount()) {
+    const std::string& found = Descriptors->ByIndex(slot)->Name;
+    if (found.size() == length && std::memcmp(found.data(), name, length) == 0) return ValueByIndex(slot);
+  }
+  return ValueByName(name);
+}
+
 TPropValue* TPropValueList::ValueByIndex(int index) {
   VL_ASSERT(Descriptors, "Property list without descriptors");
   VL_ASSERT(index >= 0 && index < Descriptors->GetCount(),

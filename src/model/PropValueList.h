@@ -67,6 +67,16 @@ class TPropDescrList {
   std::unordered_map<std::string, int, FoldedHash, FoldedEqual> index_;  // ASCII-lowered name -> index
 };
 
+// A property name written in the code, as a template argument (Value<"Left">()): each such name gets a
+// slot remembered of its own, so code that reads and writes named properties needs no name search.
+template <size_t N>
+struct TPropName {
+  consteval TPropName(const char (&text)[N]) {
+    for (size_t i = 0; i < N; ++i) Text[i] = text[i];
+  }
+  char Text[N];
+};
+
 // One thing's values, one slot per descriptor index (created lazily; the slot count may be smaller than
 // the descriptor count). Owns its values; shares its descriptor list and parent list.
 class TPropValueList {
@@ -82,6 +92,15 @@ class TPropValueList {
   // The value of the property named Name (any letter case), created on demand. An unknown name fails
   // an assertion, or gives nullptr when allowMissing is set.
   TPropValue* ValueByName(const std::string& name, bool allowMissing = false);
+  // ValueByName for a name written in the code. The name's slot is looked up once, in the first list
+  // asked, and used again wherever this list's descriptor at that slot has exactly that name: the lists
+  // of derived classes copy their parent's descriptors in order, so an inherited name keeps its slot.
+  // Anywhere else (another family of lists, another letter case) it falls back to ValueByName.
+  template <TPropName Name>
+  TPropValue* Value() {
+    static const int remembered = SlotOf(Name.Text);
+    return ValueAtNamed(remembered, Name.Text, sizeof(Name.Text) - 1);
+  }
   // The value in slot Index, created on demand (empty slots are appended up to it). Index must be a
   // descriptor index.
   TPropValue* ValueByIndex(int index);
@@ -120,5 +139,10 @@ class TPropValueList {
   bool NotifyChanges = false;
 
  private:
+  // The slot of the name in the descriptors, -1 when absent (or without descriptors).
+  int SlotOf(const char* name) const;
+  // The value in the slot when the descriptor there is named exactly name, else ValueByName (name).
+  TPropValue* ValueAtNamed(int slot, const char* name, size_t length);
+
   std::vector<std::unique_ptr<TPropValue>> values_;
 };

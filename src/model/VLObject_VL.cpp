@@ -98,13 +98,6 @@ TVLObject::~TVLObject() {
   if (RootViewControl == this) RootViewControl = nullptr;
 }
 
-int TVLObject::IntValue(const char* name) {
-  return Props.ValueByName(name)->GetInt();
-}
-bool TVLObject::BoolValue(const char* name) {
-  return Props.ValueByName(name)->GetBool();
-}
-
 void TVLObject::AdjustBounds() {
   ksError().Inform("Do not call AdjustBounds", "TVLObject.AdjustBounds");
 }
@@ -112,85 +105,85 @@ void TVLObject::AdjustBounds() {
 // ---- values ---------------------------------------------------------------------------------------
 
 int TVLObject::GetParentIdx() {
-  return IntValue("ParentIdx");
+  return IntValue<"ParentIdx">();
 }
 void TVLObject::SetParentIdx(int value) {
-  Props.ValueByName("ParentIdx")->SetInt(value);
+  Props.Value<"ParentIdx">()->SetInt(value);
 }
 void TVLObject::SetObjectType(int value) {
-  Props.ValueByName("ObjectType")->SetInt(value);
+  Props.Value<"ObjectType">()->SetInt(value);
 }
 int TVLObject::GetAnchorLeftObjectIdx() {
-  return IntValue("AnchorLeftObjectIdx");
+  return IntValue<"AnchorLeftObjectIdx">();
 }
 void TVLObject::SetAnchorLeftObjectIdx(int value) {
-  Props.ValueByName("AnchorLeftObjectIdx")->SetInt(value);
+  Props.Value<"AnchorLeftObjectIdx">()->SetInt(value);
 }
 int TVLObject::GetAnchorRightObjectIdx() {
-  return IntValue("AnchorRightObjectIdx");
+  return IntValue<"AnchorRightObjectIdx">();
 }
 void TVLObject::SetAnchorRightObjectIdx(int value) {
-  Props.ValueByName("AnchorRightObjectIdx")->SetInt(value);
+  Props.Value<"AnchorRightObjectIdx">()->SetInt(value);
 }
 int TVLObject::GetAnchorTopObjectIdx() {
-  return IntValue("AnchorTopObjectIdx");
+  return IntValue<"AnchorTopObjectIdx">();
 }
 void TVLObject::SetAnchorTopObjectIdx(int value) {
-  Props.ValueByName("AnchorTopObjectIdx")->SetInt(value);
+  Props.Value<"AnchorTopObjectIdx">()->SetInt(value);
 }
 int TVLObject::GetAnchorBottomObjectIdx() {
-  return IntValue("AnchorBottomObjectIdx");
+  return IntValue<"AnchorBottomObjectIdx">();
 }
 void TVLObject::SetAnchorBottomObjectIdx(int value) {
-  Props.ValueByName("AnchorBottomObjectIdx")->SetInt(value);
+  Props.Value<"AnchorBottomObjectIdx">()->SetInt(value);
 }
 bool TVLObject::GetAnchorLeftToRightSide() {
-  return BoolValue("AnchorLeftToRightSide");
+  return BoolValue<"AnchorLeftToRightSide">();
 }
 void TVLObject::SetAnchorLeftToRightSide(bool value) {
-  Props.ValueByName("AnchorLeftToRightSide")->SetBool(value);
+  Props.Value<"AnchorLeftToRightSide">()->SetBool(value);
 }
 bool TVLObject::GetAnchorRightToLeftSide() {
-  return BoolValue("AnchorRightToLeftSide");
+  return BoolValue<"AnchorRightToLeftSide">();
 }
 void TVLObject::SetAnchorRightToLeftSide(bool value) {
-  Props.ValueByName("AnchorRightToLeftSide")->SetBool(value);
+  Props.Value<"AnchorRightToLeftSide">()->SetBool(value);
 }
 bool TVLObject::GetAnchorTopToBottomSide() {
-  return BoolValue("AnchorTopToBottomSide");
+  return BoolValue<"AnchorTopToBottomSide">();
 }
 void TVLObject::SetAnchorTopToBottomSide(bool value) {
-  Props.ValueByName("AnchorTopToBottomSide")->SetBool(value);
+  Props.Value<"AnchorTopToBottomSide">()->SetBool(value);
 }
 bool TVLObject::GetAnchorBottomToTopSide() {
-  return BoolValue("AnchorBottomToTopSide");
+  return BoolValue<"AnchorBottomToTopSide">();
 }
 void TVLObject::SetAnchorBottomToTopSide(bool value) {
-  Props.ValueByName("AnchorBottomToTopSide")->SetBool(value);
+  Props.Value<"AnchorBottomToTopSide">()->SetBool(value);
 }
 
 void TVLObject::SetLeft(int value) {
-  Props.ValueByName("Left")->SetInt(value);
+  Props.Value<"Left">()->SetInt(value);
   SetBounds(ClampCoord(value), Top(), Width(), Height());
 }
 void TVLObject::SetTop(int value) {
-  Props.ValueByName("Top")->SetInt(value);
+  Props.Value<"Top">()->SetInt(value);
   SetBounds(Left(), ClampCoord(value), Width(), Height());
 }
 void TVLObject::SetWidth(int value) {
-  Props.ValueByName("Width")->SetInt(value);
+  Props.Value<"Width">()->SetInt(value);
   SetBounds(Left(), Top(), ClampSize(value), Height());
 }
 void TVLObject::SetHeight(int value) {
-  Props.ValueByName("Height")->SetInt(value);
+  Props.Value<"Height">()->SetInt(value);
   SetBounds(Left(), Top(), Width(), ClampSize(value));
 }
 
 void TVLObject::BoundsToProps() {
-  Props.ValueByName("Left")->SetInt(Left());
-  Props.ValueByName("Top")->SetInt(Top());
-  Props.ValueByName("Width")->SetInt(Width());
-  Props.ValueByName("Height")->SetInt(Height());
+  Props.Value<"Left">()->SetInt(Left());
+  Props.Value<"Top">()->SetInt(Top());
+  Props.Value<"Width">()->SetInt(Width());
+  Props.Value<"Height">()->SetInt(Height());
 }
 
 // ---- owner and position ---------------------------------------------------------------------------
@@ -465,8 +458,8 @@ int TVLObject::ReadObjectType(const TCustomFastIniFile& ini, int nodeIndex, int 
 void TVLObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
   Props.LoadFromIni(ini, nodeIndex, objectIndex);
   // The values stay as read; the control takes them clamped.
-  SetBounds(ClampCoord(IntValue("Left")), ClampCoord(IntValue("Top")), ClampSize(IntValue("Width")),
-            ClampSize(IntValue("Height")));
+  SetBounds(ClampCoord(IntValue<"Left">()), ClampCoord(IntValue<"Top">()), ClampSize(IntValue<"Width">()),
+            ClampSize(IntValue<"Height">()));
 }
 
 void TVLObject::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
@@ -569,24 +562,24 @@ TVLBorderObject::TVLBorderObject(bool viaFactory, TPropValueList* parentProps)
 }
 
 void TVLBorderObject::SetBorderSizes(int left, int right, int top, int bottom) {
-  Props.ValueByName("LeftSize")->SetInt(left);
-  Props.ValueByName("RightSize")->SetInt(right);
-  Props.ValueByName("TopSize")->SetInt(top);
-  Props.ValueByName("BottomSize")->SetInt(bottom);
+  Props.Value<"LeftSize">()->SetInt(left);
+  Props.Value<"RightSize">()->SetInt(right);
+  Props.Value<"TopSize">()->SetInt(top);
+  Props.Value<"BottomSize">()->SetInt(bottom);
 }
 
 // Margins read from files are clamped to the object limits where the layout uses them.
 int TVLBorderObject::GetLeftSize() {
-  return ClampCoord(Props.ValueByName("LeftSize")->GetInt());
+  return ClampCoord(Props.Value<"LeftSize">()->GetInt());
 }
 int TVLBorderObject::GetRightSize() {
-  return ClampCoord(Props.ValueByName("RightSize")->GetInt());
+  return ClampCoord(Props.Value<"RightSize">()->GetInt());
 }
 int TVLBorderObject::GetTopSize() {
-  return ClampCoord(Props.ValueByName("TopSize")->GetInt());
+  return ClampCoord(Props.Value<"TopSize">()->GetInt());
 }
 int TVLBorderObject::GetBottomSize() {
-  return ClampCoord(Props.ValueByName("BottomSize")->GetInt());
+  return ClampCoord(Props.Value<"BottomSize">()->GetInt());
 }
 
 void TVLBorderObject::Paint(vl::PaintContext& context) {

@@ -185,8 +185,14 @@ class TVLObject : public vl::Control {
 
  private:
   void CheckAnchor(TVLObject* anchor, bool toOppositeSide) const;
-  int IntValue(const char* name);
-  bool BoolValue(const char* name);
+  template <TPropName Name>
+  int IntValue() {
+    return Props.Value<Name>()->GetInt();
+  }
+  template <TPropName Name>
+  bool BoolValue() {
+    return Props.Value<Name>()->GetBool();
+  }
 };
 
 // Draws nothing in a show; reserves four margins inside which child objects are anchored.
