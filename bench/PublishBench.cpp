@@ -1,0 +1,137 @@
+// Publishing a show of 50 camera pictures (4000 x 3000 JPEG) for the screen: every picture cropped to
+// fit 1024 x 768 and written as JPEG into the show folder. Beside it the same resize of the same
+// files by ImageMagick's mogrify and by vipsthumbnail, run as child processes in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PrjDataSaved_Prj.h"
+#include "publish/PrjVisitorOutput_Prj.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPictures = 50;
+
+struct Workspace {
+  Workspace() {
+    root = fs::temp_directory_path() / ("vl-publish-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root / "source");
+    // A picture with texture, so the codecs do real work; copied under 50 names.
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x)
+        row[x] = qRgb((x / 7 + y / 13) & 0xFF, (x * y / 4096) & 0xFF, ((x ^ y) * 3) & 0xFF);
+    }
+    const fs::path first = root / "source" / "photo00.jpg";
+    picture.save(QString::fromStdString(first.string()), "JPG", 90);
+    files.push_back(first);
+    for (int i = 1; i < kPictures; ++i) {
+      const fs::path copy =
+          root / "source" / ("photo" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".jpg");
+      fs::copy_file(first, copy, fs::copy_options::overwrite_existing);
+      files.push_back(copy);
+    }
+  }
+  ~Workspace() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  fs::path FreshOutput(const char* name) const {
+    const fs::path out = root / name;
+    fs::remove_all(out);
+    fs::create_directories(out);
+    return out;
+  }
+
+  fs::path root;
+  std::vector<fs::path> files;
+};
+
+Workspace& Files() {
+  static Workspace workspace;
+  return workspace;
+}
+
+void BM_PublishShow(benchmark::State& state) {
+  Workspace& w = Files();
+  TPrjDataSaved project;
+  project.FileName = (w.root / "source" / "Bench.VLP").string();
+  project.SetFrameWidth(1024);
+  project.SetFrameHeight(768);
+  project.SetUseMaxSize(true);
+  project.SetMaxWidth(1024);
+  project.SetMaxHeight(768);
+  for (const fs::path& file : w.files) {
+    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
+    node->SetMediaFilePath(file.filename().string());
+    project.AddNode(std::move(node));
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path out = w.FreshOutput("published");
+    state.ResumeTiming();
+    std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(TPrjVisitorOutput::PurposeDisk);
+    visitor->Setup(&project, TPrjVisitorOutput::PurposeDisk, out.string(), false, false, false, 2, 2, 0,
+                   nullptr, 90, false, false, false, false, 3, false);
+    visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(project);
+    if (!visitor->Run(false)) state.SkipWithError("publishing failed");
+  }
+  state.counters["pictures"] = kPictures;
+}
+
+void RunTool(benchmark::State& state, const QString& program, const QStringList& arguments) {
+  const int code = QProcess::execute(program, arguments);
+  if (code != 0) state.SkipWithError((program.toStdString() + " failed").c_str());
+}
+
+void BM_Mogrify(benchmark::State& state) {
+  Workspace& w = Files();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path out = w.FreshOutput("mogrify");
+    QStringList arguments{"-path", QString::fromStdString(out.string()), "-resize", "1024x768", "-quality",
+                          "90"};
+    for (const fs::path& file : w.files) arguments << QString::fromStdString(file.string());
+    state.ResumeTiming();
+    RunTool(state, "mogrify", arguments);
+  }
+}
+
+void BM_VipsThumbnail(benchmark::State& state) {
+  Workspace& w = Files();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path out = w.FreshOutput("vips");
+    QStringList arguments{"-s", "1024x768", "-o", QString::fromStdString((out / "%s.jpg[Q=90]").string())};
+    for (const fs::path& file : w.files) arguments << QString::fromStdString(file.string());
+    state.ResumeTiming();
+    RunTool(state, "vipsthumbnail", arguments);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PublishShow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Mogrify)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
