@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job on the bundled sample show: the project is
 # read through the show model, written back in the system's exact form, and every slide is laid out
-# and rendered to a PNG picture that a person can look at.
+# and rendered to a PNG picture that a person can look at. Then the replayer plays a published show.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${VL_BUILD_DIR:-"$here/build"}
@@ -25,3 +25,23 @@ for ((n = 0; n < ${count:-0}; n++)); do
 done
 echo "Rendered ${count:-0} slides:"
 ls -l "$out"/Slide*.png
+
+# Then the replayer plays a show: the bundled show project is published into a show folder (its
+# pictures converted and renamed, the project written as AUTOSHOW.VLP) and Start plays it full screen
+# from its splash to its outro: a welcome frame with text, an index slide and three picture slides
+# of 3 s each. It ends by itself; without a display it runs on a virtual X server.
+show="$out/PublishedShow"
+echo "Publishing $here/samples/Show/Show.VLP into $show"
+VELLUMARK_APPDIR="$build/program" QT_QPA_PLATFORM=offscreen \
+  "$build/tools/vl-publish" "$here/samples/Show/Show.VLP" --purpose 0 --to "$show" 2>&1 | tr '\r' '\n' |
+  grep -v '^Generating' || true
+ls "$show"
+echo "Playing $show/AUTOSHOW.VLP with Start"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  timeout 90 "$build/program/Start" "$show/AUTOSHOW.VLP"
+else
+  # No screen, and no sound card to expect either: the silent audio device.
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 90 \
+    xvfb-run -a -s '-screen 0 1280x720x24' "$build/program/Start" "$show/AUTOSHOW.VLP"
+fi
+echo "The show played to its end."
