@@ -91,8 +91,12 @@ bool TFramePlayer::ProjectBool(const char* name) const {
 // ---- preparation (GUI thread) ----------------------------------------------------------------------
 
 void TFramePlayer::StartPrepare() {
-  // A thread whose end has not been handled yet is freed first: it has ended.
-  if (Thread != nullptr && Thread->Finished()) ThreadTerminate(*Thread);
+  // A thread whose preparation is over (prepared and cleaned up since, or failed) is freed first; its
+  // worker may still be returning from its last step.
+  if (Thread != nullptr && !Prepared && !Preparing) {
+    WaitForThreadEnd();
+    if (Thread != nullptr) ThreadTerminate(*Thread);
+  }
   TVLPlayer::StartPrepare();
   if (Prepared) return;
   if (!Preparing) return;
@@ -155,6 +159,18 @@ void TFramePlayer::ScaleObjects(vl::Ratio x) {
     o->SetTop(top);
     o->SetWidth(width);
     o->SetHeight(height);
+  }
+}
+
+void TFramePlayer::WaitForThreadEnd() {
+  if (Thread == nullptr || Thread->Finished()) return;
+  vl::ModalScope modal;
+  while (Thread != nullptr && !Thread->Finished()) {
+    if (context_.Sync != nullptr && !context_.Sync->IsShutDown())
+      context_.Sync->WaitServing([this] { return Thread == nullptr || Thread->Finished(); },
+                                 std::chrono::milliseconds(100));
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

@@ -89,6 +89,8 @@ class TFramePlayer : public TVLPlayer, private IAudioStartTarget {
 
  private:
   void AddToStartTick(int64_t ms) override;
+  // Serves the worker's calls until it has ended.
+  void WaitForThreadEnd();
   // Runs fn on the GUI thread and waits for it; then stops when the preparation was cancelled.
   void Synchronized(const std::function<void()>& fn);
   void CollectJobs();
