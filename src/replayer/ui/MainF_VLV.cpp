@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjData_Prj.h"
 #include "model/PropValue.h"
@@ -430,6 +431,7 @@ void TMainForm::CreateDisplayer() {
 }
 
 void TMainForm::ShowOutro() {
+  if (displayer_) displayer_->ScrollBox->hide();
   outroPanel_->setGeometry(rect());
   outroImage_->setGeometry(outroPanel_->rect());
   outroPanel_->show();

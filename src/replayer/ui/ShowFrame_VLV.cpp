@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "model/ImageNodes_Prj.h"
@@ -80,13 +81,20 @@ class TFrameDisplayer::Surround : public TViewSurround, private vl::TransitionHo
     }
   }
 
+  // The wait is the frame interval: the time spent drawing and presenting since the last call counts
+  // towards it, so frames keep their rate instead of adding the interval to their own cost.
   void Idle(std::chrono::microseconds wait) override {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (wait.count() > 0) std::this_thread::sleep_for(std::min(wait, std::chrono::microseconds(20000)));
+    const auto now = std::chrono::steady_clock::now();
+    const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(now - lastIdle_);
+    const auto rest = std::min(wait - spent, std::chrono::microseconds(20000));
+    if (rest.count() > 0) std::this_thread::sleep_for(rest);
+    lastIdle_ = std::chrono::steady_clock::now();
   }
 
   TTranspScrollBox& box_;
   Overlay* overlay_;  // child of the box
+  std::chrono::steady_clock::time_point lastIdle_{};
 };
 
 // Mouse and key wiring of the box and the widgets inside it.
