@@ -266,13 +266,18 @@ TPropDescrList* TFrameNodeData::FrameDescriptors() {
 }
 
 TFrameNodeData::TFrameNodeData(TPropValueList* parentProps, bool mustBeTrue)
-    : TImageNodeData(parentProps, mustBeTrue) {
-  Props->Descriptors = FrameDescriptors();
-  SetKind(KindFrame);
+    : TFrameNodeData(parentProps, mustBeTrue, TWithoutObjects{}) {
   TFrameNodeData::CreateDefaultObjects();
   Props->Modified = false;
   for (int i = 0; i < objects_.Count(); ++i)
     if (TVLObject* o = objects_.Get(i)) o->SetModified(false);
+}
+
+TFrameNodeData::TFrameNodeData(TPropValueList* parentProps, bool mustBeTrue, TWithoutObjects)
+    : TImageNodeData(parentProps, mustBeTrue) {
+  Props->Descriptors = FrameDescriptors();
+  SetKind(KindFrame);
+  Props->Modified = false;
 }
 
 TFrameNodeData::~TFrameNodeData() {

@@ -95,6 +95,10 @@ class TFrameNodeData : public TImageNodeData, public vl::FrameObjectOwner {
 
   // The frame's descriptors and its two default objects.
   TFrameNodeData(TPropValueList* parentProps, bool mustBeTrue);
+  // The same without any objects, for a node about to be read: reading replaces the default objects
+  // with the stored ones, so making them first would only be thrown away.
+  struct TWithoutObjects {};
+  TFrameNodeData(TPropValueList* parentProps, bool mustBeTrue, TWithoutObjects);
   ~TFrameNodeData() override;
 
   int GetObjectCount() const { return objects_.Count(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <type_traits>
 #include <typeinfo>
 
 #include "model/Defs_Prj.h"
@@ -23,13 +24,26 @@ std::unique_ptr<TVLNodeData> Construct(TPropValueList* parentList) {
   return std::make_unique<T>(parentList, true);
 }
 
+template <class T>
+std::unique_ptr<TVLNodeData> ConstructForReading(TPropValueList* parentList) {
+  if constexpr (std::is_base_of_v<TFrameNodeData, T>)
+    return std::make_unique<T>(parentList, true, TFrameNodeData::TWithoutObjects{});
+  else
+    return std::make_unique<T>(parentList, true);
+}
+
 const std::array<TVLNodeClass, 5>& NodeClasses() {
   static const std::array<TVLNodeClass, 5> classes{{
-      {TVLNodeData::KindMenu, "TMenuNodeData", typeid(TMenuNodeData), &Construct<TMenuNodeData>},
-      {TVLNodeData::KindSlide, "TSlideNodeData", typeid(TSlideNodeData), &Construct<TSlideNodeData>},
-      {TVLNodeData::KindImage, "TImageNodeData", typeid(TImageNodeData), &Construct<TImageNodeData>},
-      {TVLNodeData::KindFrame, "TFrameNodeData", typeid(TFrameNodeData), &Construct<TFrameNodeData>},
-      {TVLNodeData::KindAudio, "TAudioNode", typeid(TAudioNode), &Construct<TAudioNode>},
+      {TVLNodeData::KindMenu, "TMenuNodeData", typeid(TMenuNodeData), &Construct<TMenuNodeData>,
+       &ConstructForReading<TMenuNodeData>},
+      {TVLNodeData::KindSlide, "TSlideNodeData", typeid(TSlideNodeData), &Construct<TSlideNodeData>,
+       &ConstructForReading<TSlideNodeData>},
+      {TVLNodeData::KindImage, "TImageNodeData", typeid(TImageNodeData), &Construct<TImageNodeData>,
+       &ConstructForReading<TImageNodeData>},
+      {TVLNodeData::KindFrame, "TFrameNodeData", typeid(TFrameNodeData), &Construct<TFrameNodeData>,
+       &ConstructForReading<TFrameNodeData>},
+      {TVLNodeData::KindAudio, "TAudioNode", typeid(TAudioNode), &Construct<TAudioNode>,
+       &ConstructForReading<TAudioNode>},
   }};
   return classes;
 }
@@ -254,20 +268,22 @@ uint8_t TVLNodeData::KindOfNode(const TVLNodeData& node) {
 }
 
 std::unique_ptr<TVLNodeData> TVLNodeData::CreateOfClass(const TVLNodeClass& nodeClass,
-                                                        TPropValueList* parentList, TPrjData* owner) {
+                                                        TPropValueList* parentList, TPrjData* owner,
+                                                        bool forReading) {
   VL_ASSERT(parentList != nullptr, "A node is created on a parent list");
-  std::unique_ptr<TVLNodeData> node = nodeClass.Construct(parentList);
+  std::unique_ptr<TVLNodeData> node =
+      forReading ? nodeClass.ConstructForReading(parentList) : nodeClass.Construct(parentList);
   node->SetOwner(owner);
   return node;
 }
 
-std::unique_ptr<TVLNodeData> TVLNodeData::CreateOfKind(int kind, TPropValueList* parentList,
-                                                       TPrjData* owner) {
+std::unique_ptr<TVLNodeData> TVLNodeData::CreateOfKind(int kind, TPropValueList* parentList, TPrjData* owner,
+                                                       bool forReading) {
   VL_ASSERT(parentList != nullptr, "A node is created on a parent list");
   const TVLNodeClass* nodeClass = ClassOfKind(kind);
   // Kinds without class come only from damaged files or stray numbers; no node can be made of them.
   if (!nodeClass) ksError().ProgError("6786586- Can't convert node kind", "");
-  return CreateOfClass(*nodeClass, parentList, owner);
+  return CreateOfClass(*nodeClass, parentList, owner, forReading);
 }
 
 std::unique_ptr<TVLNodeData> TVLNodeData::CloneNode(const TVLNodeData& node, TPropValueList* parentList,

@@ -30,6 +30,9 @@ struct TVLNodeClass {
   std::type_index Type;
   // Constructs a node of the class on the parent list (its owner is set by the caller).
   std::unique_ptr<TVLNodeData> (*Construct)(TPropValueList* parentList);
+  // The same for a node that is read at once: a frame node starts without objects (reading replaces
+  // them); other classes construct as above.
+  std::unique_ptr<TVLNodeData> (*ConstructForReading)(TPropValueList* parentList);
 };
 
 class TVLNodeData {
@@ -110,9 +113,11 @@ class TVLNodeData {
   static const TVLNodeClass& ClassOfNode(const TVLNodeData& node);
   static uint8_t KindOfNode(const TVLNodeData& node);
   static std::unique_ptr<TVLNodeData> CreateOfClass(const TVLNodeClass& nodeClass, TPropValueList* parentList,
-                                                    TPrjData* owner);
-  // A kind without class is a program error like the unused kinds.
-  static std::unique_ptr<TVLNodeData> CreateOfKind(int kind, TPropValueList* parentList, TPrjData* owner);
+                                                    TPrjData* owner, bool forReading = false);
+  // A kind without class is a program error like the unused kinds. With forReading the node is about to
+  // read itself from a file (a frame node then starts without its default objects).
+  static std::unique_ptr<TVLNodeData> CreateOfKind(int kind, TPropValueList* parentList, TPrjData* owner,
+                                                   bool forReading = false);
   // A node of the same class with the same values (Kind aside).
   static std::unique_ptr<TVLNodeData> CloneNode(const TVLNodeData& node, TPropValueList* parentList,
                                                 TPrjData* owner);

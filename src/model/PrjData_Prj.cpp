@@ -226,7 +226,7 @@ void TPrjData::LoadFromIniFile(const std::string& fileName, bool convert) {
     for (int i = 0; i < count; ++i) {
       const int kind = ini.ReadInteger("Nodes" + std::to_string(i), "Kind", -1);
       if (kind == -1) ksError().RuntimeError("Illegal nodekind", "TPrjData.LoadFromIniFile");
-      std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(kind, Settings.get(), this);
+      std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(kind, Settings.get(), this, true);
       const int created = node->GetKind();
       VL_ASSERT(created != TVLNodeData::KindUninitialised && TVLNodeData::ClassOfKind(created) != nullptr,
                 "4564561");

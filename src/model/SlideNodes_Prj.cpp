@@ -45,6 +45,15 @@ TPropDescrList* TMenuNodeData::MenuDescriptors() {
 
 TMenuNodeData::TMenuNodeData(TPropValueList* parentProps, bool mustBeTrue)
     : TFrameNodeData(parentProps, mustBeTrue) {
+  InitMenu();
+}
+
+TMenuNodeData::TMenuNodeData(TPropValueList* parentProps, bool mustBeTrue, TWithoutObjects without)
+    : TFrameNodeData(parentProps, mustBeTrue, without) {
+  InitMenu();
+}
+
+void TMenuNodeData::InitMenu() {
   Props->Descriptors = MenuDescriptors();
   SetKind(KindMenu);
   SetRowCount(3);
@@ -229,6 +238,12 @@ int TMenuNodeData::GetFrameBackgroundColor(const TFrameNodeData& node) {
 
 TSlideNodeData::TSlideNodeData(TPropValueList* parentProps, bool mustBeTrue)
     : TFrameNodeData(parentProps, mustBeTrue) {
+  SetKind(KindSlide);
+  Props->Modified = false;
+}
+
+TSlideNodeData::TSlideNodeData(TPropValueList* parentProps, bool mustBeTrue, TWithoutObjects without)
+    : TFrameNodeData(parentProps, mustBeTrue, without) {
   SetKind(KindSlide);
   Props->Modified = false;
 }

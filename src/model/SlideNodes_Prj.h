@@ -16,6 +16,8 @@ class TMenuNodeData : public TFrameNodeData {
 
   // The frame node with its two default objects and the grid's initial settings.
   TMenuNodeData(TPropValueList* parentProps, bool mustBeTrue);
+  // The same without objects, for a node about to be read.
+  TMenuNodeData(TPropValueList* parentProps, bool mustBeTrue, TWithoutObjects);
 
   int GetRowCount() const;
   void SetRowCount(int value);
@@ -65,11 +67,15 @@ class TMenuNodeData : public TFrameNodeData {
   void SetIntValue(const char* name, int value);
   int ColorValue(const char* name) const;
   void SetColorValue(const char* name, int value);
+  // The descriptors and the grid's initial settings, after the frame's construction.
+  void InitMenu();
 };
 
 class TSlideNodeData : public TFrameNodeData {
  public:
   TSlideNodeData(TPropValueList* parentProps, bool mustBeTrue);
+  // The same without objects, for a node about to be read.
+  TSlideNodeData(TPropValueList* parentProps, bool mustBeTrue, TWithoutObjects);
 
   // A text object linked to the element kind (1 Headline, 2 Maintext, 3 Footer) under parent, on the
   // frame node's values but not in its list: inheriting its kind's styles, in the kind's default font,
