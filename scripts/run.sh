@@ -28,7 +28,7 @@ ls -l "$out"/Slide*.png
 
 # Then the replayer plays a show: the bundled show project is published into a show folder (its
 # pictures converted and renamed, the project written as AUTOSHOW.VLP) and Start plays it full screen
-# from its splash to its outro: a welcome frame with text, an index slide and three picture slides
+# from its splash to its outro: music, a welcome frame with text, an index slide and three picture slides
 # of 3 s each. It ends by itself; without a display it runs on a virtual X server.
 show="$out/PublishedShow"
 echo "Publishing $here/samples/Show/Show.VLP into $show"
