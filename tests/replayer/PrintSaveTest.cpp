@@ -92,6 +92,25 @@ TEST(PrintPlacementTest, TheLargestShapeKeepingRectangleScaledAndCentred) {
   }
 }
 
+TEST(PrintPlacementTest, ThePictureLandsOnItsPlaceOnThePage) {
+  // A 40 x 20 red picture on a white 1000 x 800 page at 50%: 500 x 250 at (250, 275).
+  const vl::Bitmap32 picture(40, 20, 0xFFFF0000);
+  QImage page(1000, 800, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  PrintSlidePicture(page, picture, 50);
+  const QRgb red = 0xFFFF0000, white = 0xFFFFFFFF;
+  struct Probe {
+    int x, y;
+    QRgb expected;
+  };
+  const Probe probes[] = {{252, 277, red},   {747, 522, red},   {500, 400, red},  {247, 400, white},
+                          {752, 400, white}, {500, 272, white}, {500, 527, white}};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    EXPECT_EQ(page.pixel(p.x, p.y), p.expected);
+  }
+}
+
 TEST(PrintFormTest, AsksForTheSizeFromTenToFullSize) {
   TPrintForm form;
   EXPECT_EQ(form.windowTitle(), "Print - Specify Print Size");

@@ -71,18 +71,17 @@ vl::Rect PrintPlacement(vl::Point pageSize, vl::Point pictureSize, int percent) 
   return vl::Rect::FromSize((pageSize.X - w) / 2, (pageSize.Y - h) / 2, w, h);
 }
 
-void PrintSlidePicture(QPrinter& printer, const vl::Bitmap32& picture, int percent) {
+void PrintSlidePicture(QPaintDevice& printer, const vl::Bitmap32& picture, int percent) {
   VL_ASSERT(!picture.Empty(), "There is no picture to print");
   const vl::Rect r =
       PrintPlacement({printer.width(), printer.height()}, {picture.Width(), picture.Height()}, percent);
   if (r.IsEmpty()) throw Exception("The printer has no page to print on");
-  // The slide as the screen shows it: opaque, stretched to the printed size.
-  const QImage stretched =
-      picture.ToQImage()
-          .convertToFormat(QImage::Format_RGB32)
-          .scaled(r.Width(), r.Height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // The slide as the screen shows it, opaque, stretched to the placement by the paint engine: a page
+  // at printer resolution would need a picture of hundreds of megabytes if it were stretched first.
+  const QImage opaque = picture.ToQImage().convertToFormat(QImage::Format_RGB32);
   QPainter painter;
   if (!painter.begin(&printer)) throw Exception("The print job could not be started");
-  painter.drawImage(r.Left, r.Top, stretched);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), opaque);
   if (!painter.end()) throw Exception("The print job could not be finished");
 }

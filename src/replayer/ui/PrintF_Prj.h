@@ -7,7 +7,7 @@
 #include "platform/Bitmap32.h"
 #include "pool/Geometry.h"
 
-class QPrinter;
+class QPaintDevice;
 
 // "Print - Specify Print Size": a track bar from 10 to 100 percent of the largest size that fits the
 // page (position 50), OK and Cancel. The paper-size list and the preview button are there but hidden
@@ -24,6 +24,7 @@ class TPrintForm : public QDialog {
 // centred, each side at least one pixel. An empty page or picture gives an empty rectangle.
 vl::Rect PrintPlacement(vl::Point pageSize, vl::Point pictureSize, int percent);
 
-// Prints the picture as one page: stretched to its placement on the printer's page. A picture that
-// is empty fails an assertion; a print job that cannot begin raises Exception.
-void PrintSlidePicture(QPrinter& printer, const vl::Bitmap32& picture, int percent);
+// Prints the picture as one page, stretched to its placement on the printer's page (any paint device
+// whose size is the page). A picture that is empty fails an assertion; a print job that cannot begin
+// raises Exception.
+void PrintSlidePicture(QPaintDevice& printer, const vl::Bitmap32& picture, int percent);
