@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <QImageReader>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "model/MediaObject_VL.h"
@@ -12,6 +15,7 @@
 #include "model/PrjDataSaved_Prj.h"
 #include "model/SlideNodes_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/JpegCodec.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
@@ -98,6 +102,90 @@ bool IsMidiNode(const TVLNodeData& node) {
   if (dynamic_cast<const TAudioNode*>(&node) == nullptr) return false;
   const std::string ext = Lower(ExtensionOf(node.GetMediaFilePath()));
   return ext == ".mid" || ext == ".midi";
+}
+
+// The size the output's picture steps (crop, scale, fit, border) give a w x h picture.
+vl::Point ProcessedSize(int w, int h, const TOutputPictureSettings& s, int sideX, int sideY) {
+  if (s.UseAspect) {
+    const vl::Rect keep = vl::AspectCropRect(w, h, s.AspectW, s.AspectH, sideX, sideY);
+    w = keep.Right - keep.Left;
+    h = keep.Bottom - keep.Top;
+  }
+  if (s.ScalePct != 100) {
+    const vl::Point scaled = vl::ScaledSize(w, h, s.ScalePct);
+    w = scaled.X;
+    h = scaled.Y;
+  }
+  const vl::Point fitted = vl::FittedSize(w, h, s);
+  w = fitted.X;
+  h = fitted.Y;
+  if (s.UseBorderColor && s.UseMinSize) {
+    w = std::max(s.MinWidth, w);
+    h = std::max(s.MinHeight, h);
+  }
+  return {w, h};
+}
+
+// Camera pictures are far larger than a show needs. A background JPEG whose picture steps give the
+// same size from a copy decoded at 1/2, 1/4 or 1/8 at the DCT level is loaded that way: the steps
+// then shrink a quarter (or less) of the pixels to the same result. Only while one object loads its
+// picture; every other picture comes from the source installed before.
+class ScaledJpegSource : public vl::ObjectPictureSource {
+ public:
+  ScaledJpegSource(std::string file, int divisor)
+      : inner_(vl::PictureSource()), file_(std::move(file)), divisor_(divisor) {
+    previous_ = vl::InstallPictureSource(this);
+  }
+  ScaledJpegSource(const ScaledJpegSource&) = delete;
+  ScaledJpegSource& operator=(const ScaledJpegSource&) = delete;
+  ~ScaledJpegSource() override { vl::InstallPictureSource(previous_); }
+
+  vl::Bitmap32 LoadPicture(const std::string& fileName) override {
+    if (divisor_ > 1 && fileName == file_) {
+      try {
+        std::string bytes;
+        std::ifstream in(fileName, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.good() || in.eof()) return vl::picture::DecodeJpegScaled(bytes, divisor_, false, fileName);
+      } catch (const std::exception&) {
+        // The usual loader gives its error picture for what cannot be decoded.
+      }
+    }
+    return inner_.LoadPicture(fileName);
+  }
+  vl::Bitmap32 NodePicture(TPrjData* project, int nodeIndex) override {
+    return inner_.NodePicture(project, nodeIndex);
+  }
+  vl::Bitmap32 TextPicture(const std::string& text) override { return inner_.TextPicture(text); }
+  bool PlainTextOnly() const override { return inner_.PlainTextOnly(); }
+
+ private:
+  vl::ObjectPictureSource& inner_;
+  vl::ObjectPictureSource* previous_ = nullptr;
+  std::string file_;
+  int divisor_;
+};
+
+// The largest DCT divisor at which the background's picture steps give exactly what the whole
+// picture gives (1 when nothing is gained or the size could depend on the decoded size).
+int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const std::string& file,
+                            const TOutputPictureSettings& settings) {
+  if (!image.GetIsBackground() || image.GetTile() || image.EffectiveVertAutoSize() ||
+      image.EffectiveHorzAutoSize() || image.GetNodeRefIdx() != -1)
+    return 1;
+  const std::string ext = Lower(ExtensionOf(file));
+  if (ext != ".jpg" && ext != ".jpeg") return 1;
+  const QSize size = QImageReader(QString::fromStdString(file)).size();
+  if (!size.isValid() || size.isEmpty()) return 1;
+  const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
+  const vl::Point whole = ProcessedSize(size.width(), size.height(), settings, sideX, sideY);
+  for (int divisor : {8, 4, 2}) {
+    const int w = (size.width() + divisor - 1) / divisor, h = (size.height() + divisor - 1) / divisor;
+    // The steps must shrink from the decoded copy as they do from the whole picture.
+    if (w < whole.X || h < whole.Y) continue;
+    if (ProcessedSize(w, h, settings, sideX, sideY) == whole) return divisor;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -422,8 +510,13 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
   for (int i = 0; i < node.GetObjectCount(); ++i) {
     TVLObject* object = node.GetObject(i);
     if (object == nullptr) continue;
-    if (dynamic_cast<TVLImageObject*>(object) != nullptr) {
-      pictures_->OutputImageObject(node, i, GetOutputName(CurrentIndex, i), PreventGfxChange, folder);
+    if (auto* image = dynamic_cast<TVLImageObject*>(object)) {
+      const std::string name = GetOutputName(CurrentIndex, i);
+      const std::string file = image->ResolvedFileName();
+      const bool processed = Purpose != PurposePreview && !(PreventGfxChange && image->GetIsBackground());
+      const int divisor = processed ? BackgroundDecodeDivisor(node, *image, file, PictureSettings) : 1;
+      const ScaledJpegSource scaled(file, divisor);
+      pictures_->OutputImageObject(node, i, name, PreventGfxChange, folder);
     } else if (auto* text = dynamic_cast<TVLTextObject*>(object)) {
       text->SetLevel(1, &frame);
       if (!text->IsPlainText()) pictures_->ReplaceTextObject(node, i, GetOutputName(CurrentIndex, i), &frame);
