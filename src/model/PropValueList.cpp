@@ -1,5 +1,6 @@
 #include "model/PropValueList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -97,6 +98,7 @@ TPropDescr* TPropDescrList::AddDescr(const std::string& name, std::unique_ptr<TP
   const std::string lowered = AsciiLower(name);
   VL_ASSERT(!index_.contains(lowered), "PropDescr \"" + name + "\" added twice");
   index_.emplace(lowered, GetCount());
+  keyIndex_.emplace(descr->Key, GetCount());
   descr->ListIndex = GetCount();
   items_.emplace_back(name, std::move(descr));
   return items_.back().second.get();
@@ -136,6 +138,11 @@ TPropDescr* TPropDescrList::AddFloat(const std::string& name, bool needsExplicit
 int TPropDescrList::IndexOf(const std::string& name) const {
   const auto it = index_.find(name);
   return it == index_.end() ? -1 : it->second;
+}
+
+void TPropDescrList::IndexesOfKey(const std::string& key, std::vector<int>& indexes) const {
+  const auto [first, last] = keyIndex_.equal_range(key);
+  for (auto it = first; it != last; ++it) indexes.push_back(it->second);
 }
 
 int TPropDescrList::IndexOfDescr(const TPropDescr* descr) const {
@@ -234,17 +241,27 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
   } scope(Loading);
   const bool projectLevel = nodeIndex == -1 && objectIndex == -1;
   const std::string nodeSection = projectLevel ? std::string() : TPropValue::SectionName(nodeIndex, objectIndex);
-  // A node or object list reads one section: looked up once, not per descriptor.
-  const TDualStrings* entries = projectLevel ? nullptr : ini.SectionEntries(nodeSection);
+  if (projectLevel) {
+    for (int i = 0; i < Descriptors->GetCount(); ++i) {
+      const TPropDescr* descr = Descriptors->ByIndex(i);
+      if (ini.ValueExists(descr->Section, descr->Key)) ValueByIndex(i)->LoadFromIni(ini, descr->Section);
+    }
+    return;
+  }
   for (int i = 0; i < Descriptors->GetCount(); ++i) {
     const TPropDescr* descr = Descriptors->ByIndex(i);
-    if (projectLevel) {
-      if (ini.ValueExists(descr->Section, descr->Key)) ValueByIndex(i)->LoadFromIni(ini, descr->Section);
-      continue;
-    }
     VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
-    if (entries && entries->IndexOfName(descr->Key) >= 0) ValueByIndex(i)->LoadFromIni(ini, nodeSection);
   }
+  // A node or object list reads one section: looked up once, and walked entry by entry (a section holds
+  // a few of the list's many keys). The values are read in descriptor order, each once.
+  const TDualStrings* entries = ini.SectionEntries(nodeSection);
+  if (!entries) return;
+  std::vector<int> present;
+  present.reserve(static_cast<size_t>(entries->Count()));
+  for (int e = 0; e < entries->Count(); ++e) Descriptors->IndexesOfKey(entries->Name(e), present);
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
+  for (const int i : present) ValueByIndex(i)->LoadFromIni(ini, nodeSection);
 }
 
 void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {

@@ -45,6 +45,9 @@ class TPropDescrList {
 
   // Index of the name compared without regard to case, -1 when absent.
   int IndexOf(const std::string& name) const;
+  // Every descriptor whose Key equals key without regard to ASCII case (the INI rule), appended to
+  // indexes. A descriptor's Key is fixed once it is in the list.
+  void IndexesOfKey(const std::string& key, std::vector<int>& indexes) const;
   int IndexOfDescr(const TPropDescr* descr) const;
   // The descriptor of exactly this name; an absent name, or one found only in another letter case,
   // fails an assertion.
@@ -65,6 +68,9 @@ class TPropDescrList {
     bool operator()(const std::string& a, const std::string& b) const noexcept;
   };
   std::unordered_map<std::string, int, FoldedHash, FoldedEqual> index_;  // ASCII-lowered name -> index
+  // Keys to indexes, for reading a section entry by entry (project-level keys of several sections may
+  // share a name, hence several indexes per key).
+  std::unordered_multimap<std::string, int, FoldedHash, FoldedEqual> keyIndex_;
 };
 
 // A property name written in the code, as a template argument (Value<"Left">()): each such name gets a

@@ -671,12 +671,22 @@ void TFastMemIniFile::MergeAdded() const {
 
 TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
   if (lastName_ != nullptr && SameName(*lastName_, name)) return lastSection_;
+  // The section right after the last one found: the first of its name, since the last one's name differs.
+  if (lastName_ != nullptr && lastSorted_ < sortedCount_ && lastSorted_ + 1 < sortedCount_ &&
+      SameName(sections_[lastSorted_ + 1].first, name)) {
+    ++lastSorted_;
+    lastName_ = &sections_[lastSorted_].first;
+    lastSection_ = sections_[lastSorted_].second.get();
+    return lastSection_;
+  }
   TDualStrings* found = nullptr;
   const std::string* foundName = nullptr;
+  size_t foundSorted = static_cast<size_t>(-1);
   auto it = LowerBound(name);
   if (it != sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_) && SameName(it->first, name)) {
     found = it->second.get();
     foundName = &it->first;
+    foundSorted = static_cast<size_t>(it - sections_.begin());
   } else if (!added_.empty()) {
     const auto hit = added_.find(FoldedName(name));
     if (hit != added_.end()) {
@@ -687,6 +697,7 @@ TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
   if (found != nullptr) {
     lastName_ = foundName;
     lastSection_ = found;
+    lastSorted_ = foundSorted;
   }
   return found;
 }
@@ -701,6 +712,7 @@ TDualStrings* TFastMemIniFile::AddSection(const std::string& name) {
   // The append may have moved the names: the cache now points at the new section.
   lastName_ = &sections_.back().first;
   lastSection_ = entries;
+  lastSorted_ = static_cast<size_t>(-1);  // not in the sorted part
   return entries;
 }
 

@@ -131,6 +131,9 @@ class TFastMemIniFile : public TCustomFastIniFile {
   // The section the last lookup found, with its name (lookups of one section come in runs).
   mutable const std::string* lastName_ = nullptr;
   mutable TDualStrings* lastSection_ = nullptr;
+  // Where that section lies in the sorted part, or npos. Readers that go through a file in order ask
+  // next for the section after it, which is then found without a search.
+  mutable size_t lastSorted_ = static_cast<size_t>(-1);
 };
 
 // The INI comparison rule for section and entry names: ASCII letters folded to one case,
