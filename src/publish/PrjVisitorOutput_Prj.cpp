@@ -312,6 +312,23 @@ bool TPrjVisitorOutput::Execute(bool range) {
 }
 
 void TPrjVisitorOutput::BeginVisit() {
+  // The walk runs no end step when its begin step fails: the run is released here then.
+  try {
+    StartRun();
+  } catch (...) {
+    ReleaseRun();
+    throw;
+  }
+}
+
+void TPrjVisitorOutput::ReleaseRun() {
+  Project = nullptr;
+  copy_.reset();
+  if (pictures_) pictures_->ClearPalette();
+  if (Progress) Progress->Finish();
+}
+
+void TPrjVisitorOutput::StartRun() {
   TPrjVisitor::BeginVisit();
   OutputStartPage().clear();
   nodeNumber_ = 0;
@@ -439,12 +456,7 @@ void TPrjVisitorOutput::EndVisit() {
   // Whatever happens to the save, the copy goes and the machine forgets this run's palette.
   struct Cleanup {
     TPrjVisitorOutput& v;
-    ~Cleanup() {
-      v.Project = nullptr;
-      v.copy_.reset();
-      if (v.pictures_) v.pictures_->ClearPalette();
-      if (v.Progress) v.Progress->Finish();
-    }
+    ~Cleanup() { v.ReleaseRun(); }
   } cleanup{*this};
   if (Finished && Purpose != PurposeHTML && Purpose != PurposeGraphics)
     copy_->SaveToIniFile(DestFolder + "/" + ProjectFileName);

@@ -150,6 +150,9 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   bool IsBackgroundPicture(int nodeIndex, int objectIndex) const override;
 
  private:
+  void StartRun();
+  // Frees the working copy, forgets the palette and finishes the progress.
+  void ReleaseRun();
   void ConvertNodesToFrames();
   bool RemoveMidiNodes();
   void ShowNotices(bool midiRemoved);

@@ -13,6 +13,7 @@
 #include "model/SlideNodes_Prj.h"
 #include "pool/Exceptions.h"
 #include "publish/PrjVisitorOutput_Prj.h"
+#include "publish/SingleFileOutput_Prj.h"
 
 namespace fs = std::filesystem;
 using vl::test::MakeTempDir;
@@ -236,6 +237,24 @@ TEST(PublishVisitor, FailuresAreReportedAndNothingPassesForSuccess) {
   }
 }
 
+TEST(PublishVisitor, AWorkFolderThatCannotBeEmptiedFailsTheSingleFileRun) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  PublishShow show;
+  show.Picture("beach.jpg", 40, 30, 0x3366CC, "JPG");
+  show.AddImage("beach.jpg");
+  show.Save();
+  // Something that is no folder holds the work folder's name.
+  WriteFileBytes(SingleFileWorkFolder(), "not a folder");
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest, true, false, true);
+
+  EXPECT_THROW(visitor->Run(false), EAbort);
+
+  EXPECT_EQ(visitor->FailureMessage.rfind(kFailed, 0), 0u) << visitor->FailureMessage;
+  EXPECT_TRUE(fs::is_empty(dest)) << "no executable is made";
+}
+
 TEST(PublishVisitor, TheSourceProjectIsNeverChanged) {
   vl::test::ScopedScriptedDialogs dialogs;
   EveryKindShow show;
@@ -368,6 +387,31 @@ TEST(PublishVisitor, CancellingStopsAfterTheCurrentNodeWithoutAMessage) {
   EXPECT_TRUE(fs::exists(dest / "AUTOSHOW.VLP"));
   EXPECT_TRUE(visitor->FailureMessage.empty());
   EXPECT_TRUE(dialogs->MessageTexts().empty());
+}
+
+TEST(PublishVisitor, AMissingUserPaletteAbortsWithItsOwnMessage) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  PublishShow show;
+  show.Picture("beach.jpg", 40, 30, 0x3366CC, "JPG");
+  show.AddImage("beach.jpg");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  visitor->ColourDepth = 0;
+  visitor->ColourReduction = 2;
+  CancellingProgress progress(1000);
+  visitor->Progress = &progress;
+
+  EXPECT_FALSE(visitor->Run(false));
+
+  EXPECT_EQ(progress.finished, 1) << "the progress ends with the run";
+  EXPECT_EQ(
+      dialogs->MessageTexts(),
+      std::vector<std::string>{
+          "A bitmappicture with a 256-colour palette must be selected in \"Graphics/Color reduction\""});
+  EXPECT_TRUE(visitor->FailureMessage.empty());
+  EXPECT_FALSE(fs::exists(dest / "AUTOSHOW.VLP"));
 }
 
 TEST(PublishVisitor, ProducingAVisitorForAnUnknownPurposeIsAProgramError) {
