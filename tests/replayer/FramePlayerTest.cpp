@@ -4,12 +4,17 @@
 
 #include <memory>
 
+#include "ScriptedDialogService.h"
 #include "ShowFixtures.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
 #include "model/PrjData_Prj.h"
 #include "model/PropValue.h"
 #include "model/VLObject_VL.h"
+#include "platform/widgets/Synchronize.h"
+#include "replayer/LoadGfx_VL.h"
+#include "replayer/StartUp_VLV.h"
 #include "replayer/div/ShowClock.h"
 
 namespace {
@@ -194,6 +199,70 @@ TEST(FramePlayerTest, PictureSlideFramesFitTheScreen) {
     EXPECT_EQ(vl::Rect::FromSize(text->GetLeft(), text->GetTop(), text->GetWidth(), text->GetHeight()),
               vl::Rect::FromSize(c.textL, c.textT, c.textW, c.textH));
   }
+}
+
+// The whole preparation on its worker: the picture fitted to its object, the background centred on a
+// frame-sized black picture with its children moved along; after the clean-up the same player prepares
+// the same slide again.
+TEST(FramePlayerTest, PreparesOnItsWorkerCentresTheBackgroundAndPreparesAgain) {
+  ScopedScriptedDialogs dialogs;
+  const auto folder = MakeTempDir("prepare");
+  WritePicture(folder / "big.jpg", 1600, 1200);
+  ShowSpec spec;
+  spec.FrameWidth = 800;
+  spec.FrameHeight = 600;
+  FrameSpec frame = Frame("big.jpg", "Hi");
+  frame.ObjectWidth = 400;
+  frame.ObjectHeight = 300;
+  spec.Frames = {frame};
+  const std::string file = WriteShow(folder, spec);
+  vl::SetReplayerProjectFile(file);
+  vl::ReplayerPictureSource source;
+  vl::ObjectPictureSource* previous = vl::InstallPictureSource(&source);
+  {
+    TPrjData project;
+    project.LoadFromIniFile(file, true);
+    auto* node = dynamic_cast<TFrameNodeData*>(project.GetItem(0));
+    vl::SyncChannel sync;
+    TShowPlayerContext context;
+    context.ScreenWidth = 1024;
+    context.ScreenHeight = 768;
+    context.Sync = &sync;
+    context.Project = &project;
+    TFramePlayer player(node, 0, context);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      player.StartPrepare();
+      EXPECT_TRUE(player.Preparing || player.Prepared);
+      player.WaitUntilReady();
+      ASSERT_TRUE(player.Prepared);
+      EXPECT_FALSE(player.Preparing);
+      auto* bg = dynamic_cast<TVLImageObject*>(node->GetObject(0));
+      ASSERT_NE(bg->Source, nullptr);
+      // 1600 x 1200 shrunk into 400 x 300: a nearest pre-reduction by 3 to 533 x 400, then linear by
+      // 4 / 3.
+      EXPECT_EQ(bg->Source->Width(), 399);
+      EXPECT_EQ(bg->Source->Height(), 300);
+      EXPECT_EQ(bg->BoundsRect(), vl::Rect::FromSize(0, 0, 800, 600));
+      ASSERT_NE(bg->RenderedPicture, nullptr);
+      EXPECT_EQ(bg->RenderedPicture->Width(), 800);
+      EXPECT_EQ(bg->RenderedPicture->Height(), 600);
+      EXPECT_EQ(bg->RenderedPicture->Pixel(100, 100) & 0xFFFFFFu, 0u);  // black around the picture
+      EXPECT_NE(bg->RenderedPicture->Pixel(250, 200) & 0xFFFFFFu, 0u);  // the picture at (200, 150)
+      // The text hangs below the background: moved by the same (200, 150).
+      EXPECT_EQ(node->GetObject(1)->Left(), 210);
+      EXPECT_EQ(node->GetObject(1)->Top(), 160);
+      player.Cleanup();
+      EXPECT_FALSE(player.Prepared);
+      EXPECT_EQ(bg->Source, nullptr);
+      // Back where they stood, so the next round shows the same slide.
+      EXPECT_EQ(bg->BoundsRect(), vl::Rect::FromSize(0, 0, 400, 300));
+      EXPECT_EQ(node->GetObject(1)->Left(), 10);
+      EXPECT_EQ(node->GetObject(1)->Top(), 10);
+    }
+  }
+  EXPECT_EQ(PrepareThreadCount().load(), 0);
+  vl::InstallPictureSource(previous);
 }
 
 // A frame player on a virtual clock, with the controller and the audio channels it asks.

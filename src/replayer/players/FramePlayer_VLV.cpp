@@ -100,6 +100,12 @@ void TFramePlayer::StartPrepare() {
   TVLPlayer::StartPrepare();
   if (Prepared) return;
   if (!Preparing) return;
+  // A show that is ending (a failed preparation of another slide) starts no more work.
+  if (context_.Controller != nullptr &&
+      (context_.Controller->ExceptionShown || context_.Controller->Terminating)) {
+    Preparing = false;
+    return;
+  }
   TFrameNodeData* node = FrameNode();
   VL_ASSERT(node != nullptr, "A frame player needs a frame node");
   for (int i = 0; i < node->GetObjectCount(); ++i)
@@ -350,6 +356,14 @@ void TFramePlayer::CenterBackground() {
     vl::PaintContext context(*centred, {dx, dy}, centred->BoundsRect());
     bg->PaintTo(context);
   }
+  // Where the background and its children stood: the clean-up puts them back, so that preparing the
+  // frame again fits its picture to the same object and shows the same slide.
+  movedBounds_.clear();
+  movedBounds_.emplace_back(bg, bg->BoundsRect());
+  for (int i = 1; i < node->GetObjectCount(); ++i) {
+    TVLObject* o = node->GetObject(i);
+    if (o != nullptr && o->Parent() == bg) movedBounds_.emplace_back(o, o->BoundsRect());
+  }
   bg->RenderedPicture = std::move(centred);
   bg->OffsetX = 0;
   bg->OffsetY = 0;
@@ -416,7 +430,10 @@ void TFramePlayer::Cleanup() {
       if (auto* media = dynamic_cast<TVLMediaObject*>(node->GetObject(i)))
         media->SetClickHandler(nullptr, nullptr);
     node->Unprepare();
+    for (const auto& [object, bounds] : movedBounds_)
+      object->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   }
+  movedBounds_.clear();
   TVLPlayer::Cleanup();
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bitmap32.h"
@@ -109,5 +110,7 @@ class TFramePlayer : public TVLPlayer, private IAudioStartTarget {
   // Receives the end of a preparation thread on the GUI thread; the event names the thread by its
   // serial, so an event of a thread freed meanwhile finds nothing.
   std::unique_ptr<QObject> endReceiver_;
+  // The background and its children before the centring moved them (objects owned by the node).
+  std::vector<std::pair<TVLObject*, vl::Rect>> movedBounds_;
   unsigned threadSerial_ = 0;
 };
