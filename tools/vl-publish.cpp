@@ -5,6 +5,7 @@
 // executable named after NAME. Progress goes to the terminal; the destination is created when
 // missing. Exit 0, or 1 with the message.
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,12 +88,18 @@ class TerminalProgress : public vl::OutputProgress {
     position_ = 0;
     Print();
   }
-  void StartSubJob(const std::string& name, int) override {
+  void StartSubJob(const std::string& name, int length) override {
     sub_ = name;
+    subLength_ = std::max(1, length);
+    subPosition_ = 0;
     Print();
   }
+  // The main job advances when the sub job has gone round once.
   void Step() override {
-    ++position_;
+    if (++subPosition_ >= subLength_) {
+      ++position_;
+      subPosition_ = 0;
+    }
     Print();
   }
   bool Cancelled() const override { return false; }
@@ -110,6 +117,8 @@ class TerminalProgress : public vl::OutputProgress {
   std::string main_, sub_;
   int length_ = 0;
   int position_ = 0;
+  int subLength_ = 1;
+  int subPosition_ = 0;
   bool printed_ = false;
 };
 
@@ -179,7 +188,13 @@ int main(int argc, char** argv) {
       visitor->SingleFileName = singleFileName;
     }
     if (visitor->Run(false)) {
-      std::printf("%s\n", visitor->RunProgram.c_str());
+      // What to open: the program that plays the show, the first page, or the folder of pictures.
+      if (purpose == TPrjVisitorOutput::PurposeHTML)
+        std::printf("%s\n", OutputStartPage().c_str());
+      else if (purpose == TPrjVisitorOutput::PurposeGraphics)
+        std::printf("%s\n", dest.c_str());
+      else
+        std::printf("%s %s\n", visitor->RunProgram.c_str(), visitor->RunParameters.c_str());
     } else {
       status = Fail(TPrjVisitorOutput::AbortedText);
     }
