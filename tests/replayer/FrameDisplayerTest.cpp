@@ -189,6 +189,8 @@ TEST_F(FrameDisplayerTest, PlacesTheFrameAndScrollsALargeOne) {
       EXPECT_GT(bar->maximum(), 0);
       d->ScrollBy(-7);
       EXPECT_EQ(bar->value(), std::min(d->PageScrollStep(), bar->maximum()) - 7);
+      Click(bar, {bar->width() / 2, bar->height() - 30});  // the scroll bar is no part of the slide
+      EXPECT_EQ(controller_.PendingCommand, TShowController::cmdNone);
     } else {
       EXPECT_EQ(bar->value(), 0);
     }

@@ -159,7 +159,8 @@ namespace {
 
 // Every widget inside root (root included) that belongs to the slide, not the scroll bars.
 void CollectWidgets(QWidget* root, std::vector<QWidget*>& out) {
-  if (qobject_cast<QScrollBar*>(root)) return;
+  // The scroll bars and the strips that hold them are the box's frame, not the slide.
+  if (qobject_cast<QScrollBar*>(root) || root->objectName().endsWith("container")) return;
   out.push_back(root);
   for (QObject* child : root->children())
     if (auto* w = qobject_cast<QWidget*>(child); w && w->isWidgetType() && !w->isWindow())
