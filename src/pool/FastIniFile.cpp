@@ -627,10 +627,14 @@ void TFastMemIniFile::Clear() {
 
 namespace {
 
-std::string FoldedName(const std::string& name) {
-  std::string out(name.size(), '\0');
-  for (size_t i = 0; i < name.size(); ++i) out[i] = static_cast<char>(FoldByte(name[i]));
-  return out;
+// FNV-1a over the folded bytes: names equal under the INI rule hash alike.
+uint64_t FoldedNameHash(const std::string& name) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (const char c : name) {
+    h ^= FoldByte(c);
+    h *= 0x100000001B3ull;
+  }
+  return h;
 }
 
 }  // namespace
@@ -645,15 +649,16 @@ TFastMemIniFile::SectionList::const_iterator TFastMemIniFile::LowerBound(const s
 void TFastMemIniFile::MergeAdded() const {
   if (sortedCount_ == sections_.size()) return;
   const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
-  // The added names are unique, so the order among them needs no stability. Folded names compare byte
-  // by byte as unsigned values, exactly as the INI rule compares the names themselves.
-  std::vector<std::pair<std::string, size_t>> order;
-  order.reserve(added_.size());
-  for (auto& [folded, index] : added_) order.emplace_back(std::move(folded), index);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The added sections are the ones behind the sorted part. Their names are unique, so the order among
+  // them needs no stability.
+  std::vector<size_t> order(sections_.size() - sortedCount_);
+  for (size_t i = 0; i < order.size(); ++i) order[i] = sortedCount_ + i;
+  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    return IniCompareNames(sections_[a].first, sections_[b].first) < 0;
+  });
   SectionList tail;
   tail.reserve(order.size());
-  for (const auto& entry : order) tail.push_back(std::move(sections_[entry.second]));
+  for (const size_t index : order) tail.push_back(std::move(sections_[index]));
   sections_.resize(sortedCount_);
   const size_t prefix = sections_.size();
   sections_.reserve(prefix + tail.size());
@@ -688,10 +693,13 @@ TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
     foundName = &it->first;
     foundSorted = static_cast<size_t>(it - sections_.begin());
   } else if (!added_.empty()) {
-    const auto hit = added_.find(FoldedName(name));
-    if (hit != added_.end()) {
-      found = sections_[hit->second].second.get();
-      foundName = &sections_[hit->second].first;
+    const auto [first, last] = added_.equal_range(FoldedNameHash(name));
+    for (auto hit = first; hit != last; ++hit) {
+      if (SameName(sections_[hit->second].first, name)) {
+        found = sections_[hit->second].second.get();
+        foundName = &sections_[hit->second].first;
+        break;
+      }
     }
   }
   if (found != nullptr) {
@@ -708,7 +716,9 @@ TDualStrings* TFastMemIniFile::AddSection(const std::string& name) {
   if (sections_.capacity() == sections_.size()) sections_.reserve(std::max<size_t>(16, sections_.size() * 2));
   sections_.emplace_back(name, std::make_unique<TDualStrings>());
   TDualStrings* entries = sections_.back().second.get();
-  added_.emplace(FoldedName(name), sections_.size() - 1);
+  // Written sections usually get several entries: room for a few at once spares the first regrowths.
+  entries->Reserve(8);
+  added_.emplace(FoldedNameHash(name), sections_.size() - 1);
   // The append may have moved the names: the cache now points at the new section.
   lastName_ = &sections_.back().first;
   lastSection_ = entries;

@@ -5,6 +5,7 @@
 //
 // Text is bytes: no transcoding, no byte-order-mark handling, nothing trimmed or unescaped.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -126,8 +127,10 @@ class TFastMemIniFile : public TCustomFastIniFile {
   // sections never share a name with any other section (a write adds one only when none is found).
   mutable SectionList sections_;
   mutable size_t sortedCount_ = 0;
-  // The added, not yet merged sections by folded name: their indexes in sections_.
-  mutable std::unordered_map<std::string, size_t> added_;
+  // The added, not yet merged sections by the hash of their folded name: their indexes in sections_
+  // (names are compared on lookup, so unequal names with one hash are told apart). No copy of the name
+  // is made per section.
+  mutable std::unordered_multimap<uint64_t, size_t> added_;
   // The section the last lookup found, with its name (lookups of one section come in runs).
   mutable const std::string* lastName_ = nullptr;
   mutable TDualStrings* lastSection_ = nullptr;
