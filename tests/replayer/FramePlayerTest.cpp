@@ -67,6 +67,26 @@ TEST(PrepareSizesTest, ShrinkingAPictureToItsObject) {
   }
 }
 
+// How far the decoder itself may reduce a JPEG before the nearest-neighbour step: never below the
+// size that step makes.
+TEST(PrepareSizesTest, TheDecoderReducesNoFurtherThanThePreReduction) {
+  struct Case {
+    int w, h, W, H;
+    int k, divisor;
+  };
+  const Case cases[] = {
+      {800, 600, 800, 600, 0, 1},     {1600, 1200, 800, 600, 0, 1},   {6000, 4000, 1920, 1080, 2, 2},
+      {1600, 1200, 400, 300, 3, 2},   {8000, 6000, 1920, 1080, 4, 4}, {8000, 6000, 800, 600, 9, 8},
+      {20000, 100, 100, 100, 199, 8}, {800, 600, 0, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " + std::to_string(c.W) + "x" +
+                 std::to_string(c.H));
+    EXPECT_EQ(vl::ShrinkPreReduction(c.w, c.h, c.W, c.H), c.k);
+    EXPECT_EQ(vl::DecodeDivisorFor(c.k), c.divisor);
+  }
+}
+
 TEST(PrepareSizesTest, EnlargingAPictureToItsObject) {
   struct Case {
     const char* name;

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 
@@ -12,9 +15,13 @@
 #include "model/PrjData_Prj.h"
 #include "model/PropValue.h"
 #include "model/VLObject_VL.h"
+#include "platform/kestroGfxUtils.h"
+#include "platform/picture/JpegCodec.h"
+#include "platform/picture/PictureLimits.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/Synchronize.h"
 #include "pool/Assert.h"
+#include "pool/Exceptions.h"
 #include "pool/kestroError.h"
 #include "replayer/LoadGfx_VL.h"
 #include "replayer/div/ShowClock.h"
@@ -29,6 +36,34 @@ class ThreadEndedEvent : public QEvent {
   explicit ThreadEndedEvent(unsigned serial) : QEvent(kThreadEndedEvent), Serial(serial) {}
   unsigned Serial;
 };
+
+bool IsJpegName(const std::string& file) {
+  const auto dot = file.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = file.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".jpg" || ext == ".jpeg";
+}
+
+// The JPEG file at 1/divisor of its size; a file that cannot be read or decoded raises Exception
+// naming it (as the replayer's picture loader does).
+vl::Bitmap32 DecodeJpegFile(const std::string& path, const std::string& name, int divisor) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw EFOpenError("Cannot open the picture file \"" + name + "\".");
+  const std::streamoff size = in.tellg();
+  const std::int64_t limit = vl::picture::MaxPicturePixels() * 4 + (std::int64_t{1} << 20);
+  if (size < 0 || size > limit) throw Exception("The picture file \"" + name + "\" is too large.");
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) throw EFOpenError("Cannot read the picture file \"" + name + "\".");
+  try {
+    return vl::picture::DecodeJpegScaled(bytes, divisor, false, name);
+  } catch (const Exception& e) {
+    const std::string text = e.what();
+    if (text.find(name) != std::string::npos) throw;
+    throw Exception("The picture \"" + name + "\" cannot be decoded: " + text);
+  }
+}
 
 // Frame sizes read from files, bounded as the model bounds them where it renders.
 int ClampFrameSide(int value) {
@@ -276,16 +311,43 @@ void TFramePlayer::DecodePictures() {
   for (auto& job : Thread->Jobs) {
     if (job.File.empty()) continue;
     Thread->CheckCancelled();
-    std::unique_ptr<TInBitmap> decoded = LoadGfx(job.File);
-    auto picture = std::make_unique<vl::Bitmap32>(std::move(*decoded));
-    decoded.reset();
-    Thread->CheckCancelled();
-    const auto steps = vl::PictureSteps(job.IsImage, job.ShrinkToFit, job.EnlargeToFit, picture->Width(),
-                                        picture->Height(), job.Width, job.Height, Scale);
-    if (!steps.empty()) *picture = vl::ApplySteps(std::move(*picture), steps);
-    job.Picture = std::move(picture);
+    job.Picture = DecodeAndFit(job);
     job.Decoded = true;
   }
+}
+
+// A picture file decoded and fitted to its object. A JPEG that the fitting first reduces by a whole
+// factor of 2 or more is decoded at 1/2, 1/4 or 1/8 of its size by the decoder itself (no more than
+// that factor), and the nearest-neighbour reduction goes on from there to the same size as from the
+// whole picture; every size follows from the file's own width and height as before.
+std::unique_ptr<vl::Bitmap32> TFramePlayer::DecodeAndFit(const TPrepareFrameThread::Job& job) {
+  int w = 0, h = 0;
+  std::unique_ptr<vl::Bitmap32> picture;
+  const std::optional<std::string> found = job.IsImage && job.ShrinkToFit && IsJpegName(job.File)
+                                               ? vl::FindFileIgnoringCase(job.File)
+                                               : std::nullopt;
+  if (found) {
+    GetJpegSize(*found, w, h);
+    const int divisor = vl::DecodeDivisorFor(vl::ShrinkPreReduction(w, h, job.Width, job.Height));
+    if (divisor > 1) {
+      picture = std::make_unique<vl::Bitmap32>(DecodeJpegFile(*found, job.File, divisor));
+      // A header that does not tell the picture's size: decoded whole below instead.
+      if (picture->Width() < w / divisor || picture->Height() < h / divisor) picture.reset();
+    }
+  }
+  if (picture == nullptr) {
+    std::unique_ptr<TInBitmap> decoded = LoadGfx(job.File);
+    picture = std::make_unique<vl::Bitmap32>(std::move(*decoded));
+    w = picture->Width();
+    h = picture->Height();
+  }
+  Thread->CheckCancelled();
+  const auto steps =
+      vl::PictureSteps(job.IsImage, job.ShrinkToFit, job.EnlargeToFit, w, h, job.Width, job.Height, Scale);
+  for (const vl::ResampleStep& step : steps)
+    if (step.Width != picture->Width() || step.Height != picture->Height())
+      *picture = vl::Resized(*picture, step.Width, step.Height, step.Filter);
+  return picture;
 }
 
 // The decoded pictures become the objects' sources; every object is brought to level 1, and the

@@ -96,6 +96,7 @@ class TFramePlayer : public TVLPlayer, private IAudioStartTarget {
   void Synchronized(const std::function<void()>& fn);
   void CollectJobs();
   void DecodePictures();
+  std::unique_ptr<vl::Bitmap32> DecodeAndFit(const TPrepareFrameThread::Job& job);
   void HandOverPictures();
   void ResamplePictures();
   void TakeBackPictures();

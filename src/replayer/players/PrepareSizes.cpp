@@ -50,6 +50,18 @@ std::vector<ResampleStep> ShrinkSteps(int w, int h, int W, int H) {
   return steps;
 }
 
+int ShrinkPreReduction(int w, int h, int W, int H) {
+  if (w <= 0 || h <= 0 || W <= 0 || H <= 0 || (w <= W && h <= H)) return 0;
+  const int k = std::max(w / W, h / H) - 1;
+  return k >= 2 ? k : 0;
+}
+
+int DecodeDivisorFor(int k) {
+  for (int d : {8, 4, 2})
+    if (k >= d) return d;
+  return 1;
+}
+
 std::vector<ResampleStep> EnlargeSteps(int w, int h, int W, int H) {
   std::vector<ResampleStep> steps;
   if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return steps;

@@ -45,6 +45,11 @@ struct ResampleStep {
 // first; then a linear resampling of the w' x h' so far by 1 / max(h' / H, w' / W), truncated. No
 // side becomes smaller than 1. An object without area takes nothing.
 std::vector<ResampleStep> ShrinkSteps(int w, int h, int W, int H);
+// The factor k of that pre-reduction (2 or more), or 0 when there is none.
+int ShrinkPreReduction(int w, int h, int W, int H);
+// The largest of the decoder's own reductions (1/2, 1/4, 1/8) that still leaves at least the
+// pre-reduction's size: its divisor, or 1 when k is below 2.
+int DecodeDivisorFor(int k);
 // Fitting by enlarging: nothing when w >= W and h >= H; x := min(H / h, W / w); nothing when x <= 1;
 // else one linear resampling to Trunc(w x) x Trunc(h x).
 std::vector<ResampleStep> EnlargeSteps(int w, int h, int W, int H);
