@@ -356,7 +356,11 @@ void TPrjVisitorOutput::StartRun() {
   pictures_->Format = Format;
   pictures_->ColourDepth = ColourDepth;
   pictures_->JpegQuality = JpegQuality;
-  pictures_->LoadLogoSettings(LogoSettingsOf(*copy_));
+  TLogoSettings logo = LogoSettingsOf(*copy_);
+  // Logo files stored by bare name lie beside the project, like its media.
+  logo.LogoImageFileName = ResolveMedia(logo.LogoImageFileName);
+  logo.LogoMaskFileName = ResolveMedia(logo.LogoMaskFileName);
+  pictures_->LoadLogoSettings(logo);
 
   if (Purpose != PurposeGraphics && Purpose != PurposePreview) Notice("OutputImagesProcessed", kImagesNotice);
   ConvertNodesToFrames();

@@ -297,6 +297,33 @@ TEST(PublishVisitor, UnchangedBackgroundsAreCopiedByteForByte) {
   EXPECT_EQ(PictureFiles(out->GetItem(0)).at(0), "Slide001.jpeg");
 }
 
+TEST(PublishVisitor, TheProjectsLogoBesideItIsStampedOnSlides) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  show.Picture("bg.bmp", 100, 80, 0x0000FF, "BMP");
+  show.Picture("logo.bmp", 10, 10, 0xFF0000, "BMP");
+  show.project->SetFrameWidth(100);
+  show.project->SetFrameHeight(80);
+  TPropValueList& settings = *show.project->Settings;
+  settings.ValueByName("UseCustomLogo")->SetBool(true);
+  settings.ValueByName("LogoImageFileName")->SetString("logo.bmp");
+  settings.ValueByName("LogoTransp")->SetInt(0);
+  settings.ValueByName("LogoPlace")->SetInt(0);
+  settings.ValueByName("LogoAlignment")->SetInt(0);
+  show.AddFrame("bg.bmp");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  visitor->Format = 0;
+
+  ASSERT_TRUE(visitor->Run(false));
+
+  const QImage slide = Decode(dest / "Slide001.BMP");
+  ASSERT_EQ(slide.size(), QSize(100, 80));
+  EXPECT_EQ(slide.pixel(2, 2) & 0xFFFFFF, 0xFF0000u) << "the logo in the top left corner";
+  EXPECT_EQ(slide.pixel(90, 70) & 0xFFFFFF, 0x0000FFu);
+}
+
 TEST(PublishVisitor, AnInheritedFrameSizeIsPublishedAsTheShowsOwn) {
   vl::test::ScopedScriptedDialogs dialogs;
   PublishShow show;
