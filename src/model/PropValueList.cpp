@@ -167,9 +167,8 @@ TPropDescr* TPropDescrList::ByName(const std::string& name) const {
   return descr;
 }
 
-TPropDescr* TPropDescrList::ByIndex(int index) const {
-  VL_ASSERT(index >= 0 && index < GetCount(), "PropDescr index " + std::to_string(index) + " out of range");
-  return items_[index].second.get();
+void TPropDescrList::IndexOutOfRange(int index) {
+  vl::AssertionFailed("PropDescr index " + std::to_string(index) + " out of range", __FILE__, __LINE__);
 }
 
 // ---------------------------------------------------------------------------------------------------------

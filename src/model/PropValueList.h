@@ -52,11 +52,16 @@ class TPropDescrList {
   // The descriptor of exactly this name; an absent name, or one found only in another letter case,
   // fails an assertion.
   TPropDescr* ByName(const std::string& name) const;
-  // Checked: an index out of range fails an assertion.
-  TPropDescr* ByIndex(int index) const;
+  // Checked: an index out of range fails an assertion. Inline: it runs for every value read or written.
+  TPropDescr* ByIndex(int index) const {
+    if (index < 0 || index >= GetCount()) IndexOutOfRange(index);
+    return items_[static_cast<size_t>(index)].second.get();
+  }
   int GetCount() const { return static_cast<int>(items_.size()); }
 
  private:
+  [[noreturn]] static void IndexOutOfRange(int index);
+
   std::vector<std::pair<std::string, std::unique_ptr<TPropDescr>>> items_;
   // Hash and equality of names without regard to ASCII case, so lookups need no lowered copy.
   struct FoldedHash {
