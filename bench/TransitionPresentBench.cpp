@@ -4,7 +4,9 @@
 //
 // - BM_BlendRunOverScreen: one run of 1000 ms through the frame view's PlayOverParent, paced by the
 //   runner's clock at up to 60 frames per second; the counter "fps" is the frames that reached the
-//   window per second of the run (60 means the presentation keeps up).
+//   window per second of the run (60 means the presentation keeps up), "start_ms" the time before
+//   the first of them.
+// - BM_ScreenPicture: the picture of the whole screen that such a run starts from.
 // - BM_BlendFramePresented: one frame drawn and painted onto the same window without pacing: the
 //   most frames per second the path can give.
 // - BM_DrawImageBaseline: painting a ready 1920x1080 image onto a window of that size, the floor of
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <chrono>
@@ -76,13 +79,19 @@ class QuietSettings : public TShowSettings {
   void SetTimeOutSecs(int) override {}
 };
 
+// Counts the paints of a window and when the first and the last of a run came.
 class PaintCounter : public QObject {
  public:
+  using Clock = std::chrono::steady_clock;
   int paints = 0;
+  Clock::time_point first, last;
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
+    if (e->type() == QEvent::Paint) {
+      last = Clock::now();
+      if (paints++ == 0) first = last;
+    }
     return false;
   }
 };
@@ -126,22 +135,34 @@ ScreenWithFrame& Screen() {
 
 void BM_BlendRunOverScreen(benchmark::State& state) {
   ScreenWithFrame& s = Screen();
-  PaintCounter counter;
-  s.overlay->installEventFilter(&counter);
   const vl::Bitmap32 start = MakePicture(0);
   auto* background = dynamic_cast<TVLMediaObject*>(s.node->GetObject(0));
-  double seconds = 0;
+  double frames = 0, runSeconds = 0, startSeconds = 0;
   for (auto _ : state) {
     TWipeTransition transition;
     transition.Effect = vl::CreateEffect({vl::EffectFamily::Blend});
     transition.Duration = 1000;
     background->Hide();
-    const auto begin = std::chrono::steady_clock::now();
+    PaintCounter counter;
+    s.overlay->installEventFilter(&counter);
+    const auto begin = PaintCounter::Clock::now();
     s.displayer->View->PlayOverParent(transition, *background, start);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    s.overlay->removeEventFilter(&counter);
+    frames += counter.paints - 1;
+    runSeconds += std::chrono::duration<double>(counter.last - counter.first).count();
+    startSeconds += std::chrono::duration<double>(counter.first - begin).count();
   }
-  s.overlay->removeEventFilter(&counter);
-  state.counters["fps"] = counter.paints / seconds;
+  // Frames per second between the first and the last frame on the window, and the time before the
+  // first (the screen's picture taken and the effect prepared).
+  state.counters["fps"] = frames / runSeconds;
+  state.counters["start_ms"] = 1000 * startSeconds / state.iterations();
+}
+
+// The screen's picture, taken at the start of a whole-screen transition (and once more after the
+// new frame shows).
+void BM_ScreenPicture(benchmark::State& state) {
+  ScreenWithFrame& s = Screen();
+  for (auto _ : state) benchmark::DoNotOptimize(s.displayer->View->Surround->SurroundPicture());
 }
 
 // The overlay's own painting, frame by frame and without pacing.
@@ -150,9 +171,11 @@ class CanvasWindow : public QWidget {
   const vl::Bitmap32* canvas = nullptr;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
+    const QImage view(reinterpret_cast<const uchar*>(canvas->Bits()), canvas->Width(), canvas->Height(),
+                      canvas->Width() * 4, QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(0, 0, canvas->ToQImage());
+    painter.drawImage(event->rect().topLeft(), view, event->rect());
   }
 };
 
@@ -201,6 +224,7 @@ void BM_DrawImageBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BlendRunOverScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScreenPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendFramePresented)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawImageBaseline)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -64,10 +65,13 @@ class TFrameDisplayer::Surround : public TViewSurround, private vl::TransitionHo
     const vl::Bitmap32* canvas = nullptr;
 
    protected:
-    void paintEvent(QPaintEvent*) override {
-      if (!canvas) return;
+    void paintEvent(QPaintEvent* event) override {
+      if (!canvas || canvas->Empty()) return;
+      // The canvas is opaque (both pictures are): shown in place, without a copy, the part asked for.
+      const QImage view(reinterpret_cast<const uchar*>(canvas->Bits()), canvas->Width(), canvas->Height(),
+                        canvas->Width() * 4, QImage::Format_RGB32);
       QPainter painter(this);
-      painter.drawImage(0, 0, canvas->ToQImage());
+      painter.drawImage(event->rect().topLeft(), view, event->rect());
     }
   };
 
