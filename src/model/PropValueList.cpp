@@ -209,7 +209,12 @@ TPropValue* TPropValueList::ValueByIndex(int index) {
   VL_ASSERT(Descriptors, "Property list without descriptors");
   VL_ASSERT(index >= 0 && index < Descriptors->GetCount(),
             "Property index " + std::to_string(index) + " out of range");
-  if (index >= GetCount()) values_.resize(index + 1);
+  if (index >= GetCount()) {
+    // Room for every slot at the first growth: lists fill slot by slot, and regrowing the vector step by
+    // step would cost several allocations per list. The slot count itself stays as small as it was.
+    if (values_.capacity() == 0) values_.reserve(static_cast<size_t>(Descriptors->GetCount()));
+    values_.resize(index + 1);
+  }
   auto& slot = values_[index];
   if (!slot) slot = std::make_unique<TPropValue>(this, index);
   return slot.get();
