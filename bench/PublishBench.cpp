@@ -87,6 +87,10 @@ void BM_PublishShow(benchmark::State& state) {
                    nullptr, 90, false, false, false, false, 3, false);
     visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(project);
     if (!visitor->Run(false)) state.SkipWithError("publishing failed");
+    state.PauseTiming();
+    if (QImage(QString::fromStdString((out / "Slide050.JPG").string())).size() != QSize(1024, 768))
+      state.SkipWithError("the last slide is not 1024 x 768");
+    state.ResumeTiming();
   }
   state.counters["pictures"] = kPictures;
 }
