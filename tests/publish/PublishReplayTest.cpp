@@ -2,6 +2,8 @@
 // player for every node, and every picture a frame names loads through the replayer's own loader.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <filesystem>
 
 #include "PublishShow.h"
@@ -77,6 +79,55 @@ TEST(PublishReplay, AShowFolderLoadsInTheReplayerAndBuildsItsRing) {
       EXPECT_FALSE(picture->Empty());
     }
   }
+}
+
+// A valid PCM WAV file of silence, a tenth of a second long.
+std::string SilentWav() {
+  const auto u32 = [](std::uint32_t v) {
+    return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+  };
+  const auto u16 = [](std::uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
+  const std::string samples(2 * 2205, '\0');
+  return "RIFF" + u32(36 + samples.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(22050) +
+         u32(44100) + u16(2) + u16(16) + "data" + u32(samples.size()) + samples;
+}
+
+TEST(PublishReplay, TheReplayerPlaysAPublishedShowToItsEnd) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  vl::test::PublishShow show;
+  fs::copy_file(VL_START_PROGRAM, vl::test::AppDir() / "Elements" / "Start.exe",
+                fs::copy_options::overwrite_existing);
+  show.Picture("a.png", 160, 120, 0x3366CC, "PNG");
+  show.Picture("b.jpg", 320, 240, 0x228822, "JPG");
+  vl::test::WriteFileBytes(show.dir / "tick.wav", SilentWav());
+  show.project->SetFrameWidth(160);
+  show.project->SetFrameHeight(120);
+  show.project->SetUseTimeOut(true);
+  show.project->SetTimeOutSecs(1);
+  show.project->SetLoop(false);
+  show.AddAudio("tick.wav");
+  show.AddFrame("a.png");
+  show.AddImage("b.jpg");
+  show.Save();
+  const fs::path dest = vl::test::MakeTempDir("show");
+  ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeDisk, dest)->Run(false));
+
+  QProcess replayer;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("SDL_AUDIODRIVER", "dummy");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("VELLUMARK_APPDIR", QString::fromStdString(dest.string()));
+  replayer.setProcessEnvironment(environment);
+  replayer.setWorkingDirectory(QString::fromStdString(dest.string()));
+  replayer.start(QString::fromStdString((dest / "Start.exe").string()),
+                 {QString::fromStdString((dest / "AUTOSHOW.VLP").string()), "38406NoSplash"});
+  ASSERT_TRUE(replayer.waitForStarted(10000));
+  const bool ended = replayer.waitForFinished(60000);
+  if (!ended) replayer.kill();
+
+  ASSERT_TRUE(ended) << "the show ends after its last slide";
+  EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
 }
 
 }  // namespace
