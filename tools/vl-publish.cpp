@@ -1,9 +1,9 @@
 // vl-publish IN.VLP --purpose 0|1|2|3|4 --to DIR [--single-file NAME]: publishes a project the way the
 // output wizard does, with the picture settings stored in the project and the wizard's defaults for
-// the rest (JPEG at quality 90, true colour, replayer included for purposes 0 and 1, autorun file for
-// purpose 1; purpose 4 as the editor's preview). --single-file packs purposes 0 and 1 into one
-// executable named after NAME. Progress goes to the terminal; the destination is created when
-// missing. Exit 0, or 1 with the message.
+// the rest (HTML pages take the project's navigator and alternate-text settings; JPEG at quality 90, true
+// colour, replayer included for purposes 0 and 1, autorun file for purpose 1; purpose 4 as the editor's
+// preview). --single-file packs purposes 0 and 1 into one executable named after NAME. Progress goes to the
+// terminal; the destination is created when missing. Exit 0, or 1 with the message.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "model/PrjDataSaved_Prj.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "publish/PrjVisitorOutputHTML_Prj.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +127,15 @@ class TerminalProgress : public vl::OutputProgress {
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The replayer and the navigation pictures come from the program folder; a tool of the build tree
+  // takes the build's program folder beside its own unless one is named.
+  if (!std::getenv("VELLUMARK_APPDIR")) {
+    std::error_code exeError;
+    const fs::path beside =
+        fs::read_symlink("/proc/self/exe", exeError).parent_path().parent_path() / "program";
+    if (!exeError && fs::is_directory(beside / "Elements", exeError))
+      ::setenv("VELLUMARK_APPDIR", beside.c_str(), 1);
+  }
   QGuiApplication app(argc, argv);  // fonts for text objects
 
   std::string in, to, singleFileName;
@@ -180,6 +190,15 @@ int main(int argc, char** argv) {
                      3, false);
     } else {
       visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(project);
+      // HTML pages take their navigator, alternate texts and centring from the project, as the
+      // wizard's page does; values outside their lists fall back inside SetupHTML's own checks.
+      if (auto* html = dynamic_cast<TPrjVisitorOutputHTML*>(visitor.get())) {
+        html->SetupHTML(project.GetNavigatorVisible(),
+                        static_cast<std::uint8_t>(std::clamp(project.GetNavigatorPosition(), 0, 255)),
+                        project.GetNavigatorNearFrame(),
+                        static_cast<std::uint8_t>(std::clamp(project.GetAlternateTextType(), 0, 255)),
+                        project.GetAlternateTextCustom(), project.GetCenterSlides());
+      }
       const bool player =
           purpose == TPrjVisitorOutput::PurposeDisk || purpose == TPrjVisitorOutput::PurposeCD;
       visitor->Setup(&project, static_cast<std::uint8_t>(purpose), dest, player,
