@@ -573,7 +573,7 @@ void TFastMemIniFile::SetText(const std::string& text) {
   }
   sections_ = std::move(sections);
   sortedCount_ = sections_.size();
-  added_.clear();
+  ClearAdded();
   lastName_ = nullptr;
   lastSection_ = nullptr;
 }
@@ -620,7 +620,7 @@ void TFastMemIniFile::UpdateFile() {
 void TFastMemIniFile::Clear() {
   sections_.clear();
   sortedCount_ = 0;
-  added_.clear();
+  ClearAdded();
   lastName_ = nullptr;
   lastSection_ = nullptr;
 }
@@ -650,15 +650,27 @@ void TFastMemIniFile::MergeAdded() const {
   if (sortedCount_ == sections_.size()) return;
   const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
   // The added sections are the ones behind the sorted part. Their names are unique, so the order among
-  // them needs no stability.
-  std::vector<size_t> order(sections_.size() - sortedCount_);
-  for (size_t i = 0; i < order.size(); ++i) order[i] = sortedCount_ + i;
-  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-    return IniCompareNames(sections_[a].first, sections_[b].first) < 0;
+  // them needs no stability. Each is sorted by its first eight folded bytes as one big-endian number
+  // first (names hold no NUL byte, so padding a shorter name with zeros keeps a prefix first); only
+  // names that agree there are compared in full.
+  struct Added {
+    uint64_t head;
+    size_t index;
+  };
+  std::vector<Added> order(sections_.size() - sortedCount_);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const std::string& name = sections_[sortedCount_ + i].first;
+    uint64_t head = 0;
+    for (size_t b = 0; b < 8; ++b) head = (head << 8) | (b < name.size() ? FoldByte(name[b]) : 0);
+    order[i] = {head, sortedCount_ + i};
+  }
+  std::sort(order.begin(), order.end(), [this](const Added& a, const Added& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return IniCompareNames(sections_[a.index].first, sections_[b.index].first) < 0;
   });
   SectionList tail;
   tail.reserve(order.size());
-  for (const size_t index : order) tail.push_back(std::move(sections_[index]));
+  for (const Added& entry : order) tail.push_back(std::move(sections_[entry.index]));
   sections_.resize(sortedCount_);
   const size_t prefix = sections_.size();
   sections_.reserve(prefix + tail.size());
@@ -668,10 +680,45 @@ void TFastMemIniFile::MergeAdded() const {
     std::inplace_merge(sections_.begin(), sections_.begin() + static_cast<std::ptrdiff_t>(prefix),
                        sections_.end(), less);
   sortedCount_ = sections_.size();
-  added_.clear();
+  ClearAdded();
   // The section objects do not move, but the cached name is a member of a moved element.
   lastName_ = nullptr;
   lastSection_ = nullptr;
+}
+
+size_t TFastMemIniFile::FindAdded(const std::string& name) const {
+  if (addedCount_ == 0) return static_cast<size_t>(-1);
+  const size_t mask = added_.size() - 1;
+  for (size_t slot = FoldedNameHash(name) & mask;; slot = (slot + 1) & mask) {
+    const size_t entry = added_[slot];
+    if (entry == 0) return static_cast<size_t>(-1);
+    if (SameName(sections_[entry - 1].first, name)) return entry - 1;
+  }
+}
+
+void TFastMemIniFile::InsertAdded(size_t index) {
+  if ((addedCount_ + 1) * 2 > added_.size()) {
+    // Grow to twice the size (at least 64 slots) and put every entry in again.
+    std::vector<size_t> old(std::max<size_t>(64, added_.size() * 2), 0);
+    old.swap(added_);
+    const size_t mask = added_.size() - 1;
+    for (const size_t entry : old) {
+      if (entry == 0) continue;
+      size_t slot = FoldedNameHash(sections_[entry - 1].first) & mask;
+      while (added_[slot] != 0) slot = (slot + 1) & mask;
+      added_[slot] = entry;
+    }
+  }
+  const size_t mask = added_.size() - 1;
+  size_t slot = FoldedNameHash(sections_[index].first) & mask;
+  while (added_[slot] != 0) slot = (slot + 1) & mask;
+  added_[slot] = index + 1;
+  ++addedCount_;
+}
+
+void TFastMemIniFile::ClearAdded() const {
+  added_.clear();
+  addedCount_ = 0;
 }
 
 TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
@@ -692,15 +739,9 @@ TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
     found = it->second.get();
     foundName = &it->first;
     foundSorted = static_cast<size_t>(it - sections_.begin());
-  } else if (!added_.empty()) {
-    const auto [first, last] = added_.equal_range(FoldedNameHash(name));
-    for (auto hit = first; hit != last; ++hit) {
-      if (SameName(sections_[hit->second].first, name)) {
-        found = sections_[hit->second].second.get();
-        foundName = &sections_[hit->second].first;
-        break;
-      }
-    }
+  } else if (const size_t added = FindAdded(name); added != static_cast<size_t>(-1)) {
+    found = sections_[added].second.get();
+    foundName = &sections_[added].first;
   }
   if (found != nullptr) {
     lastName_ = foundName;
@@ -718,7 +759,7 @@ TDualStrings* TFastMemIniFile::AddSection(const std::string& name) {
   TDualStrings* entries = sections_.back().second.get();
   // Written sections usually get several entries: room for a few at once spares the first regrowths.
   entries->Reserve(8);
-  added_.emplace(FoldedNameHash(name), sections_.size() - 1);
+  InsertAdded(sections_.size() - 1);
   // The append may have moved the names: the cache now points at the new section.
   lastName_ = &sections_.back().first;
   lastSection_ = entries;

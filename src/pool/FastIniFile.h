@@ -127,10 +127,16 @@ class TFastMemIniFile : public TCustomFastIniFile {
   // sections never share a name with any other section (a write adds one only when none is found).
   mutable SectionList sections_;
   mutable size_t sortedCount_ = 0;
-  // The added, not yet merged sections by the hash of their folded name: their indexes in sections_
-  // (names are compared on lookup, so unequal names with one hash are told apart). No copy of the name
-  // is made per section.
-  mutable std::unordered_multimap<uint64_t, size_t> added_;
+  // The added, not yet merged sections, found by the hash of their folded name in a flat table of
+  // their indexes in sections_ plus one (0 marks a free slot): linear probing, a power-of-two size kept
+  // at most half full; names are compared on lookup, so unequal names with one hash are told apart.
+  // Flat, so adding a section allocates nothing of its own and clearing frees nothing per section.
+  mutable std::vector<size_t> added_;
+  mutable size_t addedCount_ = 0;
+  // The added section of that name, or npos.
+  size_t FindAdded(const std::string& name) const;
+  void InsertAdded(size_t index);
+  void ClearAdded() const;
   // The section the last lookup found, with its name (lookups of one section come in runs).
   mutable const std::string* lastName_ = nullptr;
   mutable TDualStrings* lastSection_ = nullptr;

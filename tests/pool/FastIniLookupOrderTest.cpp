@@ -2,6 +2,7 @@
 // after the last one found, give the first section of each name.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,28 @@ TEST(FastIniLookupOrderTest, EveryOrderFindsTheFirstSectionOfAName) {
     }
     EXPECT_EQ(ini.ReadString("Nx", "K", "none"), order[0] == "New" ? "n" : "none");
   }
+}
+
+TEST(FastIniLookupOrderTest, ManyWrittenSectionsAreFoundAndWrittenInOrder) {
+  // Sections written out of order, many more than fit the first table; found again in any letter case
+  // before and after they are merged into the sorted list.
+  TFastMemIniFile ini("");
+  ini.SetText("[Nodes5]\r\nK=file\r\n");
+  std::vector<std::string> names;
+  for (int i = 999; i >= 0; i -= 7)
+    names.push_back("Nodes" + std::to_string(i) + " Object" + std::to_string(i % 3));
+  for (const std::string& name : names) ini.WriteString(name, "K", name);
+  for (const std::string& name : names) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(ini.ReadString(upper, "K", "none"), name);
+  }
+  std::vector<std::string> sections;
+  ini.ReadSections(sections);  // merges
+  ASSERT_EQ(sections.size(), names.size() + 1);
+  for (size_t i = 1; i < sections.size(); ++i) EXPECT_LT(IniCompareNames(sections[i - 1], sections[i]), 0);
+  for (const std::string& name : names) EXPECT_EQ(ini.ReadString(name, "K", "none"), name);
+  EXPECT_EQ(ini.ReadString("nodes5", "K", "none"), "file");
 }
 
 }  // namespace
