@@ -150,8 +150,10 @@ std::string TOutputPictures::SaveProcessedBitmap(const vl::Bitmap32& bitmap, con
                                                  int qualityFloor, bool skipLogo, int colourDepth,
                                                  int format) {
   machine_.SetCurrentCopy(bitmap);
+  // Only the palette kinds reduce colours; without one (previews) 256 colours mean true colour.
+  const bool reduce = colourDepth == 0 && reduction_ >= 0 && reduction_ <= 2;
   std::string written;
-  machine_.SaveCurrentAs(format, colourDepth, written, std::max(JpegQuality, qualityFloor),
+  machine_.SaveCurrentAs(format, reduce ? 0 : 2, written, std::max(JpegQuality, qualityFloor),
                          skipLogo || Purpose == PurposePreview, DestFolder + "/" + name);
   // Only formats 0 and 2 are written; anything else must not pass for a written file.
   if (written.empty()) throw Exception("Could not save image \"" + DestFolder + "/" + name + "\".");
@@ -323,6 +325,7 @@ void TOutputPictures::ChoosePalette(int colourDepth, int colourReduction, const 
                                     const std::vector<std::string>& paletteSources,
                                     const std::function<void()>& onPicture) {
   ClearPalette();
+  reduction_ = colourReduction;
   if (colourDepth != 0) return;
   if (colourReduction == 1) {
     // No pictures, no palette: a strip of no width has no colours to choose from.

@@ -98,7 +98,10 @@ class TOutputPictures {
 
   // Makes the bitmap the machine's current picture and writes it as DestFolder + "/" + name, with
   // ".BMP" or ".JPG" appended, at a JPEG quality of at least qualityFloor; the logo is stamped unless
-  // skipLogo or a preview. Returns the written file's full path. A failed save raises.
+  // skipLogo or a preview. Colour depth 0 writes an 8-bit BMP in the run's palette (or a palette of
+  // the picture's own when the run has none) unless the run's colour reduction is none of the palette
+  // kinds (3, previews), which writes true colour. Returns the written file's full path. A failed save
+  // raises.
   std::string SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name, int qualityFloor,
                                   bool skipLogo, int colourDepth, int format);
   // The same in the run's own format, colour depth and JPEG quality.
@@ -143,8 +146,9 @@ class TOutputPictures {
 
   // For 256-colour output (colour depth 0) chooses the run's palette and hands it to the machine:
   // reduction 1 builds one palette from the pictures (each stretched into a 160 x 100 cell; onPicture,
-  // when set, is called once per picture); reduction 2 takes the user palette picture's colour table,
-  // and without one shows the error and raises EAbort; anything else gives no palette.
+  // when set, is called once per picture; no pictures give no palette, so each picture then gets its
+  // own); reduction 2 takes the user palette picture's colour table, and without one shows the error
+  // and raises EAbort; anything else gives no palette. The reduction is kept for the run's saves.
   void ChoosePalette(int colourDepth, int colourReduction, const QImage* userPalette,
                      const std::vector<std::string>& paletteSources,
                      const std::function<void()>& onPicture = {});
@@ -155,4 +159,6 @@ class TOutputPictures {
  private:
   TGfxMachine& machine_;
   std::unique_ptr<vl::Palette> palette_;
+  // The colour reduction of the run: 0 individual palette, 1 super palette, 2 user palette, 3 none.
+  int reduction_ = 0;
 };

@@ -1,11 +1,14 @@
 #include "model/gfx/GraphicMachine_Prj.h"
 
+#include <FreeImage.h>
+
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <vector>
 
 #include "model/ModelHost.h"
 #include "model/gfx/VLMisc_VL.h"
@@ -89,6 +92,151 @@ void MakeOpaque(vl::Bitmap32& bitmap) {
   vl::Color32* p = bitmap.Bits();
   const std::size_t count = static_cast<std::size_t>(bitmap.Width()) * bitmap.Height();
   for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
+}
+
+// A picture of 256 colours at most: its colour table and one index per pixel, rows top-down.
+struct IndexedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<QRgb> palette;
+  std::vector<std::uint8_t> indices;
+};
+
+struct FreeImageUnloader {
+  void operator()(FIBITMAP* dib) const { FreeImage_Unload(dib); }
+};
+using FreeImagePtr = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
+
+// A palette of its own for the picture: FreeImage's Wu quantiser, which also assigns the pixels.
+IndexedPicture QuantizedIndividually(const vl::Bitmap32& picture, const std::string& name) {
+  const auto failed = [&name] { return Exception("Could not save image \"" + name + "\"."); };
+  FreeImagePtr rgb(FreeImage_Allocate(picture.Width(), picture.Height(), 24));
+  if (!rgb) throw failed();
+  for (int y = 0; y < picture.Height(); ++y) {
+    // FreeImage keeps its rows bottom-up.
+    BYTE* out = FreeImage_GetScanLine(rgb.get(), picture.Height() - 1 - y);
+    const vl::Color32* in = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x, out += 3) {
+      out[FI_RGBA_RED] = static_cast<BYTE>(vl::RedOf(in[x]));
+      out[FI_RGBA_GREEN] = static_cast<BYTE>(vl::GreenOf(in[x]));
+      out[FI_RGBA_BLUE] = static_cast<BYTE>(vl::BlueOf(in[x]));
+    }
+  }
+  const FreeImagePtr indexed(FreeImage_ColorQuantizeEx(rgb.get(), FIQ_WUQUANT, 256, 0, nullptr));
+  if (!indexed || FreeImage_GetBPP(indexed.get()) != 8 || FreeImage_GetPalette(indexed.get()) == nullptr)
+    throw failed();
+  IndexedPicture result;
+  result.width = picture.Width();
+  result.height = picture.Height();
+  const RGBQUAD* entries = FreeImage_GetPalette(indexed.get());
+  const unsigned count = std::clamp(FreeImage_GetColorsUsed(indexed.get()), 1u, 256u);
+  for (unsigned i = 0; i < count; ++i)
+    result.palette.push_back(qRgb(entries[i].rgbRed, entries[i].rgbGreen, entries[i].rgbBlue));
+  result.indices.resize(static_cast<std::size_t>(result.width) * result.height);
+  for (int y = 0; y < result.height; ++y) {
+    const BYTE* in = FreeImage_GetScanLine(indexed.get(), result.height - 1 - y);
+    std::uint8_t* out = result.indices.data() + static_cast<std::size_t>(y) * result.width;
+    for (int x = 0; x < result.width; ++x)
+      out[x] = static_cast<std::uint8_t>(std::min<unsigned>(in[x], count - 1));
+  }
+  return result;
+}
+
+// Every pixel becomes the nearest entry of the palette (least squared RGB distance, the first entry
+// on a tie), so the written picture holds nothing but the palette's colours. FreeImage's quantisers
+// cannot do this: given the whole palette as reserved colours, Wu still invents its own colours and
+// NeuQuant maps only approximately.
+IndexedPicture MappedToPalette(const vl::Bitmap32& picture, const vl::Palette& palette) {
+  IndexedPicture result;
+  result.width = picture.Width();
+  result.height = picture.Height();
+  const int count = std::min<int>(static_cast<int>(palette.size()), 256);
+  for (int i = 0; i < count; ++i) result.palette.push_back(palette[i] | 0xFF000000u);
+  const auto nearest = [&result](vl::Color32 rgb) {
+    const int r = vl::RedOf(rgb), g = vl::GreenOf(rgb), b = vl::BlueOf(rgb);
+    int best = 0;
+    long bestDistance = -1;
+    for (std::size_t i = 0; i < result.palette.size(); ++i) {
+      const int dr = qRed(result.palette[i]) - r, dg = qGreen(result.palette[i]) - g,
+                db = qBlue(result.palette[i]) - b;
+      const long distance =
+          static_cast<long>(dr) * dr + static_cast<long>(dg) * dg + static_cast<long>(db) * db;
+      if (bestDistance < 0 || distance < bestDistance) {
+        best = static_cast<int>(i);
+        bestDistance = distance;
+        if (distance == 0) break;
+      }
+    }
+    return static_cast<std::uint8_t>(best);
+  };
+  // Photographs repeat their colours; a small direct-mapped cache saves most of the searches.
+  constexpr int kCacheBits = 14;
+  struct Slot {
+    vl::Color32 rgb = 0xFFFFFFFFu;  // keys have no alpha byte, so an empty slot never matches
+    std::uint8_t index = 0;
+  };
+  std::vector<Slot> cache(std::size_t{1} << kCacheBits);
+  result.indices.resize(static_cast<std::size_t>(result.width) * result.height);
+  for (int y = 0; y < result.height; ++y) {
+    const vl::Color32* in = picture.ScanLine(y);
+    std::uint8_t* out = result.indices.data() + static_cast<std::size_t>(y) * result.width;
+    for (int x = 0; x < result.width; ++x) {
+      const vl::Color32 rgb = in[x] & 0x00FFFFFFu;
+      Slot& slot = cache[(rgb * 2654435761u) >> (32 - kCacheBits)];
+      if (slot.rgb != rgb) {
+        slot.rgb = rgb;
+        slot.index = nearest(rgb);
+      }
+      out[x] = slot.index;
+    }
+  }
+  return result;
+}
+
+void PutU16(std::string& out, std::size_t at, std::uint32_t v) {
+  out[at] = static_cast<char>(v & 0xFF);
+  out[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+void PutU32(std::string& out, std::size_t at, std::uint32_t v) {
+  PutU16(out, at, v & 0xFFFF);
+  PutU16(out, at + 2, v >> 16);
+}
+
+// A Windows bitmap of 8 bits per pixel (BITMAPINFOHEADER, BI_RGB, rows bottom-up, padded to 4 bytes)
+// with the picture's colour table.
+std::string EncodeBmp8(const IndexedPicture& picture) {
+  constexpr std::size_t kHeaders = 14 + 40;
+  const std::size_t stride = (static_cast<std::size_t>(picture.width) + 3) & ~std::size_t{3};
+  const std::size_t pixelsAt = kHeaders + picture.palette.size() * 4;
+  const std::size_t size = pixelsAt + stride * static_cast<std::size_t>(picture.height);
+  if (size > 0xFFFFFFFFu) throw Exception("The picture is too large for a bitmap file.");
+  std::string out(size, '\0');
+  out[0] = 'B';
+  out[1] = 'M';
+  PutU32(out, 2, static_cast<std::uint32_t>(size));
+  PutU32(out, 10, static_cast<std::uint32_t>(pixelsAt));
+  PutU32(out, 14, 40);
+  PutU32(out, 18, static_cast<std::uint32_t>(picture.width));
+  PutU32(out, 22, static_cast<std::uint32_t>(picture.height));
+  PutU16(out, 26, 1);  // planes
+  PutU16(out, 28, 8);  // bits per pixel
+  PutU32(out, 34, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(picture.height)));
+  PutU32(out, 38, 2835);  // 72 dots per inch
+  PutU32(out, 42, 2835);
+  PutU32(out, 46, static_cast<std::uint32_t>(picture.palette.size()));
+  for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    const QRgb c = picture.palette[i];
+    out[kHeaders + i * 4] = static_cast<char>(qBlue(c));
+    out[kHeaders + i * 4 + 1] = static_cast<char>(qGreen(c));
+    out[kHeaders + i * 4 + 2] = static_cast<char>(qRed(c));
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.indices.data() + static_cast<std::size_t>(y) * picture.width;
+    std::copy(row, row + picture.width,
+              out.begin() + static_cast<std::ptrdiff_t>(pixelsAt + stride * (picture.height - 1 - y)));
+  }
+  return out;
 }
 
 }  // namespace
@@ -246,7 +394,9 @@ int TGfxMachine::JpegQualityFlag(int quality) {
 std::unique_ptr<TInBitmap> TGfxMachine::StampedCopy(bool skipOverlays) const {
   VL_ASSERT(Current != nullptr, "The image machine has no current picture");
   auto copy = std::make_unique<TInBitmap>(*Current);
-  if (!skipOverlays) TVLMisc::StampLogo(*copy, Logo.get(), LogoMask.get(), LogoTransp, LogoPlace, LogoAlignment, LogoTopMargin, LogoBottomMargin, LogoLeftMargin, LogoRightMargin);
+  if (!skipOverlays)
+    TVLMisc::StampLogo(*copy, Logo.get(), LogoMask.get(), LogoTransp, LogoPlace, LogoAlignment, LogoTopMargin,
+                       LogoBottomMargin, LogoLeftMargin, LogoRightMargin);
   return copy;
 }
 
@@ -282,7 +432,14 @@ void TGfxMachine::SaveCurrentAs(int kind, int colorDepth, std::string& fileName,
   if (kind == 0) {
     const std::string name = baseName + ".BMP";
     if (copy->Empty()) throw Exception("Could not save image \"" + name + "\".");
-    vl::ReplaceFileAtomically(name, vl::picture::EncodeBmp32(*copy));
+    if (colorDepth == 0) {
+      const IndexedPicture indexed = OutputPalette != nullptr && !OutputPalette->isEmpty()
+                                         ? MappedToPalette(*copy, *OutputPalette)
+                                         : QuantizedIndividually(*copy, name);
+      vl::ReplaceFileAtomically(name, EncodeBmp8(indexed));
+    } else {
+      vl::ReplaceFileAtomically(name, vl::picture::EncodeBmp32(*copy));
+    }
     fileName = name;
   } else if (kind == 2) {
     const std::string name = baseName + ".JPG";

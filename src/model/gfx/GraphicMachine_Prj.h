@@ -32,7 +32,8 @@ class TGfxMachine {
   // JpegQuality holds the quality (1..100) of the JPEG file just loaded; -1 when none was read.
   bool JpegQualityKnown = false;
   int JpegQuality = -1;
-  // Set and cleared by publishing; no operation here uses it.
+  // The palette of a 256-colour output run, set and cleared by publishing; SaveCurrentAs maps the
+  // pictures of such a run to it.
   const vl::Palette* OutputPalette = nullptr;
   // Set by the thumbnail maker around a load: JPEG files are decoded scaled down.
   bool ThumbnailMode = false;
@@ -72,8 +73,11 @@ class TGfxMachine {
   // "Could not save image \"<name>\"." when the encoder fails; the old file is then untouched.
   void SaveToFile(const std::string& fileName, bool skipOverlays, int quality);
   // Kind 0 writes baseName + ".BMP", kind 2 baseName + ".JPG" at no higher quality than a known
-  // source quality; fileName is the written file, empty when nothing was written. colorDepth has no
-  // effect. Kind 1 raises EAssertionFailed.
+  // source quality; fileName is the written file, empty when nothing was written. Kind 1 raises
+  // EAssertionFailed. colorDepth 0 (256 colours) makes the BMP an 8-bit paletted one: every pixel takes
+  // the nearest colour of OutputPalette when one is set, else the picture gets a palette of its own
+  // (FreeImage's Wu quantiser). Any other depth writes true colour; a JPEG is always true colour, as
+  // the format has no palette.
   void SaveCurrentAs(int kind, int colorDepth, std::string& fileName, int quality, bool skipOverlays,
                      const std::string& baseName);
   // Copies the source file unchanged instead of re-encoding (same BMP or JPEG extension).
