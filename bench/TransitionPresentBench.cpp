@@ -6,6 +6,9 @@
 //   runner's clock at up to 60 frames per second; the counter "fps" is the frames that reached the
 //   window per second of the run (60 means the presentation keeps up), "start_ms" the time before
 //   the first of them.
+// - BM_BlendRunOfObject: the same run for an object of the frame (a 1920x1080 background shown with
+//   its own transition through the frame view's Play), presented by the frame host widget; "fps" as
+//   above.
 // - BM_ScreenPicture: the picture of the whole screen that such a run starts from.
 // - BM_BlendFramePresented: one frame drawn and painted onto the same window without pacing: the
 //   most frames per second the path can give.
@@ -158,6 +161,28 @@ void BM_BlendRunOverScreen(benchmark::State& state) {
   state.counters["start_ms"] = 1000 * startSeconds / state.iterations();
 }
 
+// An object's own transition: the frame host widget presents the effect's canvas.
+void BM_BlendRunOfObject(benchmark::State& state) {
+  ScreenWithFrame& s = Screen();
+  auto* background = dynamic_cast<TVLMediaObject*>(s.node->GetObject(0));
+  QWidget& widget = s.displayer->ViewWidget();
+  const vl::Rect area = vl::Rect::FromSize(0, 0, kWidth, kHeight);
+  double frames = 0, runSeconds = 0;
+  for (auto _ : state) {
+    TWipeTransition transition;
+    transition.Effect = vl::CreateEffect({vl::EffectFamily::Blend});
+    transition.Duration = 1000;
+    PaintCounter counter;
+    widget.installEventFilter(&counter);
+    s.displayer->View->Play(transition, *background, area);
+    widget.removeEventFilter(&counter);
+    frames += counter.paints - 1;
+    runSeconds += std::chrono::duration<double>(counter.last - counter.first).count();
+    QCoreApplication::processEvents();  // the repaint after the run
+  }
+  state.counters["fps"] = frames / runSeconds;
+}
+
 // The screen's picture, taken at the start of a whole-screen transition (and once more after the
 // new frame shows).
 void BM_ScreenPicture(benchmark::State& state) {
@@ -224,6 +249,7 @@ void BM_DrawImageBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BlendRunOverScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BlendRunOfObject)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScreenPicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlendFramePresented)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawImageBaseline)->Unit(benchmark::kMillisecond);

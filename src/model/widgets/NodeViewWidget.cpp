@@ -1,11 +1,12 @@
 #include "model/widgets/NodeViewWidget.h"
 
-#include <thread>
-
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include "platform/effects/FramePacing.h"
 
 namespace vl {
 namespace {
@@ -44,10 +45,40 @@ NodeViewWidget::~NodeViewWidget() {
   view_.OnInvalidate = nullptr;
 }
 
-void NodeViewWidget::paintEvent(QPaintEvent*) {
-  const Bitmap32 picture = view_.Picture();
+namespace {
+
+// The picture as an image of the same buffer. The view is opaque (it fills its face before the
+// objects are drawn over it), so its pixels are shown as they are, with no blending and no copy.
+QImage ImageView(const Bitmap32& picture) {
+  return QImage(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(), picture.Height(),
+                picture.Width() * 4, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void NodeViewWidget::paintEvent(QPaintEvent* event) {
+  const QRect part = event->rect().intersected(QRect(0, 0, view_.Width(), view_.Height()));
+  if (part.isEmpty()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, picture.ToQImage());
+  // While a transition presents through this widget, its canvas is what the view shows.
+  if (presented_ && presented_->Width() == view_.Width() && presented_->Height() == view_.Height()) {
+    painter.drawImage(part.topLeft(), ImageView(*presented_), part);
+    return;
+  }
+  // A running transition presented elsewhere (or one between its frames): the view's own picture.
+  if (view_.ActiveRunner) {
+    const Bitmap32 picture = view_.Picture();
+    painter.drawImage(part.topLeft(), ImageView(picture), part);
+    return;
+  }
+  // Only the part asked for is painted, over black as in the view's whole picture, in a buffer kept
+  // from paint to paint: a fresh picture of the screen's size costs more to allocate than to paint.
+  if (buffer_.Width() != view_.Width() || buffer_.Height() != view_.Height())
+    buffer_ = Bitmap32(view_.Width(), view_.Height());
+  const Rect area{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
+  buffer_.FillRect(area, 0xFF000000u);
+  view_.PaintTree(buffer_, {0, 0}, area);
+  painter.drawImage(part.topLeft(), ImageView(buffer_), part);
 }
 
 void NodeViewWidget::resizeEvent(QResizeEvent*) {
@@ -96,13 +127,22 @@ void NodeViewWidget::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void NodeViewWidget::Present(const Bitmap32&, const Rect& changed) {
-  if (!changed.IsEmpty()) repaint(changed.Left, changed.Top, changed.Width(), changed.Height());
+void NodeViewWidget::Present(const Bitmap32& canvas, const Rect& changed) {
+  if (changed.IsEmpty()) return;
+  // The canvas is known to be alive only during this call: the repaint is immediate and is the only
+  // paint that draws from it.
+  presented_ = &canvas;
+  try {
+    repaint(changed.Left, changed.Top, changed.Width(), changed.Height());
+  } catch (...) {
+    presented_ = nullptr;
+    throw;
+  }
+  presented_ = nullptr;
 }
 
 void NodeViewWidget::Idle(std::chrono::microseconds wait) {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  if (wait.count() > 0) std::this_thread::sleep_for(std::min(wait, std::chrono::microseconds(20000)));
+  IdleBetweenFrames(wait);
 }
 
 }  // namespace vl

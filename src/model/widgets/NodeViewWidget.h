@@ -34,6 +34,8 @@ class NodeViewWidget : public QWidget, private TransitionHost {
   TNodeViewControl& view_;
   Control* pressed_ = nullptr;  // the control that took the last press (gets release and click)
   SteadyEffectClock clock_;
+  const Bitmap32* presented_ = nullptr;  // the canvas being presented, during Present only
+  Bitmap32 buffer_;                      // the view's size; painted part by part
 };
 
 }  // namespace vl

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Bitmap32.h"
+#include "platform/effects/FramePacing.h"
 #include "pool/Assert.h"
 
 namespace vl {
@@ -24,7 +25,8 @@ TransitionEnd TransitionRunner::RunByProgress(TransitionEffect& effect, Transiti
   microseconds drawnAt{-1};
   for (;;) {
     if (abortRequested_) return Stop(effect, host);
-    const microseconds elapsed = std::max(microseconds{0}, clock_.Now() - start);
+    const microseconds frameStart = clock_.Now();
+    const microseconds elapsed = std::max(microseconds{0}, frameStart - start);
     if (elapsed >= duration) break;
     if (elapsed != drawnAt) {
       drawnAt = elapsed;
@@ -32,7 +34,8 @@ TransitionEnd TransitionRunner::RunByProgress(TransitionEffect& effect, Transiti
       if (!changed.IsEmpty()) host.Present(effect.Canvas(), changed);
       if (abortRequested_) return Stop(effect, host);
     }
-    host.Idle(frameInterval_);
+    // The frame's drawing and presenting count towards the interval.
+    host.Idle(FrameWaitLeft(frameInterval_, clock_.Now() - frameStart));
   }
   return Complete(effect, host);
 }

@@ -28,7 +28,8 @@ class TransitionHost {
   // Shows the canvas; changed is the part that differs from what was presented before.
   virtual void Present(const Bitmap32& canvas, const Rect& changed) = 0;
   // Called between frames: process pending events, then wait up to `wait` (the time until the next
-  // frame is due; zero when one is due already).
+  // frame is due, the time spent on the frame already deducted; zero when one is due already).
+  // IdleBetweenFrames (FramePacing.h) does exactly that.
   virtual void Idle(std::chrono::microseconds wait) = 0;
 };
 
@@ -40,7 +41,8 @@ class TransitionRunner {
 
   void SetDurationMs(int ms) { durationMs_ = ms; }
   int DurationMs() const { return durationMs_; }
-  // The pause offered to the host between frames of a progress effect (default about 60 per second).
+  // The frame interval of a progress effect (default about 60 per second); the host is offered what
+  // is left of it after the frame was drawn and presented.
   void SetFrameInterval(std::chrono::microseconds interval) { frameInterval_ = interval; }
   void SetFinishOnAbort(bool finish) { finishOnAbort_ = finish; }
 

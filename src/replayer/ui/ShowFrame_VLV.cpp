@@ -10,12 +10,12 @@
 #include <QStyle>
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "model/VLObjectList_Prj.h"
 #include "model/VLObject_VL.h"
+#include "platform/effects/FramePacing.h"
 #include "platform/kestroGfxUtils.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
@@ -31,9 +31,17 @@ class TFrameDisplayer::Surround : public TViewSurround, private vl::TransitionHo
   vl::Bitmap32 SurroundPicture() override {
     const bool shown = overlay_->isVisible();
     overlay_->hide();
-    const QImage image = box_.grab().toImage();
+    // The box draws itself straight into the picture (an opaque view of its buffer, black where
+    // nothing is drawn): no pixmap of its own to allocate and no format conversion afterwards, which
+    // together cost more than the drawing.
+    vl::Bitmap32 picture(std::max(box_.width(), 0), std::max(box_.height(), 0), 0xFF000000u);
+    if (!picture.Empty()) {
+      QImage target(reinterpret_cast<uchar*>(picture.Bits()), picture.Width(), picture.Height(),
+                    picture.Width() * 4, QImage::Format_RGB32);
+      box_.render(&target, QPoint(), QRegion(box_.rect()),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+    }
     overlay_->setVisible(shown);
-    vl::Bitmap32 picture = vl::Bitmap32::FromQImage(image);
     // Opaque: what the screen shows.
     vl::Color32* bits = picture.Bits();
     for (std::int64_t i = 0, n = std::int64_t{picture.Width()} * picture.Height(); i < n; ++i)
@@ -85,20 +93,10 @@ class TFrameDisplayer::Surround : public TViewSurround, private vl::TransitionHo
     }
   }
 
-  // The wait is the frame interval: the time spent drawing and presenting since the last call counts
-  // towards it, so frames keep their rate instead of adding the interval to their own cost.
-  void Idle(std::chrono::microseconds wait) override {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    const auto now = std::chrono::steady_clock::now();
-    const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(now - lastIdle_);
-    const auto rest = std::min(wait - spent, std::chrono::microseconds(20000));
-    if (rest.count() > 0) std::this_thread::sleep_for(rest);
-    lastIdle_ = std::chrono::steady_clock::now();
-  }
+  void Idle(std::chrono::microseconds wait) override { vl::IdleBetweenFrames(wait); }
 
   TTranspScrollBox& box_;
   Overlay* overlay_;  // child of the box
-  std::chrono::steady_clock::time_point lastIdle_{};
 };
 
 // Mouse and key wiring of the box and the widgets inside it.

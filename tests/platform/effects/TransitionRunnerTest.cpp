@@ -10,6 +10,7 @@
 
 #include "RecordingEffects.h"
 #include "platform/Bitmap32.h"
+#include "platform/effects/FramePacing.h"
 #include "pool/Exceptions.h"
 
 using namespace std::chrono_literals;
@@ -129,6 +130,46 @@ TEST(TransitionRunner, TellsTheHostHowLongToWaitForTheNextFrame) {
   EXPECT_EQ(host.waits[0], 150ms);
   EXPECT_EQ(host.waits[1], 110ms);
   EXPECT_EQ(host.waits[3], 30ms);  // at 120 ms
+}
+
+// A progress frame's drawing and presenting count towards the frame interval: the host is offered
+// only what is left of it, nothing once a frame takes the whole interval or more.
+TEST(TransitionRunner, OffersWhatIsLeftOfTheFrameIntervalAfterAFrame) {
+  struct Case {
+    std::chrono::microseconds frameCost;
+    std::chrono::microseconds wait;
+  };
+  const Case cases[] = {
+      {0us, 16667us},
+      {5ms, 11667us},
+      {16667us, 0us},
+      {40ms, 0us},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frameCost.count());
+    VirtualEffectClock clock;
+    ScriptedHost host(clock, {1ms});
+    host.onPresent = [&](std::size_t) { clock.Advance(c.frameCost); };
+    RecordingProgressEffect effect;
+    effect.Prepare(kOld, kNew, kOld.BoundsRect());
+    TransitionRunner runner(clock);
+    runner.SetDurationMs(200);
+    runner.Run(effect, host);
+    ASSERT_FALSE(host.waits.empty());
+    for (std::chrono::microseconds wait : host.waits) EXPECT_EQ(wait, c.wait);
+  }
+}
+
+TEST(FramePacing, WaitLeftStaysWithinTheInterval) {
+  struct Case {
+    std::chrono::microseconds interval, spent, left;
+  };
+  const Case cases[] = {
+      {16667us, -5ms, 16667us},  // a clock that seems to run backwards spends nothing
+      {0us, 0us, 0us},           // no interval: no pause
+      {-1ms, 0us, 0us},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vl::FrameWaitLeft(c.interval, c.spent), c.left);
 }
 
 TEST(TransitionRunner, AbortFinishesWithTheNewPictureOrStopsAsAsked) {
