@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -82,18 +83,30 @@ class QuietSettings : public TShowSettings {
   void SetTimeOutSecs(int) override {}
 };
 
+// The processor time of the calling thread: unlike the wall clock, it does not count the time the
+// thread waits for a processor on a busy machine.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Counts the paints of a window and when the first and the last of a run came.
 class PaintCounter : public QObject {
  public:
   using Clock = std::chrono::steady_clock;
   int paints = 0;
   Clock::time_point first, last;
+  double firstCpu = 0;
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Paint) {
       last = Clock::now();
-      if (paints++ == 0) first = last;
+      if (paints++ == 0) {
+        first = last;
+        firstCpu = ThreadCpuSeconds();
+      }
     }
     return false;
   }
@@ -140,7 +153,7 @@ void BM_BlendRunOverScreen(benchmark::State& state) {
   ScreenWithFrame& s = Screen();
   const vl::Bitmap32 start = MakePicture(0);
   auto* background = dynamic_cast<TVLMediaObject*>(s.node->GetObject(0));
-  double frames = 0, runSeconds = 0, startSeconds = 0;
+  double frames = 0, runSeconds = 0, startSeconds = 0, startCpuSeconds = 0;
   for (auto _ : state) {
     TWipeTransition transition;
     transition.Effect = vl::CreateEffect({vl::EffectFamily::Blend});
@@ -149,16 +162,20 @@ void BM_BlendRunOverScreen(benchmark::State& state) {
     PaintCounter counter;
     s.overlay->installEventFilter(&counter);
     const auto begin = PaintCounter::Clock::now();
+    const double beginCpu = ThreadCpuSeconds();
     s.displayer->View->PlayOverParent(transition, *background, start);
     s.overlay->removeEventFilter(&counter);
     frames += counter.paints - 1;
     runSeconds += std::chrono::duration<double>(counter.last - counter.first).count();
     startSeconds += std::chrono::duration<double>(counter.first - begin).count();
+    startCpuSeconds += counter.firstCpu - beginCpu;
   }
   // Frames per second between the first and the last frame on the window, and the time before the
-  // first (the screen's picture taken and the effect prepared).
+  // first (the screen's picture taken and the effect prepared), also as processor time ("start_cpu_ms",
+  // the steadier figure on a busy machine).
   state.counters["fps"] = frames / runSeconds;
   state.counters["start_ms"] = 1000 * startSeconds / state.iterations();
+  state.counters["start_cpu_ms"] = 1000 * startCpuSeconds / state.iterations();
 }
 
 // An object's own transition: the frame host widget presents the effect's canvas.

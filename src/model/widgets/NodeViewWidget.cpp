@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "platform/effects/FramePacing.h"
+#include "platform/effects/TransitionMemory.h"
 
 namespace vl {
 namespace {
@@ -30,6 +31,7 @@ Point LocalTo(const Control& c, Point p) {
 }  // namespace
 
 NodeViewWidget::NodeViewWidget(TNodeViewControl& view, QWidget* parent) : QWidget(parent), view_(view) {
+  KeepTransitionMemory();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);

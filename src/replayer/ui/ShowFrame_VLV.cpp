@@ -16,6 +16,7 @@
 #include "model/VLObjectList_Prj.h"
 #include "model/VLObject_VL.h"
 #include "platform/effects/FramePacing.h"
+#include "platform/effects/TransitionMemory.h"
 #include "platform/kestroGfxUtils.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
@@ -174,6 +175,7 @@ void CollectWidgets(QWidget* root, std::vector<QWidget*>& out) {
 TFrameDisplayer::TFrameDisplayer(QWidget& form, TShowController& controller, TShowView& view, QMenu* popup,
                                  vl::Point screen)
     : form_(form), controller_(controller), view_(view), popup_(popup), screen_(screen) {
+  vl::KeepTransitionMemory();
   ScrollBox = std::make_unique<TTranspScrollBox>(&form);
   ScrollBox->hide();
   ScrollBox->SetTransparent(false);

@@ -1,0 +1,19 @@
+#pragma once
+// Memory for transitions. Every transition takes pictures of the screen's size (the start, the end,
+// the canvas, the screen's picture) and drops them when it ends. Left to the C library's defaults,
+// blocks that large are handed back to the system when freed and taken anew for the next transition,
+// so each one starts with a page fault per page touched: tens of milliseconds per picture of the
+// screen's size on some machines, before the first frame can show. Keeping freed memory in the process
+// lets the next transition reuse the pages the first one faulted in.
+
+namespace vl {
+
+// Asks the allocator to serve blocks up to kKeptBlockBytes from memory it keeps and to keep up to
+// kKeptFreeBytes of freed memory instead of returning it. Called once the first time (later calls do
+// nothing); without glibc's allocator it does nothing.
+void KeepTransitionMemory();
+
+inline constexpr int kKeptBlockBytes = 64 << 20;
+inline constexpr int kKeptFreeBytes = 512 << 20;
+
+}  // namespace vl
