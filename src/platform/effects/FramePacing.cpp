@@ -13,6 +13,11 @@ microseconds FrameWaitLeft(microseconds interval, microseconds spent) {
   return std::clamp(interval - std::max(spent, microseconds{0}), microseconds{0}, interval);
 }
 
+microseconds FrameSlotStart(microseconds previousSlot, microseconds frameStart, microseconds interval) {
+  const microseconds step = std::max(interval, microseconds{0});
+  return std::clamp(previousSlot + step, frameStart - step, frameStart);
+}
+
 void IdleBetweenFrames(microseconds wait) {
   const auto until = std::chrono::steady_clock::now() + std::clamp(wait, microseconds{0}, kMaxIdleSleep);
   QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -13,6 +13,14 @@ namespace vl {
 // interval (a clock that seems to run backwards spends nothing).
 std::chrono::microseconds FrameWaitLeft(std::chrono::microseconds interval, std::chrono::microseconds spent);
 
+// Where the interval of a frame that began drawing at frameStart starts: one interval after the
+// previous frame's, so a host that wakes a little late gets that time back on the next wait instead
+// of every frame running long; but never later than frameStart (a host that woke early) and never
+// more than one interval before it (after a slow frame the next is not hurried further).
+std::chrono::microseconds FrameSlotStart(std::chrono::microseconds previousSlot,
+                                         std::chrono::microseconds frameStart,
+                                         std::chrono::microseconds interval);
+
 // The longest a host sleeps in one wait, so that input is looked at often even between slow frames.
 inline constexpr std::chrono::microseconds kMaxIdleSleep{20000};
 

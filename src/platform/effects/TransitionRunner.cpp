@@ -23,9 +23,11 @@ TransitionEnd TransitionRunner::RunByProgress(TransitionEffect& effect, Transiti
                                               microseconds start) {
   const microseconds duration{std::int64_t{durationMs_} * 1000};
   microseconds drawnAt{-1};
+  microseconds slot = start - frameInterval_;
   for (;;) {
     if (abortRequested_) return Stop(effect, host);
     const microseconds frameStart = clock_.Now();
+    slot = FrameSlotStart(slot, frameStart, frameInterval_);
     const microseconds elapsed = std::max(microseconds{0}, frameStart - start);
     if (elapsed >= duration) break;
     if (elapsed != drawnAt) {
@@ -34,8 +36,8 @@ TransitionEnd TransitionRunner::RunByProgress(TransitionEffect& effect, Transiti
       if (!changed.IsEmpty()) host.Present(effect.Canvas(), changed);
       if (abortRequested_) return Stop(effect, host);
     }
-    // The frame's drawing and presenting count towards the interval.
-    host.Idle(FrameWaitLeft(frameInterval_, clock_.Now() - frameStart));
+    // The frame's drawing and presenting (and a late wake-up before it) count towards the interval.
+    host.Idle(FrameWaitLeft(frameInterval_, clock_.Now() - slot));
   }
   return Complete(effect, host);
 }

@@ -172,6 +172,49 @@ TEST(FramePacing, WaitLeftStaysWithinTheInterval) {
   for (const Case& c : cases) EXPECT_EQ(vl::FrameWaitLeft(c.interval, c.spent), c.left);
 }
 
+TEST(FramePacing, FrameSlotFollowsThePreviousOneWithinAnInterval) {
+  struct Case {
+    const char* what;
+    std::chrono::microseconds previous, frameStart, slot;
+  };
+  const Case cases[] = {
+      {"on time", 0us, 16667us, 16667us},
+      {"woke 2 ms late", 0us, 18667us, 16667us},
+      {"a slow frame", 0us, 60ms, 43333us},
+      {"woke early", 0us, 10ms, 10ms},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(vl::FrameSlotStart(c.previous, c.frameStart, 16667us), c.slot);
+  }
+}
+
+// A host that sleeps what it is offered and wakes 1 ms late each time.
+class LateHost : public vl::TransitionHost {
+ public:
+  explicit LateHost(VirtualEffectClock& clock) : clock_(clock) {}
+  void Present(const Bitmap32&, const Rect&) override { presentedAt.push_back(clock_.Now()); }
+  void Idle(std::chrono::microseconds wait) override { clock_.Advance(wait + 1ms); }
+  std::vector<std::chrono::microseconds> presentedAt;
+
+ private:
+  VirtualEffectClock& clock_;
+};
+
+TEST(TransitionRunner, KeepsTheFrameRateWhenTheHostWakesLate) {
+  VirtualEffectClock clock;
+  LateHost host(clock);
+  RecordingProgressEffect effect;
+  effect.Prepare(kOld, kNew, kOld.BoundsRect());
+  TransitionRunner runner(clock);
+  runner.SetDurationMs(500);
+  runner.Run(effect, host);
+  // Every frame but the first (and the finished picture) comes one interval after the one before.
+  ASSERT_GE(host.presentedAt.size(), 10u);
+  for (std::size_t i = 2; i + 1 < host.presentedAt.size(); ++i)
+    EXPECT_EQ(host.presentedAt[i] - host.presentedAt[i - 1], 16667us) << i;
+}
+
 TEST(TransitionRunner, AbortFinishesWithTheNewPictureOrStopsAsAsked) {
   for (bool finish : {true, false}) {
     SCOPED_TRACE(finish);
