@@ -5,7 +5,8 @@
 // - BM_BlendRunOverScreen: one run of 1000 ms through the frame view's PlayOverParent, paced by the
 //   runner's clock at up to 60 frames per second; the counter "fps" is the frames that reached the
 //   window per second of the run (60 means the presentation keeps up), "start_ms" the time before
-//   the first of them.
+//   the first of them and "start_cpu_ms" the same as processor time (steadier on a busy machine).
+//   The first of the five runs pays for fresh memory; the later ones reuse it.
 // - BM_BlendRunOfObject: the same run for an object of the frame (a 1920x1080 background shown with
 //   its own transition through the frame view's Play), presented by the frame host widget; "fps" as
 //   above.

@@ -42,7 +42,8 @@ class TransitionRunner {
   void SetDurationMs(int ms) { durationMs_ = ms; }
   int DurationMs() const { return durationMs_; }
   // The frame interval of a progress effect (default about 60 per second); the host is offered what
-  // is left of it after the frame was drawn and presented.
+  // is left of it after the frame was drawn and presented, a late wake-up before it deducted too
+  // (FrameSlotStart), so frames keep the rate on average.
   void SetFrameInterval(std::chrono::microseconds interval) { frameInterval_ = interval; }
   void SetFinishOnAbort(bool finish) { finishOnAbort_ = finish; }
 
