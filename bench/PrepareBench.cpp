@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchPictures.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjData_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
@@ -23,32 +24,11 @@
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
+constexpr int kWidth = vl::bench::kCameraWidth, kHeight = vl::bench::kCameraHeight;
+using vl::bench::Folder;
 
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("vl-prepare-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
-}
-
-// A camera-like 24 MP picture: smooth gradients with fine texture, JPEG quality 90.
 const std::string& JpegFile() {
-  static const std::string file = [] {
-    vl::Bitmap32 picture(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-      vl::Color32* row = picture.ScanLine(y);
-      for (int x = 0; x < kWidth; ++x)
-        row[x] = vl::Color32FromARGB(255, (x * 255 / kWidth + ((x * y) & 15)) & 0xFF, y * 255 / kHeight,
-                                     ((x + y) / 16) & 0xFF);
-    }
-    const std::string path = (Folder() / "camera.jpg").string();
-    std::ofstream(path, std::ios::binary) << vl::picture::EncodeWithFreeImage(picture, "jpg", 90, path);
-    return path;
-  }();
-  return file;
+  return vl::bench::CameraJpeg();
 }
 
 // A published show of one full-HD frame whose background is the camera picture, fitted by shrinking.
