@@ -30,18 +30,9 @@ const std::filesystem::path& Folder() {
 }
 
 // Reports about damaged content go to the user as message boxes; here every box is dismissed.
-class DismissingDialogs : public vl::DialogService {
+class DismissingDialogs : public vl::NoPickerDialogService {
  public:
   vl::MessageAnswer MessageBox(const vl::MessageRequest&) override { return {vl::ModalResult::OK, false}; }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  vl::FileDialogAnswer OpenFile(const vl::FileDialogRequest&) override { return {}; }
-  vl::FileDialogAnswer SaveFile(const vl::FileDialogRequest&) override { return {}; }
-  std::optional<std::string> SelectFolder(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> PickColor(int) override { return std::nullopt; }
 };
 
 void WriteBytes(const std::string& file, const uint8_t* data, size_t size) {

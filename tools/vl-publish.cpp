@@ -49,7 +49,7 @@ std::string TerminalText(std::string text) {
 
 // Message boxes go to the terminal; questions are answered with their safe choice (No, Cancel) and
 // pickers are cancelled, since nobody is there to answer.
-class TerminalDialogs : public vl::DialogService {
+class TerminalDialogs : public vl::NoPickerDialogService {
  public:
   vl::MessageAnswer MessageBox(const vl::MessageRequest& request) override {
     std::fprintf(stderr, "%s\n", TerminalText(request.text).c_str());
@@ -62,15 +62,6 @@ class TerminalDialogs : public vl::DialogService {
       answer.result = vl::ModalResult::OK;
     return answer;
   }
-  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  vl::FileDialogAnswer OpenFile(const vl::FileDialogRequest&) override { return {}; }
-  vl::FileDialogAnswer SaveFile(const vl::FileDialogRequest&) override { return {}; }
-  std::optional<std::string> SelectFolder(const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> PickColor(int) override { return std::nullopt; }
 };
 
 // The neutral host, with the notices the user could silence printed instead of dropped.

@@ -93,6 +93,21 @@ class DialogService {
   virtual std::optional<int> PickColor(int initial) = 0;
 };
 
+// A service for programs with nobody to answer pickers (tools, fuzz targets): every input box and
+// picker is cancelled; what to do with message boxes stays the program's own choice.
+class NoPickerDialogService : public DialogService {
+ public:
+  std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  FileDialogAnswer OpenFile(const FileDialogRequest&) override { return {}; }
+  FileDialogAnswer SaveFile(const FileDialogRequest&) override { return {}; }
+  std::optional<std::string> SelectFolder(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> PickColor(int) override { return std::nullopt; }
+};
+
 // The installed service. Raises std::logic_error when none is installed, so that a missing set-up
 // fails loudly instead of silently answering on the user's behalf.
 DialogService& Dialogs();
@@ -100,6 +115,7 @@ DialogService& Dialogs();
 std::unique_ptr<DialogService> InstallDialogService(std::unique_ptr<DialogService> service);
 
 // Shorthand for a message box without a check box.
-ModalResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons, unsigned defaultButton = 0);
+ModalResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons buttons,
+                        unsigned defaultButton = 0);
 
 }  // namespace vl
