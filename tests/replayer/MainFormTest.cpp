@@ -8,19 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedDialogService.h"
+#include "ShowFixtures.h"
 #include "TestEnvironment.h"
 #include "replayer/StartUp_VLV.h"
 
 namespace {
 
-bool ServeUntil(const std::function<bool()>& cond) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using vl::test::ServeUntil;
 
 std::string WriteShow(const std::vector<int>& kinds) {
   std::string text = "[Nodes]\nCount=" + std::to_string(kinds.size()) + "\n\n";

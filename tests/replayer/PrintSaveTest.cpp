@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedDialogService.h"
+#include "ShowFixtures.h"
 #include "TestEnvironment.h"
 #include "pool/Exceptions.h"
 #include "replayer/StartUp_VLV.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-bool ServeUntil(const std::function<bool()>& cond) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using vl::test::ServeUntil;
 
 // One frame of 80 x 60: red background, its border, and (with picture) a green square at (10, 10).
 std::string WriteFrameShow(bool withPicture) {
