@@ -1,6 +1,7 @@
 #pragma once
-// What the picture benchmarks share: a private folder per process and a camera-like 24-megapixel JPEG
-// generated into it once, so that every tool and path in one run works on the same bytes.
+// What the picture benchmarks share: a textured test picture, a private folder per process and a
+// camera-like 24-megapixel JPEG generated into it once, so that every tool and path in one run works
+// on the same bytes.
 
 #include <unistd.h>
 
@@ -14,6 +15,18 @@
 namespace vl::bench {
 
 inline constexpr int kCameraWidth = 6000, kCameraHeight = 4000;
+
+// A busy full-colour picture that defeats any shortcut for flat areas; seeds give distinct pictures.
+inline vl::Bitmap32 TexturedPicture(int width, int height, int seed) {
+  vl::Bitmap32 b(width, height);
+  for (int y = 0; y < height; ++y) {
+    vl::Color32* row = b.ScanLine(y);
+    for (int x = 0; x < width; ++x)
+      row[x] =
+          vl::Color32FromARGB(255, (x * 7 + y + seed) & 0xFF, (x ^ y) & 0xFF, (x * y + seed) >> 4 & 0xFF);
+  }
+  return b;
+}
 
 // Created on first use; the benchmark removes it when it wants the space back.
 inline const std::filesystem::path& Folder() {

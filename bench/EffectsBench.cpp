@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPictures.h"
 #include "platform/Bitmap32.h"
 #include "platform/effects/TransitionEffect.h"
 
@@ -24,14 +25,7 @@ using vl::EffectSpec;
 constexpr int kWidth = 1920, kHeight = 1080, kFramesPerRun = 36;
 
 vl::Bitmap32 MakePicture(int seed) {
-  vl::Bitmap32 b(kWidth, kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    vl::Color32* row = b.ScanLine(y);
-    for (int x = 0; x < kWidth; ++x)
-      row[x] =
-          vl::Color32FromARGB(255, (x * 7 + y + seed) & 0xFF, (x ^ y) & 0xFF, (x * y + seed) >> 4 & 0xFF);
-  }
-  return b;
+  return vl::bench::TexturedPicture(kWidth, kHeight, seed);
 }
 
 const vl::Bitmap32& OldPicture() {
