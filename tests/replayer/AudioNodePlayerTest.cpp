@@ -16,18 +16,11 @@ using namespace vl::test;
 
 // A ring of fake players from a layout ("F" frame, "A" audio) whose audio slot at audioIndex holds a
 // real audio player over its own node.
-class AudioNodes : public ::testing::Test {
+class AudioNodes : public ::testing::Test, protected VirtualShowRig {
  protected:
   void SetUp() override {
     folder = MakeTempDir("audio");
     vl::SetReplayerProjectFile((folder / "AUTOSHOW.VLP").string());
-    TShowAudio::Services services;
-    services.Now = [this] { return now; };
-    services.Sleep = [this](int ms) { now += ms; };
-    services.ShowError = [](const std::string& text) { ADD_FAILURE() << text; };
-    audio = std::make_unique<TShowAudio>(owner, main, second, TShowAudioSettings{}, services);
-    context.Controller = &controller;
-    context.Audio = audio.get();
     context.SetCaption = [this](const std::string& text) { caption = text; };
   }
   TAudioPlayer& Build(const std::string& layout, int audioIndex, bool secondChannel = false) {
@@ -44,15 +37,6 @@ class AudioNodes : public ::testing::Test {
   }
 
   std::filesystem::path folder;
-  int64_t now = 0;
-  QuietView view;
-  QuietSettings settings;
-  TShowController controller{view, settings};
-  TDSAudioPlayer owner;
-  SilentChannel main{now};
-  SilentChannel second{now};
-  std::unique_ptr<TShowAudio> audio;
-  TShowPlayerContext context;
   std::unique_ptr<TAudioNode> node;
   std::unique_ptr<TRingList> ring;
   std::string caption;

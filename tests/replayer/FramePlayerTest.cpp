@@ -286,36 +286,21 @@ TEST(FramePlayerTest, PreparesOnItsWorkerCentresTheBackgroundAndPreparesAgain) {
 }
 
 // A frame player on a virtual clock, with the controller and the audio channels it asks.
-class FrameTiming : public ::testing::Test {
+class FrameTiming : public ::testing::Test, protected VirtualShowRig {
  protected:
+  FrameTiming() : VirtualShowRig(100000) {}
   void SetUp() override {
     ShowSpec spec;
     spec.Frames.resize(1);
     project.LoadFromIniFile(WriteShow(MakeTempDir("timing"), spec), true);
-    TShowAudio::Services services;
-    services.Now = [this] { return now; };
-    services.Sleep = [this](int ms) { now += ms; };
-    services.ShowError = [](const std::string& text) { ADD_FAILURE() << text; };
-    audio = std::make_unique<TShowAudio>(owner, main, second, TShowAudioSettings{}, services);
-    context.Controller = &controller;
-    context.Audio = audio.get();
     context.Project = &project;
     player = std::make_unique<TFramePlayer>(project.GetItem(0), 0, context);
     player->SetPrepared(true);
   }
   void SetProjectBool(const char* name, bool value) { project.Settings->ValueByName(name)->SetBool(value); }
 
-  int64_t now = 100000;
   vl::ScopedShowClock clock{[this] { return static_cast<uint32_t>(now); }};
   TPrjData project;
-  QuietView view;
-  QuietSettings settings;
-  TShowController controller{view, settings};
-  TDSAudioPlayer owner;
-  SilentChannel main{now};
-  SilentChannel second{now};
-  std::unique_ptr<TShowAudio> audio;
-  TShowPlayerContext context;
   std::unique_ptr<TFramePlayer> player;
 };
 

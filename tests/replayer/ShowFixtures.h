@@ -2,13 +2,18 @@
 // Published-style shows written by tests: frames whose background pictures are generated JPEG or
 // BMP files under bare names beside the project, and the small fakes the players' tests share.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "replayer/AudioPlayer.h"
+#include "replayer/ShowAudio.h"
+#include "replayer/players/PlayerContext.h"
 #include "replayer/ui/ShowController.h"
 
 namespace vl::test {
@@ -119,6 +124,29 @@ class SilentChannel : public IAudioChannel {
 
  private:
   int64_t& clock_;
+};
+
+// The controller and both audio channels on the virtual clock `now`, with a player context pointing
+// at them; the channels' time (starting, fades) moves the same clock. Fixtures derive from it.
+struct VirtualShowRig {
+  explicit VirtualShowRig(int64_t start = 0) : now(start) {
+    TShowAudio::Services services;
+    services.Now = [this] { return now; };
+    services.Sleep = [this](int ms) { now += ms; };
+    services.ShowError = [](const std::string& text) { ADD_FAILURE() << text; };
+    audio = std::make_unique<TShowAudio>(owner, main, second, TShowAudioSettings{}, services);
+    context.Controller = &controller;
+    context.Audio = audio.get();
+  }
+  int64_t now;
+  QuietView view;
+  QuietSettings settings;
+  TShowController controller{view, settings};
+  TDSAudioPlayer owner;
+  SilentChannel main{now};
+  SilentChannel second{now};
+  std::unique_ptr<TShowAudio> audio;
+  TShowPlayerContext context;
 };
 
 }  // namespace vl::test
