@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/picture/JpegHeader.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
 #include "pool/kestroStrings.h"
@@ -120,44 +121,11 @@ std::uint16_t ReadBigEndianWord(std::istream& Stream) {
   return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 
-namespace {
-
-bool IsStartOfFrame(int marker) {
-  // C0..CF are frame headers except C4 (Huffman tables), C8 (reserved) and CC (arithmetic tables).
-  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
-}  // namespace
-
 void GetJpegSize(const std::string& FileName, int& Width, int& Height) {
   std::ifstream in(FileName, std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
-  try {
-    if (in.get() != 0xFF || in.get() != 0xD8) return;
-    int byte = in.get();
-    while (byte == 0xFF) {
-      int marker = in.get();
-      while (marker == 0xFF) marker = in.get();  // fill bytes
-      if (marker == std::char_traits<char>::eof()) return;
-      if (IsStartOfFrame(marker)) {
-        in.ignore(3);  // segment length and sample precision
-        const int h = ReadBigEndianWord(in);
-        const int w = ReadBigEndianWord(in);
-        Height = h;
-        Width = w;
-        return;
-      }
-      if (marker == 0xD9 || marker == 0xDA) return;  // end of image or start of scan: no frame header
-      if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-        byte = in.get();
-        continue;
-      }
-      const int length = ReadBigEndianWord(in);
-      if (length < 2) return;
-      in.seekg(length - 2, std::ios::cur);
-      byte = in.get();
-    }
-  } catch (const EStreamError&) {
-    // A header cut short: the size stays unknown.
-  }
+  // The size the picture is seen at, as the decoder turns it, so sizes worked out from the header
+  // fit the decoded picture.
+  const vl::picture::JpegHeaderInfo info = vl::picture::ReadJpegHeader(in);
+  if (info.HasFrame) vl::picture::OrientedJpegSize(info, Width, Height);
 }

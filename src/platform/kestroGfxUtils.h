@@ -59,6 +59,7 @@ std::uint16_t ReadBigEndianWord(std::istream& Stream);
 
 // Reads the pixel size from the start-of-frame header of the JPEG file FileName, reading only up
 // to that header. Every start-of-frame kind counts (baseline, extended, progressive, lossless,
-// arithmetic). A file that does not start like a JPEG, or whose header ends before a frame header,
-// leaves Width and Height unchanged. A file that cannot be opened raises EFOpenError.
+// arithmetic). The size is the one the picture is seen at: sides swapped when the EXIF orientation
+// turns it a quarter. A file that does not start like a JPEG, or whose header ends before a frame
+// header, leaves Width and Height unchanged. A file that cannot be opened raises EFOpenError.
 void GetJpegSize(const std::string& FileName, int& Width, int& Height);

@@ -6,11 +6,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <jpeglib.h>
 
 #include "platform/kestroGfxUtils.h"
+#include "platform/picture/JpegHeader.h"
+#include "platform/picture/JpegOrientation.h"
 #include "platform/picture/PictureLimits.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
@@ -47,33 +50,66 @@ struct TjDeleter {
 
 namespace {
 
-// Decodes at num/denom of the full size (a scaling factor libjpeg-turbo offers).
-Bitmap32 DecodeAtFactor(void* handle, const std::string& bytes, tjscalingfactor factor, int width, int height,
-                        bool fast) {
-  const int scaledW = TJSCALED(width, factor), scaledH = TJSCALED(height, factor);
-  Bitmap32 result(scaledW, scaledH);
-  const int flags = fast ? (TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) : 0;
-  // TJPF_BGRA is B, G, R, A in memory: our 0xAARRGGBB word on little-endian machines, alpha 255.
-  if (tjDecompress2(handle, reinterpret_cast<const unsigned char*>(bytes.data()),
-                    static_cast<unsigned long>(bytes.size()), reinterpret_cast<unsigned char*>(result.Bits()),
-                    scaledW, scaledW * 4, scaledH, TJPF_BGRA, flags) != 0 &&
-      tjGetErrorCode(handle) != TJERR_WARNING)
-    throw Exception(std::string(tjGetErrorStr2(handle)));
-  return result;
+// A decompressor with the header read: the stored size (checked against the pixel cap), the colour
+// space and what the segments before the frame tell (orientation, Adobe marker).
+struct OpenedJpeg {
+  std::unique_ptr<void, TjDeleter> handle;
+  int width = 0;
+  int height = 0;
+  int colorspace = TJCS_RGB;
+  JpegHeaderInfo header;
+};
+
+OpenedJpeg OpenJpeg(const std::string& bytes, const std::string& name) {
+  OpenedJpeg jpeg;
+  jpeg.handle.reset(tjInitDecompress());
+  if (!jpeg.handle) throw Exception("The JPEG decoder could not start.");
+  int subsampling = 0;
+  if (tjDecompressHeader3(jpeg.handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                          static_cast<unsigned long>(bytes.size()), &jpeg.width, &jpeg.height, &subsampling,
+                          &jpeg.colorspace) != 0)
+    throw Exception(std::string(tjGetErrorStr2(jpeg.handle.get())));
+  CheckPictureSize(jpeg.width, jpeg.height, name);
+  jpeg.header = ReadJpegHeader(bytes);
+  return jpeg;
 }
 
-// A decompressor with the header read: the picture's size, checked against the pixel cap.
-std::unique_ptr<void, TjDeleter> ReadHeader(const std::string& bytes, const std::string& name, int& width,
-                                            int& height) {
-  std::unique_ptr<void, TjDeleter> handle(tjInitDecompress());
-  if (!handle) throw Exception("The JPEG decoder could not start.");
-  int subsampling = 0, colorspace = 0;
-  if (tjDecompressHeader3(handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                          static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
-                          &colorspace) != 0)
-    throw Exception(std::string(tjGetErrorStr2(handle.get())));
-  CheckPictureSize(width, height, name);
-  return handle;
+// The decoder's C, M, Y, K bytes of every pixel turned into opaque RGB in place. Files with an
+// Adobe segment (Photoshop's and most print work's) store the inks inverted, 255 meaning none;
+// without it 0 means none.
+void CmykToRgb(Bitmap32& picture, bool inverted) {
+  unsigned char* p = reinterpret_cast<unsigned char*>(picture.Bits());
+  const std::int64_t count = static_cast<std::int64_t>(picture.Width()) * picture.Height();
+  const auto times = [](int a, int b) { return (a * b + 127) / 255; };
+  for (std::int64_t i = 0; i < count; ++i, p += 4) {
+    int c = p[0], m = p[1], y = p[2], k = p[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    const Color32 rgb = Color32FromARGB(255, times(c, k), times(m, k), times(y, k));
+    std::memcpy(p, &rgb, 4);
+  }
+}
+
+// The one JPEG decode of the program: at num/denom of the full size (a scaling factor
+// libjpeg-turbo offers), CMYK and YCCK turned into RGB, and turned upright by the EXIF orientation.
+Bitmap32 DecodeAtFactor(const OpenedJpeg& jpeg, const std::string& bytes, tjscalingfactor factor, bool fast) {
+  const int scaledW = TJSCALED(jpeg.width, factor), scaledH = TJSCALED(jpeg.height, factor);
+  Bitmap32 result(scaledW, scaledH);
+  const int flags = fast ? (TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) : 0;
+  // libjpeg turns YCCK into CMYK but neither into RGB: four bytes a pixel either way.
+  const bool inks = jpeg.colorspace == TJCS_CMYK || jpeg.colorspace == TJCS_YCCK;
+  // TJPF_BGRA is B, G, R, A in memory: our 0xAARRGGBB word on little-endian machines, alpha 255.
+  if (tjDecompress2(jpeg.handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<unsigned long>(bytes.size()), reinterpret_cast<unsigned char*>(result.Bits()),
+                    scaledW, scaledW * 4, scaledH, inks ? TJPF_CMYK : TJPF_BGRA, flags) != 0 &&
+      tjGetErrorCode(jpeg.handle.get()) != TJERR_WARNING)
+    throw Exception(std::string(tjGetErrorStr2(jpeg.handle.get())));
+  if (inks) CmykToRgb(result, jpeg.header.AdobeMarker);
+  return Oriented(std::move(result), jpeg.header.Orientation);
 }
 
 }  // namespace
@@ -81,9 +117,7 @@ std::unique_ptr<void, TjDeleter> ReadHeader(const std::string& bytes, const std:
 Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name) {
   VL_ASSERT(divisor == 1 || divisor == 2 || divisor == 4 || divisor == 8,
             "JPEG scale divisor must be 1, 2, 4 or 8");
-  int width = 0, height = 0;
-  const auto handle = ReadHeader(bytes, name, width, height);
-  return DecodeAtFactor(handle.get(), bytes, tjscalingfactor{1, divisor}, width, height, fast);
+  return DecodeAtFactor(OpenJpeg(bytes, name), bytes, tjscalingfactor{1, divisor}, fast);
 }
 
 namespace {
@@ -161,8 +195,10 @@ std::optional<int> JpegQualityOf(const std::string& bytes) {
 }
 
 Bitmap32 LoadJpegFitted(const std::string& bytes, int boxW, int boxH, const std::string& name) {
-  int width = 0, height = 0;
-  const auto handle = ReadHeader(bytes, name, width, height);
+  const OpenedJpeg jpeg = OpenJpeg(bytes, name);
+  // The fit is of the picture as it is seen; the decoder scales the stored one.
+  const bool swaps = OrientationSwapsSides(jpeg.header.Orientation);
+  const int width = swaps ? jpeg.height : jpeg.width, height = swaps ? jpeg.width : jpeg.height;
   int fitW = width, fitH = height;
   if (width > boxW || height > boxH)
     FitProportional(fitW, fitH, std::max(1, boxW), std::max(1, boxH), width, height);
@@ -182,7 +218,7 @@ Bitmap32 LoadJpegFitted(const std::string& bytes, int boxW, int boxH, const std:
         best = f;
     }
   }
-  Bitmap32 decoded = DecodeAtFactor(handle.get(), bytes, best, width, height, false);
+  Bitmap32 decoded = DecodeAtFactor(jpeg, bytes, best, false);
   if (decoded.Width() == fitW && decoded.Height() == fitH) return decoded;
   return Resized(decoded, fitW, fitH, ResampleFilter::Box);
 }

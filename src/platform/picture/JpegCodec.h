@@ -19,10 +19,12 @@ int ThumbnailScaleDivisor(int thumbW, int thumbH, int jpegW, int jpegH);
 // boxW x boxH, so the final resample only ever shrinks.
 int FitScaleDivisor(int boxW, int boxH, int jpegW, int jpegH);
 
-// Decodes a JPEG from memory at 1/divisor of its size (divisor 1, 2, 4 or 8), opaque. `fast` picks
-// the faster, less exact DCT and upsampling. Corrupt data that still decodes gives the picture as
-// far as it goes; bytes that are no decodable JPEG, and pictures beyond the pixel cap, raise
-// Exception with the decoder's message.
+// Decodes a JPEG from memory at 1/divisor of its size (divisor 1, 2, 4 or 8), opaque RGB also from
+// CMYK and YCCK files, turned upright by its EXIF orientation (so 1/divisor of the size it is seen
+// at). `fast` picks the faster, less exact DCT and upsampling. Corrupt data that still decodes gives
+// the picture as far as it goes; bytes that are no decodable JPEG, and pictures beyond the pixel
+// cap, raise Exception with the decoder's message. Every JPEG the program shows is decoded here (or
+// by LoadJpegFitted), so all of them agree on colours and orientation.
 Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name);
 
 // The quality (1..100) of the libjpeg-style scaling that reproduces the file's luminance
@@ -30,9 +32,9 @@ Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, cons
 // match no quality closely (a quality that cannot be known stays unknown).
 std::optional<int> JpegQualityOf(const std::string& bytes);
 
-// A JPEG decoded scaled down at the DCT level (by the smallest of 1/2, 1/4 and 1/8 that keeps it at
-// least as large as the fit) and resampled (area average) to fit into boxW x boxH
-// keeping its aspect ratio; a picture that already fits is only decoded.
+// A JPEG decoded as DecodeJpegScaled does, scaled down at the DCT level (by the smallest of 1/2, 1/4
+// and 1/8 that keeps it at least as large as the fit) and resampled (area average) to fit into
+// boxW x boxH keeping its aspect ratio; a picture that already fits is only decoded.
 Bitmap32 LoadJpegFitted(const std::string& bytes, int boxW, int boxH, const std::string& name);
 
 }  // namespace vl::picture

@@ -1,0 +1,111 @@
+#include "platform/picture/JpegHeader.h"
+
+#include <algorithm>
+#include <streambuf>
+#include <vector>
+
+#include "platform/picture/JpegOrientation.h"
+
+namespace vl::picture {
+
+namespace {
+
+constexpr int kEof = std::char_traits<char>::eof();
+constexpr int kApp1 = 0xE1;
+constexpr int kApp14 = 0xEE;
+
+bool IsStartOfFrame(int marker) {
+  // C0..CF are frame headers except C4 (Huffman tables), C8 (reserved) and CC (arithmetic tables).
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool ReadWord(std::istream& in, int& value) {
+  const int high = in.get(), low = in.get();
+  if (high == kEof || low == kEof) return false;
+  value = (high << 8) | low;
+  return true;
+}
+
+// Reads the start of a segment's payload (at most `wanted` bytes) and skips the rest of it.
+bool ReadPayload(std::istream& in, int length, std::size_t wanted, std::vector<unsigned char>& payload) {
+  const std::size_t size = static_cast<std::size_t>(length);
+  payload.resize(std::min(size, wanted));
+  if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())))
+    return false;
+  const std::streamsize rest = static_cast<std::streamsize>(size - payload.size());
+  return rest == 0 || in.ignore(rest).gcount() == rest;
+}
+
+// Reads the bytes of a string as a stream, without copying them.
+class MemoryBuffer : public std::streambuf {
+ public:
+  explicit MemoryBuffer(const std::string& bytes) {
+    char* begin = const_cast<char*>(bytes.data());  // only ever read
+    setg(begin, begin, begin + bytes.size());
+  }
+};
+
+}  // namespace
+
+JpegHeaderInfo ReadJpegHeader(std::istream& in) {
+  JpegHeaderInfo info;
+  if (in.get() != 0xFF || in.get() != 0xD8) return info;
+  std::vector<unsigned char> payload;
+  bool orientationRead = false;
+  int byte = in.get();
+  while (byte == 0xFF) {
+    int marker = in.get();
+    while (marker == 0xFF) marker = in.get();  // fill bytes
+    if (marker == kEof) return info;
+    if (IsStartOfFrame(marker)) {
+      int length = 0, height = 0, width = 0;
+      if (!ReadWord(in, length) || in.get() == kEof || !ReadWord(in, height) || !ReadWord(in, width))
+        return info;
+      info.HasFrame = true;
+      info.Width = width;
+      info.Height = height;
+      return info;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return info;           // end of picture or scan: no frame header
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a segment
+      byte = in.get();
+      continue;
+    }
+    int length = 0;
+    if (!ReadWord(in, length) || length < 2) return info;
+    const int payloadLength = length - 2;
+    if (marker == kApp1 && !orientationRead) {
+      // Exif keeps its orientation in the first directory, near the start of the segment, but
+      // nothing bounds where; the segment itself is at most 64 KiB.
+      if (!ReadPayload(in, payloadLength, static_cast<std::size_t>(payloadLength), payload)) return info;
+      static const unsigned char kExifId[6] = {'E', 'x', 'i', 'f', 0, 0};
+      if (payload.size() >= 6 && std::equal(kExifId, kExifId + 6, payload.begin())) {
+        info.Orientation = ExifOrientation(payload.data(), payload.size());
+        orientationRead = true;
+      }
+    } else if (marker == kApp14) {
+      // The same test libjpeg makes for the Adobe segment.
+      if (!ReadPayload(in, payloadLength, 5, payload)) return info;
+      if (payloadLength >= 12 && payload.size() == 5 && std::equal(payload.begin(), payload.end(), "Adobe"))
+        info.AdobeMarker = true;
+    } else if (in.ignore(payloadLength).gcount() != payloadLength) {
+      return info;
+    }
+    byte = in.get();
+  }
+  return info;
+}
+
+JpegHeaderInfo ReadJpegHeader(const std::string& bytes) {
+  MemoryBuffer buffer(bytes);
+  std::istream in(&buffer);
+  return ReadJpegHeader(in);
+}
+
+void OrientedJpegSize(const JpegHeaderInfo& info, int& width, int& height) {
+  const bool swaps = OrientationSwapsSides(info.Orientation);
+  width = swaps ? info.Height : info.Width;
+  height = swaps ? info.Width : info.Height;
+}
+
+}  // namespace vl::picture

@@ -1,0 +1,29 @@
+#pragma once
+// What the segments of a JPEG before its picture data tell without decoding: the stored size from
+// the frame header, the EXIF orientation, and whether an Adobe segment marks four-channel data as
+// inverted CMYK. One reader serves the decoder and the size read from a file's header, so both
+// agree on how a picture is turned.
+
+#include <istream>
+#include <string>
+
+namespace vl::picture {
+
+struct JpegHeaderInfo {
+  bool HasFrame = false;  // a frame header was read; Width and Height hold its size
+  int Width = 0;          // as stored, before the orientation is applied
+  int Height = 0;
+  int Orientation = 1;       // EXIF 1..8, from an Exif segment before the frame header
+  bool AdobeMarker = false;  // an Adobe segment before the frame header
+};
+
+// Reads from the start of `in` up to the frame header (never further). Reading stops quietly at
+// anything that is no JPEG segment structure, at the end of the stream and at a scan or end of
+// picture before any frame header; what was found until then is returned.
+JpegHeaderInfo ReadJpegHeader(std::istream& in);
+JpegHeaderInfo ReadJpegHeader(const std::string& bytes);
+
+// The size the picture is seen at: the stored size with the sides swapped for orientations 5..8.
+void OrientedJpegSize(const JpegHeaderInfo& info, int& width, int& height);
+
+}  // namespace vl::picture

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "JpegFixtures.h"
+#include "TestEnvironment.h"
+#include "platform/kestroGfxUtils.h"
+#include "platform/picture/JpegCodec.h"
+#include "platform/picture/JpegHeader.h"
+#include "platform/picture/JpegOrientation.h"
+
+namespace vl::picture {
+namespace {
+
+using test::ExpectSeenUpright;
+using test::NearColour;
+using test::OrientationCase;
+
+TEST(JpegOrientation, EveryOrientationTurnsTheDecodedPictureUpright) {
+  const std::string plain = test::RgbJpeg(test::CornerMarkedPicture());
+  for (const OrientationCase& c : test::OrientationCases())
+    for (bool bigEndian : {false, true}) {
+      const std::string jpeg = test::WithExifOrientation(plain, c.Orientation, bigEndian);
+      const std::string what = bigEndian ? "MM" : "II";
+      for (int divisor : {1, 2, 8})
+        ExpectSeenUpright(DecodeJpegScaled(jpeg, divisor, divisor == 8, "o.jpg"), c, 48 / divisor,
+                          32 / divisor, what + " 1/" + std::to_string(divisor));
+      // Fitted into a box as wide as it is high: the seen picture's longer side fills it.
+      ExpectSeenUpright(LoadJpegFitted(jpeg, 24, 24, "o.jpg"), c, 24, 16, what + " fitted");
+    }
+}
+
+TEST(JpegOrientation, HeaderSizeIsTheSizeThePictureIsSeenAt) {
+  const std::filesystem::path dir = test::MakeTempDir();
+  const std::string plain = test::RgbJpeg(test::CornerMarkedPicture());
+  for (const OrientationCase& c : test::OrientationCases()) {
+    const std::string jpeg = test::WithExifOrientation(plain, c.Orientation);
+    const JpegHeaderInfo info = ReadJpegHeader(jpeg);
+    EXPECT_EQ(info.Orientation, c.Orientation);
+    EXPECT_EQ(info.Width, 48);
+    int w = 0, h = 0;
+    test::WriteFileBytes(dir / "o.jpg", jpeg);
+    GetJpegSize((dir / "o.jpg").string(), w, h);
+    EXPECT_EQ(w, c.Swapped ? 32 : 48) << c.Orientation;
+    EXPECT_EQ(h, c.Swapped ? 48 : 32) << c.Orientation;
+  }
+}
+
+// The Exif payload of the fixture's segment (after the segment's length).
+std::string ExifPayload(int orientation, bool bigEndian) {
+  const std::string file = test::WithExifOrientation("\xFF\xD8", orientation, bigEndian);
+  return file.substr(6);
+}
+
+TEST(JpegOrientation, DamagedExifBlocksReadAsUpright) {
+  const auto orientationOf = [](const std::string& payload) {
+    return ExifOrientation(reinterpret_cast<const unsigned char*>(payload.data()), payload.size());
+  };
+  const std::string good = ExifPayload(6, false);
+  ASSERT_EQ(orientationOf(good), 6);
+  ASSERT_EQ(orientationOf(ExifPayload(8, true)), 8);
+  std::string hugeCount = good, farDirectory = good, longType = good, badOrder = good;
+  hugeCount[6 + 8] = hugeCount[6 + 9] = static_cast<char>(0xFF);  // 65535 entries in 38 bytes ...
+  hugeCount[6 + 22] = 0x13;                                       // ... none of them the orientation
+  farDirectory[6 + 7] = static_cast<char>(0x7F);                  // directory 2 GB beyond the start
+  longType[6 + 10 + 12 + 2] = 4;                                  // the orientation claims to be a long
+  badOrder[6] = 'X';
+  const struct {
+    const char* what;
+    std::string payload;
+  } cases[] = {
+      {"empty", ""},
+      {"no Exif id", "Exig" + good.substr(4)},
+      {"entry count beyond the block", hugeCount},
+      {"directory beyond the block", farDirectory},
+      {"orientation of another type", longType},
+      {"unknown byte order", badOrder},
+      {"value 0", ExifPayload(0, false)},
+      {"value 9", ExifPayload(9, true)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(orientationOf(c.payload), 1) << c.what;
+  // The orientation's value ends 6 bytes before the end of the payload (padding, next directory).
+  for (std::size_t cut = 0; cut + 6 < good.size(); ++cut)
+    EXPECT_EQ(orientationOf(good.substr(0, cut)), 1) << cut;
+  EXPECT_EQ(ExifOrientation(nullptr, 0), 1);
+}
+
+TEST(JpegOrientation, ExifSegmentCutShortLeavesTheHeaderUnread) {
+  const std::string jpeg = test::WithExifOrientation(test::RgbJpeg(test::CornerMarkedPicture()), 6);
+  // Cut inside the Exif segment: neither frame nor orientation, no reading past the end.
+  const JpegHeaderInfo info = ReadJpegHeader(jpeg.substr(0, 20));
+  EXPECT_FALSE(info.HasFrame);
+  EXPECT_EQ(info.Orientation, 1);
+}
+
+TEST(JpegInks, CmykAndYcckDecodeToTheirRgbColours) {
+  // Cyan ink is seen as (0, 255, 255); magenta and yellow with a quarter of black as dark red.
+  const test::Inks cyan{255, 0, 0, 0}, darkRed{0, 255, 255, 64};
+  const Color32 cyanSeen = Color32FromARGB(255, 0, 255, 255), darkRedSeen = Color32FromARGB(255, 191, 0, 0);
+  const struct {
+    const char* what;
+    test::InkForm form;
+  } forms[] = {{"plain CMYK", test::InkForm::Plain},
+               {"Adobe inverted CMYK", test::InkForm::AdobeInverted},
+               {"Adobe YCCK", test::InkForm::AdobeYcck}};
+  for (const auto& f : forms) {
+    const std::string jpeg = test::InkJpeg(cyan, darkRed, f.form);
+    EXPECT_EQ(ReadJpegHeader(jpeg).AdobeMarker, f.form != test::InkForm::Plain) << f.what;
+    for (int divisor : {1, 4}) {
+      const Bitmap32 picture = DecodeJpegScaled(jpeg, divisor, false, "ink.jpg");
+      ASSERT_EQ(picture.Width(), 32 / divisor) << f.what;
+      const int h = picture.Height();
+      EXPECT_TRUE(NearColour(picture.Pixel(0, h / 2), cyanSeen, 12)) << f.what << " 1/" << divisor;
+      EXPECT_TRUE(NearColour(picture.Pixel(picture.Width() - 1, h / 2), darkRedSeen, 12))
+          << f.what << " 1/" << divisor;
+      EXPECT_EQ(AlphaOf(picture.Pixel(0, 0)), 255);
+    }
+    const Bitmap32 fitted = LoadJpegFitted(jpeg, 8, 8, "ink.jpg");
+    EXPECT_EQ(fitted.Width(), 8);
+    EXPECT_TRUE(NearColour(fitted.Pixel(0, 2), cyanSeen, 12)) << f.what << " fitted";
+  }
+}
+
+}  // namespace
+}  // namespace vl::picture
