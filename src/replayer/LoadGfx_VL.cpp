@@ -5,12 +5,12 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/picture/BmpReader.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/text/TextLayout.h"
 #include "pool/Exceptions.h"
 #include "pool/kestroError.h"
-#include "replayer/BmpReader.h"
 
 namespace fs = std::filesystem;
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "platform/picture/BmpReader.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/text/TextLayout.h"
 #include "pool/kestroError.h"
-#include "replayer/BmpReader.h"
 
 namespace fs = std::filesystem;
 using vl::Color32FromARGB;

@@ -1,4 +1,4 @@
-#include "replayer/BmpReader.h"
+#include "platform/picture/BmpReader.h"
 
 #include <algorithm>
 #include <array>
@@ -17,9 +17,12 @@ constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitFields = 3;
+constexpr std::uint32_t kAlphaBitFields = 6;
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
+// From this size on (version 3, 4 and 5 headers) the header holds the red, green, blue and alpha masks.
+constexpr std::uint32_t kHeaderWithMasksSize = 56;
 constexpr std::uint32_t kLargestHeaderSize = 124;
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& reason) {
@@ -80,7 +83,7 @@ struct Header {
   std::size_t PaletteAt = 0;
   std::size_t PaletteEntrySize = 4;
   std::size_t PixelsAt = 0;
-  std::array<std::uint32_t, 3> Masks{};  // red, green, blue
+  std::array<std::uint32_t, 4> Masks{};  // red, green, blue, alpha
 };
 
 Header ReadHeader(const ByteReader& in, const std::string& name) {
@@ -94,6 +97,7 @@ Header ReadHeader(const ByteReader& in, const std::string& name) {
     h.Height = in.U16(20);
     h.Bits = in.U16(24);
     h.PaletteEntrySize = 3;
+    h.PaletteAt = kFileHeaderSize + headerSize;
   } else if (headerSize >= kInfoHeaderSize && headerSize <= kLargestHeaderSize) {
     h.Width = static_cast<std::int32_t>(in.U32(18));
     const std::int64_t height = static_cast<std::int32_t>(in.U32(22));
@@ -102,28 +106,38 @@ Header ReadHeader(const ByteReader& in, const std::string& name) {
     h.Bits = in.U16(28);
     h.Compression = in.U32(30);
     h.ColoursUsed = in.U32(46);
-    if (h.Compression == kBitFields) {
-      // Version 2 and later headers hold the masks; the plain info header is followed by them.
-      for (std::size_t i = 0; i < 3; ++i) h.Masks[i] = in.U32(kFileHeaderSize + kInfoHeaderSize + 4 * i);
+    const bool bitFields = h.Compression == kBitFields || h.Compression == kAlphaBitFields;
+    // The masks follow the plain info header, or lie inside the later headers at the same place:
+    // three, or four with alpha; the later headers always hold the alpha mask.
+    const std::size_t maskCount =
+        headerSize >= kHeaderWithMasksSize || h.Compression == kAlphaBitFields ? 4 : 3;
+    if (bitFields) {
+      for (std::size_t i = 0; i < maskCount; ++i)
+        h.Masks[i] = in.U32(kFileHeaderSize + kInfoHeaderSize + 4 * i);
+    } else if (h.Bits == 32 && headerSize >= kHeaderWithMasksSize &&
+               in.U32(kFileHeaderSize + kInfoHeaderSize + 12) == 0xFF000000u) {
+      // Writers of the later headers that store plain 32-bit pixels with alpha in the fourth byte
+      // say so in the alpha mask.
+      h.Masks[3] = 0xFF000000u;
     }
+    h.PaletteAt = kFileHeaderSize + headerSize;
+    if (headerSize == kInfoHeaderSize && bitFields) h.PaletteAt += 4 * maskCount;
   } else {
     Refuse(name, "its header has an unknown size (" + std::to_string(headerSize) + ")");
   }
-  h.PaletteAt = kFileHeaderSize + headerSize;
-  if (headerSize == kInfoHeaderSize && h.Compression == kBitFields) h.PaletteAt += 12;
 
   const bool paletted = h.Bits == 1 || h.Bits == 4 || h.Bits == 8;
   const bool supported =
       (h.Compression == kRgb && (paletted || h.Bits == 16 || h.Bits == 24 || h.Bits == 32)) ||
       (h.Compression == kRle8 && h.Bits == 8) || (h.Compression == kRle4 && h.Bits == 4) ||
-      (h.Compression == kBitFields && (h.Bits == 16 || h.Bits == 32));
+      ((h.Compression == kBitFields || h.Compression == kAlphaBitFields) && (h.Bits == 16 || h.Bits == 32));
   if (!supported)
     Refuse(name, std::to_string(h.Bits) + " bits per pixel with compression " +
                      std::to_string(h.Compression) + " is not supported");
   if (h.TopDown && (h.Compression == kRle8 || h.Compression == kRle4))
     Refuse(name, "a run-length encoded bitmap cannot be stored top-down");
-  if (h.Compression == kRgb && h.Bits == 16) h.Masks = {0x7C00, 0x03E0, 0x001F};
-  if (h.Compression == kRgb && h.Bits == 32) h.Masks = {0xFF0000, 0x00FF00, 0x0000FF};
+  if (h.Compression == kRgb && h.Bits == 16) h.Masks = {0x7C00, 0x03E0, 0x001F, 0};
+  if (h.Compression == kRgb && h.Bits == 32) h.Masks = {0xFF0000, 0x00FF00, 0x0000FF, h.Masks[3]};
   picture::CheckPictureSize(h.Width, h.Height, name);
   if (h.PixelsAt > in.Size()) Refuse(name, "its pixels start past the end of the file");
   return h;
@@ -146,7 +160,7 @@ std::vector<Color32> ReadPalette(const ByteReader& in, const Header& h) {
   return palette;
 }
 
-Bitmap32 ReadPlain(const ByteReader& in, const Header& h, const std::vector<Color32>& palette,
+Bitmap32 ReadPlain(const ByteReader& in, const Header& h, const std::vector<Color32>& palette, BmpAlpha alpha,
                    const std::string& name) {
   const int width = static_cast<int>(h.Width);
   const int height = static_cast<int>(h.Height);
@@ -158,6 +172,9 @@ Bitmap32 ReadPlain(const ByteReader& in, const Header& h, const std::vector<Colo
   if (stride * (h.Height - 1) + used > available) Refuse(name, "the file ends before its pixels do");
   Bitmap32 out(width, height);
   const Channel r(h.Masks[0]), g(h.Masks[1]), b(h.Masks[2]);
+  const Channel a(alpha == BmpAlpha::Keep ? h.Masks[3] : 0);
+  const auto alphaOf = [&a](std::uint32_t p) { return a.Max == 0 ? 255 : a.Of(p); };
+  bool anyVisible = false;
   for (int row = 0; row < height; ++row) {
     const std::size_t at = h.PixelsAt + static_cast<std::size_t>(stride) * static_cast<std::size_t>(row);
     Color32* line = out.ScanLine(h.TopDown ? row : height - 1 - row);
@@ -174,7 +191,8 @@ Bitmap32 ReadPlain(const ByteReader& in, const Header& h, const std::vector<Colo
           break;
         case 16: {
           const std::uint32_t p = in.U16(at + 2 * static_cast<std::size_t>(x));
-          line[x] = Color32FromARGB(255, r.Of(p), g.Of(p), b.Of(p));
+          line[x] = Color32FromARGB(alphaOf(p), r.Of(p), g.Of(p), b.Of(p));
+          anyVisible = anyVisible || AlphaOf(line[x]) != 0;
           break;
         }
         case 24: {
@@ -184,11 +202,18 @@ Bitmap32 ReadPlain(const ByteReader& in, const Header& h, const std::vector<Colo
         }
         default: {
           const std::uint32_t p = in.U32(at + 4 * static_cast<std::size_t>(x));
-          line[x] = Color32FromARGB(255, r.Of(p), g.Of(p), b.Of(p));
+          line[x] = Color32FromARGB(alphaOf(p), r.Of(p), g.Of(p), b.Of(p));
+          anyVisible = anyVisible || AlphaOf(line[x]) != 0;
           break;
         }
       }
     }
+  }
+  // Many writers declare an alpha mask and leave every alpha at 0; such a picture is meant opaque.
+  if (a.Max != 0 && !anyVisible) {
+    Color32* p = out.Bits();
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
   }
   return out;
 }
@@ -243,13 +268,13 @@ Bitmap32 ReadRle(const ByteReader& in, const Header& h, const std::vector<Color3
 
 }  // namespace
 
-Bitmap32 DecodeBmp(const std::string& bytes, const std::string& name) {
+Bitmap32 DecodeBmp(const std::string& bytes, const std::string& name, BmpAlpha alpha) {
   const ByteReader in(bytes, name);
   const Header h = ReadHeader(in, name);
   std::vector<Color32> palette;
   if (h.Bits <= 8) palette = ReadPalette(in, h);
   if (h.Compression == kRle8 || h.Compression == kRle4) return ReadRle(in, h, palette, name);
-  return ReadPlain(in, h, palette, name);
+  return ReadPlain(in, h, palette, alpha, name);
 }
 
 }  // namespace vl
