@@ -347,8 +347,8 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
   try {
     const std::string bytes = ReadPictureBytes(fileName);
     if (ext == ".JPG" || ext == ".JPEG") {
-      // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast); the
-      // kinds it does not turn into RGB (CMYK) go on to FreeImage. No quality is recorded.
+      // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast), CMYK
+      // and turned photos too; what it cannot decode goes on to FreeImage. No quality is recorded.
       try {
         Current = Owned(vl::picture::DecodeJpegScaled(bytes, 1, false, fileName));
         return;
@@ -365,6 +365,8 @@ void TGfxMachine::LoadJpegThumbnail(const std::string& bytes, const std::string&
   // A header that cannot be read must not leave the size of an earlier picture behind.
   JpegWidth = 0;
   JpegHeight = 0;
+  // The size the photo is seen at (turned by its orientation, as the decoder turns it): the scale
+  // and the recorded size follow what the thumbnail shows.
   int width = 0, height = 0;
   GetJpegSize(fileName, width, height);
   JpegWidth = static_cast<std::uint16_t>(std::clamp(width, 0, 65535));
