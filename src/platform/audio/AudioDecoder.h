@@ -8,24 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
+
 typedef struct sf_private_tag SNDFILE;
 
 namespace vl {
 
-class AudioDecoder {
+class AudioDecoder : public AudioSource {
  public:
   // Opens the file; raises EAudioFileError naming the file when it cannot be read as sound.
   AudioDecoder(const std::string& path, int outRate);
-  ~AudioDecoder();
+  ~AudioDecoder() override;
   AudioDecoder(const AudioDecoder&) = delete;
   AudioDecoder& operator=(const AudioDecoder&) = delete;
 
-  // Fills up to `frames` stereo frames into out (2 floats each); returns how many, 0 at the end.
-  size_t Read(float* out, size_t frames);
-  // Back to the first frame.
-  void Rewind();
-  // The length in output frames as the file header states it (an estimate for some formats).
-  int64_t LengthFrames() const;
+  size_t Read(float* out, size_t frames) override;
+  void Rewind() override;
+  // The length as the file header states it (an estimate for some formats).
+  int64_t LengthFrames() const override;
   int SourceRate() const { return srcRate_; }
 
  private:

@@ -41,7 +41,7 @@ struct ChannelCore : std::enable_shared_from_this<ChannelCore> {
   // Guards the decoder. Held by the feeder while it decodes a block, and by every operation that
   // replaces or rewinds the decoder; those also change `epoch`, so the feeder never mixes files.
   std::mutex decoderMutex;
-  std::unique_ptr<AudioDecoder> decoder;
+  std::unique_ptr<AudioSource> decoder;
 
   // Guards everything below; the render path holds it only briefly.
   std::mutex m;
@@ -239,17 +239,27 @@ MixerChannel::~MixerChannel() {
 
 void MixerChannel::Open(const std::string& path) {
   // Stop first, so a file that cannot be opened leaves a silent channel, not the old file.
-  {
-    std::lock_guard decoderLock(core_->decoderMutex);
-    std::lock_guard lock(core_->m);
-    core_->decoder.reset();
-    core_->hasFile = false;
-    core_->state = State::Stopped;
-    core_->endFrame = -1;
-    core_->length = 0;
-    core_->ResetBufferLocked(0);
-  }
-  auto decoder = std::make_unique<AudioDecoder>(path, core_->rate);
+  Close();
+  Attach(std::make_unique<AudioDecoder>(path, core_->rate));
+}
+
+void MixerChannel::Open(std::unique_ptr<AudioSource> source) {
+  Close();
+  if (source) Attach(std::move(source));
+}
+
+void MixerChannel::Close() {
+  std::lock_guard decoderLock(core_->decoderMutex);
+  std::lock_guard lock(core_->m);
+  core_->decoder.reset();
+  core_->hasFile = false;
+  core_->state = State::Stopped;
+  core_->endFrame = -1;
+  core_->length = 0;
+  core_->ResetBufferLocked(0);
+}
+
+void MixerChannel::Attach(std::unique_ptr<AudioSource> decoder) {
   {
     std::lock_guard decoderLock(core_->decoderMutex);
     std::lock_guard lock(core_->m);

@@ -2,9 +2,9 @@
 // Our mixer: any number of channels, each playing one sound file with its own gain, pause, stop and
 // position, summed into interleaved stereo float frames at one fixed rate.
 //
-// Each channel has a feeder thread that decodes its file ahead into a buffer, so the render path
-// (the SDL audio callback) never reads a file. When a file plays to its natural end, the channel's
-// end handler runs on the Qt main thread (a queued call). Every Open, Play from stopped, Stop and
+// Each channel has a feeder thread that decodes its file (or renders its source) ahead into a buffer, so the
+// render path (the SDL audio callback) never reads a file. When a file plays to its natural end, the
+// channel's end handler runs on the Qt main thread (a queued call). Every Open, Play from stopped, Stop and
 // SetPosition starts a new generation; an end event of an older generation is dropped, so a stopped
 // or replaced file never reports an end.
 //
@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/audio/AudioSource.h"
 
 namespace vl {
 
@@ -30,6 +32,8 @@ class MixerChannel {
 
   // Stops what plays and opens the file at position 0; raises EAudioFileError.
   void Open(const std::string& path);
+  // The same for a source made by the caller (a synthesiser, say); the channel owns it.
+  void Open(std::unique_ptr<AudioSource> source);
   // Plays from the current position (resumes when paused). Nothing when no file is open.
   void Play();
   void Pause();
@@ -53,6 +57,9 @@ class MixerChannel {
  private:
   friend class AudioMixer;
   explicit MixerChannel(std::shared_ptr<MixerState> mixer);
+  // Drops the source and stops; Attach then starts the new source at position 0.
+  void Close();
+  void Attach(std::unique_ptr<AudioSource> source);
   std::shared_ptr<MixerState> mixer_;
   std::shared_ptr<ChannelCore> core_;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioErrors.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/MidiSource.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ bool IsMidiFile(const std::string& name) {
 }
 
 const char* const kNoDevice = "No MCI device open";
-const char* const kNoMidi = "MIDI files cannot be previewed: no MIDI synthesiser is available.";
 const char* const kNoVideo = "This device type is not supported: only sound files can be previewed.";
 
 }  // namespace
@@ -52,16 +52,20 @@ void TksMediaPlayer::Open() {
   const bool notify = Notify.value_or(false);
   ClearOverrides();
   try {
-    if (DeviceType == dtSequencer || (DeviceType == dtAutoSelect && IsMidiFile(FileName)))
-      throw EMCIDeviceError(kNoMidi);
-    if (DeviceType != dtAutoSelect && DeviceType != dtWaveAudio) throw EMCIDeviceError(kNoVideo);
+    const bool midi = DeviceType == dtSequencer || (DeviceType == dtAutoSelect && IsMidiFile(FileName));
+    if (!midi && DeviceType != dtAutoSelect && DeviceType != dtWaveAudio) throw EMCIDeviceError(kNoVideo);
     if (!mixer_) {
       auto mixer = std::make_unique<vl::AudioMixer>();
       mixer->OpenDevice();
       mixer_ = std::move(mixer);
     }
     auto channel = mixer_->NewChannel();
-    channel->Open(FileName);
+    if (midi) {
+      channel->Open(std::make_unique<vl::MidiSource>(FileName, vl::FindSoundFont(vl::GeneralMidiSoundFonts()),
+                                                     mixer_->Rate()));
+    } else {
+      channel->Open(FileName);
+    }
     channel->SetOnEnd([this] {
       if (notifyPending_) Notified(nvSuccessful);
     });

@@ -1,8 +1,8 @@
 #pragma once
 // TksMediaPlayer: a non-visual media player for previewing sound files in the editor, built on our
-// audio layer. It plays what the decoder reads (WAV, MP3, OGG, FLAC). MIDI files cannot be previewed:
-// no MIDI synthesiser is used, and opening one raises EMCIDeviceError saying so. There is no video
-// output: no device uses windows, so `Display` stays empty.
+// audio layer. It plays what the decoder reads (WAV, MP3, OGG, FLAC) and renders MIDI files (the
+// sequencer device, or any file named .mid, .midi, .rmi or .kar) through FluidSynth with a General
+// MIDI sound font. There is no video output: no device uses windows, so `Display` stays empty.
 //
 // Times (length, position, From, To) are milliseconds.
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "SoundFiles.h"
@@ -31,18 +35,34 @@ TEST(TksMediaPlayer, CommandsWithoutAnOpenDeviceRaise) {
 
 TEST(TksMediaPlayer, FilesThatCannotBePreviewedSayWhy) {
   const auto dir = vl::test::MakeTempDir("media");
-  vl::test::WriteFileBytes(dir / "tune.mid", "MThd");
   vl::test::WriteFileBytes(dir / "broken.wav", "RIFF....WAVEjunk");
   const auto wav = vl::test::WriteSound({SoundKind::Wav, 44100, 1, 4410, 440, 0.5}, "ok.wav");
+  // Damaged MIDI files, each refused with its fault before the synthesiser sees it.
+  const std::string header = vl::test::MidiHeader(0, 1);
+  const std::string track = vl::test::MidiTrack(vl::test::MidiNotes({60}, 480));
+  const std::pair<const char*, std::string> midis[] = {
+      {"header.mid", "MThd"},
+      {"short.mid", header + track.substr(0, track.size() - 6)},
+      {"status.mid", header + vl::test::MidiTrack(std::string("\x00\x3C\x64", 3))},
+      {"event.mid", header + "MTrk" + std::string("\0\0\0\x02\x00\x90", 6)},
+      {"smpte.mid", vl::test::MidiHeader(0, 1, 0xE728) + track},
+      {"tracks.mid", vl::test::MidiHeader(1, 2) + track},
+  };
+  for (const auto& [name, bytes] : midis) vl::test::WriteFileBytes(dir / name, bytes);
   struct Case {
     std::string file;
     TMPDeviceTypes type;
     std::string contains;
   };
   const Case cases[] = {
-      {(dir / "tune.mid").string(), dtAutoSelect, "MIDI files cannot be previewed"},
-      {(dir / "TUNE.MID").string(), dtAutoSelect, "MIDI files cannot be previewed"},
-      {wav.string(), dtSequencer, "MIDI files cannot be previewed"},
+      {(dir / "header.mid").string(), dtAutoSelect, "header.mid\" is damaged: its header is cut short"},
+      {(dir / "short.mid").string(), dtAutoSelect, "track 1 runs past the end of the file"},
+      {(dir / "status.mid").string(), dtAutoSelect, "track 1 has an event without a status byte"},
+      {(dir / "event.mid").string(), dtAutoSelect, "track 1 ends in the middle of an event"},
+      {(dir / "smpte.mid").string(), dtAutoSelect, "SMPTE"},
+      {(dir / "tracks.mid").string(), dtAutoSelect, "track 2 of 2 is missing"},
+      {(dir / "TUNE.MID").string(), dtAutoSelect, "Cannot open the MIDI file"},
+      {wav.string(), dtSequencer, "ok.wav\" is not a MIDI file"},
       {wav.string(), dtAVIVideo, "only sound files can be previewed"},
       {(dir / "broken.wav").string(), dtAutoSelect, "broken.wav"},
       {(dir / "missing.mp3").string(), dtWaveAudio, "missing.mp3"},
@@ -110,10 +130,6 @@ TEST(TksMediaPlayer, StopAndReopenAbortTheRunningPlay) {
   EXPECT_EQ(player.GetMode(), mpNotReady);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(TksMediaPlayer, FromAndToPlayAPartOnce) {
   const auto wav =
       vl::test::WriteSound({SoundKind::Wav, 44100, 1, 44100, 440, 0.5}, "second.wav");  // 1000 ms
@@ -137,6 +153,54 @@ TEST(TksMediaPlayer, FromAndToPlayAPartOnce) {
   player.Play();
   EXPECT_EQ(player.GetMode(), mpStopped);
   EXPECT_EQ(player.GetPosition(), 1000);
+}
+
+// A MIDI file previews like the other formats, rendered into the same mixer: what reaches the sound
+// device (SDL's disk driver writes it to a file) is the song, the end is notified, Play after the end
+// starts again and Stop aborts.
+TEST(TksMediaPlayer, PreviewsAMidiFileWithSound) {
+  const auto dir = vl::test::MakeTempDir("disk");
+  const auto out = dir / "output.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  const auto tune = dir / "tune.mid";
+  vl::test::WriteFileBytes(tune, vl::test::MidiSong({60, 64, 67, 72}, 120));  // half a second
+
+  {
+    TksMediaPlayer player;
+    std::vector<TMPNotifyValues> notes;
+    player.OnNotify = [&](TksMediaPlayer& p) { notes.push_back(p.NotifyValue()); };
+    player.FileName = tune.string();
+    player.Open();
+    EXPECT_EQ(player.GetLength(), 500);
+    player.Play();
+    EXPECT_EQ(player.GetMode(), mpPlaying);
+    ASSERT_TRUE(vl::test::WaitFor([&] { return !notes.empty(); }, 15000));
+    EXPECT_EQ(notes, std::vector<TMPNotifyValues>{nvSuccessful});
+    EXPECT_EQ(player.GetMode(), mpStopped);
+    EXPECT_GE(player.GetPosition(), 500);
+    EXPECT_EQ(player.GetPosition(), player.GetLength());  // the true length, with the dying notes
+
+    player.Play();
+    EXPECT_EQ(player.GetMode(), mpPlaying);
+    EXPECT_LT(player.GetPosition(), 250);
+    player.Stop();
+    EXPECT_EQ(player.GetMode(), mpStopped);
+    EXPECT_EQ(notes, (std::vector<TMPNotifyValues>{nvSuccessful, nvAborted}));
+  }  // the device closes here, flushing the file
+
+  const std::string bytes = vl::test::ReadFileBytes(out);
+  const float* samples = reinterpret_cast<const float*>(bytes.data());
+  double sum = 0;
+  float peak = 0;
+  const size_t count = bytes.size() / sizeof(float);
+  for (size_t i = 0; i < count; ++i) {
+    sum += double(samples[i]) * samples[i];
+    peak = std::max(peak, std::abs(samples[i]));
+  }
+  ASSERT_GT(count, size_t{44100});  // at least half a second of stereo output
+  EXPECT_GT(peak, 0.01f);
+  EXPECT_GT(std::sqrt(sum / count), 0.001);
 }
 
 }  // namespace
