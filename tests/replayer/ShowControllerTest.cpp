@@ -13,6 +13,7 @@
 namespace {
 
 using vl::test::Fake;
+using vl::test::FakePlayer;
 using vl::test::MakeRing;
 
 class FakeView : public TShowView {
@@ -223,6 +224,51 @@ TEST(ShowControllerTest, CommandsWaitForAPreparation) {
   show.Settle();
   EXPECT_EQ(show.Runs(), "0,1");
   EXPECT_EQ(show.view.cursor, TShowCursor::Default);
+}
+
+TEST(ShowControllerTest, InputDuringAWaitNeverReplacesIt) {
+  // The first slide, or a link's target, takes long to prepare; the user presses on meanwhile.
+  struct Case {
+    const char* layout;
+    int slow;  // the node whose preparation the test ends
+    const char* before;
+    const char* during;
+    const char* runs;  // after the preparation has ended
+    int returnIndex;
+  };
+  const Case cases[] = {
+      {"FFF", 0, "", "start right", "0", -1},
+      {"FFF", 0, "", "start space enter", "0", -1},
+      {"FFF", 0, "", "start left", "0", -1},
+      {"FFF", 0, "", "start esc", "0", -1},
+      {"FFFFF", 2, "start", "link:2 right", "0,2", 0},
+      {"FFFFF", 2, "start", "link:2 space", "0,2", 0},
+      {"FFFFF", 2, "start", "link:2 left", "0,2", 0},
+      {"FFFFF", 2, "start", "link:2 esc", "0,2", 0},     // Esc would return to the menu frame
+      {"FFFFF", 2, "start", "link:2 link:4", "0,2", 0},  // a second link on the frame still shown
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + ": " + c.before + " | " + c.during);
+    Show show(c.layout, false);
+    TRingList& ring = *show.controller.Ring();
+    FakePlayer& slow = Fake(ring, c.slow);
+    if (slow.Prepared) slow.Cleanup();
+    slow.instant = false;
+    show.Play(c.before);
+    if (c.slow == 0) show.controller.StartPreload(0);
+    show.Play(c.during);
+    EXPECT_TRUE(show.controller.Preloading);
+    slow.FinishPrepare();
+    ASSERT_NO_THROW(show.Settle());
+    EXPECT_EQ(show.Runs(), c.runs);
+    EXPECT_EQ(ring.Current, c.slow);
+    EXPECT_EQ(show.controller.State, TShowController::stShowing);
+    EXPECT_EQ(show.controller.ReturnIndex, c.returnIndex);
+    EXPECT_FALSE(show.view.outro);
+    // The show goes on as usual once the slide is there.
+    show.Play("right");
+    EXPECT_EQ(ring.Current, c.slow + 1);
+  }
 }
 
 TEST(ShowControllerTest, AKeyDuringATransitionOnlySkipsIt) {

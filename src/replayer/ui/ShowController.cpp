@@ -52,6 +52,20 @@ void TShowController::SetPending(uint8_t command) {
   view_.KickIdle();
 }
 
+bool TShowController::CommandWaits() const {
+  if (PendingCommand == cmdNone) return false;
+  return Preloading || PendingCommand == cmdStart || PendingCommand == cmdRunCurrent ||
+         PendingCommand == cmdRunAfterJump;
+}
+
+void TShowController::RequestCommand(uint8_t command) {
+  if (CommandWaits()) {
+    Trace("Input ignored: command " + std::to_string(PendingCommand) + " waits");
+    return;
+  }
+  SetPending(command);
+}
+
 bool TShowController::IsFrameAt(int index) const {
   return ring_->Items(index)->IsFrame();
 }
@@ -314,7 +328,7 @@ void TShowController::ForwardMenuItemClick() {
   if (vl::TransitionRunning())
     SkipTransitions = true;
   else if (UseClicks)
-    SetPending(cmdForward);
+    RequestCommand(cmdForward);
 }
 
 void TShowController::RevertMenuItemClick() {
@@ -325,10 +339,11 @@ void TShowController::RevertMenuItemClick() {
   if (vl::TransitionRunning())
     SkipTransitions = true;
   else if (UseClicks)
-    SetPending(cmdBack);
+    RequestCommand(cmdBack);
 }
 
 void TShowController::ReturnMenuItemClick() {
+  if (CommandWaits()) return;
   GotoIndex = ReturnIndex;
   ReturnIndex = -1;
   SetPending(cmdGoto);
@@ -342,7 +357,7 @@ void TShowController::ExitMenuItemClick() {
       return;
     }
   }
-  SetPending(cmdExit);
+  RequestCommand(cmdExit);
 }
 
 void TShowController::PauseMenuItemClick() {
@@ -388,6 +403,7 @@ void TShowController::TransitionsMenuItemClick() {
 }
 
 void TShowController::LinkClick(int fromIndex, int target) {
+  if (CommandWaits()) return;
   ReturnIndex = fromIndex;
   GotoIndex = target;
   SetPending(cmdGoto);

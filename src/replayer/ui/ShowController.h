@@ -179,6 +179,12 @@ class TShowController : public TPlayerHost {
   void EnsureDisplayer();
   void BackFromOutro();
   void SetPending(uint8_t command);
+  // Whether a command stands that must run before any other: the show's start or a run after Back
+  // or a jump, or any command held back by a preparation. Input never replaces it: the start or run
+  // would be lost, and its replacement would find the show not started or the slide not prepared.
+  bool CommandWaits() const;
+  // Sets a command the user asked for, unless one waits (the input is then dropped).
+  void RequestCommand(uint8_t command);
   bool IsFrameAt(int index) const;
 
   TShowView& view_;
