@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "JpegFixtures.h"
 #include "ScriptedDialogService.h"
 #include "ShowFixtures.h"
 #include "TestEnvironment.h"
@@ -282,6 +283,47 @@ TEST(FramePlayerTest, PreparesOnItsWorkerCentresTheBackgroundAndPreparesAgain) {
     }
   }
   EXPECT_EQ(PrepareThreadCount().load(), 0);
+  vl::InstallPictureSource(previous);
+}
+
+// A photo taken turned is prepared upright: its size from the header and the picture the decoder
+// gives scaled down are both the turned ones, so the fitting fills its portrait object.
+TEST(FramePlayerTest, PreparesATurnedPhotoUpright) {
+  ScopedScriptedDialogs dialogs;
+  const auto folder = MakeTempDir("turned");
+  const vl::test::OrientationCase& quarterClockwise = vl::test::OrientationCases()[5];
+  WriteFileBytes(folder / "turned.jpg",
+                 WithExifOrientation(RgbJpeg(CornerMarkedPicture(1600, 1200)), quarterClockwise.Orientation));
+  ShowSpec spec;
+  spec.FrameWidth = 300;
+  spec.FrameHeight = 400;
+  FrameSpec frame = Frame("turned.jpg");
+  frame.ObjectWidth = 300;
+  frame.ObjectHeight = 400;
+  spec.Frames = {frame};
+  const std::string file = WriteShow(folder, spec);
+  vl::SetReplayerProjectFile(file);
+  vl::ReplayerPictureSource source;
+  vl::ObjectPictureSource* previous = vl::InstallPictureSource(&source);
+  {
+    TPrjData project;
+    project.LoadFromIniFile(file, true);
+    vl::SyncChannel sync;
+    TShowPlayerContext context;
+    context.ScreenWidth = 1024;
+    context.ScreenHeight = 768;
+    context.Sync = &sync;
+    context.Project = &project;
+    TFramePlayer player(project.GetItem(0), 0, context);
+    player.StartPrepare();
+    player.WaitUntilReady();
+    ASSERT_TRUE(player.Prepared);
+    auto* bg = dynamic_cast<TVLImageObject*>(dynamic_cast<TFrameNodeData*>(project.GetItem(0))->GetObject(0));
+    ASSERT_NE(bg->Source, nullptr);
+    // Seen 1200 x 1600 shrunk into 300 x 400 as the unturned case above: 300 x 399.
+    ExpectSeenUpright(*bg->Source, quarterClockwise, 399, 300, "prepared");
+    player.Cleanup();
+  }
   vl::InstallPictureSource(previous);
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "JpegFixtures.h"
 #include "TestEnvironment.h"
 #include "platform/picture/BmpReader.h"
 #include "platform/picture/PictureLimits.h"
@@ -259,6 +260,27 @@ TEST_F(LoadGfxTest, DecodesBaselineProgressiveAndGreyscaleJpeg) {
     EXPECT_LT(vl::RedOf(dark) + vl::GreenOf(dark) + vl::BlueOf(dark), 30);
     EXPECT_GT(vl::RedOf(light) + vl::GreenOf(light) + vl::BlueOf(light), 3 * 240);
     EXPECT_EQ(vl::AlphaOf(light), 255);
+  }
+}
+
+TEST_F(LoadGfxTest, PhotosAreLoadedUprightByTheirOrientation) {
+  const std::string plain = vl::test::RgbJpeg(vl::test::CornerMarkedPicture());
+  for (const vl::test::OrientationCase& c : vl::test::OrientationCases())
+    vl::test::ExpectSeenUpright(
+        *LoadGfx(WriteFile(dir / "turned.jpg", vl::test::WithExifOrientation(plain, c.Orientation))), c, 48,
+        32, "LoadGfx");
+}
+
+TEST_F(LoadGfxTest, CmykAndYcckPhotosLoadInTheirColours) {
+  // Cyan ink is seen as (0, 255, 255); magenta and yellow with a quarter of black as dark red.
+  const vl::test::Inks cyan{255, 0, 0, 0}, darkRed{0, 255, 255, 64};
+  for (vl::test::InkForm form :
+       {vl::test::InkForm::Plain, vl::test::InkForm::AdobeInverted, vl::test::InkForm::AdobeYcck}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    const auto picture = LoadGfx(WriteFile(dir / "ink.jpg", vl::test::InkJpeg(cyan, darkRed, form)));
+    ASSERT_EQ(picture->Width(), 32);
+    EXPECT_TRUE(vl::test::NearColour(picture->Pixel(2, 8), Color32FromARGB(255, 0, 255, 255), 12));
+    EXPECT_TRUE(vl::test::NearColour(picture->Pixel(29, 8), Color32FromARGB(255, 191, 0, 0), 12));
   }
 }
 
