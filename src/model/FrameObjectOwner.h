@@ -20,8 +20,9 @@ class FrameObjectOwner {
 
   // The project that owns the node, or null.
   virtual TPrjData* OwnerProject() const = 0;
-  // The owning project's format version (only asked when OwnerProject is not null).
-  virtual int ProjectVersion() const = 0;
+  // The format version of the file the objects' values were read from (only asked when OwnerProject is
+  // not null): older versions store transitions, font styles and text boxes differently.
+  virtual int StoredVersion() const = 0;
   // The owning project's change notices are on (false without a project).
   virtual bool ProjectNotifies() const = 0;
   // The project file's folder (with its trailing '/'), empty when the project has never been saved.

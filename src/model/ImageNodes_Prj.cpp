@@ -194,14 +194,6 @@ void TImageNodeData::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, bool
   }
 }
 
-std::string TImageNodeData::ResolvedMediaPath() const {
-  std::string path = GetMediaFilePath();
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (!path.empty() && path.find('/') == std::string::npos && GetOwner() && !GetOwner()->FileName.empty())
-    path = FolderOf(GetOwner()->FileName) + path;
-  return path;
-}
-
 std::unique_ptr<TInBitmap> TImageNodeData::CreateBitmap(bool keep) {
   std::unique_ptr<TInBitmap> bitmap = TVLNodeData::CreateBitmap(keep);
   if (GetMediaFilePath().empty()) return bitmap;
@@ -334,6 +326,8 @@ std::unique_ptr<TInBitmap> TFrameNodeData::CreateBitmap(bool keep) {
 void TFrameNodeData::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, bool convertOld,
                                  int objectIndex) {
   TImageNodeData::LoadFromIni(ini, nodeIndex, convertOld, objectIndex);
+  // Only a file being converted is old; a never-saved project's version 0 says nothing about the file.
+  storedVersion_ = convertOld && GetOwner() ? GetOwner()->GetVersion() : TPrjData::CurrentVersion;
   Prepared = false;
   objects_.Clear();
   const int count = ini.ReadInteger(TPropValue::SectionName(nodeIndex, -1), "ObjectCount", -1);
@@ -717,10 +711,6 @@ bool TFrameNodeData::GetWasImageSlide() const {
 
 void TFrameNodeData::SetWasImageSlide(bool flag) {
   Props->Value<"WasImageSlide">()->SetBool(flag);
-}
-
-int TFrameNodeData::ProjectVersion() const {
-  return GetOwner() ? GetOwner()->GetVersion() : TPrjData::CurrentVersion;
 }
 
 bool TFrameNodeData::ProjectNotifies() const {

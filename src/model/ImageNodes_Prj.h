@@ -12,6 +12,7 @@
 
 #include "model/FrameObjectOwner.h"
 #include "model/NodeData_Prj.h"
+#include "model/PrjData_Prj.h"
 #include "model/VLObjectList_Prj.h"
 
 class TElementStyles;
@@ -73,10 +74,6 @@ class TImageNodeData : public TVLNodeData {
   static std::string NewPastedPictureName();
   // Removes this program's folder of pasted pictures (start-up and exit); other programs' stay.
   static void RemovePastedPictures();
-
- protected:
-  // The picture file as it is opened: a bare name is taken from the project's folder.
-  std::string ResolvedMediaPath() const;
 
  private:
   template <TPropName Name>
@@ -182,7 +179,7 @@ class TFrameNodeData : public TImageNodeData, public vl::FrameObjectOwner {
 
   // vl::FrameObjectOwner.
   TPrjData* OwnerProject() const override { return GetOwner(); }
-  int ProjectVersion() const override;
+  int StoredVersion() const override { return storedVersion_; }
   bool ProjectNotifies() const override;
   std::string ProjectFolder() const override;
   TPropValueList* NodeProps() override { return Props.get(); }
@@ -202,6 +199,9 @@ class TFrameNodeData : public TImageNodeData, public vl::FrameObjectOwner {
 
  private:
   TVLObjectList objects_;
+  // The format version of the values last read: the project file's own when an old file is converted,
+  // else current (node files and clipboard text are written by this program in the current format).
+  int storedVersion_ = TPrjData::CurrentVersion;
   // Set while this node renders its objects; a nested request for its picture gets a blank one.
   bool rendering_ = false;
 };

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include <QImage>
-
 #include "model/Defs_Prj.h"
+#include "model/MediaPaths.h"
 #include "model/ModelHost.h"
 #include "model/NodeViewControl_VL.h"
 #include "model/PrjData_Prj.h"
+#include "model/gfx/MachinePictures.h"
 #include "model/transitions/Wipes_Prj.h"
 #include "pool/Assert.h"
 #include "pool/FastIniFile.h"
@@ -105,19 +105,9 @@ void MaskedDraw(Bitmap32& base, const Bitmap32& picture, const Bitmap32& mask) {
 }  // namespace
 
 Bitmap32 ObjectPictureSource::LoadPicture(const std::string& fileName) {
-  QImage image(QString::fromStdString(fileName));
-  if (!image.isNull() && static_cast<std::int64_t>(image.width()) * image.height() <= Bitmap32::kMaxPixels) {
-    Bitmap32 b = Bitmap32::FromQImage(image);
-    MakeOpaque(b);
-    return b;
-  }
-  // The error picture: grey with a red cross.
-  Bitmap32 error(64, 64, Color32FromARGB(255, 192, 192, 192));
-  for (int i = 0; i < 64; ++i) {
-    error.SetPixel(i, i, Color32FromARGB(255, 255, 0, 0));
-    error.SetPixel(63 - i, i, Color32FromARGB(255, 255, 0, 0));
-  }
-  return error;
+  Bitmap32 picture = LoadPictureWithMachine(fileName);
+  MakeOpaque(picture);
+  return picture;
 }
 
 Bitmap32 ObjectPictureSource::TextPicture(const std::string& text) {
@@ -137,6 +127,11 @@ namespace {
 // outside the node list (a damaged file) shows nothing rather than failing the whole frame.
 class NodeRenderingSource : public ObjectPictureSource {
  public:
+  Bitmap32 LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
+    Bitmap32 picture = LoadPictureWithMachine(fileName, boxWidth, boxHeight);
+    MakeOpaque(picture);
+    return picture;
+  }
   Bitmap32 NodePicture(TPrjData* project, int nodeIndex) override {
     if (!project || nodeIndex < 0 || nodeIndex >= project->GetCount()) return {};
     TVLNodeData* node = project->GetItem(nodeIndex);
@@ -527,7 +522,7 @@ void TVLMediaObject::ShowObject(bool applyBounds, bool withTransition) {
 
 void TVLMediaObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
   TVLObject::LoadFromIni(ini, nodeIndex, objectIndex);
-  if (GetProject() && OwnerNode->ProjectVersion() < 3) {
+  if (GetProject() && OwnerNode->StoredVersion() < 3) {
     // The old single numbering of transitions.
     const int old = GetWipeIdx();
     if (old == 0) {
@@ -575,18 +570,36 @@ void TVLImageObject::SetNormPict_FileName(const std::string& value) {
 }
 
 std::string TVLImageObject::ResolvedFileName() const {
-  std::string name = GetNormPict_FileName();
-  std::replace(name.begin(), name.end(), '\\', '/');
-  if (!name.empty() && name.find('/') == std::string::npos && OwnerNode &&
-      !OwnerNode->ProjectFolder().empty())
-    name = OwnerNode->ProjectFolder() + name;
-  return name;
+  return vl::ResolveMediaPath(GetNormPict_FileName(), OwnerNode ? OwnerNode->ProjectFolder() : std::string());
+}
+
+bool TVLImageObject::ShrinkBox(int& width, int& height) {
+  width = Width();
+  height = Height();
+  return !GetNormPict_FileName().empty() && GetShrinkToFit() && !GetTile() && !EffectiveVertAutoSize() &&
+         !EffectiveHorzAutoSize() && width > 0 && height > 0;
+}
+
+void TVLImageObject::Render(vl::Bitmap32* frame) {
+  int width = 0, height = 0;
+  const bool shrunk = ShrinkBox(width, height);
+  if (sourceBoxWidth_ > 0 && (!shrunk || width > sourceBoxWidth_ || height > sourceBoxHeight_)) LoadPicture();
+  TVLMediaObject::Render(frame);
 }
 
 void TVLImageObject::LoadPicture() {
+  sourceBoxWidth_ = sourceBoxHeight_ = 0;
   if (!GetNormPict_FileName().empty()) {
     NewSource();
-    SetSourceCopy(vl::PictureSource().LoadPicture(ResolvedFileName()));
+    int width = 0, height = 0;
+    if (ShrinkBox(width, height)) {
+      // A camera picture shown small is decoded small: far less to read and to resample.
+      SetSourceCopy(vl::PictureSource().LoadPictureToShow(ResolvedFileName(), width, height));
+      sourceBoxWidth_ = width;
+      sourceBoxHeight_ = height;
+    } else {
+      SetSourceCopy(vl::PictureSource().LoadPicture(ResolvedFileName()));
+    }
   } else if (GetNodeRefIdx() != -1) {
     if (TPrjData* project = GetProject())
       SetSourceCopy(vl::PictureSource().NodePicture(project, GetNodeRefIdx()));
@@ -748,7 +761,7 @@ void TVLTextObject::PropsToFont() {
   Font.Size = Props.Value<"FontSize">()->GetInt();
   FontColor = Props.Value<"FontColor">()->GetColor();
   vl::FontStyles style;
-  if (GetProject() && OwnerNode->ProjectVersion() <= 2) {
+  if (GetProject() && OwnerNode->StoredVersion() <= 2) {
     // Old files keep the style in four keys; bold follows its key like the other three.
     style.Bold = Props.Value<"FontStyleBold">()->GetBool();
     style.Italic = Props.Value<"FontStyleItalic">()->GetBool();
@@ -781,7 +794,7 @@ bool TVLTextObject::IsPlainText() {
 void TVLTextObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
   TVLMediaObject::LoadFromIni(ini, nodeIndex, objectIndex);
   PropsToFont();
-  if (GetProject() && OwnerNode->ProjectVersion() <= 1) SetTVTextBkgTransp(255);
+  if (GetProject() && OwnerNode->StoredVersion() <= 1) SetTVTextBkgTransp(255);
 }
 
 void TVLTextObject::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {

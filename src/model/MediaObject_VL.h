@@ -26,8 +26,14 @@ namespace vl {
 class ObjectPictureSource {
  public:
   virtual ~ObjectPictureSource() = default;
-  // The picture of a file; a file that cannot be read gives an error picture, never an exception.
+  // The picture of a file; a file that cannot be read gives an error picture, never an exception. The
+  // built-in loader is the image machine (every format of the file-type table).
   virtual Bitmap32 LoadPicture(const std::string& fileName);
+  // The picture of a file that will be shown shrunk to fit into boxWidth x boxHeight: a source may give
+  // a large picture decoded at a smaller scale that still covers that fit. By default LoadPicture.
+  virtual Bitmap32 LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) {
+    return LoadPicture(fileName);
+  }
   // The picture of the project's node at the index, or an empty bitmap when there is none.
   virtual Bitmap32 NodePicture(TPrjData* project, int nodeIndex) { return {}; }
   // A picture showing a short text (used where a linked node is not available).
@@ -198,13 +204,23 @@ class TVLImageObject : public TVLMediaObject {
   void LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) override;
   void SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) override;
   void LoadSource(vl::Bitmap32* frame) override;
+  // Reloads a picture that was decoded for a smaller box than the object now shows it in.
+  void Render(vl::Bitmap32* frame) override;
 
   void SetIsBackground(bool value);
   std::string GetNormPict_FileName() const;
   void SetNormPict_FileName(const std::string& value);
   void LoadPicture();
-  // The picture file as it is opened: '\' read as '/', a bare name taken from the project's folder.
+  // The picture file as it is opened: a relative path (either separator) lies in the project's folder.
   std::string ResolvedFileName() const;
+
+ private:
+  // The box the object's file picture is shrunk to fit into (its size), or false when the picture is
+  // shown at a size of its own (no shrinking, tiled, sized by the picture).
+  bool ShrinkBox(int& width, int& height);
+  // The box the current source was loaded for; 0 x 0 when it was loaded whole.
+  int sourceBoxWidth_ = 0;
+  int sourceBoxHeight_ = 0;
 };
 
 class TVLTextObject : public TVLMediaObject {

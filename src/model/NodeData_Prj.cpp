@@ -8,6 +8,7 @@
 
 #include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
+#include "model/MediaPaths.h"
 #include "model/ModelHost.h"
 #include "model/PrjData_Prj.h"
 #include "model/PrjIniFileSaver_Prj.h"
@@ -138,6 +139,10 @@ void TVLNodeData::SetModified(bool flag) {
 
 std::unique_ptr<TInBitmap> TVLNodeData::CreateBitmap(bool) {
   return std::make_unique<TInBitmap>(32, 32);
+}
+
+std::string TVLNodeData::ResolvedMediaPath() const {
+  return vl::ResolveMediaPath(GetMediaFilePath(), owner_ ? owner_->FileName : std::string());
 }
 
 void TVLNodeData::ClearChangeFlags() {

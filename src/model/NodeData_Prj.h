@@ -57,6 +57,8 @@ class TVLNodeData {
 
   virtual void SetInMemory(bool flag);
   virtual std::string GetMediaFilePath() const;
+  // The media file as it is opened: a relative path lies in the owning project's folder.
+  std::string ResolvedMediaPath() const;
   // Sets the value MediaFilePath and SourceFile.
   virtual void SetMediaFilePath(const std::string& path);
   virtual void SetSignature(const std::string& text);

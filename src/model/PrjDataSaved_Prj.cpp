@@ -2,9 +2,16 @@
 #include "pool/FlagScope.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "model/FrameObjectOwner.h"
+#include "model/MediaPaths.h"
 #include "model/ModelHost.h"
 #include "model/PrjIniFileSaver_Prj.h"
+#include "model/PropValue.h"
+#include "model/VLObjectList_Prj.h"
+#include "model/VLObject_VL.h"
 #include "pool/FastIniFile.h"
 
 namespace {
@@ -20,6 +27,42 @@ std::string LowerExtension(const std::string& path) {
 }
 
 using vl::FlagScope;
+
+// The relative media paths of a project that is saved into another folder, rewritten to name the same
+// files from there (vl::RebasedMediaPath). Values change in place, without change notices: the save
+// that follows clears the flags, and a save that fails puts every old text back.
+class MediaPathRebase {
+ public:
+  MediaPathRebase(TPrjData& project, const std::string& newFileName) {
+    const std::string oldFileName = project.FileName;
+    const auto rebase = [&](TPropValue* value) {
+      if (!value || !value->HasValue) return;
+      std::string moved = vl::RebasedMediaPath(value->StrValue, oldFileName, newFileName);
+      if (moved == value->StrValue) return;
+      changed_.emplace_back(value, value->StrValue);
+      value->StrValue = std::move(moved);
+    };
+    rebase(project.Settings->ValueByName("LogoImageFileName"));
+    rebase(project.Settings->ValueByName("LogoMaskFileName"));
+    for (int i = 0; i < project.GetCount(); ++i) {
+      TVLNodeData* node = project.GetItem(i);
+      if (!node) continue;
+      rebase(node->Props->ValueByName("MediaFilePath"));
+      auto* frame = dynamic_cast<vl::FrameObjectOwner*>(node);
+      if (!frame) continue;
+      TVLObjectList& objects = frame->Objects();
+      for (int j = 0; j < objects.Count(); ++j)
+        if (TVLObject* object = objects.Get(j)) rebase(object->Props.ValueByName("NormPict_FileName", true));
+    }
+  }
+  void Undo() {
+    for (auto& [value, text] : changed_) value->StrValue = text;
+    changed_.clear();
+  }
+
+ private:
+  std::vector<std::pair<TPropValue*, std::string>> changed_;
+};
 
 }  // namespace
 
@@ -39,6 +82,7 @@ void TPrjDataSaved::LoadFromIniFile(const std::string& fileName, bool convert) {
 void TPrjDataSaved::SaveToIniFile(const std::string& fileName) {
   const std::string oldFileName = FileName;
   SetVersion(CurrentVersion);
+  MediaPathRebase rebase(*this, fileName);
   try {
     TPrjIniFileSaver saver;
     saver.FileName = fileName;
@@ -46,6 +90,7 @@ void TPrjDataSaved::SaveToIniFile(const std::string& fileName) {
     saver.Execute(false);
   } catch (...) {
     FileName = oldFileName;
+    rebase.Undo();
     Styles->Ini = nullptr;
     throw;
   }

@@ -5,8 +5,13 @@
 #include <numeric>
 #include <random>
 
+#include "model/FrameObjectOwner.h"
 #include "model/GlobalDefaults_Prj.h"
+#include "model/ImageNodes_Prj.h"
 #include "model/ModelHost.h"
+#include "model/PropValue.h"
+#include "model/VLObjectList_Prj.h"
+#include "model/VLObject_VL.h"
 #include "model/transitions/Wipes_Prj.h"
 #include "pool/Assert.h"
 #include "pool/FastIniFile.h"
@@ -24,6 +29,44 @@ std::unique_ptr<TPropDescrList>& DescriptorHolder() {
 int32_t DrawSeed() {
   std::random_device device;
   return static_cast<int32_t>(device());
+}
+
+bool FrameSizeOutOfRange(int width, int height) {
+  return width < 1 || width > vl::kMaxObjectSize || height < 1 || height > vl::kMaxObjectSize;
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// A frame size outside what any picture may have: a show of 100000 x 100000 would only allocate for
+// ever, a negative one draws nothing. Empty when every frame size is sound.
+std::string FrameSizeProblem(TPrjData& project) {
+  if (FrameSizeOutOfRange(project.GetFrameWidth(), project.GetFrameHeight()))
+    return "the show's frame size is " + SizeText(project.GetFrameWidth(), project.GetFrameHeight());
+  for (int i = 0; i < project.GetCount(); ++i) {
+    auto* node = dynamic_cast<TImageNodeData*>(project.GetItem(i));
+    if (node && FrameSizeOutOfRange(node->GetFrameWidth(), node->GetFrameHeight()))
+      return "slide " + std::to_string(i + 1) + " has the frame size " +
+             SizeText(node->GetFrameWidth(), node->GetFrameHeight());
+  }
+  return {};
+}
+
+// An object stored with a size outside the object range. The objects clamp what they read, so only the
+// stored values tell that the file was damaged.
+std::string ObjectSizeProblem(TPrjData& project, const TFastMemIniFile& ini) {
+  for (int i = 0; i < project.GetCount(); ++i) {
+    auto* frame = dynamic_cast<vl::FrameObjectOwner*>(project.GetItem(i));
+    if (!frame) continue;
+    for (int j = 0; j < frame->Objects().Count(); ++j) {
+      const std::string section = TPropValue::SectionName(i, j);
+      const int width = ini.ReadInteger(section, "Width", 0), height = ini.ReadInteger(section, "Height", 0);
+      if (width < 0 || width > vl::kMaxObjectSize || height < 0 || height > vl::kMaxObjectSize)
+        return "slide " + std::to_string(i + 1) + " has an object of the size " + SizeText(width, height);
+    }
+  }
+  return {};
 }
 
 std::string LowerAscii(std::string text) {
@@ -211,6 +254,7 @@ void TPrjData::SetSettings(std::unique_ptr<TPropValueList> settings) {
 
 void TPrjData::LoadFromIniFile(const std::string& fileName, bool convert) {
   FileName = fileName;
+  std::string sizeProblem;
   {
     FlagScope loading(Loading);
     Clear();
@@ -233,10 +277,16 @@ void TPrjData::LoadFromIniFile(const std::string& fileName, bool convert) {
       node->LoadFromIni(ini, i, convertOld, -1);
       InsertNode(i, std::move(node));
     }
+    sizeProblem = ObjectSizeProblem(*this, ini);
   }
   SetModified(GetVersion() != CurrentVersion);
   if (GetFrameWidth() == 0 || GetFrameHeight() == 0)
     Settings->ValueByName("InheritFrameSize")->SetInherited();
+  if (sizeProblem.empty()) sizeProblem = FrameSizeProblem(*this);
+  if (!sizeProblem.empty())
+    throw ERuntimeError("There was a problem with the slide show file \"" + fileName + "\": " + sizeProblem +
+                        ". Frames measure 1 to " + std::to_string(vl::kMaxObjectSize) +
+                        " pixels each way, objects 0 to " + std::to_string(vl::kMaxObjectSize) + ".");
 
   LocateLogoFile("LogoImageFileName", "the copyright logo image");
   LocateLogoFile("LogoMaskFileName", "the copyright mask image");

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "model/MediaObject_VL.h"
+#include "model/MediaPaths.h"
 #include "model/ModelHost.h"
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
@@ -42,7 +43,8 @@ bool TryFolder(const std::string& folder, const std::string& name, std::string& 
 
 bool TVLUtils::LocateMissingFile(std::string& fileName, const std::string& projectFileName,
                                  const std::string& description) {
-  if (projectFileName.empty() || fileName.empty() || IsFile(fileName)) return false;
+  if (projectFileName.empty() || fileName.empty() || IsFile(vl::ResolveMediaPath(fileName, projectFileName)))
+    return false;
   const std::string name = NamePart(fileName);
   std::string found;
   if (TryFolder(FolderOf(projectFileName), name, found) || TryFolder(LastPickedFolder, name, found)) {

@@ -22,7 +22,7 @@ class TestFrame : public FrameObjectOwner {
   TPrjData* OwnerProject() const override {
     return hasProject ? reinterpret_cast<TPrjData*>(const_cast<int*>(&version)) : nullptr;
   }
-  int ProjectVersion() const override { return version; }
+  int StoredVersion() const override { return version; }
   bool ProjectNotifies() const override { return false; }
   std::string ProjectFolder() const override { return folder; }
   TPropValueList* NodeProps() override { return &props; }

@@ -283,17 +283,28 @@ TEST(FrameNodeFileTest, NodeFileCarriesTheObjects) {
   SmallFrame(project);
   auto* frame = AddNodeOf<TFrameNodeData>(project, TVLNodeData::KindFrame, "Title");
   frame->SetMediaFilePath("/pictures/back.png");
-  frame->AddObject(TVLObject::TypeText, frame->GetObject(1));
+  auto* text = dynamic_cast<TVLTextObject*>(frame->AddObject(TVLObject::TypeText, frame->GetObject(1)));
+  text->SetWipeGroupIdx(12);
+  text->SetWipeIdx(5);
+  text->Font.Bold = true;
+  text->SetTVTextBkgTransp(40);
   const std::string file = (MakeTempDir("nodefile") / "Title.vln").string();
   frame->SaveToNodeFile(file);
 
+  // The project was never saved (version 0): the node file is still this program's current format.
+  ASSERT_EQ(project.GetVersion(), 0);
   std::unique_ptr<TVLNodeData> read = TVLNodeData::ProduceNodeData(file, project.Settings.get(), &project);
   auto* copy = dynamic_cast<TFrameNodeData*>(read.get());
   ASSERT_NE(copy, nullptr);
   ASSERT_EQ(copy->GetObjectCount(), 3);
   EXPECT_EQ(copy->GetMediaFilePath(), "/pictures/back.png");
-  EXPECT_NE(dynamic_cast<TVLTextObject*>(copy->GetObject(2)), nullptr);
-  EXPECT_EQ(copy->GetObject(2)->Parent(), copy->GetObject(1));
+  auto* copiedText = dynamic_cast<TVLTextObject*>(copy->GetObject(2));
+  ASSERT_NE(copiedText, nullptr);
+  EXPECT_EQ(copiedText->Parent(), copy->GetObject(1));
+  EXPECT_EQ(copiedText->GetWipeGroupIdx(), 12);
+  EXPECT_EQ(copiedText->GetWipeIdx(), 5);
+  EXPECT_TRUE(copiedText->Font.Bold);
+  EXPECT_EQ(copiedText->GetTVTextBkgTransp(), 40);
 }
 
 }  // namespace

@@ -353,3 +353,26 @@ TEST(PrjDataSavedTest, KindAndMusicQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled show is what the project writer writes, so it reads back as it was meant.
+TEST(PrjFileTest, TheBundledShowsWelcomeTextIsBoldAndTheShowRoundTrips) {
+  const fs::path folder = vl::test::MakeTempDir("bundled");
+  fs::copy(fs::path(VL_SAMPLES_DIR) / "Show", folder, fs::copy_options::recursive);
+  const fs::path file = folder / "Show.VLP";
+  const std::string original = vl::test::ReadFileBytes(file);
+  TPrjDataSaved project;
+  project.LoadFromIniFile(file.string(), true);
+  auto* welcome = dynamic_cast<TFrameNodeData*>(project.GetItem(1));
+  ASSERT_NE(welcome, nullptr);
+  auto* text = dynamic_cast<TVLTextObject*>(welcome->GetObject(2));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->Font.Bold);
+  EXPECT_FALSE(text->Font.Italic);
+
+  project.SaveToIniFile(file.string());
+  EXPECT_EQ(vl::test::ReadFileBytes(file), original);
+}
+
+}  // namespace

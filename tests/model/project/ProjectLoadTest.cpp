@@ -174,3 +174,52 @@ TEST(ProjectLoadTest, MissingFilesAreHandedToTheLocator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProjectLoadTest, FrameAndObjectSizesOutOfRangeAreAProblemWithTheShowFile) {
+  const std::string frame =
+      "[Nodes]\r\nCount=1\r\n\r\n[Nodes0]\r\nKind=10\r\nObjectCount=1\r\n\r\n"
+      "[Nodes0 Object0]\r\nType=3\r\nIsBackground=1\r\n";
+  const struct {
+    const char* what;
+    std::string settings;
+    std::string nodes;
+    bool sound;
+  } cases[] = {
+      {"sizes in range", "InheritFrameSize=0\r\nFrameWidth=8192\r\nFrameHeight=1\r\n",
+       frame + "Width=8192\r\n", true},
+      {"frame width 0 follows the defaults", "InheritFrameSize=0\r\nFrameWidth=0\r\nFrameHeight=600\r\n",
+       frame, true},
+      {"a huge show frame", "InheritFrameSize=0\r\nFrameWidth=100000\r\nFrameHeight=100000\r\n", frame,
+       false},
+      {"a negative show frame", "InheritFrameSize=0\r\nFrameWidth=-800\r\nFrameHeight=600\r\n", frame, false},
+      {"a huge slide frame", "",
+       "[Nodes]\r\nCount=1\r\n\r\n[Nodes0]\r\nKind=10\r\nInheritFrameSize=0\r\nFrameWidth=100000\r\n"
+       "FrameHeight=600\r\nObjectCount=0\r\n",
+       false},
+      {"a negative object", "", frame + "Width=-50\r\nHeight=40\r\n", false},
+      {"a huge object", "", frame + "Height=9000\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = WriteProject("Version=3\r\n" + c.settings, c.nodes + "\r\n");
+    TPrjData project;
+    if (c.sound) {
+      EXPECT_NO_THROW(project.LoadFromIniFile(file, true));
+      continue;
+    }
+    try {
+      project.LoadFromIniFile(file, true);
+      ADD_FAILURE() << "the damaged sizes were accepted";
+    } catch (const ERuntimeError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("There was a problem with the slide show file \"" + file + "\""),
+                std::string::npos)
+          << message;
+    }
+    EXPECT_FALSE(project.Loading);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "model/gfx/MachinePictures.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "model/Defs_Prj.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/kestroGfxUtils.h"
+#include "platform/picture/JpegCodec.h"
+
+namespace {
+
+// What a load replaces in the machine besides its verdict, taken out for the time of an object's load
+// and put back: objects load in the middle of other work of the machine (a publishing run renders its
+// slides while it holds a picture).
+class MachineStateKeeper {
+ public:
+  explicit MachineStateKeeper(TGfxMachine& machine)
+      : machine_(machine),
+        current_(std::move(machine.Current)),
+        file_(machine.SourceFileName),
+        qualityKnown_(machine.JpegQualityKnown),
+        quality_(machine.JpegQuality),
+        jpegWidth_(machine.JpegWidth),
+        jpegHeight_(machine.JpegHeight) {}
+  ~MachineStateKeeper() {
+    machine_.Current = std::move(current_);
+    machine_.SourceFileName = file_;
+    machine_.JpegQualityKnown = qualityKnown_;
+    machine_.JpegQuality = quality_;
+    machine_.JpegWidth = jpegWidth_;
+    machine_.JpegHeight = jpegHeight_;
+  }
+  MachineStateKeeper(const MachineStateKeeper&) = delete;
+  MachineStateKeeper& operator=(const MachineStateKeeper&) = delete;
+
+ private:
+  TGfxMachine& machine_;
+  std::unique_ptr<TInBitmap> current_;
+  std::string file_;
+  bool qualityKnown_;
+  int quality_;
+  std::uint16_t jpegWidth_;
+  std::uint16_t jpegHeight_;
+};
+
+bool IsJpegName(const std::string& fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || fileName.find('/', dot) != std::string::npos) return false;
+  std::string ext = fileName.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+  return ext == "JPG" || ext == "JPEG";
+}
+
+// The divisor at which a JPEG shrunk into the box can be decoded (1 when it is not shrunk or its header
+// cannot be read).
+int BoxDivisor(const std::string& fileName, int boxWidth, int boxHeight) {
+  if (boxWidth <= 0 || boxHeight <= 0 || !IsJpegName(fileName)) return 1;
+  int width = 0, height = 0;
+  try {
+    GetJpegSize(fileName, width, height);
+  } catch (const std::exception&) {
+    return 1;
+  }
+  if (width <= boxWidth && height <= boxHeight) return 1;
+  return vl::picture::FitScaleDivisor(boxWidth, boxHeight, width, height);
+}
+
+}  // namespace
+
+namespace vl {
+
+Bitmap32 LoadPictureWithMachine(const std::string& fileName, int boxWidth, int boxHeight) {
+  TGfxMachine& machine = GfxMachine();
+  MachineStateKeeper keep(machine);
+  if (const int divisor = BoxDivisor(fileName, boxWidth, boxHeight); divisor > 1) {
+    try {
+      std::ifstream in(fileName, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      Bitmap32 picture = picture::DecodeJpegScaled(bytes, divisor, false, fileName);
+      machine.LoadFailed = false;
+      machine.LoadError.clear();
+      return picture;
+    } catch (const std::exception&) {
+      // The machine reads the file whole and gives its verdict (and error picture) below.
+    }
+  }
+  machine.LoadFromFile(fileName);
+  std::unique_ptr<TInBitmap> picture = machine.ExtractCurrent();
+  if (!picture) picture = TGfxMachine::LoadErrorPicture("Reader failure");
+  return Bitmap32(std::move(*picture));
+}
+
+}  // namespace vl

@@ -1,0 +1,20 @@
+#pragma once
+// Pictures of frame objects read by the image machine, so that an object shows every format of the
+// file-type table, at any size the machine takes, exactly as the machine reads the file elsewhere
+// (publishing's conversions, thumbnails). The model's picture source loads through here in every
+// program that does not install its own loader.
+
+#include <string>
+
+#include "platform/Bitmap32.h"
+
+namespace vl {
+
+// The picture of the file, or the machine's error picture when the file cannot be found or read (the
+// machine's LoadFailed and LoadError then say why; they are cleared on success). When the caller knows
+// that the picture will be shrunk to fit into boxWidth x boxHeight (both above 0), a large JPEG is
+// decoded at the smallest DCT scale (1/2, 1/4, 1/8) that still covers that fit, never smaller. The
+// machine's current picture and its file, quality and JPEG size are left as they were.
+Bitmap32 LoadPictureWithMachine(const std::string& fileName, int boxWidth = 0, int boxHeight = 0);
+
+}  // namespace vl
