@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job on the bundled sample show: the project is
 # read through the show model, written back in the system's exact form, and every slide is laid out
-# and rendered to a PNG picture that a person can look at. Then the replayer plays a published show.
+# and rendered to a PNG picture that a person can look at. Then, with a display, the editor Vellumark
+# opens on the bundled sample project; without one, the replayer plays a published show on a virtual
+# X server instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${VL_BUILD_DIR:-"$here/build"}
@@ -26,10 +28,19 @@ done
 echo "Rendered ${count:-0} slides:"
 ls -l "$out"/Slide*.png
 
-# Then the replayer plays a show: the bundled show project is published into a show folder (its
-# pictures converted and renamed, the project written as AUTOSHOW.VLP) and Start plays it full screen
-# from its splash to its outro: music, a welcome frame with text, an index slide and three picture slides
-# of 3 s each. It ends by itself; without a display it runs on a virtual X server.
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  # The program folder's demo folder holds the bundled sample project and its pictures; a first start
+  # shows it in the Files tab (later starts show the folder the user left).
+  echo "Opening Vellumark on the bundled sample project ($build/program/Demos/About Vellumark)"
+  "$build/program/Vellumark"
+  exit 0
+fi
+
+# Without a display, the replayer plays a show: the bundled show project is published into a show
+# folder (its pictures converted and renamed, the project written as AUTOSHOW.VLP) and Start plays
+# it full screen from its splash to its outro: music, a welcome frame with text, an index slide and
+# three picture slides of 3 s each. It ends by itself; without a display it runs on a virtual X
+# server.
 show="$out/PublishedShow"
 echo "Publishing $here/samples/Show/Show.VLP into $show"
 VELLUMARK_APPDIR="$build/program" QT_QPA_PLATFORM=offscreen \
@@ -37,11 +48,9 @@ VELLUMARK_APPDIR="$build/program" QT_QPA_PLATFORM=offscreen \
   grep -v '^Generating' || true
 ls "$show"
 echo "Playing $show/AUTOSHOW.VLP with Start"
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  timeout 90 "$build/program/Start" "$show/AUTOSHOW.VLP"
-else
-  # No screen, and no sound card to expect either: the silent audio device.
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 90 \
-    xvfb-run -a -s '-screen 0 1280x720x24' "$build/program/Start" "$show/AUTOSHOW.VLP"
-fi
+# No screen, and no sound card to expect either: the silent audio device.
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 90 \
+  xvfb-run -a -s '-screen 0 1280x720x24' "$build/program/Start" "$show/AUTOSHOW.VLP"
 echo "The show played to its end."
+echo "To open the editor, run $build/program/Vellumark on a desktop session (it starts on the bundled"
+echo "sample project's folder), or without a display: xvfb-run -a $build/program/Vellumark"

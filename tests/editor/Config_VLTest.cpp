@@ -1,13 +1,13 @@
-#include "editor/Config_VL.h"
+#include "editor/base/Config_VL.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "TestEnvironment.h"
-#include "editor/JobLog_Prj.h"
-#include "editor/Registry_Prj.h"
-#include "editor/StatusBar_Prj.h"
+#include "editor/base/JobLog_Prj.h"
+#include "editor/base/Registry_Prj.h"
+#include "editor/base/StatusBar_Prj.h"
 #include "pool/UserStore.h"
 
 #include <QLabel>
@@ -22,7 +22,7 @@ TEST(PrjConfig, DefaultsWithoutConfigDat) {
   TPrjConfig config;
   EXPECT_EQ(config.GetFileName(), App() + "/Config.dat");
   EXPECT_EQ(config.LogLevel, 0);
-  EXPECT_EQ(config.HelpFilename, App() + "/Vellumark.chm");
+  EXPECT_EQ(config.HelpFilename, App() + "/Help/index.html");
   EXPECT_FALSE(config.GetSaveAllProps());
   EXPECT_TRUE(config.GetShowSplash());
   EXPECT_EQ(config.GetDocDir(), "Doc");

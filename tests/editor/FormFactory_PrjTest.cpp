@@ -1,4 +1,4 @@
-#include "editor/FormFactory_Prj.h"
+#include "editor/base/FormFactory_Prj.h"
 
 #include <gtest/gtest.h>
 

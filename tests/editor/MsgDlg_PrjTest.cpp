@@ -1,4 +1,4 @@
-#include "editor/MsgDlg_Prj.h"
+#include "editor/base/MsgDlg_Prj.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "ScriptedDialogService.h"
-#include "editor/ConfirmF_Prj.h"
-#include "editor/SilencedMessages.h"
+#include "editor/base/ConfirmF_Prj.h"
+#include "editor/base/SilencedMessages.h"
 #include "platform/widgets/QtDialogService.h"
 #include "pool/Exceptions.h"
 #include "pool/UserStore.h"

@@ -1,4 +1,4 @@
-#include "editor/ConfirmF_Prj.h"
+#include "editor/base/ConfirmF_Prj.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "editor/StatusBar_Prj.h"
+#include "editor/base/StatusBar_Prj.h"
 
 #include <QLabel>
 

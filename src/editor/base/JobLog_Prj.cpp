@@ -1,4 +1,4 @@
-#include "editor/JobLog_Prj.h"
+#include "editor/base/JobLog_Prj.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "editor/MsgDlg_Prj.h"
+#include "editor/base/MsgDlg_Prj.h"
 
 #include <QLabel>
 
-#include "editor/ConfirmF_Prj.h"
-#include "editor/SilencedMessages.h"
+#include "editor/base/ConfirmF_Prj.h"
+#include "editor/base/SilencedMessages.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/kestroStrings.h"

@@ -29,13 +29,14 @@ class TPrjConfig : public TConfig {
   bool GetShowSplash() const;
   bool GetSaveAllProps() const { return SaveAllProps; }
 
-  // The thumbnail cache folder: the runtime data folder resolved against the program folder, then
+  // The thumbnail cache folder: the runtime data folder resolved against the program's writable
+  // folder (the program folder when the user may write there, see DataFolders_VL.h), then
   // the thumbnails folder below it, with runs of "/" collapsed. Not created here.
   std::string ThumbnailFolder() const;
 
   // [Settings] LogLevel, the low 8 bits; 0 logs nothing.
   std::uint8_t LogLevel = 0;
-  // [Files] HelpFilename, default program folder + "Vellumark.chm".
+  // [Files] HelpFilename, default program folder + "Help/index.html" (the help is HTML).
   std::string HelpFilename;
   // [Div] SaveAllProps, default false.
   bool SaveAllProps = false;

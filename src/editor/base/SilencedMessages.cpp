@@ -1,4 +1,4 @@
-#include "editor/SilencedMessages.h"
+#include "editor/base/SilencedMessages.h"
 
 #include "pool/Exceptions.h"
 #include "pool/UserStore.h"

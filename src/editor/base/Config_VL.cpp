@@ -1,7 +1,8 @@
-#include "editor/Config_VL.h"
+#include "editor/base/Config_VL.h"
 
 #include <memory>
 
+#include "editor/base/DataFolders_VL.h"
 #include "pool/kestroEssentials.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::string TPrjConfig::GetFileName() const {
 
 void TPrjConfig::Load() {
   LogLevel = static_cast<std::uint8_t>(ReadInteger("Settings", "LogLevel", 0) & 0xFF);
-  HelpFilename = ReadString("Files", "HelpFilename", ksEssentials().AppPath() + "Vellumark.chm");
+  HelpFilename = ReadString("Files", "HelpFilename", ksEssentials().AppPath() + "Help/index.html");
   SaveAllProps = ReadBool("Div", "SaveAllProps", false);
 }
 
@@ -56,7 +57,7 @@ bool TPrjConfig::GetShowSplash() const {
 }
 
 std::string TPrjConfig::ThumbnailFolder() const {
-  return CollapseSlashes(ksEssentials().ResolveRelativePath(ksEssentials().AppDir(), GetRuntimeDataDir()) +
+  return CollapseSlashes(ksEssentials().ResolveRelativePath(WritableRoot(), GetRuntimeDataDir()) +
                          "/" + GetThumbnailsDir());
 }
 

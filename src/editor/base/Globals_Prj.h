@@ -10,7 +10,8 @@ void SetMainWindowHandle(QWidget* window);
 // The main window; asserts that it is set.
 QWidget* MainWindowHandle();
 
-// The program folder + "Data".
+// The folder "Data" in the program's writable folder (the program folder when the user may write
+// there, see DataFolders_VL.h).
 std::string DataDir();
 
 // The node file through which copied nodes travel: the temporary folder +

@@ -1,5 +1,6 @@
-#include "editor/Globals_Prj.h"
+#include "editor/base/Globals_Prj.h"
 
+#include "editor/base/DataFolders_VL.h"
 #include "pool/Assert.h"
 #include "pool/kestroEssentials.h"
 
@@ -14,7 +15,7 @@ QWidget* MainWindowHandle() {
   return mainWindow;
 }
 
-std::string DataDir() { return ksEssentials().AppPath() + "Data"; }
+std::string DataDir() { return WritableRoot() + "/Data"; }
 
 std::string ClipboardHelperFile() { return ksEssentials().TempDir() + "Vellumark Clipboard Helper File.vln"; }
 

@@ -1,4 +1,4 @@
-#include "editor/Registry_Prj.h"
+#include "editor/base/Registry_Prj.h"
 
 #include <memory>
 

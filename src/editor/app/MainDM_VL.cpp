@@ -1,0 +1,55 @@
+#include "editor/app/MainDM_VL.h"
+
+#include <filesystem>
+
+#include "editor/base/Config_VL.h"
+#include "editor/base/DataFolders_VL.h"
+#include "editor/base/JobLog_Prj.h"
+#include "editor/base/MsgDlg_Prj.h"
+#include "editor/base/PastedPictures_VL.h"
+#include "editor/main/OptionsF_VL.h"
+#include "editor/main/Preferences_VL.h"
+#include "model/ImageNodes_Prj.h"
+#include "pool/ApplicationTitle.h"
+#include "pool/ShellLauncher.h"
+#include "pool/kestroEssentials.h"
+
+TMainDM::TMainDM(Preferences& prefs) : prefs_(prefs) {
+  TPrjJobLog& log = PrjJobLog();
+  log.FileName = JobLogFileName();
+  log.Level = PrjConfig().LogLevel;
+  log.LogAction("Program started", 2);
+
+  helpFile_ = PrjConfig().HelpFilename;
+  RemoveDeadPastedPictureFolders(ksEssentials().TempDir(), ProcessIsAlive);
+  viewerProgram_ = ksEssentials().AppPath() + "Elements/Start.exe";
+
+  host_.NoticeTarget = [this] { return noticeTarget_; };
+  host_.DefaultStyles = [this] { return &prefs_.PrefStyles(); };
+  host_.ThumbnailSize = [this](int& width, int& height) {
+    const TThumbSize size = prefs_.ThumbnailSize();
+    width = size.Width;
+    height = size.Height;
+  };
+  previousHost_ = vl::InstallModelHost(&host_);
+}
+
+TMainDM::~TMainDM() {
+  vl::InstallModelHost(previousHost_);
+  TImageNodeData::RemovePastedPictures();
+  FreePrjConfig();
+}
+
+std::string TMainDM::GetTitle() const {
+  return vl::ApplicationTitle();
+}
+
+void TMainDM::ShowHelpContents() {
+  std::error_code error;
+  if (!std::filesystem::exists(helpFile_, error)) {
+    PrjMsgViewer().Error("The help file \"" + helpFile_ + "\" is missing");
+    return;
+  }
+  if (!vl::Launcher().OpenDocument(helpFile_))
+    PrjMsgViewer().Error("Unable to open the help file \"" + helpFile_ + "\"");
+}

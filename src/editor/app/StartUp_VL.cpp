@@ -1,0 +1,76 @@
+#include "editor/app/StartUp_VL.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <filesystem>
+
+#include "editor/app/EditorForms_VL.h"
+#include "editor/app/MainDM_VL.h"
+#include "editor/base/Config_VL.h"
+#include "editor/base/EditorApplication.h"
+#include "editor/base/Globals_Prj.h"
+#include "editor/base/MsgDlg_Prj.h"
+#include "editor/main/MainF_VL.h"
+#include "editor/main/OptionsF_VL.h"
+#include "editor/main/Preferences_VL.h"
+#include "editor/main/SplashF_VL.h"
+#include "platform/widgets/QtDialogService.h"
+#include "pool/ApplicationTitle.h"
+#include "pool/DialogService.h"
+
+namespace {
+constexpr const char* kTitle = "Vellumark";
+
+void WarnOnFewColours() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr || screen->depth() > 8) return;
+  PrjMsgViewer().Info(
+      "This program was designed for use in true colour display mode.\nIf possible, change the display mode "
+      "to "
+      "true color mode.\nThis will give better performance and better image quality.\n\nYou can use your "
+      "desktop's display settings to change the display mode.",
+      true);
+}
+}  // namespace
+
+TEditorSession::TEditorSession() {
+  std::error_code error;
+  std::filesystem::create_directories(DataDir(), error);
+  WarnOnFewColours();
+  vl::SetApplicationTitle(kTitle);
+  QApplication::setApplicationName(kTitle);
+
+  options_ = std::make_unique<TOptionsForm>();
+  prefs_ = std::make_unique<Preferences>(*options_);
+  mainDM_ = std::make_unique<TMainDM>(*prefs_);
+  if (PrjConfig().GetShowSplash()) {
+    auto* splash = new TSplashScreen();  // frees itself when it closes
+    splash->show();
+    splash->repaint();
+  }
+  RegisterEditorForms();
+  mainForm_ = std::make_unique<TMainForm>(*mainDM_);
+  mainDM_->SetNoticeTarget(mainForm_.get());
+  mainForm_->show();
+}
+
+TEditorSession::~TEditorSession() {
+  if (TSplashScreen* splash = OpenSplashScreen()) delete splash;
+  mainDM_->SetNoticeTarget(nullptr);
+  mainForm_.reset();
+  mainDM_.reset();
+  prefs_.reset();
+  options_.reset();
+}
+
+std::unique_ptr<TEditorSession> StartEditor() {
+  return std::make_unique<TEditorSession>();
+}
+
+int RunEditor(TEditorApplication& app) {
+  vl::InstallDialogService(std::make_unique<vl::QtDialogService>());
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  const int result = QCoreApplication::closingDown() ? 0 : app.exec();
+  session.reset();
+  return result;
+}

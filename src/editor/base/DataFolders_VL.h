@@ -1,0 +1,20 @@
+#pragma once
+// Where the authoring program writes its own files: the "Data" folder, the thumbnail cache and
+// "JobLog.txt" sit in the program folder when the user may write there (a build or a private copy),
+// else in $XDG_DATA_HOME/Vellumark (default ~/.local/share/Vellumark), as an installed program's
+// folder is read-only for its users.
+
+#include <string>
+
+// The folder for the program's written files, without trailing "/". When AppDirWritable is false:
+// XdgDataHome + "/Vellumark", or Home + "/.local/share/Vellumark" when XdgDataHome is empty or not
+// absolute (the XDG rule); a missing home gives "/tmp/Vellumark".
+std::string ChooseWritableRoot(const std::string& appDir, bool appDirWritable, const std::string& xdgDataHome,
+                               const std::string& home);
+
+// ChooseWritableRoot for this process: the program folder is writable when it exists and the user
+// may create files in it. The chosen folder is not created here.
+std::string WritableRoot();
+
+// WritableRoot() + "/JobLog.txt".
+std::string JobLogFileName();

@@ -1,0 +1,41 @@
+#include "editor/main/Commands_VL.h"
+
+#include "pool/Assert.h"
+
+namespace {
+// clang-format off
+const std::vector<TCommandDef> kTable = {
+  {TCommandId::Preferences, "PreferencesAction", "&Preferences...", "", "Show the saved settings dialog", false, false},
+  {TCommandId::Exit, "ExitAction", "E&xit", "", "", false, false},
+  {TCommandId::IncludeSubFolders, "IncludeSubFoldersAction", "&Include Sub Folders", "Ctrl+I", "Also view files in sub folders", true, false},
+  {TCommandId::Refresh, "RefreshAction", "&Refresh", "F5", "", false, false},
+  {TCommandId::ViewFolderTree, "ViewFolderTreeAction", "Folder Tree", "Shift+F1", "Toggle folder tree visiblity", true, true},
+  {TCommandId::ViewToolbar, "ViewToolbarAction", "Tool Bar", "", "Toggle tool bar visiblity", true, true},
+  {TCommandId::ViewStatusbar, "ViewStatusbarAction", "Status Bar", "", "Toggle status bar visiblity", true, true},
+  {TCommandId::ClearImageCache, "ClearImageCacheAction", "Clear the Thumbnail Cache", "", "Get rid of old thumbnails images to perserve space", false, false},
+  {TCommandId::HelpContents, "HelpContentsAction", "Contents", "F1", "Display the help contents screen", false, false},
+  {TCommandId::About, "AboutAction", "About...", "", "Show program information", false, false},
+};
+// clang-format on
+}  // namespace
+
+const std::vector<TCommandDef>& CommandTable() {
+  return kTable;
+}
+
+const TCommandDef& Command(TCommandId id) {
+  for (const TCommandDef& def : kTable)
+    if (def.Id == id) return def;
+  VL_ASSERT(false, "Command missing from the table");
+  return kTable.front();
+}
+
+TCommandState CommandState(TCommandId id, const TEditorState& state) {
+  switch (id) {
+    case TCommandId::ClearImageCache:
+      // The cache must not be emptied under a rebuild that is writing it.
+      return {state.FilesReady, true};
+    default:
+      return {};
+  }
+}

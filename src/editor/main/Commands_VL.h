@@ -1,0 +1,50 @@
+#pragma once
+// The editor's command table: every command's name, caption, shortcut and hint in one place, and
+// the rules that enable and show them, as a pure function of the editor's state. Only commands
+// whose work the program has join the table; the menus and tool bar are built from it, one action
+// per command and one action per shortcut.
+
+#include <string>
+#include <vector>
+
+enum class TCommandId {
+  Preferences,
+  Exit,
+  IncludeSubFolders,
+  Refresh,
+  ViewFolderTree,
+  ViewToolbar,
+  ViewStatusbar,
+  ClearImageCache,
+  HelpContents,
+  About,
+};
+
+struct TCommandDef {
+  TCommandId Id;
+  const char* Name;      // the action's object name
+  const char* Caption;   // with its "&" accelerator
+  const char* Shortcut;  // QKeySequence text; empty for none
+  const char* Hint;      // status tip; empty for none
+  bool Checkable;
+  bool InitiallyChecked;
+};
+
+// The table, in menu order.
+const std::vector<TCommandDef>& CommandTable();
+const TCommandDef& Command(TCommandId id);
+
+// What the enabling rules look at.
+struct TEditorState {
+  bool HasProject = false;
+  // The Files view is not rebuilding its thumbnails.
+  bool FilesReady = true;
+};
+
+struct TCommandState {
+  bool Enabled = true;
+  bool Visible = true;
+};
+
+// The rule of a command; a command without one keeps its designed state (enabled and visible).
+TCommandState CommandState(TCommandId id, const TEditorState& state);

@@ -1,0 +1,309 @@
+#include "editor/main/MainF_VL.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileSystemModel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/base/AppError_Prj.h"
+#include "editor/base/Config_VL.h"
+#include "editor/base/FormFactory_Prj.h"
+#include "editor/base/Globals_Prj.h"
+#include "editor/base/JobLog_Prj.h"
+#include "editor/base/MsgDlg_Prj.h"
+#include "editor/base/Registry_Prj.h"
+#include "editor/base/StatusBar_Prj.h"
+#include "editor/main/Actions_VL.h"
+#include "editor/main/MainFormHost_VL.h"
+#include "editor/main/OptionsF_VL.h"
+#include "editor/main/Preferences_VL.h"
+#include "editor/main/SplashF_VL.h"
+#include "platform/widgets/PostedMessage.h"
+#include "platform/widgets/kestroBusyCursor.h"
+#include "platform/widgets/kestroFormViewController.h"
+#include "platform/widgets/kestroWidgetUtils.h"
+#include "pool/kestroEssentials.h"
+#include "pool/kestroShellOps.h"
+#include "pool/kestroStrings.h"
+
+namespace {
+constexpr int kDesignedTreeWidth = 246;
+constexpr int kMinPanel = 40;
+
+std::string Plural(int n) {
+  return n > 1 ? "s" : "";
+}
+}  // namespace
+
+std::string FilesInfoText(int files, bool hasProject, int slides) {
+  std::string text = files == 0 ? "No thumbnails in files tab."
+                                : std::to_string(files) + " thumbnail" + Plural(files) + " in files tab.";
+  if (hasProject)
+    text += slides == 0 ? " No slides in project."
+                        : " " + std::to_string(slides) + " slide" + Plural(slides) + " in project.";
+  return text;
+}
+
+std::string StartupFolderFor(const std::string& stored, const std::string& appDir) {
+  return stored.empty() ? appDir + "/Demos/About Vellumark" : stored;
+}
+
+TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent), host_(host) {
+  setObjectName("MainForm");
+  resize(809, 503);
+
+  FormViewController = new TksFormViewController(this);
+  FormViewController->CompanyName = "kestro";
+  FormViewController->ProductName = QApplication::applicationName().toStdString();
+  Actions = new TEditorActions(this);
+  StatusBar = new TVLStatusBar(this);
+  setStatusBar(StatusBar);
+
+  ToolBar1 = addToolBar("Tool Bar");
+  ToolBar1->setObjectName("ToolBar1");
+
+  auto* clientArea = new QWidget(this);
+  clientArea->setObjectName("ClientAreaPanel");
+  auto* clientLayout = new QVBoxLayout(clientArea);
+  clientLayout->setContentsMargins(0, 0, 0, 0);
+  TreeSplitter = new QSplitter(Qt::Horizontal, clientArea);
+  TreeSplitter->setObjectName("TreeSplitter");
+  clientLayout->addWidget(TreeSplitter);
+  setCentralWidget(clientArea);
+
+  FolderTreePanel = new QWidget(TreeSplitter);
+  FolderTreePanel->setObjectName("FolderTreePanel");
+  auto* treeLayout = new QVBoxLayout(FolderTreePanel);
+  treeLayout->setContentsMargins(0, 0, 0, 0);
+  FolderModel = new QFileSystemModel(this);
+  FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  FolderModel->setRootPath("/");
+  FolderTree = new QTreeView(FolderTreePanel);
+  FolderTree->setObjectName("FolderTree");
+  FolderTree->setModel(FolderModel);
+  for (int column = 1; column < FolderModel->columnCount(); ++column) FolderTree->hideColumn(column);
+  FolderTree->setHeaderHidden(true);
+  treeLayout->addWidget(FolderTree);
+  connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { vl::PostMessage(this, kFolderChangedMessage); });
+
+  BrowsersPageControl = new QTabWidget(TreeSplitter);
+  BrowsersPageControl->setObjectName("BrowsersPageControl");
+  FilesTabSheet = new QWidget();
+  FilesTabSheet->setObjectName("FilesTabSheet");
+  auto* filesLayout = new QVBoxLayout(FilesTabSheet);
+  filesLayout->setContentsMargins(0, 0, 0, 0);
+  PanelBrowser = new QWidget(FilesTabSheet);
+  PanelBrowser->setObjectName("PanelBrowser");
+  filesLayout->addWidget(PanelBrowser);
+  BrowsersPageControl->addTab(FilesTabSheet, "Files");
+  auto* browserLayout = new QVBoxLayout(PanelBrowser);
+  browserLayout->setContentsMargins(0, 0, 0, 0);
+  FilesView = new QWidget(PanelBrowser);
+  FilesView->setObjectName("FilesView");
+  browserLayout->addWidget(FilesView);
+
+  TreeSplitter->setStretchFactor(0, 0);
+  TreeSplitter->setStretchFactor(1, 1);
+  TreeSplitter->setSizes({kDesignedTreeWidth, width() - kDesignedTreeWidth});
+
+  BuildMenus();
+  ConnectCommands();
+  SetMainWindowHandle(this);
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshUI(); });
+  StatusBar->SetHintText("Initializing...");
+}
+
+TMainForm::~TMainForm() {
+  // Tearing the widgets down moves the focus; the window must not refresh itself half destroyed.
+  disconnect(focusConnection_);
+  SetMainWindowHandle(nullptr);
+}
+
+void TMainForm::BuildMenus() {
+  auto add = [this](QMenu* menu, TCommandId id) { menu->addAction(Actions->Action(id)); };
+  QMenu* file = menuBar()->addMenu("&File");
+  add(file, TCommandId::Preferences);
+  file->addSeparator();
+  add(file, TCommandId::Exit);
+  QMenu* view = menuBar()->addMenu("&View");
+  add(view, TCommandId::IncludeSubFolders);
+  view->addSeparator();
+  add(view, TCommandId::ViewFolderTree);
+  view->addSeparator();
+  add(view, TCommandId::ViewToolbar);
+  add(view, TCommandId::ViewStatusbar);
+  view->addSeparator();
+  add(view, TCommandId::Refresh);
+  QMenu* tools = menuBar()->addMenu("&Tools");
+  add(tools, TCommandId::ClearImageCache);
+  QMenu* help = menuBar()->addMenu("&Help");
+  add(help, TCommandId::HelpContents);
+  help->addSeparator();
+  add(help, TCommandId::About);
+  ToolBar1->addAction(Actions->Action(TCommandId::IncludeSubFolders));
+}
+
+void TMainForm::ConnectCommands() {
+  auto on = [this](TCommandId id, auto handler) {
+    connect(Actions->Action(id), &QAction::triggered, this, [this, handler] {
+      handler();
+      RefreshUI();
+    });
+  };
+  on(TCommandId::Preferences, [this] { ShowPreferences(); });
+  on(TCommandId::Exit, [this] { close(); });
+  on(TCommandId::IncludeSubFolders, [this] { FolderChanged(); });
+  on(TCommandId::Refresh, [this] { FolderChanged(); });
+  on(TCommandId::ViewFolderTree,
+     [this] { FolderTreePanel->setVisible(Actions->Action(TCommandId::ViewFolderTree)->isChecked()); });
+  on(TCommandId::ViewToolbar,
+     [this] { ToolBar1->setVisible(Actions->Action(TCommandId::ViewToolbar)->isChecked()); });
+  on(TCommandId::ViewStatusbar,
+     [this] { StatusBar->setVisible(Actions->Action(TCommandId::ViewStatusbar)->isChecked()); });
+  on(TCommandId::ClearImageCache, [this] { ClearImageCache(); });
+  on(TCommandId::HelpContents, [this] { host_.ShowHelpContents(); });
+  on(TCommandId::About, [this] { ShowAbout(); });
+}
+
+TEditorState TMainForm::State() const {
+  TEditorState state;
+  state.HasProject = false;
+  state.FilesReady = true;
+  return state;
+}
+
+void TMainForm::RefreshUI() {
+  if (!isVisible()) return;
+  setWindowTitle(vl::ToDisplayQString(host_.GetTitle()));
+  StatusBar->SetInfoText(FilesInfoText(0, false, 0));
+  Actions->UpdateActions(State());
+}
+
+std::string TMainForm::CurrentFolder() const {
+  const QModelIndex current = FolderTree->currentIndex();
+  return current.isValid() ? vl::FromDisplayQString(FolderModel->filePath(current)) : std::string();
+}
+
+bool TMainForm::GoToFolder(const std::string& folder) {
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder, error)) return false;
+  const QModelIndex index = FolderModel->index(vl::ToDisplayQString(folder));
+  if (!index.isValid()) return false;
+  FolderTree->setCurrentIndex(index);
+  FolderTree->scrollTo(index);
+  FolderTree->expand(index);
+  return true;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  FormShow();
+}
+
+void TMainForm::FormShow() {
+  TPrjJobLog& log = PrjJobLog();
+  log.LogProcEntry("TMainForm", "FormShow", 2);
+  try {
+    log.LogAction("Restoring old layout", 2);
+    FormViewController->Restore();
+    const int treeWidth = PrjRegistry().TreePanelWidth;
+    if (treeWidth != -1) {
+      // A stored width is outside input: keep both panels usable whatever it says.
+      const int total = std::max(2 * kMinPanel, TreeSplitter->width());
+      const int left = std::clamp(treeWidth, kMinPanel, total - kMinPanel);
+      TreeSplitter->setSizes({left, total - left});
+    }
+    if (TSplashScreen* splash = OpenSplashScreen()) {
+      splash->raise();
+      splash->repaint();
+    }
+    setUpdatesEnabled(false);
+    log.LogAction("Use old location", 2);
+    Preferences& prefs = host_.Prefs();
+    const std::string folder = StartupFolderFor(prefs.StartupFolder(), ksEssentials().AppDir());
+    if (!GoToFolder(folder)) GoToFolder(ksEssentials().AppDir());
+    prefs.SetStartupFolder(CurrentFolder());
+    setUpdatesEnabled(true);
+    RefreshUI();
+    StatusBar->SetHintText("Ready");
+  } catch (const std::exception& e) {
+    setUpdatesEnabled(true);
+    QCoreApplication::exit(1);
+    AppError().RuntimeError("Failed during init (" + std::string(e.what()) + ")", "TMainForm.FormShow");
+  }
+  log.LogProcExit("TMainForm", "FormShow", 2);
+  startupDone_ = true;
+  if (TSplashScreen* splash = OpenSplashScreen()) splash->StartupComplete();
+}
+
+bool TMainForm::event(QEvent* event) {
+  if (event->type() == vl::PostedMessage::EventType()) {
+    if (static_cast<vl::PostedMessage*>(event)->Message() == kFolderChangedMessage) FolderChanged();
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void TMainForm::FolderChanged() {
+  // The Files browser follows the tree here once it exists.
+  RefreshUI();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!closed_) FormClose();
+  closed_ = true;
+  event->accept();
+}
+
+void TMainForm::FormClose() {
+  TPrjJobLog& log = PrjJobLog();
+  log.LogProcEntry("TMainForm", "FormClose", 2);
+  Preferences& prefs = host_.Prefs();
+  if (prefs.SaveStartupFolderAtExit()) prefs.SetStartupFolder(CurrentFolder());
+  prefs.SetLastProject("");
+  prefs.Save();
+  FormViewController->Snapshot();
+  TPrjRegistry& registry = PrjRegistry();
+  registry.TreePanelWidth = TreeSplitter->sizes().value(0, kDesignedTreeWidth);
+  registry.Save();
+  log.LogProcExit("TMainForm", "FormClose", 2);
+}
+
+void TMainForm::ClearImageCache() {
+  MakeBusy();
+  const bool deleted = ShellDeleteFiles(PrjConfig().ThumbnailFolder() + "/*.VLT", false, false, false);
+  MakeIdle();
+  if (!deleted) PrjMsgViewer().Info("Unable to delete all old thumbnail images");
+}
+
+void TMainForm::ShowPreferences() {
+  Preferences& prefs = host_.Prefs();
+  const TThumbSize size = prefs.ThumbnailSize();
+  const bool icons = prefs.ShowAssociatedIcons();
+  const int style = prefs.ThumbnailStyle();
+  if (prefs.Form().exec() != QDialog::Accepted) return;
+  if (prefs.ThumbnailSize() != size || prefs.ShowAssociatedIcons() != icons ||
+      prefs.ThumbnailStyle() != style)
+    FolderChanged();
+}
+
+void TMainForm::ShowAbout() {
+  std::unique_ptr<QWidget> form = FormFactory().CreateFormByName("TAboutForm");
+  if (!form) return;
+  auto* dialog = dynamic_cast<QDialog*>(form.get());
+  if (!dialog) return;
+  form.release();
+  ShowModalAndFree(std::unique_ptr<QDialog>(dialog), "");
+}

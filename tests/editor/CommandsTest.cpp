@@ -1,0 +1,83 @@
+// The command table: enabling rules as a table, one action per command, one action per shortcut.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <set>
+
+#include "editor/main/Actions_VL.h"
+#include "editor/main/Commands_VL.h"
+#include "editor/main/MainF_VL.h"
+
+namespace {
+
+TEST(Commands, EnablingRules) {
+  const struct {
+    TCommandId id;
+    TEditorState state;
+    TCommandState expected;
+  } cases[] = {
+      {TCommandId::ClearImageCache, {false, true}, {true, true}},
+      {TCommandId::ClearImageCache, {false, false}, {false, true}},
+      {TCommandId::ClearImageCache, {true, false}, {false, true}},
+      {TCommandId::Preferences, {false, false}, {true, true}},
+      {TCommandId::IncludeSubFolders, {false, false}, {true, true}},
+      {TCommandId::About, {true, true}, {true, true}},
+  };
+  for (const auto& c : cases) {
+    const TCommandState s = CommandState(c.id, c.state);
+    EXPECT_EQ(s.Enabled, c.expected.Enabled) << Command(c.id).Name;
+    EXPECT_EQ(s.Visible, c.expected.Visible) << Command(c.id).Name;
+  }
+}
+
+TEST(Commands, AShortcutBelongsToOneCommand) {
+  std::set<std::string> seen;
+  for (const TCommandDef& def : CommandTable()) {
+    if (*def.Shortcut == 0) continue;
+    EXPECT_TRUE(seen.insert(def.Shortcut).second) << def.Shortcut;
+  }
+}
+
+TEST(Commands, OneActionPerCommandFromTheTable) {
+  TEditorActions actions;
+  std::set<QAction*> distinct;
+  for (const TCommandDef& def : CommandTable()) {
+    QAction* action = actions.Action(def.Id);
+    distinct.insert(action);
+    EXPECT_EQ(action->objectName(), def.Name);
+    EXPECT_EQ(action->text(), def.Caption);
+    EXPECT_EQ(action->shortcut().toString(), QString(def.Shortcut));
+    EXPECT_EQ(action->statusTip(), QString(def.Hint));
+    EXPECT_EQ(action->isCheckable(), def.Checkable);
+  }
+  EXPECT_EQ(distinct.size(), CommandTable().size());
+  TEditorState rebuilding;
+  rebuilding.FilesReady = false;
+  actions.UpdateActions(rebuilding);
+  EXPECT_FALSE(actions.Action(TCommandId::ClearImageCache)->isEnabled());
+  EXPECT_TRUE(actions.Action(TCommandId::About)->isEnabled());
+}
+
+TEST(MainTexts, FilesInformation) {
+  const struct {
+    int files;
+    bool project;
+    int slides;
+    const char* text;
+  } cases[] = {
+      {0, false, 0, "No thumbnails in files tab."},
+      {1, false, 0, "1 thumbnail in files tab."},
+      {20, false, 0, "20 thumbnails in files tab."},
+      {2, true, 0, "2 thumbnails in files tab. No slides in project."},
+      {0, true, 1, "No thumbnails in files tab. 1 slide in project."},
+      {3, true, 4, "3 thumbnails in files tab. 4 slides in project."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FilesInfoText(c.files, c.project, c.slides), c.text);
+}
+
+TEST(MainTexts, StartupFolder) {
+  EXPECT_EQ(StartupFolderFor("", "/opt/vm"), "/opt/vm/Demos/About Vellumark");
+  EXPECT_EQ(StartupFolderFor("/srv/p", "/opt/vm"), "/srv/p");
+}
+
+}  // namespace

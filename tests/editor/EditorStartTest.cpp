@@ -1,0 +1,190 @@
+// The editor as it starts: with and without the splash, exceptions that reach the event loop, the
+// main window's layout across two runs, and the cleaning of dead runs' pasted pictures.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSplitter>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/app/StartUp_VL.h"
+#include "editor/base/DataFolders_VL.h"
+#include "editor/base/JobLog_Prj.h"
+#include "editor/base/PastedPictures_VL.h"
+#include "editor/main/MainF_VL.h"
+#include "editor/main/SplashF_VL.h"
+#include "pool/Exceptions.h"
+#include "pool/UserStore.h"
+#include "pool/kestroEssentials.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteConfig(const std::string& text) {
+  vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", text);
+}
+
+// An object whose event handler fails the way a command can.
+class Failing : public QObject {
+ public:
+  std::exception_ptr error;
+  bool event(QEvent*) override { std::rethrow_exception(error); }
+};
+
+TEST(EditorStart, ComesUpWithTheSplash) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  ASSERT_NE(OpenSplashScreen(), nullptr);
+  EXPECT_TRUE(OpenSplashScreen()->isVisible());
+  EXPECT_TRUE(OpenSplashScreen()->SplashTimer.isActive());
+  EXPECT_TRUE(session->MainForm().isVisible());
+  EXPECT_TRUE(session->MainForm().StartupDone());
+  EXPECT_EQ(session->MainForm().windowTitle(), "Vellumark");
+  EXPECT_TRUE(fs::is_directory(vl::test::AppDir() / "Data"));
+  // The start-up folder: the demo folder when it exists, else the program folder.
+  EXPECT_EQ(session->MainForm().CurrentFolder(), vl::test::AppDir().string());
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+TEST(EditorStart, ComesUpWithoutTheSplashWhenConfigSaysSo) {
+  WriteConfig("[Div]\r\nShowSplash=0\r\n");
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  EXPECT_EQ(OpenSplashScreen(), nullptr);
+  EXPECT_TRUE(session->MainForm().isVisible());
+  EXPECT_TRUE(session->MainForm().StartupDone());
+}
+
+TEST(EditorStart, OpensOnTheDemoFolder) {
+  const fs::path demo = vl::test::AppDir() / "Demos" / "About Vellumark";
+  fs::create_directories(demo);
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  EXPECT_EQ(session->MainForm().CurrentFolder(), demo.string());
+}
+
+TEST(EditorStart, AnExceptionInTheLoopIsShownAndLogged) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PrjJobLog().FileName = JobLogFileName();
+  Failing target;
+  target.error = std::make_exception_ptr(Exception("The picture could not be written"));
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_EQ(dialogs->MessageTexts()[0], "The picture could not be written.");
+  EXPECT_EQ(dialogs->Recorded()[0].message.kind, vl::MsgKind::Error);
+  const std::string log = vl::test::ReadFileBytes(vl::test::AppDir() / "JobLog.txt");
+  EXPECT_NE(log.find("Action: Unhandled exception: The picture could not be written"), std::string::npos)
+      << log;
+}
+
+TEST(EditorStart, AnAbortStaysSilent) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PrjJobLog().FileName = JobLogFileName();
+  Failing target;
+  target.error = std::make_exception_ptr(EAbort());
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&target, &event);
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+  EXPECT_FALSE(fs::exists(vl::test::AppDir() / "JobLog.txt"));
+}
+
+TEST(EditorStart, ThrowsOtherThanExceptionsAreReportedToo) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  Failing target;
+  target.error = std::make_exception_ptr(42);
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&target, &event);
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_EQ(dialogs->MessageTexts()[0], "An unknown error occurred.");
+}
+
+TEST(EditorStart, TheLayoutComesBackInTheNextRun) {
+  WriteConfig("[Div]\r\nShowSplash=0\r\n");
+  vl::test::ScopedScriptedDialogs dialogs;
+  {
+    std::unique_ptr<TEditorSession> session = StartEditor();
+    TMainForm& form = session->MainForm();
+    form.resize(900, 600);
+    form.TreeSplitter->setSizes({300, 600});
+    form.close();
+  }
+  vl::UserStore layout("Software\\kestro\\Vellumark2");
+  EXPECT_EQ(layout.ReadInteger("Layout", "TreePanelWidth", -1), 300);
+  vl::UserStore forms("Software\\kestro\\Vellumark");
+  EXPECT_EQ(forms.ReadInteger("Form state for MainForm", "Width", -1), 900);
+
+  std::unique_ptr<TEditorSession> again = StartEditor();
+  EXPECT_EQ(again->MainForm().width(), 900);
+  EXPECT_EQ(again->MainForm().TreeSplitter->sizes().value(0), 300);
+}
+
+TEST(EditorStart, ADamagedStoredTreeWidthKeepsBothPanels) {
+  WriteConfig("[Div]\r\nShowSplash=0\r\n");
+  vl::UserStore("Software\\kestro\\Vellumark2").WriteInteger("Layout", "TreePanelWidth", 100000);
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  const QList<int> sizes = session->MainForm().TreeSplitter->sizes();
+  EXPECT_GT(sizes.value(1), 0);
+  EXPECT_GT(sizes.value(0), 0);
+}
+
+TEST(EditorStart, RemovesDeadRunsPastedPictures) {
+  const fs::path temp = ksEssentials().TempDir();
+  const fs::path dead = temp / "VellumarkInMemoryPictures-77";
+  const fs::path live = temp / "VellumarkInMemoryPictures-78";
+  const fs::path other = temp / "VellumarkInMemoryPictures-x1";
+  for (const fs::path& p : {dead, live, other}) {
+    fs::create_directories(p);
+    std::ofstream(p / "Picture0.bmp") << "BM";
+  }
+  EXPECT_EQ(RemoveDeadPastedPictureFolders(temp.string(), [](long pid) { return pid == 78; }), 1);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live / "Picture0.bmp"));
+  EXPECT_TRUE(fs::exists(other));
+}
+
+TEST(EditorStart, ThisRunsPastedPicturesSurviveTheStartOfAnother) {
+  const fs::path mine = fs::path(ksEssentials().TempDir()) /
+                        ("VellumarkInMemoryPictures-" + std::to_string(QCoreApplication::applicationPid()));
+  fs::create_directories(mine);
+  EXPECT_EQ(RemoveDeadPastedPictureFolders(ksEssentials().TempDir(), ProcessIsAlive), 0);
+  EXPECT_TRUE(fs::exists(mine));
+}
+
+struct RootCase {
+  bool writable;
+  std::string xdg, home, expected;
+};
+
+TEST(EditorStart, WritableRootTable) {
+  const RootCase cases[] = {
+      {true, "/x", "/h", "/opt/vm"},
+      {false, "/x", "/h", "/x/Vellumark"},
+      {false, "", "/h", "/h/.local/share/Vellumark"},
+      {false, "relative", "/h", "/h/.local/share/Vellumark"},
+      {false, "", "", "/tmp/Vellumark"},
+  };
+  for (const RootCase& c : cases)
+    EXPECT_EQ(ChooseWritableRoot("/opt/vm", c.writable, c.xdg, c.home), c.expected) << c.xdg << " " << c.home;
+}
+
+TEST(EditorStart, AReadOnlyProgramFolderWritesBelowXdgDataHome) {
+  const fs::path app = vl::test::AppDir();
+  fs::permissions(app, fs::perms::owner_write, fs::perm_options::remove);
+  const std::string root = WritableRoot();
+  fs::permissions(app, fs::perms::owner_write, fs::perm_options::add);
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  EXPECT_EQ(root, std::string(std::getenv("XDG_DATA_HOME")) + "/Vellumark");
+}
+
+}  // namespace
