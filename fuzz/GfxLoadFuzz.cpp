@@ -55,15 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // As the image machine does: FreeImage decodes in a child process, so its own crashes on damaged
       // files come back as a failure here.
       Check(vl::picture::DecodeIsolated(
-          [&] {
-            return vl::picture::DecodeWithFreeImage(bytes, name, vl::picture::TypeChoice::ContentThenName,
-                                                    name);
+          [](const std::string& b, const std::string& type, const std::string& n) {
+            return vl::picture::DecodeWithFreeImage(b, type, vl::picture::TypeChoice::ContentThenName, n);
           },
-          "failed"));
+          bytes, name, name, "failed"));
     } else if (choice % 4 == 1) {
       const char* ext = kLegacy[(choice / 4) % kLegacyCount];
-      Check(vl::picture::DecodeIsolated([&] { return vl::picture::DecodeLegacy(bytes, ext, "fuzz"); },
-                                        "failed"));
+      Check(vl::picture::DecodeIsolated(
+          [](const std::string& b, const std::string& type, const std::string& n) {
+            return vl::picture::DecodeLegacy(b, type, n);
+          },
+          bytes, ext, "fuzz", "failed"));
     } else {
       (void)vl::picture::JpegQualityOf(bytes);
       Check(vl::picture::DecodeJpegScaled(bytes, 1 << ((choice / 4) % 4), choice & 0x80, "fuzz.jpg"));

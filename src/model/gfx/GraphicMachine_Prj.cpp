@@ -13,12 +13,14 @@
 #include "model/ModelHost.h"
 #include "model/gfx/VLMisc_VL.h"
 #include "platform/kestroGfxUtils.h"
+#include "platform/picture/BmpReader.h"
 #include "platform/picture/BmpWriter.h"
 #include "platform/picture/FreeImageCodec.h"
 #include "platform/picture/IsolatedDecode.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/LegacyFormats.h"
 #include "platform/picture/PictureTransforms.h"
+#include "platform/picture/PngReader.h"
 #include "pool/Assert.h"
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
@@ -63,21 +65,44 @@ std::string ReadPictureBytes(const std::string& fileName) {
   return bytes;
 }
 
-// FreeImage and its plugins are old C code that crashes on some damaged files; they decode in a child
-// process so that such a file gives an error picture instead of ending the program.
+// FreeImage and its plugins are old C code that crashes on some damaged files; they decode in the
+// decoder process so that such a file gives an error picture instead of ending the program.
 vl::Bitmap32 DecodeWithFreeImageIsolated(const std::string& bytes, const std::string& fileName) {
   return vl::picture::DecodeIsolated(
-      [&] {
-        return vl::picture::DecodeWithFreeImage(bytes, fileName, vl::picture::TypeChoice::ContentThenName,
-                                                fileName);
+      [](const std::string& data, const std::string& typeName, const std::string& name) {
+        return vl::picture::DecodeWithFreeImage(data, typeName, vl::picture::TypeChoice::ContentThenName,
+                                                name);
       },
-      "Could not load image \"" + fileName + "\".");
+      bytes, fileName, fileName, "Could not load image \"" + fileName + "\".");
 }
 
 vl::Bitmap32 DecodeLegacyIsolated(const std::string& bytes, const std::string& ext,
                                   const std::string& fileName) {
-  return vl::picture::DecodeIsolated([&] { return vl::picture::DecodeLegacy(bytes, ext, fileName); },
-                                     "Could not load image \"" + fileName + "\".");
+  return vl::picture::DecodeIsolated(
+      [](const std::string& data, const std::string& typeName, const std::string& name) {
+        return vl::picture::DecodeLegacy(data, typeName, name);
+      },
+      bytes, ext, fileName, "Could not load image \"" + fileName + "\".");
+}
+
+// PNG and BMP files, known by their content, decode in-process: our readers check every size against
+// the bytes and the picture cap, and a decoder process would cost more than the decoding. The rest,
+// and the rare PNG or BMP variant our readers refuse, go to FreeImage in the decoder process; when
+// that fails too, our reader's reason is the more telling one.
+vl::Bitmap32 DecodePicture(const std::string& bytes, const std::string& fileName) {
+  std::string ownReason;
+  try {
+    if (vl::picture::IsPng(bytes)) return vl::picture::DecodePng(bytes, fileName);
+    if (bytes.starts_with("BM")) return vl::DecodeBmp(bytes, fileName, vl::BmpAlpha::Keep);
+  } catch (const Exception& e) {
+    ownReason = e.Message();
+  }
+  try {
+    return DecodeWithFreeImageIsolated(bytes, fileName);
+  } catch (const Exception&) {
+    if (ownReason.empty()) throw;
+    throw Exception(ownReason);
+  }
 }
 
 std::unique_ptr<TInBitmap> Owned(vl::Bitmap32&& bitmap) {
@@ -355,7 +380,7 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
       } catch (const Exception&) {
       }
     }
-    Current = Owned(DecodeWithFreeImageIsolated(bytes, fileName));
+    Current = Owned(DecodePicture(bytes, fileName));
   } catch (const std::exception& e) {
     SetCurrent(LoadErrorPicture(std::string("Reader failure (3). ") + e.what()));
   }

@@ -1,14 +1,21 @@
 #include "platform/picture/IsolatedDecode.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <vector>
 
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
@@ -17,18 +24,34 @@ namespace vl::picture {
 
 namespace {
 
-// What the child writes at the start of the memory file; the pixels or the message follow.
-struct Reply {
+constexpr std::uint32_t kRequestMagic = 0x564C5051;  // "VLPQ"
+constexpr std::uint32_t kReplyMagic = 0x564C5052;    // "VLPR"
+// Names and messages are cut to this length; a request or reply is one datagram.
+constexpr std::size_t kMaxText = 4096;
+
+// A request: this header, the type name and the name; the file's bytes lie in the memory file.
+struct RequestHeader {
+  std::uint32_t magic;
+  std::uint32_t timeoutSeconds;
+  std::uint64_t decoder;
+  std::int64_t maxPixels;
+  std::uint64_t byteCount;
+  std::uint32_t typeNameLength;
+  std::uint32_t nameLength;
+};
+
+// A reply: this header and, for a message, its text; a picture's pixels lie in the memory file.
+struct ReplyHeader {
   std::uint32_t magic;
   std::int32_t status;  // 0 picture, 1 message
   std::int64_t width;
   std::int64_t height;
-  std::int64_t messageLength;
+  std::uint32_t messageLength;
 };
-constexpr std::uint32_t kMagic = 0x564C5043;  // "VLPC"
 
-bool WriteAll(int fd, const void* data, std::size_t size, off_t offset) {
+bool WriteAll(int fd, const void* data, std::size_t size) {
   const char* p = static_cast<const char*>(data);
+  off_t offset = 0;
   while (size > 0) {
     const ssize_t n = ::pwrite(fd, p, size, offset);
     if (n <= 0) {
@@ -42,8 +65,9 @@ bool WriteAll(int fd, const void* data, std::size_t size, off_t offset) {
   return true;
 }
 
-bool ReadAll(int fd, void* data, std::size_t size, off_t offset) {
+bool ReadAll(int fd, void* data, std::size_t size) {
   char* p = static_cast<char*>(data);
+  off_t offset = 0;
   while (size > 0) {
     const ssize_t n = ::pread(fd, p, size, offset);
     if (n <= 0) {
@@ -57,62 +81,220 @@ bool ReadAll(int fd, void* data, std::size_t size, off_t offset) {
   return true;
 }
 
-[[noreturn]] void ChildMain(int fd, const std::function<Bitmap32()>& decode, unsigned timeoutSeconds) {
-  ::alarm(timeoutSeconds);  // a hanging decoder is killed by SIGALRM
-  Reply reply{kMagic, 0, 0, 0, 0};
-  try {
-    const Bitmap32 picture = decode();
-    reply.width = picture.Width();
-    reply.height = picture.Height();
-    const std::size_t bytes = static_cast<std::size_t>(picture.Width()) * picture.Height() * sizeof(Color32);
-    if (bytes > 0 && !WriteAll(fd, picture.Bits(), bytes, sizeof reply)) ::_exit(3);
-  } catch (const std::exception& e) {
-    reply.status = 1;
-    reply.messageLength = static_cast<std::int64_t>(std::strlen(e.what()));
-    if (!WriteAll(fd, e.what(), static_cast<std::size_t>(reply.messageLength), sizeof reply)) ::_exit(3);
-  }
-  if (!WriteAll(fd, &reply, sizeof reply, 0)) ::_exit(3);
-  ::_exit(0);
+ssize_t Receive(int socket, std::vector<char>& buffer) {
+  ssize_t n;
+  do n = ::recv(socket, buffer.data(), buffer.size(), 0);
+  while (n < 0 && errno == EINTR);
+  return n;
 }
 
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
+bool Send(int socket, const std::string& message) {
+  ssize_t n;
+  do n = ::send(socket, message.data(), message.size(), MSG_NOSIGNAL);
+  while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(message.size());
+}
+
+template <typename T>
+std::string AsBytes(const T& value) {
+  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The decoder process keeps nothing of the program but its code: default signal handling (the
+// program's own handlers, a terminal's Ctrl+C included, must not run here), no blocked signals and
+// none of the program's files, so that no pipe or device stays open because of it.
+void BecomeBareChild(int keepA, int keepB) {
+  sigset_t all;
+  sigfillset(&all);
+  ::sigprocmask(SIG_UNBLOCK, &all, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
+  const int low = std::min(keepA, keepB), high = std::max(keepA, keepB);
+  if (low > 3) ::close_range(3, static_cast<unsigned>(low - 1), 0);
+  if (high > low + 1) ::close_range(static_cast<unsigned>(low + 1), static_cast<unsigned>(high - 1), 0);
+  ::close_range(static_cast<unsigned>(high + 1), UINT_MAX, 0);
+}
+
+std::string Answer(const ReplyHeader& header, const std::string& message = {}) {
+  return AsBytes(header) + message;
+}
+
+// The decoder process: one request after the other until the program closes its end.
+[[noreturn]] void Serve(int socket, int memory) {
+  BecomeBareChild(socket, memory);
+  std::vector<char> buffer(sizeof(RequestHeader) + 2 * kMaxText);
+  for (;;) {
+    const ssize_t n = Receive(socket, buffer);
+    if (n <= 0) ::_exit(0);
+    RequestHeader request{};
+    if (static_cast<std::size_t>(n) < sizeof request) ::_exit(2);
+    std::memcpy(&request, buffer.data(), sizeof request);
+    if (request.magic != kRequestMagic ||
+        sizeof request + std::size_t{request.typeNameLength} + request.nameLength !=
+            static_cast<std::size_t>(n))
+      ::_exit(2);
+    const std::string typeName(buffer.data() + sizeof request, request.typeNameLength);
+    const std::string name(buffer.data() + sizeof request + request.typeNameLength, request.nameLength);
+    SetMaxPicturePixels(request.maxPixels);
+    ::alarm(request.timeoutSeconds);  // a hanging decoder ends by SIGALRM
+    ReplyHeader reply{kReplyMagic, 0, 0, 0, 0};
+    std::string message;
+    try {
+      std::string bytes(request.byteCount, '\0');
+      if (!ReadAll(memory, bytes.data(), bytes.size())) ::_exit(3);
+      const auto decoder = reinterpret_cast<IsolatedDecoder>(static_cast<std::uintptr_t>(request.decoder));
+      const Bitmap32 picture = decoder(bytes, typeName, name);
+      reply.width = picture.Width();
+      reply.height = picture.Height();
+      const std::size_t size = static_cast<std::size_t>(picture.Width()) * picture.Height() * sizeof(Color32);
+      if (::ftruncate(memory, static_cast<off_t>(size)) != 0 || !WriteAll(memory, picture.Bits(), size))
+        ::_exit(3);
+    } catch (const std::exception& e) {
+      reply.status = 1;
+      message.assign(e.what(), std::min(std::strlen(e.what()), kMaxText));
+      reply.messageLength = static_cast<std::uint32_t>(message.size());
+    }
+    ::alarm(0);
+    if (!Send(socket, Answer(reply, message))) ::_exit(0);
   }
+}
+
+class DecoderProcess {
+ public:
+  ~DecoderProcess() { Stop(); }
+
+  Bitmap32 Decode(IsolatedDecoder decoder, const std::string& bytes, const std::string& typeName,
+                  const std::string& name, const std::string& failure, unsigned timeoutSeconds) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (pid_ >= 0 && owner_ != ::getpid()) {
+      // A forked copy of the program starts a process of its own and leaves its parent's alone.
+      ::close(socket_);
+      ::close(memory_);
+      pid_ = socket_ = memory_ = -1;
+    }
+    RequestHeader header{kRequestMagic,
+                         timeoutSeconds,
+                         static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decoder)),
+                         MaxPicturePixels(),
+                         bytes.size(),
+                         static_cast<std::uint32_t>(std::min(typeName.size(), kMaxText)),
+                         static_cast<std::uint32_t>(std::min(name.size(), kMaxText))};
+    const std::string request =
+        AsBytes(header) + typeName.substr(0, header.typeNameLength) + name.substr(0, header.nameLength);
+    // A process that ended while idle (killed from outside, say) is replaced once.
+    bool sent = false;
+    for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+      if (pid_ < 0 && !Start()) throw Exception(failure);
+      sent = ::ftruncate(memory_, 0) == 0 && WriteAll(memory_, bytes.data(), bytes.size()) &&
+             Send(socket_, request);
+      if (!sent) Stop();
+    }
+    if (!sent) throw Exception(failure);
+
+    std::vector<char> buffer(sizeof(ReplyHeader) + kMaxText);
+    // The process stops itself at the timeout; a little later it is stopped from here.
+    if (!WaitForReply(std::chrono::seconds(timeoutSeconds) + std::chrono::seconds(2))) {
+      Stop();
+      throw Exception(failure);
+    }
+    const ssize_t n = Receive(socket_, buffer);
+    ReplyHeader reply{};
+    if (n < static_cast<ssize_t>(sizeof reply)) {
+      Stop();
+      throw Exception(failure);
+    }
+    std::memcpy(&reply, buffer.data(), sizeof reply);
+    if (reply.magic != kReplyMagic || reply.messageLength > kMaxText ||
+        static_cast<std::size_t>(n) != sizeof reply + reply.messageLength) {
+      Stop();
+      throw Exception(failure);
+    }
+    if (reply.status == 1) {
+      ReleaseMemory();
+      throw Exception(std::string(buffer.data() + sizeof reply, reply.messageLength));
+    }
+    if (reply.status != 0 || reply.width < 0 || reply.height < 0 || reply.width > INT32_MAX ||
+        reply.height > INT32_MAX || (reply.width > 0 && reply.height > MaxPicturePixels() / reply.width)) {
+      Stop();
+      throw Exception(failure);
+    }
+    Bitmap32 picture(static_cast<int>(reply.width), static_cast<int>(reply.height));
+    const std::size_t size = static_cast<std::size_t>(picture.Width()) * picture.Height() * sizeof(Color32);
+    if (size > 0 && !ReadAll(memory_, picture.Bits(), size)) {
+      Stop();
+      throw Exception(failure);
+    }
+    ReleaseMemory();
+    return picture;
+  }
+
+ private:
+  bool Start() {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
+    const int memory = ::memfd_create("vl-picture", MFD_CLOEXEC);
+    if (memory < 0) {
+      ::close(ends[0]);
+      ::close(ends[1]);
+      return false;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) Serve(ends[1], memory);
+    ::close(ends[1]);
+    if (child < 0) {
+      ::close(ends[0]);
+      ::close(memory);
+      return false;
+    }
+    pid_ = child;
+    owner_ = ::getpid();
+    socket_ = ends[0];
+    memory_ = memory;
+    return true;
+  }
+
+  void Stop() {
+    // A copy of this program made by fork (a test's death check, say) does not own the process.
+    if (pid_ < 0 || owner_ != ::getpid()) return;
+    ::close(socket_);
+    ::close(memory_);
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = socket_ = memory_ = -1;
+  }
+
+  bool WaitForReply(std::chrono::steady_clock::duration limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() < 0) return false;
+      pollfd p{socket_, POLLIN, 0};
+      const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), INT_MAX)));
+      if (ready > 0) return true;  // a reply, or the end of the process (the read tells which)
+      if (ready < 0 && errno != EINTR) return false;
+    }
+  }
+
+  // The memory file keeps its size until the next picture; an idle process holds no pixels.
+  void ReleaseMemory() {
+    if (::ftruncate(memory_, 0) != 0) Stop();
+  }
+
+  std::mutex mutex_;
+  pid_t pid_ = -1;
+  pid_t owner_ = -1;
+  int socket_ = -1;
+  int memory_ = -1;
 };
 
 }  // namespace
 
-Bitmap32 DecodeIsolated(const std::function<Bitmap32()>& decode, const std::string& failure,
-                        unsigned timeoutSeconds) {
-  Fd file{::memfd_create("vl-picture", MFD_CLOEXEC)};
-  if (file.fd < 0) throw Exception(failure);
-  const pid_t child = ::fork();
-  if (child < 0) throw Exception(failure);
-  if (child == 0) ChildMain(file.fd, decode, timeoutSeconds);
-
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0)
-    if (errno != EINTR) throw Exception(failure);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Exception(failure);
-
-  Reply reply{};
-  if (!ReadAll(file.fd, &reply, sizeof reply, 0) || reply.magic != kMagic) throw Exception(failure);
-  if (reply.status == 1) {
-    if (reply.messageLength < 0 || reply.messageLength > 4096) throw Exception(failure);
-    std::string message(static_cast<std::size_t>(reply.messageLength), '\0');
-    if (!ReadAll(file.fd, message.data(), message.size(), sizeof reply)) throw Exception(failure);
-    throw Exception(message);
-  }
-  if (reply.width < 0 || reply.height < 0 ||
-      (reply.width > 0 && reply.height > MaxPicturePixels() / reply.width) || reply.width > INT32_MAX ||
-      reply.height > INT32_MAX)
-    throw Exception(failure);
-  Bitmap32 picture(static_cast<int>(reply.width), static_cast<int>(reply.height));
-  const std::size_t bytes = static_cast<std::size_t>(picture.Width()) * picture.Height() * sizeof(Color32);
-  if (bytes > 0 && !ReadAll(file.fd, picture.Bits(), bytes, sizeof reply)) throw Exception(failure);
-  return picture;
+Bitmap32 DecodeIsolated(IsolatedDecoder decoder, const std::string& bytes, const std::string& typeName,
+                        const std::string& name, const std::string& failure, unsigned timeoutSeconds) {
+  static DecoderProcess process;
+  return process.Decode(decoder, bytes, typeName, name, failure, timeoutSeconds);
 }
 
 }  // namespace vl::picture

@@ -1,19 +1,28 @@
 #pragma once
-// Runs a picture decoder in a child process, so that a decoder library that crashes, corrupts memory
-// or hangs on a hostile file cannot take the program with it. The child decodes and hands the pixels
-// back through an anonymous memory file; the parent only reads a size it checks against the pixel
-// cap and the pixels.
+// Runs picture decoders in a separate decoder process, so that a decoder library that crashes,
+// corrupts memory or hangs on a hostile file cannot take the program with it. The process is started
+// on first use and serves one picture after the other; when it dies or hangs it is stopped and the
+// next picture starts a new one. The file's bytes go to it and the pixels come back through an
+// anonymous memory file; the program only reads a size it checks against the pixel cap and the
+// pixels.
 
-#include <functional>
 #include <string>
 
 #include "platform/Bitmap32.h"
 
 namespace vl::picture {
 
+// A decoder run in the decoder process: the file's bytes, a type name (a file name or extension that
+// names the format) and the name messages show. The process is a fork of this program, so the
+// function is called there at the same address; it must not depend on state set after the process
+// started (the pixel cap is passed along with each picture).
+using IsolatedDecoder = Bitmap32 (*)(const std::string& bytes, const std::string& typeName,
+                                     const std::string& name);
+
 // The decoder's picture, or Exception: the decoder's own message when it raised one, `failure` when
-// the child died, was stopped after `timeoutSeconds` or handed back something that is no picture.
-Bitmap32 DecodeIsolated(const std::function<Bitmap32()>& decode, const std::string& failure,
-                        unsigned timeoutSeconds = 30);
+// the decoder process died, was stopped after `timeoutSeconds` or handed back something that is no
+// picture. Callers on several threads are served one after the other.
+Bitmap32 DecodeIsolated(IsolatedDecoder decoder, const std::string& bytes, const std::string& typeName,
+                        const std::string& name, const std::string& failure, unsigned timeoutSeconds = 30);
 
 }  // namespace vl::picture

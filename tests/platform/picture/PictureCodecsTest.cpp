@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/picture/BmpWriter.h"
 #include "platform/picture/FreeImageCodec.h"
@@ -178,10 +182,10 @@ TEST(IsolatedDecode, TruncatedFilesFailWithoutTakingTheProcessDown) {
       const std::string name = std::string("t.") + ext;
       try {
         const Bitmap32 decoded = DecodeIsolated(
-            [&] {
-              return DecodeWithFreeImage(bytes.substr(0, cut), name, TypeChoice::ContentThenName, name);
+            [](const std::string& b, const std::string& type, const std::string& n) {
+              return DecodeWithFreeImage(b, type, TypeChoice::ContentThenName, n);
             },
-            "Could not load image \"" + name + "\".");
+            bytes.substr(0, cut), name, name, "Could not load image \"" + name + "\".");
         EXPECT_EQ(decoded.Width(), 16) << name << " cut at " << cut;
       } catch (const Exception& e) {
         EXPECT_FALSE(std::string(e.what()).empty());
@@ -191,26 +195,88 @@ TEST(IsolatedDecode, TruncatedFilesFailWithoutTakingTheProcessDown) {
   EXPECT_THROW(DecodeJpegScaled("\xFF\xD8\xFF", 1, false, "t.jpg"), Exception);
 }
 
+// Decoders for the decoder process: what they are given comes back in the picture's size.
+Bitmap32 SizedByInput(const std::string& bytes, const std::string& typeName, const std::string&) {
+  return Gradient(static_cast<int>(bytes.size()), static_cast<int>(typeName.size()));
+}
+Bitmap32 Empty(const std::string&, const std::string&, const std::string&) {
+  return Bitmap32();
+}
+Bitmap32 Raises(const std::string&, const std::string&, const std::string& name) {
+  throw Exception("bad header in " + name);
+}
+Bitmap32 Aborts(const std::string&, const std::string&, const std::string&) {
+  std::abort();
+}
+Bitmap32 Hangs(const std::string&, const std::string&, const std::string&) {
+  for (;;) pause();
+}
+// A 1 x 1 picture whose pixel is the decoder process's id.
+Bitmap32 ProcessId(const std::string&, const std::string&, const std::string&) {
+  Bitmap32 b(1, 1);
+  b.SetPixel(0, 0, static_cast<Color32>(::getpid()));
+  return b;
+}
+// Raises when the cap the program set is not the one in force in the decoder process.
+Bitmap32 CapOfTwelve(const std::string&, const std::string&, const std::string& name) {
+  CheckPictureSize(4, 3, name);
+  CheckPictureSize(13, 1, name);
+  return Bitmap32(1, 1);
+}
+
+// Waits until the process has ended (it stays a zombie until the decoder's owner reaps it).
+void WaitUntilEnded(pid_t pid) {
+  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+  for (;;) {
+    std::ifstream in(stat);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (!in || close == std::string::npos || text.compare(close, 4, ") Z ") == 0) return;
+    std::this_thread::yield();
+  }
+}
+
+std::string MessageOf(IsolatedDecoder decoder, unsigned timeout = 30) {
+  try {
+    DecodeIsolated(decoder, "bytes", "type", "x.png", "failed", timeout);
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "no exception";
+}
+
 TEST(IsolatedDecode, PassesPicturesAndMessagesAndSurvivesCrashesAndHangs) {
-  const Bitmap32 picture = Gradient(3, 2);
-  EXPECT_EQ(DecodeIsolated([&] { return picture; }, "failed"), picture);
-  EXPECT_TRUE(DecodeIsolated([] { return Bitmap32(); }, "failed").Empty());
-  const auto messageOf = [](const std::function<Bitmap32()>& decode, unsigned timeout) {
-    try {
-      DecodeIsolated(decode, "failed", timeout);
-    } catch (const Exception& e) {
-      return std::string(e.what());
-    }
-    return std::string("no exception");
-  };
-  EXPECT_EQ(messageOf([]() -> Bitmap32 { throw Exception("bad header"); }, 30), "bad header");
-  EXPECT_EQ(messageOf([]() -> Bitmap32 { std::abort(); }, 30), "failed");
-  EXPECT_EQ(messageOf(
-                []() -> Bitmap32 {
-                  for (;;) pause();
-                },
-                1),
-            "failed");
+  EXPECT_EQ(DecodeIsolated(SizedByInput, "12345", "ab", "x", "failed"), Gradient(5, 2));
+  EXPECT_TRUE(DecodeIsolated(Empty, "", "", "x", "failed").Empty());
+  EXPECT_EQ(MessageOf(Raises), "bad header in x.png");
+  EXPECT_EQ(MessageOf(Aborts), "failed");
+  EXPECT_EQ(MessageOf(Hangs, 1), "failed");
+  // Every failure leaves the next picture a working decoder.
+  EXPECT_EQ(DecodeIsolated(SizedByInput, "1", "abc", "x", "failed"), Gradient(1, 3));
+}
+
+TEST(IsolatedDecode, OneProcessServesPictureAfterPictureAndIsReplacedWhenItDies) {
+  const auto processOf = [] { return DecodeIsolated(ProcessId, "", "", "x", "failed").Pixel(0, 0); };
+  const Color32 first = processOf();
+  EXPECT_NE(first, static_cast<Color32>(::getpid()));
+  EXPECT_EQ(processOf(), first);
+  EXPECT_EQ(MessageOf(Raises), "bad header in x.png");
+  EXPECT_EQ(processOf(), first);  // a decoder's message is no reason to replace the process
+  EXPECT_EQ(MessageOf(Aborts), "failed");
+  const Color32 second = processOf();
+  EXPECT_NE(second, first);
+  // Killed from outside while idle: the next picture is decoded by a new process all the same.
+  ASSERT_EQ(::kill(static_cast<pid_t>(second), SIGKILL), 0);
+  WaitUntilEnded(static_cast<pid_t>(second));
+  EXPECT_NE(processOf(), second);
+}
+
+TEST(IsolatedDecode, PixelCapInForceIsTheProgramsAndBoundsThePicture) {
+  SetMaxPicturePixels(12);
+  EXPECT_NE(MessageOf(CapOfTwelve), "no exception");
+  EXPECT_EQ(MessageOf(SizedByInput), "failed");  // 5 x 4 pixels handed back beyond the cap
+  SetMaxPicturePixels(0);
+  EXPECT_EQ(DecodeIsolated(SizedByInput, "12345", "type", "x", "failed"), Gradient(5, 4));
 }
 
 TEST(FreeImageCodec, UnwritableFormatRaisesTheSaveMessage) {
