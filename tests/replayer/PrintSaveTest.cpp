@@ -191,4 +191,63 @@ TEST(PrintSaveTest, AFailedSaveLeavesTheDialogStateClear) {
   EXPECT_FALSE(w.form.Controller().InDialog);
 }
 
+// The scripted service that also notes whether the show counted as in a dialog while a message was up.
+class InDialogProbe : public vl::test::ScriptedDialogService {
+ public:
+  explicit InDialogProbe(const bool& inDialog) : inDialog_(inDialog) {}
+  vl::MessageAnswer MessageBox(const vl::MessageRequest& request) override {
+    inDialogWhileTold = inDialog_;
+    return ScriptedDialogService::MessageBox(request);
+  }
+  bool inDialogWhileTold = false;
+
+ private:
+  const bool& inDialog_;
+};
+
+TEST(PrintSaveTest, AFailedPrintOrSaveShowsItsMessageAndTheShowGoesOn) {
+  struct Case {
+    const char* name;
+    const char* menuItem;
+    bool print;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"save into a folder that does not exist", "SaveSlideImageAsMenuItem", false, "Cannot create file"},
+      {"print without a printer", "PrintMenuItem", true, "Check that a printer is set up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SlideWindow w(/*withPicture=*/false);
+    ASSERT_TRUE(w.ok);
+    // A printer that nothing was set up for: no printer of the system, no file to print into.
+    w.form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    w.form.Printer().setOutputFileName(QString());
+    auto owned = std::make_unique<InDialogProbe>(w.form.Controller().InDialog);
+    InDialogProbe* dialogs = owned.get();
+    auto previous = vl::InstallDialogService(std::move(owned));
+    const std::string chosen = (vl::test::MakeTempDir("save") / "missing" / "slide.bmp").string();
+    if (c.print)
+      AnswerPrintForm(50, true);
+    else
+      dialogs->AnswerFile({true, {chosen}, 1});
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    w.form.MenuItem(c.menuItem)->trigger();
+
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    EXPECT_NE(dialogs->MessageTexts()[0].find(c.mentions), std::string::npos) << dialogs->MessageTexts()[0];
+    EXPECT_TRUE(dialogs->inDialogWhileTold) << "no time-out advances while the message is up";
+    EXPECT_FALSE(w.form.Controller().ExceptionShown);
+    EXPECT_FALSE(w.form.Controller().Terminating);
+    EXPECT_FALSE(w.form.Controller().InDialog);
+    EXPECT_TRUE(w.form.isVisible());
+    EXPECT_EQ(w.form.Controller().State, TShowController::stShowing);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    // The show still answers: Esc leaves it for the outro.
+    w.form.Controller().KeyDown(TShowController::keyEscape);
+    EXPECT_TRUE(ServeUntil([&] { return !w.form.isVisible(); }));
+    vl::InstallDialogService(std::move(previous));
+  }
+}
+
 }  // namespace

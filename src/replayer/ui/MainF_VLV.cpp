@@ -154,10 +154,12 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
   });
   add("TransitionsMenuItem", "Transitions", true, [](TShowController& c) { c.TransitionsMenuItemClick(); });
   popup_->addSeparator()->setObjectName("N1");
-  add("PrintSetup1", "Print Setup...", false, [this](TShowController&) { PrintSetup1Click(); });
-  add("PrintMenuItem", "Print...", false, [this](TShowController&) { PrintMenuItemClick(); });
+  add("PrintSetup1", "Print Setup...", false,
+      [this](TShowController&) { ReportingFailure([this] { PrintSetup1Click(); }); });
+  add("PrintMenuItem", "Print...", false,
+      [this](TShowController&) { ReportingFailure([this] { PrintMenuItemClick(); }); });
   add("SaveSlideImageAsMenuItem", "Save Slide Image as...", false,
-      [this](TShowController&) { SaveSlideImageAsMenuItemClick(); });
+      [this](TShowController&) { ReportingFailure([this] { SaveSlideImageAsMenuItemClick(); }); });
   popup_->addSeparator()->setObjectName("N3");
   add("ExitMenuItem", "Exit (Esc, Alt+F4)", false, [](TShowController& c) { c.ExitMenuItemClick(); });
   traceForm_ = std::make_unique<TTraceForm>();
@@ -352,6 +354,20 @@ void TMainForm::Guarded(const std::function<void()>& action) {
     // The silent abort ends the action and nothing more.
   } catch (const std::exception& e) {
     controller_.HandleFatalError(e.what());
+  }
+}
+
+void TMainForm::ReportingFailure(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const EAssertionFailed&) {
+    throw;
+  } catch (const Exception& e) {
+    // The slide stays up and no time-out advances while the user reads why.
+    vl::FlagScope inDialog(controller_.InDialog);
+    vl::ShowMessage(vl::MsgKind::Error, e.Message(), vl::mbOK);
   }
 }
 

@@ -79,6 +79,9 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   // Runs an input, timer or idle step. Qt lets no exception through its event loop: the silent
   // abort ends the step, any other exception ends the show through the fatal-error handler.
   void Guarded(const std::function<void()>& action);
+  // Runs a print or save command. What fails there is the user's system (no printer set up, a folder
+  // that cannot be written): the message shows and the show goes on. Program errors still end it.
+  void ReportingFailure(const std::function<void()>& action);
 
   // TShowView
   void CreateDisplayer() override;

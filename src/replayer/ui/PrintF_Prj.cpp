@@ -80,7 +80,8 @@ void PrintSlidePicture(QPaintDevice& printer, const vl::Bitmap32& picture, int p
   // at printer resolution would need a picture of hundreds of megabytes if it were stretched first.
   const QImage opaque = picture.ToQImage().convertToFormat(QImage::Format_RGB32);
   QPainter painter;
-  if (!painter.begin(&printer)) throw Exception("The print job could not be started");
+  if (!painter.begin(&printer))
+    throw Exception("The print job could not be started. Check that a printer is set up (Print Setup...).");
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), opaque);
   if (!painter.end()) throw Exception("The print job could not be finished");
