@@ -10,6 +10,7 @@
 #include "platform/widgets/QtDialogService.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/DialogService.h"
+#include "pool/QuitOnSignals.h"
 #include "pool/kestroEssentials.h"
 #include "replayer/StartUp_VLV.h"
 #include "replayer/players/ShowPlayerFactory.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
   vl::SetReplayerProjectFile(start.ProjectFile);
 
   TMainForm form(start.ProjectFile, start.ShowSplash, std::make_unique<TShowPlayerFactory>());
+  // A stop request from the system ends the show like Exit: the window closes, the loop ends, and
+  // everything the show holds (the audio device first) is released on the way out.
+  vl::QuitOnSignals stopRequests([&form](int) { form.EndShow(); });
   form.showFullScreen();
   return QApplication::exec();
 }

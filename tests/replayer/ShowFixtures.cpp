@@ -39,7 +39,7 @@ std::string WriteShow(const std::filesystem::path& folder, const ShowSpec& spec)
       text += "Font.Name=Arial\nText=\"" + f.Text + "\"\n\n";
     }
   }
-  text += "[Settings]\nVersion=3\nLoop=0\nUseClicks=1\n";
+  text += "[Settings]\nVersion=3\nLoop=" + std::string(spec.Loop ? "1" : "0") + "\nUseClicks=1\n";
   text += "UseTimeOut=" + std::string(spec.UseTimeOut ? "1" : "0") + "\n";
   text += "TimeOutSecs=" + std::to_string(spec.TimeOutSecs) + "\n";
   text += "InheritFrameSize=0\nFrameWidth=" + std::to_string(spec.FrameWidth) +

@@ -46,6 +46,7 @@ struct ShowSpec {
   int FrameHeight = 240;
   int TimeOutSecs = 1;
   bool UseTimeOut = true;
+  bool Loop = false;
   bool ShrinkToFit = false;
   bool EnlargeToFit = false;
   // Extra lines for the [Settings] section.

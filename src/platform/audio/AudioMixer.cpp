@@ -385,6 +385,8 @@ void AudioMixer::Render(float* out, int frames) {
 
 void AudioMixer::OpenDevice() {
   if (device_ != 0) return;
+  // SDL would take SIGINT and SIGTERM for a quit event that no one here reads; the programs answer them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw EAudioDeviceError(SDL_GetError());
   SDL_AudioSpec want{};
   want.freq = state_->rate;

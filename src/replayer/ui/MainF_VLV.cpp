@@ -546,6 +546,11 @@ void TMainForm::Terminate() {
   QCoreApplication::quit();
 }
 
+void TMainForm::EndShow() {
+  controller_.Trace("Stop requested by the system");
+  Terminate();
+}
+
 void TMainForm::KickIdle() {
   pump_.Kick();
 }

@@ -59,6 +59,9 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   // The picture of a frame to print or save: the whole frame when the user wants the objects on top
   // (asked only when there are more than the background and its border), else the background alone.
   static std::unique_ptr<vl::Bitmap32> SlideBitmap(TFrameNodeData& node);
+  // Ends the program at once, whatever the show is doing (the system asked it to stop): the window
+  // closes and the event loop ends, so everything the show holds is released in order.
+  void EndShow();
   // The show's audio channels (opened when the window is made; silent without a sound device).
   TShowAudio& Audio() { return *audio_; }
 
