@@ -1,0 +1,80 @@
+#pragma once
+// TFilesView: the Files browser, the picture and audio files of one folder (with its subfolders on
+// request) as icon views, rebuilt whenever the folder changes. The rebuild runs as idle work so the
+// window stays responsive: step 0 searches the folder with the file finder and adds a view per
+// file; step 1 makes one thumbnail per idle pass (one small decode, or a cache read); step 2 ends
+// the work, switches FilesReady on and, for the same folder as before, restores the scroll
+// position. A new folder cancels running work (a running search is stopped) and starts again.
+//
+// How the main window drives it:
+//   - construct it as the Files tab's page: new TFilesView(tabPage);
+//   - on a folder tree change and on "Include Sub Folders": view->SetFolder(path, includeSubfolders);
+//     "Refresh" and the thumbnail ordering: view->SetSortKey(key) / view->Rebuild();
+//   - from the idle handler, on every vl::IdlePump pass: if (view->IdleWorkActive()) view->IdleStep();
+//     OnIdleWorkPending asks for the next pass at once (connect it to the pump's Kick), so a folder
+//     of pictures is not paced by the pump's tick;
+//   - FinderHandler().FilesReady() for the commands' enabling, FinderHandler().OnFilesReadyChanged
+//     for RefreshUI, OnHint for the status bar's hint panel, OnStatusInfo for its information panel;
+//   - IsUsedInProject answers whether a path is a media file of the open project (the used mark);
+//   - OnItemDoubleClick / OnThumbnailChanged (inherited) are the main window's item handlers.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/browsers/BrowseViewScrollBox.h"
+#include "editor/browsers/ParallelFilesFinderUpdateHandler.h"
+
+class TksFileFinder;
+struct TFoundInfo;
+
+class TFilesView : public TVL_BrowseViewScrollBox {
+ public:
+  explicit TFilesView(QWidget* parent = nullptr);
+  ~TFilesView() override;
+
+  // The folder to show; starts a rebuild (through the handler, which makes the Files tab active).
+  void SetFolder(const std::string& folder, bool includeSubfolders);
+  const std::string& Folder() const { return folder_; }
+  // Sort key of the thumbnail ordering (TksFileFinder::SortKey; 0 keeps the finder's order).
+  void SetSortKey(int key) { sortKey_ = key; }
+  // Starts the rebuild of the current folder.
+  void Rebuild();
+
+  // One step of the idle work; false when there is none (then it does nothing).
+  bool IdleStep();
+  bool IdleWorkActive() const { return active_; }
+  int Step() const { return step_; }
+
+  TParallelFilesFinderUpdateHandler& FinderHandler() { return handler_; }
+
+  std::function<void(const std::string&)> OnHint;
+  std::function<void()> OnStatusInfo;
+  std::function<void()> OnIdleWorkPending;
+  std::function<bool(const std::string& path)> IsUsedInProject;
+
+ private:
+  friend class TParallelFilesFinderUpdateHandler;
+  // What the handler's rebuild does to the view: stop a search, clear the selection, restart at 0.
+  void RestartIdleWork();
+  void Step0();
+  void Step1();
+  void Step2();
+  void FileFound(const TFoundInfo& info);
+  void Hint(const std::string& text);
+  void SetBusyCursor(bool busy);
+
+  TParallelFilesFinderUpdateHandler handler_{*this};
+  std::unique_ptr<TksFileFinder> finder_;
+  std::shared_ptr<bool> alive_;
+  std::string folder_;
+  std::string lastFolder_;
+  bool recurse_ = false;
+  int sortKey_ = 1;
+  bool active_ = false;
+  int step_ = 0;
+  int thumbIndex_ = 0;
+  int keptScrollPosition_ = 0;
+  bool searchCancelled_ = false;
+  bool busyCursor_ = false;
+};

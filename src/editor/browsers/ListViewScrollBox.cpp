@@ -1,0 +1,125 @@
+#include "editor/browsers/ListViewScrollBox.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "editor/browsers/NodeIconView.h"
+#include "model/NodeData_Prj.h"
+
+TVL_ListViewScrollBox::TVL_ListViewScrollBox(QWidget* parent) : QScrollArea(parent), canvas_(new QWidget) {
+  setFocusPolicy(Qt::StrongFocus);
+  setWidgetResizable(false);
+  canvas_->setObjectName("Canvas");
+  setWidget(canvas_);
+  horizontalScrollBar()->setTracking(true);
+  verticalScrollBar()->setTracking(true);
+}
+
+TVLNodeIconView* TVL_ListViewScrollBox::CurrentItem() const {
+  return Selection.CurrentIndex == -1 ? nullptr : Items(Selection.CurrentIndex);
+}
+
+int TVL_ListViewScrollBox::IndexOfView(const TVLNodeIconView* view) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i) == view) return i;
+  return 0;
+}
+
+int TVL_ListViewScrollBox::NextIndexOfKinds(int start, unsigned kinds) const {
+  if (start == -1) return -1;
+  for (int i = start + 1; i < Count(); ++i) {
+    const int kind = Items(i)->NodeData()->GetKind();
+    if (kind >= 0 && kind <= 15 && (kinds & (1u << kind))) return i;
+  }
+  return -1;
+}
+
+int TVL_ListViewScrollBox::PrevIndexOfKinds(int start, unsigned kinds) const {
+  if (start == -1) return -1;
+  for (int i = std::min(start, Count()) - 1; i >= 0; --i) {
+    const int kind = Items(i)->NodeData()->GetKind();
+    if (kind >= 0 && kind <= 15 && (kinds & (1u << kind))) return i;
+  }
+  return -1;
+}
+
+void TVL_ListViewScrollBox::ItemPressed(TVLNodeIconView& view, Qt::MouseButton button,
+                                        Qt::KeyboardModifiers shift) {
+  for (int i = 0; i < Count(); ++i) {
+    if (Items(i) != &view) continue;
+    if (button == Qt::RightButton) setFocus(Qt::MouseFocusReason);
+    Selection.ItemPressed(i, button, shift);
+    return;
+  }
+}
+
+bool TVL_ListViewScrollBox::IsSelected(int index) const {
+  return Items(index)->Selected();
+}
+
+void TVL_ListViewScrollBox::SetSelected(int index, bool on) {
+  TVLNodeIconView* view = Items(index);
+  if (view->Selected() == on) return;
+  view->SetSelected(on);
+}
+
+void TVL_ListViewScrollBox::SetFocusMark(int index, bool on) {
+  Items(index)->SetFocusMark(on);
+}
+
+void TVL_ListViewScrollBox::ShowCurrent(int index) {
+  TVLNodeIconView* view = Items(index);
+  ensureWidgetVisible(view, 0, 0);
+  if (parentWidget() == nullptr || parentWidget()->isVisible()) setFocus(Qt::OtherFocusReason);
+}
+
+void TVL_ListViewScrollBox::SelectionChanged() {
+  if (OnSelectionChanged) OnSelectionChanged();
+  canvas_->update();
+}
+
+void TVL_ListViewScrollBox::AutoPreview() {
+  if (AutoPreviewEnabled && OnAutoPreview) OnAutoPreview();
+}
+
+void TVL_ListViewScrollBox::keyPressEvent(QKeyEvent* event) {
+  bool activate = false;
+  if (!Selection.KeyPressed(event->key(), event->modifiers(), activate)) {
+    QScrollArea::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (activate && OnActivate) {
+    if (TVLNodeIconView* view = CurrentItem()) OnActivate(*view);
+  }
+}
+
+void TVL_ListViewScrollBox::keyReleaseEvent(QKeyEvent* event) {
+  Selection.KeyReleased(event->key());
+  QScrollArea::keyReleaseEvent(event);
+}
+
+void TVL_ListViewScrollBox::RepaintSelected() {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Selected()) Items(i)->update();
+}
+
+void TVL_ListViewScrollBox::focusInEvent(QFocusEvent* event) {
+  if (Selection.CurrentIndex == -1 && Count() > 0) {
+    Selection.SelectItem(0, true, Qt::NoModifier, true);
+  } else {
+    RepaintSelected();
+  }
+  QScrollArea::focusInEvent(event);
+}
+
+void TVL_ListViewScrollBox::focusOutEvent(QFocusEvent* event) {
+  RepaintSelected();
+  QScrollArea::focusOutEvent(event);
+}
+
+void TVL_ListViewScrollBox::mousePressEvent(QMouseEvent* event) {
+  // A click on the empty area clears the selection.
+  Selection.ClearSelection();
+  QScrollArea::mousePressEvent(event);
+}

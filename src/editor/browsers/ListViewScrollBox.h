@@ -1,0 +1,75 @@
+#pragma once
+// TVL_ListViewScrollBox: a scrolling list of icon views with a current item, a multi-selection made
+// with the mouse, Ctrl and Shift, keyboard steps and deletion of the selected items. The rules live
+// in TListSelection; this widget holds the items' canvas, passes mouse and keys to the rules and
+// paints. Subclasses own the items (TVL_BrowseViewScrollBox) and lay them out.
+
+#include <QScrollArea>
+#include <functional>
+
+#include "editor/browsers/ListSelection.h"
+
+class TVLNodeIconView;
+
+class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
+ public:
+  explicit TVL_ListViewScrollBox(QWidget* parent = nullptr);
+
+  virtual TVLNodeIconView* Items(int index) const = 0;
+  int Count() const override = 0;
+  virtual void ResetSelectionState() { Selection.ResetSelectionState(); }
+  bool DeleteItem(int /*index*/, bool /*alsoSourceFile*/) override { return false; }
+  // The slide strip answers true: its captions carry the position.
+  virtual bool IsProjectList() const { return false; }
+
+  // The widget the items are children of (scrolled by the area).
+  QWidget* Canvas() const { return canvas_; }
+
+  void SelectItem(int index, bool clearOthers, Qt::KeyboardModifiers shift, bool autoPreview) {
+    Selection.SelectItem(index, clearOthers, shift, autoPreview);
+  }
+  void ClearSelection() { Selection.ClearSelection(); }
+  void SelectAll() { Selection.SelectAll(); }
+  void SelectNext() { Selection.SelectNext(); }
+  void SelectPrevious() { Selection.SelectPrevious(); }
+  bool DeleteSelected(bool alsoSourceFile) { return Selection.DeleteSelected(alsoSourceFile); }
+  void DeleteAll() { Selection.DeleteAll(); }
+  int CurrentIndex() const { return Selection.CurrentIndex; }
+  TVLNodeIconView* CurrentItem() const;
+  // Its index; 0 when it is not in the list.
+  int IndexOfView(const TVLNodeIconView* view) const;
+  // The next / previous item from start whose node kind (0..15) is in the kinds mask; -1 when none.
+  int NextIndexOfKinds(int start, unsigned kinds) const;
+  int PrevIndexOfKinds(int start, unsigned kinds) const;
+
+  // An item reports a mouse press (icon views call this).
+  void ItemPressed(TVLNodeIconView& view, Qt::MouseButton button, Qt::KeyboardModifiers shift);
+
+  // TSelectableList
+  bool IsSelected(int index) const override;
+  void SetSelected(int index, bool on) override;
+  void SetFocusMark(int index, bool on) override;
+  void ShowCurrent(int index) override;
+  void SelectionChanged() override;
+  void AutoPreview() override;
+
+  TListSelection Selection{*this};
+  // Set by the main window: its commands' state update, and the auto-preview of the selected item
+  // (called only when the preference asks for it).
+  std::function<void()> OnSelectionChanged;
+  std::function<void()> OnAutoPreview;
+  bool AutoPreviewEnabled = false;
+  // Runs the current item's double-click event on Enter.
+  std::function<void(TVLNodeIconView&)> OnActivate;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void RepaintSelected();
+
+ private:
+  QWidget* canvas_;
+};

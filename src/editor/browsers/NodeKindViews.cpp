@@ -1,0 +1,64 @@
+#include "editor/browsers/NodeKindViews.h"
+
+#include "editor/browsers/IconArtwork.h"
+#include "editor/browsers/ThumbnailMaker.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/Bitmap32.h"
+
+using namespace vl::browsers;
+
+int TMenuNodeIconView::BuiltInThumbnailIndex() const {
+  return kThumbMenu;
+}
+
+void TSlideNodeIconView::ViewNode() {
+  if (NodeViewActions().ViewCurrent) NodeViewActions().ViewCurrent(*this);
+}
+
+bool TSlideNodeIconView::EditNode() {
+  if (NodeViewActions().EditSlide && NodeViewActions().EditSlide(*NodeData())) NotifyChanged();
+  return true;
+}
+
+int TSlideNodeIconView::BuiltInThumbnailIndex() const {
+  return kThumbSlide;
+}
+
+void TAudioNodeIconView::ViewNode() {
+  if (NodeViewActions().PlayAudio) NodeViewActions().PlayAudio(*NodeData());
+}
+
+int TAudioNodeIconView::BuiltInThumbnailIndex() const {
+  std::string path = GetMediaFilePath();
+  const std::size_t dot = path.find_last_of('.');
+  std::string ext = dot == std::string::npos ? std::string() : path.substr(dot);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (ext == ".mid") return kThumbMidi;
+  if (ext == ".mp3") return kThumbMp3;
+  return kThumbWave;
+}
+
+void TFrameNodeIconView::ViewNode() {
+  if (NodeViewActions().ViewCurrent) NodeViewActions().ViewCurrent(*this);
+}
+
+bool TFrameNodeIconView::EditNode() {
+  if (NodeViewActions().EditFrame && NodeViewActions().EditFrame(*NodeData())) {
+    if (auto* frame = dynamic_cast<TFrameNodeData*>(NodeData())) SetCaption(frame->GetSignatureFromCaption());
+    UpdateThumbnail();
+  }
+  return true;
+}
+
+void TFrameNodeIconView::UpdateThumbnail() {
+  auto* frame = dynamic_cast<TFrameNodeData*>(NodeData());
+  if (frame == nullptr || !Thumbnails().RealGraphicsInFrames || frame->Objects().HasNodeLinks()) return;
+  const std::unique_ptr<TInBitmap> rendered = frame->RenderToBitmap(false, nullptr);
+  if (rendered) SetThumbnail(TGfxMachine::InBitmapToBitmap(*rendered));
+}
+
+int TFrameNodeIconView::BuiltInThumbnailIndex() const {
+  return kThumbFrame;
+}

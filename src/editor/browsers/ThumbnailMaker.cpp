@@ -1,0 +1,84 @@
+#include "editor/browsers/ThumbnailMaker.h"
+
+#include <chrono>
+
+#include "editor/base/Config_VL.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+
+namespace vl::browsers {
+
+namespace {
+
+std::string UpperExtension(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext;
+}
+
+ThumbnailSettings DefaultSettings() {
+  ThumbnailSettings settings;
+  settings.ClockMs = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  settings.Make = MakeThumbnail;
+  return settings;
+}
+
+}  // namespace
+
+MadeThumbnail MakeThumbnail(const std::string& path, QSize view) {
+  TGfxMachine& machine = GfxMachine();
+  {
+    // The thumbnail switch is on for this load only.
+    machine.ThumbnailMode = true;
+    struct Off {
+      TGfxMachine& m;
+      ~Off() { m.ThumbnailMode = false; }
+    } off{machine};
+    machine.LoadFromFile(path);
+  }
+  MadeThumbnail made;
+  const std::string ext = UpperExtension(path);
+  // A failed load makes the error picture current through SetCurrent, which forgets the file name; a
+  // decoded picture keeps it (GIFs aside, which are always taken like bitmaps).
+  const bool failed = machine.Current == nullptr || machine.Current->Empty() ||
+                      (machine.SourceFileName.empty() && ext != ".GIF");
+  if (failed) {
+    if (machine.Current == nullptr || machine.Current->Empty())
+      machine.SetCurrent(TGfxMachine::LoadErrorPicture("The picture is empty"));
+    made.Failed = true;
+    made.Picture = machine.CurrentAsBitmap();
+    return made;
+  }
+  const QSize picture(machine.Current->Width(), machine.Current->Height());
+  const bool jpeg = (ext == ".JPG" || ext == ".JPEG") && machine.JpegWidth > 0 && machine.JpegHeight > 0;
+  const QSize full = jpeg ? QSize(machine.JpegWidth, machine.JpegHeight) : picture;
+  const ThumbnailFit fit = FitThumbnail(picture, full, view);
+  made.Scaled = fit.Scaled;
+  // The fitted size keeps the aspect already; the machine's own aspect rule would never enlarge,
+  // and a picture just over the frame is fitted up to the whole view.
+  if (fit.Size != picture) machine.Resize(fit.Size.width(), fit.Size.height(), false);
+  made.Picture = machine.CurrentAsBitmap();
+  return made;
+}
+
+std::string ThumbnailSettings::EffectiveCacheFolder() const {
+  return CacheFolder.empty() ? PrjConfig().ThumbnailFolder() : CacheFolder;
+}
+
+ThumbnailSettings& Thumbnails() {
+  static ThumbnailSettings settings = DefaultSettings();
+  return settings;
+}
+
+void ResetThumbnailSettings() {
+  Thumbnails() = DefaultSettings();
+}
+
+}  // namespace vl::browsers

@@ -1,0 +1,52 @@
+#pragma once
+// Makes one picture file's thumbnail through the image machine's thumbnail mode (JPEG files are
+// decoded at a reduced scale), and holds the few settings that every icon view shares: the cache
+// folder, the clock that decides whether a thumbnail was slow enough to cache, the look, and the
+// decoder itself. The main window sets them from the preferences; tests replace the clock and wrap
+// the decoder.
+
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "editor/browsers/IconGeometry.h"
+
+namespace vl::browsers {
+
+struct MadeThumbnail {
+  QImage Picture;
+  bool Scaled = true;
+  // The picture could not be decoded: Picture shows the reason (never cached).
+  bool Failed = false;
+};
+
+// Decodes the file in thumbnail mode and sizes the picture for a view of view size (FitThumbnail). An
+// undecodable file gives the image machine's error picture with Failed set; nothing raises for it.
+MadeThumbnail MakeThumbnail(const std::string& path, QSize view);
+
+struct ThumbnailSettings {
+  // The cache folder; empty: the configured one (Config.dat's runtime data and thumbnail folders).
+  std::string CacheFolder;
+  // Thumbnails that took longer than this are cached.
+  std::int64_t CacheAboveMs = 30;
+  // Milliseconds on a steady clock.
+  std::function<std::int64_t()> ClockMs;
+  // The decoder (MakeThumbnail).
+  std::function<MadeThumbnail(const std::string& path, QSize view)> Make;
+  // The size of new views (clamped by ClampedThumbnailSize).
+  QSize ViewSize{160, 120};
+  IconStyle Style = IconStyle::Flat;
+  // Frame views render their objects when no object shows another node.
+  bool RealGraphicsInFrames = false;
+
+  std::string EffectiveCacheFolder() const;
+};
+
+// The settings every icon view reads; defaults until the main window or a test changes them.
+ThumbnailSettings& Thumbnails();
+// Back to the defaults.
+void ResetThumbnailSettings();
+
+}  // namespace vl::browsers

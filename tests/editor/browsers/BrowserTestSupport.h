@@ -1,0 +1,35 @@
+#pragma once
+// What the browser tests share: picture files written into a folder, a virtual clock that the
+// thumbnail decoder advances, and a decoder wrapper that counts decodes.
+
+#include <QSize>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "editor/browsers/ThumbnailMaker.h"
+
+namespace vl::test {
+
+// A w x h BMP / JPEG of one colour.
+void WriteBmp(const std::filesystem::path& path, int width, int height, std::uint32_t argb = 0xFF336699u);
+void WriteJpeg(const std::filesystem::path& path, int width, int height, std::uint32_t argb = 0xFF336699u);
+// Sets a file's modification time to now + offset seconds.
+void SetMtime(const std::filesystem::path& path, int offsetSeconds);
+
+// Installs thumbnail settings for a test: the cache folder in the sandbox, a clock that only moves
+// when a decode runs (by DecodeMs), and a decode counter. Restores the defaults when it ends.
+class ThumbnailRig {
+ public:
+  ThumbnailRig();
+  ~ThumbnailRig();
+  ThumbnailRig(const ThumbnailRig&) = delete;
+  ThumbnailRig& operator=(const ThumbnailRig&) = delete;
+
+  std::string CacheFolder;
+  std::int64_t Now = 1000;
+  std::int64_t DecodeMs = 0;
+  int Decodes = 0;
+};
+
+}  // namespace vl::test

@@ -1,0 +1,135 @@
+// The thumbnail cache: its file names, what gets cached, and when a cached picture is used.
+#include "editor/browsers/ThumbnailCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <QString>
+
+#include "BrowserTestSupport.h"
+#include "TestEnvironment.h"
+#include "editor/browsers/ImageNodeView.h"
+#include "editor/browsers/NodeIconViewFactory.h"
+#include "model/GlobalDefaults_Prj.h"
+#include "model/NodeData_Prj.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vl::browsers::CacheFileName;
+using vl::browsers::FileStamp;
+
+TEST(ThumbnailCacheName, Table) {
+  const TDateTime noon = 45000.5;  // 2023-03-15 12:00:00
+  struct Case {
+    std::string path;
+    FileStamp stamp;
+    std::string name;
+  } cases[] = {
+      {"/pics/a.b.jpg", {1234, noon}, "+pics+a'b'jpg12342023 03 15 12 00 00.VLT"},
+      {"C:\\Pics\\a.b.jpg", {1234, noon}, "C-+Pics+a'b'jpg12342023 03 15 12 00 00.VLT"},
+      {"/x/y.png", {0, 0}, "+x+y'png01899 12 30 00 00 00.VLT"},
+      // A time a hair before midnight rounds to the next day, not to 24:00:00.
+      {"/x/y.png", {7, 45000.9999999}, "+x+y'png72023 03 16 00 00 00.VLT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CacheFileName(c.path, c.stamp), c.name) << c.path;
+}
+
+TEST(ThumbnailCacheName, LongPathsGetAHashAndStayDistinct) {
+  const std::string folder = "/" + std::string(300, 'd') + "/";
+  const FileStamp stamp{99, 45000.5};
+  const std::string a = CacheFileName(folder + "a.jpg", stamp);
+  const std::string b = CacheFileName(folder + "b.jpg", stamp);
+  EXPECT_LE(a.size(), 255u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.substr(0, 5), "+dddd");
+  EXPECT_EQ(a.substr(a.size() - 25), "992023 03 15 12 00 00.VLT");
+  // A multi-byte character is never cut in half.
+  std::string accents = "/d";
+  for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+  const std::string name = CacheFileName(accents, stamp);
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_EQ(QString::fromUtf8(name.c_str()).toUtf8().toStdString(), name);
+}
+
+std::unique_ptr<TVLNodeIconView> ViewOf(const fs::path& path) {
+  std::unique_ptr<TVLNodeData> node =
+      TVLNodeData::ProduceNodeData(path.string(), TDefaultPrjProperties::GetInstance(), nullptr);
+  return std::unique_ptr<TVLNodeIconView>(CreateNodeIconView(node.release(), nullptr, true));
+}
+
+std::string CachePathOf(const vl::test::ThumbnailRig& rig, const fs::path& source) {
+  return vl::browsers::TThumbnailCache(rig.CacheFolder)
+      .PathOf(source.string(), vl::browsers::ReadFileStamp(source.string()));
+}
+
+TEST(ThumbnailCache, OnlyLoadsSlowerThan30MsAreCached) {
+  for (int ms : {30, 31}) {
+    vl::test::ThumbnailRig rig;
+    const fs::path picture = vl::test::MakeTempDir("pics") / "big.bmp";
+    vl::test::WriteBmp(picture, 640, 480);
+    rig.DecodeMs = ms;
+    auto view = ViewOf(picture);
+    EXPECT_TRUE(view->LoadThumbnail());
+    EXPECT_TRUE(view->Scaled());
+    // The view was not made by the file finder: it reads the file's size and time itself.
+    EXPECT_EQ(fs::exists(CachePathOf(rig, picture)), ms == 31) << ms << " ms";
+  }
+}
+
+TEST(ThumbnailCache, PicturesAtTheirOwnSizeAreNeverCached) {
+  vl::test::ThumbnailRig rig;
+  const fs::path picture = vl::test::MakeTempDir("pics") / "small.bmp";
+  vl::test::WriteBmp(picture, 156, 116);
+  rig.DecodeMs = 500;
+  auto view = ViewOf(picture);
+  view->LoadThumbnail();
+  EXPECT_FALSE(view->Scaled());
+  EXPECT_FALSE(fs::exists(CachePathOf(rig, picture)));
+}
+
+TEST(ThumbnailCache, ASameSizeSourceOlderThanTheCacheShowsTheCachedPicture) {
+  vl::test::ThumbnailRig rig;
+  rig.DecodeMs = 50;
+  const fs::path picture = vl::test::MakeTempDir("pics") / "a.bmp";
+  vl::test::WriteBmp(picture, 640, 480, 0xFFFF0000u);
+  vl::test::SetMtime(picture, -100);
+  auto first = ViewOf(picture);
+  first->LoadThumbnail();
+  ASSERT_TRUE(fs::exists(CachePathOf(rig, picture)));
+
+  // Garbage of the same size with the same (older) time: the name and the stamp still match.
+  const auto size = fs::file_size(picture);
+  vl::test::WriteFileBytes(picture, std::string(size, 'x'));
+  vl::test::SetMtime(picture, -100);
+  auto second = ViewOf(picture);
+  EXPECT_FALSE(second->LoadThumbnail());  // from the cache
+  EXPECT_EQ(rig.Decodes, 1);
+  EXPECT_EQ(second->Thumbnail().size(), first->Thumbnail().size());
+  EXPECT_EQ(second->Thumbnail().pixelColor(10, 10), QColor(255, 0, 0));
+}
+
+TEST(ThumbnailCache, AStaleCacheFileIsRebuilt) {
+  vl::test::ThumbnailRig rig;
+  rig.DecodeMs = 50;
+  const fs::path picture = vl::test::MakeTempDir("pics") / "a.bmp";
+  vl::test::WriteBmp(picture, 640, 480, 0xFF00FF00u);
+  vl::test::SetMtime(picture, -50);
+  auto first = ViewOf(picture);
+  first->LoadThumbnail();
+  const std::string cached = CachePathOf(rig, picture);
+  ASSERT_TRUE(fs::exists(cached));
+  // The cache file is older than its source (the source was replaced within the same second).
+  vl::test::SetMtime(cached, -200);
+  vl::test::WriteBmp(picture, 640, 480, 0xFF0000FFu);
+  vl::test::SetMtime(picture, -50);
+  auto second = ViewOf(picture);
+  EXPECT_TRUE(second->LoadThumbnail());
+  EXPECT_EQ(rig.Decodes, 2);
+  EXPECT_EQ(second->Thumbnail().pixelColor(10, 10), QColor(0, 0, 255));
+  EXPECT_GE(fs::last_write_time(cached), fs::last_write_time(picture));
+}
+
+}  // namespace
