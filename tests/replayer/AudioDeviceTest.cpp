@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -91,6 +93,26 @@ TEST(AudioDevice, NarrationDucksTheMusicAndItRampsBack) {
   size_t backWindows = 0;
   while (i < levels.size() && levels[i] > full * 0.9) ++i, ++backWindows;
   EXPECT_GT(backWindows, 15u);
+}
+
+// Opening the sound device leaves SIGINT and SIGTERM to the program: SDL would otherwise turn them
+// into a quit event that nothing reads, and the program could not be stopped.
+TEST(AudioDevice, OpeningTheDeviceLeavesTheStopSignalsAlone) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TDSAudioPlayer owner;
+  TAudioChannel main(owner);
+  TAudioChannel second(owner);
+  TShowAudio::Services services = TShowAudio::SystemServices();
+  services.ShowError = [](const std::string& text) { ADD_FAILURE() << text; };
+  TShowAudio audio(owner, main, second, {false, 30, 0}, services);
+  audio.InitAudio("Start");
+  ASSERT_FALSE(owner.Disabled);
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
 }
 
 }  // namespace
