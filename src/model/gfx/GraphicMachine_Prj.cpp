@@ -321,15 +321,23 @@ QImage TGfxMachine::CurrentAsBitmap() const {
 
 // -------------------------------------------------------------------------------------------- loading
 
+void TGfxMachine::FailLoad(const std::string& reason) {
+  LoadFailed = true;
+  LoadError = reason;
+  SetCurrent(LoadErrorPicture(reason));
+}
+
 void TGfxMachine::LoadFromFile(const std::string& fileName) {
   JpegQualityKnown = false;
   ResetImage();
+  LoadFailed = false;
+  LoadError.clear();
   SourceFileName = fileName;
   const std::string ext = UpperExtension(fileName);
 
   std::error_code error;
   if (!std::filesystem::exists(fileName, error)) {
-    SetCurrent(LoadErrorPicture("File \"" + NameWithoutFolder(fileName) + "\" does not exist"));
+    FailLoad("File \"" + NameWithoutFolder(fileName) + "\" does not exist");
     return;
   }
 
@@ -339,9 +347,9 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
       vl::Bitmap32 picture = DecodeWithFreeImageIsolated(ReadPictureBytes(fileName), fileName);
       SetCurrent(Owned(std::move(picture)));
     } catch (const Exception& e) {
-      SetCurrent(LoadErrorPicture(e.Message()));
+      FailLoad(e.Message());
     } catch (const std::exception& e) {
-      SetCurrent(LoadErrorPicture(std::string("Reader failure (4). ") + e.what()));
+      FailLoad(std::string("Reader failure (4). ") + e.what());
     }
     return;
   }
@@ -350,7 +358,7 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
     try {
       LoadJpegThumbnail(ReadPictureBytes(fileName), fileName);
     } catch (const std::exception& e) {
-      SetCurrent(LoadErrorPicture(std::string("Reader failure (1). ") + e.what()));
+      FailLoad(std::string("Reader failure (1). ") + e.what());
     }
     return;
   }
@@ -361,10 +369,10 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
       try {
         Current = Owned(DecodeLegacyIsolated(bytes, ext, fileName));
       } catch (const std::exception& e) {
-        SetCurrent(LoadErrorPicture(std::string("Reader failure. ") + e.what()));
+        FailLoad(std::string("Reader failure. ") + e.what());
       }
     } catch (const std::exception& e) {
-      SetCurrent(LoadErrorPicture(std::string("Reader failure (2). ") + e.what()));
+      FailLoad(std::string("Reader failure (2). ") + e.what());
     }
     return;
   }
@@ -382,7 +390,7 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
     }
     Current = Owned(DecodePicture(bytes, fileName));
   } catch (const std::exception& e) {
-    SetCurrent(LoadErrorPicture(std::string("Reader failure (3). ") + e.what()));
+    FailLoad(std::string("Reader failure (3). ") + e.what());
   }
 }
 
@@ -430,10 +438,10 @@ std::unique_ptr<TInBitmap> TGfxMachine::StampedCopy(bool skipOverlays) const {
 void TGfxMachine::SaveToFile(const std::string& fileName, bool skipOverlays, int quality) {
   if (quality == -1) quality = JpegQualityKnown ? JpegQuality : 70;
   const std::string ext = UpperExtension(fileName);
-  if (ext == ".GIF") {
-    vl::ShowMessage(vl::MsgKind::Information, "Vellumark cannot save files in the .GIF format.", vl::mbOK);
-    return;
-  }
+  // Nothing is written; the caller must not go on as if the file were saved.
+  if (ext == ".GIF")
+    throw Exception("Could not save image \"" + fileName +
+                    "\". Vellumark cannot save files in the .GIF format.");
   const std::unique_ptr<TInBitmap> copy = StampedCopy(skipOverlays);
   std::string bytes;
   if (ext == ".BMP") {
@@ -510,30 +518,6 @@ std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
 
 std::unique_ptr<TInBitmap> TGfxMachine::LoadErrorPicture(const std::string& reason) {
   return TextPicture("Load error. (" + reason + ")");
-}
-
-void TGfxMachine::ApplyOverlays(vl::Bitmap32& bitmap) const {
-  if (!Logo || Logo->Empty()) return;
-  const int lw = Logo->Width(), lh = Logo->Height();
-  const int x = LogoAlignment == 0   ? LogoLeftMargin
-                : LogoAlignment == 1 ? CenterOffset(lw, bitmap.Width())
-                                     : bitmap.Width() - lw - LogoRightMargin;
-  const int y = LogoPlace == 0   ? LogoTopMargin
-                : LogoPlace == 1 ? CenterOffset(lh, bitmap.Height())
-                                 : bitmap.Height() - lh - LogoBottomMargin;
-  // Transparency is a percentage of see-through: 0 opaque, 100 invisible.
-  const int alpha = 256 - std::clamp(static_cast<int>(LogoTransp), 0, 100) * 256 / 100;
-  vl::Bitmap32 logo(*Logo);
-  if (LogoMask && !LogoMask->Empty()) {
-    const vl::Bitmap32 mask = vl::Resized(*LogoMask, lw, lh, vl::ResampleFilter::Linear);
-    for (int j = 0; j < lh; ++j)
-      for (int i = 0; i < lw; ++i) {
-        const vl::Color32 m = mask.Pixel(i, j);
-        const int intensity = (vl::RedOf(m) * 61 + vl::GreenOf(m) * 174 + vl::BlueOf(m) * 21) >> 8;
-        logo.SetPixel(i, j, (logo.Pixel(i, j) & 0x00FFFFFFu) | (static_cast<vl::Color32>(intensity) << 24));
-      }
-  }
-  vl::BlendRect(bitmap, x, y, logo, logo.BoundsRect(), alpha, LogoMask != nullptr);
 }
 
 // --------------------------------------------------------------------------- whole-picture operations

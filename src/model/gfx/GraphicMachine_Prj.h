@@ -40,7 +40,8 @@ class TGfxMachine {
   // The size of the JPEG loaded in thumbnail mode (0 x 0 when its header could not be read).
   std::uint16_t JpegWidth = 0;
   std::uint16_t JpegHeight = 0;
-  // The logo that ApplyOverlays stamps, set by publishing; its mask (intensity = opacity) and
+  // The logo that saves stamp (through TVLMisc::StampLogo) unless told to skip it; set by publishing
+  // for the length of a run and cleared when the run ends. Its mask (intensity = opacity) and
   // transparency in percent.
   std::unique_ptr<TInBitmap> Logo;
   std::unique_ptr<TInBitmap> LogoMask;
@@ -67,10 +68,16 @@ class TGfxMachine {
   void CopyCurrentTo(QImage& bitmap) const;
   QImage CurrentAsBitmap() const;
 
+  // Whether the last LoadFromFile failed, and why. The current picture is then the error picture,
+  // which still serves displays; callers that must not use it (publishing, saving) check this.
+  bool LoadFailed = false;
+  std::string LoadError;
+
   // --- Loading and saving
   void LoadFromFile(const std::string& fileName);
   // Quality -1 means the loaded file's quality when known, else 70. Raises Exception
-  // "Could not save image \"<name>\"." when the encoder fails; the old file is then untouched.
+  // "Could not save image \"<name>\"." when the encoder fails or refuses the format (GIF, followed by
+  // the reason); the old file is then untouched. The logo is stamped unless skipOverlays.
   void SaveToFile(const std::string& fileName, bool skipOverlays, int quality);
   // Kind 0 writes baseName + ".BMP", kind 2 baseName + ".JPG" at no higher quality than a known
   // source quality; fileName is the written file, empty when nothing was written. Kind 1 raises
@@ -87,8 +94,6 @@ class TGfxMachine {
   // word-wrapped from its top-left corner, black on white.
   static std::unique_ptr<TInBitmap> TextPicture(const std::string& text);
   static std::unique_ptr<TInBitmap> LoadErrorPicture(const std::string& reason);
-  // Stamps the logo onto the bitmap; nothing without a logo.
-  void ApplyOverlays(vl::Bitmap32& bitmap) const;
 
   // --- Whole-picture operations on the current picture (each clears SourceFileName)
   void Resize(int width, int height, bool keepAspect);
@@ -137,6 +142,8 @@ class TGfxMachine {
   static int JpegQualityFlag(int quality);
 
  private:
+  // Records a failed load and makes the error picture showing the reason current.
+  void FailLoad(const std::string& reason);
   void LoadJpegThumbnail(const std::string& bytes, const std::string& fileName);
   std::unique_ptr<TInBitmap> StampedCopy(bool skipOverlays) const;
 };

@@ -214,14 +214,19 @@ TEST_F(GraphicMachineTest, SaveQualityFollowsTheSourceAndTheThresholds) {
   EXPECT_EQ(written, "");
 }
 
-TEST_F(GraphicMachineTest, GifIsNotWrittenButAnnounced) {
+TEST_F(GraphicMachineTest, GifIsNotWrittenAndTheCallerIsTold) {
   vl::test::ScopedScriptedDialogs dialogs;
-  dialogs->AnswerMessage(vl::ModalResult::OK);
+  Write("x.gif", "old");
   machine_.SetCurrentCopy(Checker());
-  machine_.SaveToFile(Path("x.gif"), true, -1);
-  EXPECT_FALSE(std::filesystem::exists(Path("x.gif")));
-  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
-  EXPECT_EQ(dialogs->MessageTexts()[0], "Vellumark cannot save files in the .GIF format.");
+  try {
+    machine_.SaveToFile(Path("x.gif"), true, -1);
+    FAIL() << "a refused format must not pass for a saved file";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Could not save image \"" + Path("x.gif") +
+                                         "\". Vellumark cannot save files in the .GIF format.");
+  }
+  EXPECT_EQ(Read("x.gif"), "old");
+  EXPECT_TRUE(dialogs->MessageTexts().empty()) << "the caller reports it";
 }
 
 TEST_F(GraphicMachineTest, FailedSaveRaisesAndKeepsTheOldFile) {
