@@ -3,7 +3,9 @@
 // the rest (HTML pages take the project's navigator and alternate-text settings; JPEG at quality 90, true
 // colour, replayer included for purposes 0 and 1, autorun file for purpose 1; purpose 4 as the editor's
 // preview). --single-file packs purposes 0 and 1 into one executable named after NAME. Progress goes to the
-// terminal; the destination is created when missing. Exit 0, or 1 with the message.
+// terminal; the destination is created when missing. Exit 0, or 1 with the message; a show whose
+// pictures could not all be found or read is written with error pictures in their place, named, and
+// exits 1 too.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
@@ -205,6 +207,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", dest.c_str());
       else
         std::printf("%s %s\n", visitor->RunProgram.c_str(), visitor->RunParameters.c_str());
+      const std::size_t unread = visitor->UnreadPictures.Entries().size();
+      if (unread > 0)
+        status = Fail(std::to_string(unread) + (unread == 1 ? " picture" : " pictures") +
+                      " could not be found or read");
     } else {
       status = Fail(TPrjVisitorOutput::AbortedText);
     }

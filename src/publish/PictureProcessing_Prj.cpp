@@ -13,6 +13,8 @@
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
 #include "pool/kestroStrings.h"
+#include "publish/RunSources_Prj.h"
+#include "publish/UnreadPictures_Prj.h"
 
 namespace {
 
@@ -113,6 +115,7 @@ TOutputPictures::TOutputPictures(TGfxMachine& machine) : machine_(machine) {}
 
 TOutputPictures::~TOutputPictures() {
   ClearPalette();
+  ClearLogo();
 }
 
 void TOutputPictures::ProcessPicture(const TVLNodeData* node) {
@@ -149,6 +152,8 @@ void TOutputPictures::CropToAspectSides(int sideX, int sideY) {
 std::string TOutputPictures::SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name,
                                                  int qualityFloor, bool skipLogo, int colourDepth,
                                                  int format) {
+  if (Sources != nullptr && (format == 0 || format == 2))
+    Sources->CheckTarget(DestFolder + "/" + name + (format == 0 ? ".BMP" : ".JPG"));
   machine_.SetCurrentCopy(bitmap);
   // Only the palette kinds reduce colours; without one (previews) 256 colours mean true colour.
   const bool reduce = colourDepth == 0 && reduction_ >= 0 && reduction_ <= 2;
@@ -169,6 +174,7 @@ std::string TOutputPictures::OutputPictureFile(const std::string& source, const 
                                                bool skipLogo, int colourDepth, int format) {
   if (Purpose == PurposePreview && IsBmpOrJpeg(LowerExtensionOf(source))) return source;
   machine_.LoadFromFile(source);
+  if (Unread != nullptr) Unread->AddFailedLoad(machine_, source);
   VL_ASSERT(machine_.Current != nullptr, "The image machine has no current picture");
   const TInBitmap loaded(*machine_.Current);
   return SaveProcessedBitmap(loaded, name, JpegQuality, skipLogo, colourDepth, format);
@@ -177,9 +183,11 @@ std::string TOutputPictures::OutputPictureFile(const std::string& source, const 
 std::string TOutputPictures::CopyUnchangedPicture(const std::string& source, const std::string& name) {
   const std::string ext = LowerExtensionOf(source);
   VL_ASSERT(IsBmpOrJpeg(ext), "Only BMP and JPEG files are copied unchanged");
+  const std::string target = DestFolder + "/" + name + ext;
+  if (Sources != nullptr) Sources->CheckTarget(target);
   machine_.SourceFileName = source;
   std::string copy;
-  machine_.CopyOriginalFile(DestFolder + "/" + name + ext, copy);
+  machine_.CopyOriginalFile(target, copy);
   return copy;
 }
 
@@ -189,6 +197,7 @@ void TOutputPictures::OutputImageNode(TImageNodeData& node, const std::string& o
   std::replace(media.begin(), media.end(), '\\', '/');
   if (media.find('/') == std::string::npos && !projectFolder.empty()) media = projectFolder + "/" + media;
   machine_.LoadFromFile(media);
+  if (Unread != nullptr) Unread->AddFailedLoad(machine_, media);
   ProcessPicture(&node);
   VL_ASSERT(machine_.Current != nullptr, "The image machine has no current picture");
   const TInBitmap processed(*machine_.Current);
@@ -305,13 +314,19 @@ bool TOutputPictures::ReplaceTextObject(TFrameNodeData& node, int objectIndex, c
 }
 
 void TOutputPictures::LoadLogoSettings(const TLogoSettings& logo) {
-  const auto load = [this, &logo](const std::string& file) -> std::unique_ptr<TInBitmap> {
+  ClearLogo();
+  const auto load = [this, &logo](const std::string& file, const char* what) -> std::unique_ptr<TInBitmap> {
     if (!logo.UseCustomLogo || file.empty()) return nullptr;
     machine_.LoadFromFile(file);
+    if (machine_.LoadFailed)
+      throw Exception(std::string("The ") + what + " \"" + file + "\" could not be loaded. " +
+                      machine_.LoadError);
     return machine_.ExtractCurrent();
   };
-  machine_.Logo = load(logo.LogoImageFileName);
-  machine_.LogoMask = load(logo.LogoMaskFileName);
+  std::unique_ptr<TInBitmap> image = load(logo.LogoImageFileName, "logo");
+  std::unique_ptr<TInBitmap> mask = load(logo.LogoMaskFileName, "logo mask");
+  machine_.Logo = std::move(image);
+  machine_.LogoMask = std::move(mask);
   machine_.LogoTransp = static_cast<std::int16_t>(std::clamp(logo.LogoTransp, 0, 100));
   machine_.LogoPlace = static_cast<std::uint8_t>(std::clamp(logo.LogoPlace, 0, 2));
   machine_.LogoAlignment = static_cast<std::uint8_t>(std::clamp(logo.LogoAlignment, 0, 2));
@@ -336,6 +351,7 @@ void TOutputPictures::ChoosePalette(int colourDepth, int colourReduction, const 
     int cell = 0;
     for (const std::string& file : paletteSources) {
       machine_.LoadFromFile(file);
+      if (Unread != nullptr) Unread->AddFailedLoad(machine_, file);
       if (machine_.Current != nullptr && !machine_.Current->Empty())
         vl::Resample(strip, vl::Rect::FromSize(cell * kCellWidth, 0, kCellWidth, kCellHeight),
                      *machine_.Current, machine_.Current->BoundsRect(), vl::ResampleFilter::Linear);
@@ -354,6 +370,18 @@ void TOutputPictures::ChoosePalette(int colourDepth, int colourReduction, const 
     palette_ = std::make_unique<vl::Palette>(userPalette->colorTable());
   }
   machine_.OutputPalette = palette_.get();
+}
+
+void TOutputPictures::ClearLogo() {
+  machine_.Logo.reset();
+  machine_.LogoMask.reset();
+  machine_.LogoTransp = 0;
+  machine_.LogoPlace = 0;
+  machine_.LogoAlignment = 0;
+  machine_.LogoTopMargin = 0;
+  machine_.LogoBottomMargin = 0;
+  machine_.LogoLeftMargin = 0;
+  machine_.LogoRightMargin = 0;
 }
 
 void TOutputPictures::ClearPalette() {

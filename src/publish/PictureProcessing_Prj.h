@@ -16,6 +16,8 @@
 #include "pool/Geometry.h"
 
 class TFrameNodeData;
+class TRunSources;
+class TUnreadPictureList;
 class TImageNodeData;
 class TVLNodeData;
 
@@ -79,7 +81,7 @@ class TOutputPictures {
   explicit TOutputPictures(TGfxMachine& machine);
   TOutputPictures(const TOutputPictures&) = delete;
   TOutputPictures& operator=(const TOutputPictures&) = delete;
-  // Leaves the machine without this run's palette.
+  // Leaves the machine without this run's palette and logo.
   ~TOutputPictures();
 
   TOutputPictureSettings Settings;
@@ -88,6 +90,10 @@ class TOutputPictures {
   std::uint8_t Format = 0;       // 0 BMP, 2 JPEG
   std::uint8_t ColourDepth = 2;  // 0: 256 colours; 2: true colour
   int JpegQuality = 70;
+  // The files the run reads (not owned; may stay null): no picture is written over one of them.
+  const TRunSources* Sources = nullptr;
+  // Where pictures the machine could not load are recorded (not owned; may stay null).
+  TUnreadPictureList* Unread = nullptr;
 
   // Crop, scale, fit and border on the machine's current picture; nothing for previews. The crop acts
   // only for image nodes (frame nodes included); a null node is no image node.
@@ -142,7 +148,11 @@ class TOutputPictures {
   bool ReplaceTextObject(TFrameNodeData& node, int objectIndex, const std::string& name, vl::Bitmap32* frame);
 
   // Loads the logo and its mask (when switched on and named) into the machine and copies the placement.
+  // A logo or mask that cannot be loaded raises Exception naming the file (and leaves no logo): it
+  // would be stamped onto every picture as the error picture.
   void LoadLogoSettings(const TLogoSettings& logo);
+  // Leaves the machine without a logo, so no later save stamps this run's.
+  void ClearLogo();
 
   // For 256-colour output (colour depth 0) chooses the run's palette and hands it to the machine:
   // reduction 1 builds one palette from the pictures (each stretched into a 160 x 100 cell; onPicture,

@@ -295,6 +295,7 @@ void TPrjVisitorOutputHTML::EndPage() {
   PrevLink = PageOf(name);
   document->BgColor = static_cast<std::uint32_t>(Project->Settings->ValueByName("FrameColor")->GetColor());
   const std::string fileName = DestFolder + "/" + PageOf(name);
+  RunSources().CheckTarget(fileName);
   vl::ReplaceFileAtomically(fileName, WithCrLfLines(document->Produce()));
   if (OutputStartPage().empty()) OutputStartPage() = fileName;
 }

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QImageReader>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "model/PrjDataSaved_Prj.h"
 #include "model/SlideNodes_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/kestroGfxUtils.h"
 #include "platform/picture/JpegCodec.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
@@ -175,12 +175,18 @@ int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const s
     return 1;
   const std::string ext = Lower(ExtensionOf(file));
   if (ext != ".jpg" && ext != ".jpeg") return 1;
-  const QSize size = QImageReader(QString::fromStdString(file)).size();
-  if (!size.isValid() || size.isEmpty()) return 1;
+  // The size the photo is seen at: the scaled decoder turns it by its orientation as well.
+  int width = 0, height = 0;
+  try {
+    GetJpegSize(file, width, height);
+  } catch (const std::exception&) {
+    return 1;
+  }
+  if (width <= 0 || height <= 0) return 1;
   const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
-  const vl::Point whole = ProcessedSize(size.width(), size.height(), settings, sideX, sideY);
+  const vl::Point whole = ProcessedSize(width, height, settings, sideX, sideY);
   for (int divisor : {8, 4, 2}) {
-    const int w = (size.width() + divisor - 1) / divisor, h = (size.height() + divisor - 1) / divisor;
+    const int w = (width + divisor - 1) / divisor, h = (height + divisor - 1) / divisor;
     // The steps must shrink from the decoded copy as they do from the whole picture.
     if (w < whole.X || h < whole.Y) continue;
     if (ProcessedSize(w, h, settings, sideX, sideY) == whole) return divisor;
@@ -271,6 +277,7 @@ bool TPrjVisitorOutput::Run(bool rangeOnly) {
   VL_ASSERT(IsSetUp, "The publishing visitor was not set up");
   VL_ASSERT(SourceProject != nullptr, "The publishing visitor has no project");
   FailureMessage.clear();
+  UnreadPictures.Clear();
   const std::string dest = DestFolder;
   const bool singleFile = SingleFile && (Purpose == PurposeDisk || Purpose == PurposeCD);
   try {
@@ -290,11 +297,17 @@ bool TPrjVisitorOutput::Run(bool rangeOnly) {
       throw;
     }
     DestFolder = dest;
-    if (Autorun) WriteAutorunInf(DestFolder, GetExeName());
+    if (Autorun) {
+      sources_.CheckTarget(DestFolder + "/AUTORUN.INF");
+      WriteAutorunInf(DestFolder, GetExeName());
+    }
     if (result && singleFile) {
+      sources_.CheckTarget(DestFolder + "/" + GetExeName());
       RunProgram = PackSingleFile(ExtractorStubPath(), SingleFileWorkFolder(), DestFolder, GetExeName());
       RunParameters.clear();
     }
+    if (result && !UnreadPictures.Empty() && Purpose != PurposePreview)
+      vl::ShowMessage(vl::MsgKind::Warning, UnreadPictures.NoticeText(), vl::mbOK);
     return result;
   } catch (const EAbort&) {
     Notice("SlideShowOutputAborted", AbortedText);
@@ -324,20 +337,47 @@ void TPrjVisitorOutput::BeginVisit() {
 void TPrjVisitorOutput::ReleaseRun() {
   Project = nullptr;
   copy_.reset();
-  if (pictures_) pictures_->ClearPalette();
+  recorder_.reset();
+  if (pictures_) {
+    pictures_->ClearPalette();
+    pictures_->ClearLogo();
+  }
   if (Progress) Progress->Finish();
+}
+
+void TPrjVisitorOutput::CollectSources() {
+  sources_.Clear();
+  sources_.Add(SourceProject->FileName);
+  for (int i = 0; i < SourceProject->GetCount(); ++i) {
+    const TVLNodeData* node = SourceProject->GetItem(i);
+    if (node == nullptr) continue;
+    sources_.Add(ResolveMedia(node->GetMediaFilePath()));
+    const auto* frame = dynamic_cast<const TFrameNodeData*>(node);
+    for (int k = 0; frame != nullptr && k < frame->GetObjectCount(); ++k)
+      if (const auto* image = dynamic_cast<const TVLImageObject*>(frame->GetObject(k))) {
+        sources_.Add(image->ResolvedFileName());
+        sources_.Add(ResolveMedia(image->GetNormPict_FileName()));
+      }
+  }
+  const TLogoSettings logo = LogoSettingsOf(*SourceProject);
+  sources_.Add(ResolveMedia(logo.LogoImageFileName));
+  sources_.Add(ResolveMedia(logo.LogoMaskFileName));
 }
 
 void TPrjVisitorOutput::StartRun() {
   TPrjVisitor::BeginVisit();
   OutputStartPage().clear();
   nodeNumber_ = 0;
+  CollectSources();
 
   // Element files.
-  if (IncludePlayer) CopyFileReplacing(ElementsFolder() + "/Start.exe", DestFolder + "/Start.exe");
+  const auto copyElement = [this](const std::string& name) {
+    sources_.CheckTarget(DestFolder + "/" + name);
+    CopyFileReplacing(ElementsFolder() + "/" + name, DestFolder + "/" + name);
+  };
+  if (IncludePlayer) copyElement("Start.exe");
   if (Purpose == PurposeHTML)
-    for (const char* name : {"None.GIF", "Menu.GIF", "Prev.GIF", "Next.GIF", "Exit.GIF"})
-      CopyFileReplacing(ElementsFolder() + "/" + name, DestFolder + "/" + name);
+    for (const char* name : {"None.GIF", "Menu.GIF", "Prev.GIF", "Next.GIF", "Exit.GIF"}) copyElement(name);
 
   // The working copy; the project being published is only read.
   copy_ = std::make_unique<TPrjDataSaved>();
@@ -356,6 +396,9 @@ void TPrjVisitorOutput::StartRun() {
   pictures_->Format = Format;
   pictures_->ColourDepth = ColourDepth;
   pictures_->JpegQuality = JpegQuality;
+  pictures_->Sources = &sources_;
+  pictures_->Unread = &UnreadPictures;
+  recorder_ = std::make_unique<TRecordingPictureSource>(UnreadPictures, GfxMachine());
   TLogoSettings logo = LogoSettingsOf(*copy_);
   // Logo files stored by bare name lie beside the project, like its media.
   logo.LogoImageFileName = ResolveMedia(logo.LogoImageFileName);
@@ -462,8 +505,10 @@ void TPrjVisitorOutput::EndVisit() {
     TPrjVisitorOutput& v;
     ~Cleanup() { v.ReleaseRun(); }
   } cleanup{*this};
-  if (Finished && Purpose != PurposeHTML && Purpose != PurposeGraphics)
+  if (Finished && Purpose != PurposeHTML && Purpose != PurposeGraphics) {
+    sources_.CheckTarget(DestFolder + "/" + ProjectFileName);
     copy_->SaveToIniFile(DestFolder + "/" + ProjectFileName);
+  }
 }
 
 void TPrjVisitorOutput::BeforeNode() {
@@ -566,6 +611,7 @@ std::string TPrjVisitorOutput::CopyMediaFile(const std::string& source, const st
     const std::string earlier = InstalledFiles.Find(source);
     if (!earlier.empty()) return earlier;
   }
+  sources_.CheckTarget(target);
   CopyFileReplacing(source, target);
   if (reuse) InstalledFiles.Add(source, target);
   return target;

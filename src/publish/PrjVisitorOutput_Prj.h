@@ -18,6 +18,8 @@
 #include "publish/OutputNaming_Prj.h"
 #include "publish/OutputProgress.h"
 #include "publish/PictureProcessing_Prj.h"
+#include "publish/RunSources_Prj.h"
+#include "publish/UnreadPictures_Prj.h"
 
 class TPrjData;
 class TPrjDataSaved;
@@ -58,7 +60,10 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   // Runs the walk (range: only RangeFirst..RangeLast, given as indexes of the source project) and
   // writes what follows it (autorun file, single executable). True when everything was written and
   // the user did not cancel. A failure is shown as FailedText and then raised as EAbort; an abort is
-  // shown as AbortedText and gives false.
+  // shown as AbortedText and gives false. A file the run reads is never written over: such an output
+  // fails the run, naming the file. Pictures that could not be found or read leave their slides with
+  // the error picture; a successful run names them in a warning at its end (not for previews) and
+  // leaves them in UnreadPictures.
   bool Run(bool rangeOnly);
   // The program the output starts: "Start.exe" or the single executable's name (after SingleFileName
   // when set, else after the project file or the destination).
@@ -116,6 +121,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   TInstalledFiles InstalledFiles;
   // The message of the last failed run ("" after success or abort).
   std::string FailureMessage;
+  // The pictures the last run could not find or read.
+  TUnreadPictureList UnreadPictures;
 
   // The settings a run reads from a project: its logo, and the picture settings the output wizard
   // keeps with the project (for callers without the wizard).
@@ -140,6 +147,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   virtual void AddSlideContent(TVLNodeData& node) {}
 
   TOutputPictures& Pictures() { return *pictures_; }
+  // The files this run reads, which it must never write over.
+  const TRunSources& RunSources() const { return sources_; }
   TOutputNaming& Naming() { return *naming_; }
 
   // TOutputNamingSource over the visited project.
@@ -151,6 +160,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
 
  private:
   void StartRun();
+  // Records every file the run reads, before anything is written.
+  void CollectSources();
   // Frees the working copy, forgets the palette and finishes the progress.
   void ReleaseRun();
   void ConvertNodesToFrames();
@@ -162,6 +173,9 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   std::unique_ptr<TPrjDataSaved> copy_;
   std::unique_ptr<TOutputPictures> pictures_;
   std::unique_ptr<TOutputNaming> naming_;
+  TRunSources sources_;
+  // Installed for the walk: records the pictures the slides could not load.
+  std::unique_ptr<TRecordingPictureSource> recorder_;
   bool rangeOnly_ = false;
   int nodeNumber_ = 0;
 };

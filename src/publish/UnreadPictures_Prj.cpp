@@ -1,0 +1,61 @@
+#include "publish/UnreadPictures_Prj.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "model/gfx/GraphicMachine_Prj.h"
+
+void TUnreadPictureList::Add(const std::string& file, const std::string& reason) {
+  const bool known = std::any_of(entries_.begin(), entries_.end(),
+                                 [&file](const TUnreadPicture& entry) { return entry.File == file; });
+  if (!known) entries_.push_back({file, reason});
+}
+
+void TUnreadPictureList::AddFailedLoad(const TGfxMachine& machine, const std::string& file) {
+  if (machine.LoadFailed) Add(file, machine.LoadError);
+}
+
+std::string TUnreadPictureList::NoticeText() const {
+  if (entries_.empty()) return {};
+  std::string text =
+      "These pictures could not be found or read; the slides that use them show an error picture in "
+      "their place:\r\n";
+  for (const TUnreadPicture& entry : entries_) text += "\r\n\"" + entry.File + "\": " + entry.Reason;
+  return text;
+}
+
+TRecordingPictureSource::TRecordingPictureSource(TUnreadPictureList& list, TGfxMachine& machine)
+    : list_(list), machine_(machine), inner_(vl::PictureSource()) {
+  previous_ = vl::InstallPictureSource(this);
+}
+
+TRecordingPictureSource::~TRecordingPictureSource() {
+  vl::InstallPictureSource(previous_);
+}
+
+vl::Bitmap32 TRecordingPictureSource::LoadPicture(const std::string& fileName) {
+  // A source that reads through the image machine leaves its verdict there; one that does not leaves
+  // this false, and only a missing file can be told.
+  machine_.LoadFailed = false;
+  machine_.LoadError.clear();
+  vl::Bitmap32 picture = inner_.LoadPicture(fileName);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName, error))
+    list_.Add(fileName,
+              "File \"" + std::filesystem::path(fileName).filename().string() + "\" does not exist");
+  else
+    list_.AddFailedLoad(machine_, fileName);
+  return picture;
+}
+
+vl::Bitmap32 TRecordingPictureSource::NodePicture(TPrjData* project, int nodeIndex) {
+  return inner_.NodePicture(project, nodeIndex);
+}
+
+vl::Bitmap32 TRecordingPictureSource::TextPicture(const std::string& text) {
+  return inner_.TextPicture(text);
+}
+
+bool TRecordingPictureSource::PlainTextOnly() const {
+  return inner_.PlainTextOnly();
+}

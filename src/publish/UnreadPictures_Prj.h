@@ -1,0 +1,54 @@
+#pragma once
+// Pictures a publishing run could not find or read. Their slides keep the error picture the loader
+// gives, so the run goes on, but the user must learn which files were missing: the run names them at
+// its end, and the command-line tool fails.
+
+#include <string>
+#include <vector>
+
+#include "model/MediaObject_VL.h"
+
+class TGfxMachine;
+
+struct TUnreadPicture {
+  std::string File;
+  std::string Reason;
+};
+
+class TUnreadPictureList {
+ public:
+  // Records the file once, with the first reason given.
+  void Add(const std::string& file, const std::string& reason);
+  // Records the image machine's last load when it failed.
+  void AddFailedLoad(const TGfxMachine& machine, const std::string& file);
+  void Clear() { entries_.clear(); }
+  bool Empty() const { return entries_.empty(); }
+  const std::vector<TUnreadPicture>& Entries() const { return entries_; }
+  // The message naming every file with its reason; "" when there is none.
+  std::string NoticeText() const;
+
+ private:
+  std::vector<TUnreadPicture> entries_;
+};
+
+// Stands between the model and the picture source installed before it for as long as it lives, and
+// records every picture file that is missing or that the image machine could not read. The pictures
+// themselves pass unchanged.
+class TRecordingPictureSource : public vl::ObjectPictureSource {
+ public:
+  TRecordingPictureSource(TUnreadPictureList& list, TGfxMachine& machine);
+  TRecordingPictureSource(const TRecordingPictureSource&) = delete;
+  TRecordingPictureSource& operator=(const TRecordingPictureSource&) = delete;
+  ~TRecordingPictureSource() override;
+
+  vl::Bitmap32 LoadPicture(const std::string& fileName) override;
+  vl::Bitmap32 NodePicture(TPrjData* project, int nodeIndex) override;
+  vl::Bitmap32 TextPicture(const std::string& text) override;
+  bool PlainTextOnly() const override;
+
+ private:
+  TUnreadPictureList& list_;
+  TGfxMachine& machine_;
+  vl::ObjectPictureSource& inner_;
+  vl::ObjectPictureSource* previous_ = nullptr;
+};

@@ -1,0 +1,306 @@
+// What a publishing run must never do to the user: write over the files it reads, stamp a logo it
+// could not load, leave its logo behind for later saves, or pass a show with missing pictures for a
+// complete one.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "PublishShow.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "model/MediaObject_VL.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "pool/Exceptions.h"
+#include "publish/PrjVisitorOutput_Prj.h"
+
+namespace fs = std::filesystem;
+using vl::test::MakeTempDir;
+using vl::test::PublishShow;
+using vl::test::ReadFileBytes;
+using vl::test::WriteFileBytes;
+
+namespace {
+
+constexpr const char* kFailed = "Slide show output failed. \r\n\r\n";
+
+QImage Decode(const fs::path& file) {
+  return QImage(QString::fromStdString(file.string()));
+}
+
+void UseLogo(PublishShow& show, const std::string& file) {
+  TPropValueList& settings = *show.project->Settings;
+  settings.ValueByName("UseCustomLogo")->SetBool(true);
+  settings.ValueByName("LogoImageFileName")->SetString(file);
+  settings.ValueByName("LogoTransp")->SetInt(0);
+  settings.ValueByName("LogoPlace")->SetInt(0);
+  settings.ValueByName("LogoAlignment")->SetInt(0);
+}
+
+// ------------------------------------------------------------------------- the run's own sources
+
+TEST(PublishSafety, ARunNeverWritesOverItsOwnSources) {
+  struct Case {
+    const char* what;
+    bool keepSourceNames;
+    bool throughLink;  // the destination is the source folder reached by another path
+    std::vector<std::string> slides;
+    std::string refused;  // the file the message names
+  };
+  const Case cases[] = {
+      {"kept names into the originals' folder", true, false, {"Photo.JPG"}, "Photo.JPG"},
+      {"originals named like the generated names, crossed",
+       false,
+       false,
+       {"Slide002.JPG", "Slide001.JPG"},
+       "Slide001.JPG"},
+      {"the same folder through a link", false, true, {"Slide002.JPG", "Slide001.JPG"}, "Slide001.JPG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    PublishShow show;
+    show.Picture("Photo.JPG", 400, 300, 0x3366CC, "JPG");
+    show.Picture("Slide001.JPG", 400, 300, 0x228822, "JPG");
+    show.Picture("Slide002.JPG", 400, 300, 0xCC2222, "JPG");
+    show.project->SetUseMaxSize(true);
+    show.project->SetMaxWidth(200);
+    show.project->SetMaxHeight(150);
+    for (const std::string& slide : c.slides) show.AddImage(slide);
+    show.Save();
+    const std::map<std::string, std::string> before = {
+        {"Photo.JPG", ReadFileBytes(show.dir / "Photo.JPG")},
+        {"Slide001.JPG", ReadFileBytes(show.dir / "Slide001.JPG")},
+        {"Slide002.JPG", ReadFileBytes(show.dir / "Slide002.JPG")},
+        {"My show.VLP", ReadFileBytes(show.dir / "My show.VLP")}};
+    fs::path dest = show.dir;
+    if (c.throughLink) {
+      dest = MakeTempDir("elsewhere") / "link";
+      fs::create_directory_symlink(show.dir, dest);
+    }
+    auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+    visitor->KeepSourceNames = c.keepSourceNames;
+
+    EXPECT_THROW(visitor->Run(false), EAbort);
+
+    EXPECT_EQ(visitor->FailureMessage.rfind(kFailed, 0), 0u) << visitor->FailureMessage;
+    EXPECT_NE(visitor->FailureMessage.find((dest / c.refused).string()), std::string::npos)
+        << visitor->FailureMessage;
+    for (const auto& [name, bytes] : before)
+      EXPECT_EQ(ReadFileBytes(show.dir / name), bytes) << name << " intact";
+    EXPECT_FALSE(fs::exists(show.dir / "AUTOSHOW.VLP"));
+  }
+}
+
+TEST(PublishSafety, OriginalsBesideTheOutputThatAreNotWrittenStayAndTheRunSucceeds) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  show.Picture("beach.jpg", 400, 300, 0x3366CC, "JPG");
+  show.AddImage("beach.jpg");
+  show.Save();
+  const std::string original = ReadFileBytes(show.dir / "beach.jpg");
+
+  ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeDisk, show.dir)->Run(false));
+
+  EXPECT_EQ(ReadFileBytes(show.dir / "beach.jpg"), original);
+  EXPECT_TRUE(fs::is_regular_file(show.dir / "Slide001.JPG"));
+  EXPECT_TRUE(fs::is_regular_file(show.dir / "AUTOSHOW.VLP"));
+}
+
+// ------------------------------------------------------------------------------------- the logo
+
+TEST(PublishSafety, ALogoThatCannotBeLoadedEndsTheRunNamingTheFile) {
+  struct Case {
+    const char* what;
+    std::function<void(PublishShow&)> arrange;
+    std::string logo;
+  };
+  const Case cases[] = {
+      {"missing", [](PublishShow&) {}, "gone.png"},
+      {"not a picture", [](PublishShow& s) { WriteFileBytes(s.dir / "logo.bmp", "BM but no picture"); },
+       "logo.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    PublishShow show;
+    show.Picture("bg.bmp", 100, 80, 0x0000FF, "BMP");
+    c.arrange(show);
+    UseLogo(show, c.logo);
+    show.AddFrame("bg.bmp");
+    show.Save();
+    const fs::path dest = MakeTempDir("dest");
+
+    EXPECT_THROW(show.Visitor(TPrjVisitorOutput::PurposeDisk, dest)->Run(false), EAbort);
+
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    const std::string message = dialogs->MessageTexts()[0];
+    EXPECT_EQ(message.rfind(kFailed, 0), 0u) << message;
+    EXPECT_NE(message.find((show.dir / c.logo).string()), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(dest / "Slide001.JPG")) << "no picture is stamped with an error picture";
+    EXPECT_EQ(GfxMachine().Logo, nullptr);
+  }
+}
+
+// Cancels before the first node is done.
+class CancelAtOnce : public vl::OutputProgress {
+ public:
+  void StartMainJob(const std::string&, int) override {}
+  void StartSubJob(const std::string&, int) override {}
+  void Step() override {}
+  bool Cancelled() const override { return true; }
+  void Finish() override {}
+};
+
+TEST(PublishSafety, TheRunsLogoIsGoneFromTheImageMachineHoweverTheRunEnds) {
+  struct Case {
+    const char* what;
+    std::function<void(PublishShow&, TPrjVisitorOutput&)> arrange;
+  };
+  CancelAtOnce cancel;
+  const Case cases[] = {
+      {"success", [](PublishShow&, TPrjVisitorOutput&) {}},
+      {"failure", [](PublishShow& s, TPrjVisitorOutput&) { s.AddAudio("gone.mp3"); }},
+      {"cancel", [&cancel](PublishShow&, TPrjVisitorOutput& v) { v.Progress = &cancel; }},
+      {"abort",
+       [](PublishShow&, TPrjVisitorOutput& v) {
+         v.ColourDepth = 0;
+         v.ColourReduction = 2;  // a user palette without its picture
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    PublishShow show;
+    show.Picture("bg.bmp", 100, 80, 0x0000FF, "BMP");
+    show.Picture("logo.bmp", 10, 10, 0xFF0000, "BMP");
+    UseLogo(show, "logo.bmp");
+    show.AddFrame("bg.bmp");
+    show.AddFrame("bg.bmp");
+    const fs::path dest = MakeTempDir("dest");
+    auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+    c.arrange(show, *visitor);
+    show.Save();
+
+    try {
+      visitor->Run(false);
+    } catch (const EAbort&) {
+    }
+
+    EXPECT_EQ(GfxMachine().Logo, nullptr);
+    // A later save of the machine stamps nothing.
+    GfxMachine().SetCurrentCopy(vl::Bitmap32(30, 30, 0xFFFFFFFFu));
+    GfxMachine().SaveToFile((dest / "later.bmp").string(), false, -1);
+    EXPECT_EQ(Decode(dest / "later.bmp").pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+  }
+}
+
+// -------------------------------------------------------------------------- missing pictures
+
+// Reads pictures through the image machine, as the editor's model does: a file it cannot read is
+// known to have failed, not only a missing one.
+class MachinePictureSource : public vl::ObjectPictureSource {
+ public:
+  MachinePictureSource() { previous_ = vl::InstallPictureSource(this); }
+  ~MachinePictureSource() override { vl::InstallPictureSource(previous_); }
+  vl::Bitmap32 LoadPicture(const std::string& fileName) override {
+    GfxMachine().LoadFromFile(fileName);
+    return *GfxMachine().Current;
+  }
+
+ private:
+  vl::ObjectPictureSource* previous_ = nullptr;
+};
+
+TEST(PublishSafety, PicturesThatCannotBeFoundOrReadAreNamedAtTheEndAndKeepTheErrorPicture) {
+  struct Case {
+    const char* what;
+    std::uint8_t purpose;
+    bool machineSource;
+    std::vector<std::string> slides;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {"a missing slide picture",
+       TPrjVisitorOutput::PurposeDisk,
+       false,
+       {"fine.bmp", "gone.jpg", "fine.bmp", "gone.jpg"},
+       {"gone.jpg"}},
+      {"slide pictures read through the image machine",
+       TPrjVisitorOutput::PurposeDisk,
+       true,
+       {"fine.bmp", "broken.jpg", "gone.jpg"},
+       {"broken.jpg", "gone.jpg"}},
+      {"graphics processing",
+       TPrjVisitorOutput::PurposeGraphics,
+       false,
+       {"fine.bmp", "broken.jpg", "gone.jpg"},
+       {"broken.jpg", "gone.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<MachinePictureSource> source;
+    if (c.machineSource) source.emplace();
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    PublishShow show;
+    show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
+    WriteFileBytes(show.dir / "broken.jpg", "\xFF\xD8 not really a JPEG");
+    for (const std::string& slide : c.slides) show.AddImage(slide);
+    show.Save();
+    const fs::path dest = MakeTempDir("dest");
+    auto visitor = show.Visitor(c.purpose, dest);
+
+    ASSERT_TRUE(visitor->Run(false));
+
+    std::vector<std::string> named, expected;
+    for (const TUnreadPicture& entry : visitor->UnreadPictures.Entries()) named.push_back(entry.File);
+    for (const std::string& name : c.named) expected.push_back((show.dir / name).string());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, expected);
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    const std::string message = dialogs->MessageTexts()[0];
+    for (const std::string& file : expected)
+      EXPECT_NE(message.find("\"" + file + "\""), std::string::npos) << message;
+    EXPECT_EQ(message.find("fine.bmp"), std::string::npos) << message;
+    // The slides are written all the same, with the error picture in place of the missing one.
+    EXPECT_FALSE(Decode(dest / "Slide002.JPG").isNull());
+  }
+}
+
+TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissing) {
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing);
+    PublishShow show;
+    show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
+    show.AddImage("fine.bmp");
+    if (missing) show.AddImage("gone.jpg");
+    show.Save();
+    const fs::path dest = MakeTempDir("dest");
+
+    QProcess tool;
+    tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    tool.start(VL_PUBLISH_PROGRAM, {QString::fromStdString((show.dir / "My show.VLP").string()), "--purpose",
+                                    "0", "--to", QString::fromStdString(dest.string())});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    const bool ended = tool.waitForFinished(60000);
+    if (!ended) tool.kill();
+    ASSERT_TRUE(ended);
+
+    const std::string errors = tool.readAllStandardError().toStdString();
+    EXPECT_EQ(tool.exitCode(), missing ? 1 : 0) << errors;
+    EXPECT_EQ(errors.find((show.dir / "gone.jpg").string()) != std::string::npos, missing) << errors;
+    EXPECT_TRUE(fs::is_regular_file(dest / "AUTOSHOW.VLP")) << "the show is written all the same";
+  }
+}
+
+}  // namespace
