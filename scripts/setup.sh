@@ -14,6 +14,7 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 xvfb
+  chromium
 )
 missing=()
 for p in "${packages[@]}"; do
