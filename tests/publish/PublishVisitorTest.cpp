@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "JpegFixtures.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
@@ -295,6 +296,31 @@ TEST(PublishVisitor, UnchangedBackgroundsAreCopiedByteForByte) {
   EXPECT_EQ(ReadFileBytes(dest / "Slide002.bmp"), ReadFileBytes(show.dir / "plain.bmp"));
   const auto out = LoadPublished(dest);
   EXPECT_EQ(PictureFiles(out->GetItem(0)).at(0), "Slide001.jpeg");
+}
+
+// A camera photo taken turned is published upright, from a copy decoded at a scale chosen by the
+// size it is seen at: stored 1600 x 1200 and seen 1200 x 1600, it fits 200 x 400 as 200 x 267, which
+// the stored size would have let come from an eighth (150 x 200 seen) and stay too small.
+TEST(PublishVisitor, TurnedBackgroundPhotosArePublishedUprightAtTheirFittedSize) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  const vl::test::OrientationCase& quarterClockwise = vl::test::OrientationCases()[5];
+  WriteFileBytes(show.dir / "turned.jpg",
+                 vl::test::WithExifOrientation(vl::test::RgbJpeg(vl::test::CornerMarkedPicture(1600, 1200)),
+                                               quarterClockwise.Orientation));
+  show.project->SetUseMaxSize(true);
+  show.project->SetMaxWidth(200);
+  show.project->SetMaxHeight(400);
+  show.AddFrame("turned.jpg");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+
+  ASSERT_TRUE(visitor->Run(false));
+
+  const std::string published = PictureFiles(LoadPublished(dest)->GetItem(0)).at(0);
+  const vl::Bitmap32 slide = vl::Bitmap32::FromQImage(Decode(dest / published));
+  vl::test::ExpectSeenUpright(slide, quarterClockwise, 267, 200, published);
 }
 
 TEST(PublishVisitor, TheProjectsLogoBesideItIsStampedOnSlides) {
