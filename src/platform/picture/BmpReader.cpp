@@ -34,6 +34,7 @@ class ByteReader {
  public:
   ByteReader(const std::string& bytes, const std::string& name) : bytes_(bytes), name_(name) {}
   std::size_t Size() const { return bytes_.size(); }
+  const std::uint8_t* Data() const { return reinterpret_cast<const std::uint8_t*>(bytes_.data()); }
   std::uint8_t U8(std::size_t at) const {
     Need(at, 1);
     return static_cast<std::uint8_t>(bytes_[at]);
@@ -68,6 +69,7 @@ struct Channel {
     Max = (std::uint64_t{1} << std::bit_width(mask >> Shift)) - 1;
   }
   int Of(std::uint32_t pixel) const {
+    if (Max == 255) return static_cast<int>((pixel & Mask) >> Shift);  // the common byte-wide channel
     if (Max == 0) return 0;
     return static_cast<int>(((pixel & Mask) >> Shift) * 255 / Max);
   }
@@ -175,38 +177,39 @@ Bitmap32 ReadPlain(const ByteReader& in, const Header& h, const std::vector<Colo
   const Channel a(alpha == BmpAlpha::Keep ? h.Masks[3] : 0);
   const auto alphaOf = [&a](std::uint32_t p) { return a.Max == 0 ? 255 : a.Of(p); };
   bool anyVisible = false;
+  // Every byte the pixels need was checked above, so the rows are read without further checks.
   for (int row = 0; row < height; ++row) {
-    const std::size_t at = h.PixelsAt + static_cast<std::size_t>(stride) * static_cast<std::size_t>(row);
+    const std::uint8_t* src =
+        in.Data() + h.PixelsAt + static_cast<std::size_t>(stride) * static_cast<std::size_t>(row);
     Color32* line = out.ScanLine(h.TopDown ? row : height - 1 - row);
-    for (int x = 0; x < width; ++x) {
-      switch (h.Bits) {
-        case 1:
-          line[x] = palette[(in.U8(at + x / 8) >> (7 - x % 8)) & 1];
-          break;
-        case 4:
-          line[x] = palette[(in.U8(at + x / 2) >> (x % 2 == 0 ? 4 : 0)) & 0xF];
-          break;
-        case 8:
-          line[x] = palette[in.U8(at + x)];
-          break;
-        case 16: {
-          const std::uint32_t p = in.U16(at + 2 * static_cast<std::size_t>(x));
+    switch (h.Bits) {
+      case 1:
+        for (int x = 0; x < width; ++x) line[x] = palette[(src[x / 8] >> (7 - x % 8)) & 1];
+        break;
+      case 4:
+        for (int x = 0; x < width; ++x) line[x] = palette[(src[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF];
+        break;
+      case 8:
+        for (int x = 0; x < width; ++x) line[x] = palette[src[x]];
+        break;
+      case 16:
+        for (int x = 0; x < width; ++x) {
+          const std::uint32_t p = src[2 * x] | std::uint32_t{src[2 * x + 1]} << 8;
           line[x] = Color32FromARGB(alphaOf(p), r.Of(p), g.Of(p), b.Of(p));
           anyVisible = anyVisible || AlphaOf(line[x]) != 0;
-          break;
         }
-        case 24: {
-          const std::size_t p = at + 3 * static_cast<std::size_t>(x);
-          line[x] = Color32FromARGB(255, in.U8(p + 2), in.U8(p + 1), in.U8(p));
-          break;
-        }
-        default: {
-          const std::uint32_t p = in.U32(at + 4 * static_cast<std::size_t>(x));
+        break;
+      case 24:
+        for (int x = 0; x < width; ++x, src += 3) line[x] = Color32FromARGB(255, src[2], src[1], src[0]);
+        break;
+      default:
+        for (int x = 0; x < width; ++x, src += 4) {
+          const std::uint32_t p =
+              src[0] | std::uint32_t{src[1]} << 8 | std::uint32_t{src[2]} << 16 | std::uint32_t{src[3]} << 24;
           line[x] = Color32FromARGB(alphaOf(p), r.Of(p), g.Of(p), b.Of(p));
           anyVisible = anyVisible || AlphaOf(line[x]) != 0;
-          break;
         }
-      }
+        break;
     }
   }
   // Many writers declare an alpha mask and leave every alpha at 0; such a picture is meant opaque.

@@ -1,7 +1,9 @@
 #include "platform/picture/IsolatedDecode.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -12,9 +14,11 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/picture/PictureLimits.h"
@@ -23,6 +27,17 @@
 namespace vl::picture {
 
 namespace {
+
+// The decoder process is this program started anew (a fork would share every page of a large program
+// copy-on-write for as long as the process lives); this variable in its environment makes it serve
+// pictures on the two descriptors below instead of running its main.
+constexpr char kDecoderVariable[] = "VL_PICTURE_DECODER";
+constexpr int kSocketFd = 3, kMemoryFd = 4;
+
+// Decoders are named by their distance from this function: the same in every run of one program file.
+std::uintptr_t CodeAnchor() {
+  return reinterpret_cast<std::uintptr_t>(&CodeAnchor);
+}
 
 constexpr std::uint32_t kRequestMagic = 0x564C5051;  // "VLPQ"
 constexpr std::uint32_t kReplyMagic = 0x564C5052;    // "VLPR"
@@ -33,7 +48,7 @@ constexpr std::size_t kMaxText = 4096;
 struct RequestHeader {
   std::uint32_t magic;
   std::uint32_t timeoutSeconds;
-  std::uint64_t decoder;
+  std::uint64_t decoder;  // distance from CodeAnchor
   std::int64_t maxPixels;
   std::uint64_t byteCount;
   std::uint32_t typeNameLength;
@@ -100,28 +115,12 @@ std::string AsBytes(const T& value) {
   return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// The decoder process keeps nothing of the program but its code: default signal handling (the
-// program's own handlers, a terminal's Ctrl+C included, must not run here), no blocked signals and
-// none of the program's files, so that no pipe or device stays open because of it.
-void BecomeBareChild(int keepA, int keepB) {
-  sigset_t all;
-  sigfillset(&all);
-  ::sigprocmask(SIG_UNBLOCK, &all, nullptr);
-  for (int sig = 1; sig < NSIG; ++sig)
-    if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
-  const int low = std::min(keepA, keepB), high = std::max(keepA, keepB);
-  if (low > 3) ::close_range(3, static_cast<unsigned>(low - 1), 0);
-  if (high > low + 1) ::close_range(static_cast<unsigned>(low + 1), static_cast<unsigned>(high - 1), 0);
-  ::close_range(static_cast<unsigned>(high + 1), UINT_MAX, 0);
-}
-
 std::string Answer(const ReplyHeader& header, const std::string& message = {}) {
   return AsBytes(header) + message;
 }
 
 // The decoder process: one request after the other until the program closes its end.
 [[noreturn]] void Serve(int socket, int memory) {
-  BecomeBareChild(socket, memory);
   std::vector<char> buffer(sizeof(RequestHeader) + 2 * kMaxText);
   for (;;) {
     const ssize_t n = Receive(socket, buffer);
@@ -142,7 +141,7 @@ std::string Answer(const ReplyHeader& header, const std::string& message = {}) {
     try {
       std::string bytes(request.byteCount, '\0');
       if (!ReadAll(memory, bytes.data(), bytes.size())) ::_exit(3);
-      const auto decoder = reinterpret_cast<IsolatedDecoder>(static_cast<std::uintptr_t>(request.decoder));
+      const auto decoder = reinterpret_cast<IsolatedDecoder>(CodeAnchor() + request.decoder);
       const Bitmap32 picture = decoder(bytes, typeName, name);
       reply.width = picture.Width();
       reply.height = picture.Height();
@@ -174,7 +173,7 @@ class DecoderProcess {
     }
     RequestHeader header{kRequestMagic,
                          timeoutSeconds,
-                         static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decoder)),
+                         reinterpret_cast<std::uintptr_t>(decoder) - CodeAnchor(),
                          MaxPicturePixels(),
                          bytes.size(),
                          static_cast<std::uint32_t>(std::min(typeName.size(), kMaxText)),
@@ -233,17 +232,17 @@ class DecoderProcess {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
     const int memory = ::memfd_create("vl-picture", MFD_CLOEXEC);
-    if (memory < 0) {
-      ::close(ends[0]);
-      ::close(ends[1]);
-      return false;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) Serve(ends[1], memory);
+    // Copies above the low numbers, so that placing them at 3 and 4 cannot overwrite one another.
+    const int socketCopy = ::fcntl(ends[1], F_DUPFD_CLOEXEC, 10);
+    const int memoryCopy = memory < 0 ? -1 : ::fcntl(memory, F_DUPFD_CLOEXEC, 10);
     ::close(ends[1]);
+    pid_t child = -1;
+    if (socketCopy >= 0 && memoryCopy >= 0) child = Spawn(socketCopy, memoryCopy);
+    for (int fd : {socketCopy, memoryCopy})
+      if (fd >= 0) ::close(fd);
     if (child < 0) {
       ::close(ends[0]);
-      ::close(memory);
+      if (memory >= 0) ::close(memory);
       return false;
     }
     pid_ = child;
@@ -251,6 +250,39 @@ class DecoderProcess {
     socket_ = ends[0];
     memory_ = memory;
     return true;
+  }
+
+  // Starts the program file anew as a decoder process: the socket and memory file as descriptors 3
+  // and 4 and no other, every signal at its default and none blocked (the program's own handlers,
+  // a terminal's Ctrl+C included, must not run there).
+  static pid_t Spawn(int socket, int memory) {
+    posix_spawn_file_actions_t files;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&files);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_adddup2(&files, socket, kSocketFd);
+    posix_spawn_file_actions_adddup2(&files, memory, kMemoryFd);
+    posix_spawn_file_actions_addclosefrom_np(&files, kMemoryFd + 1);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v) variables.emplace_back(*v);
+    variables.push_back(std::string(kDecoderVariable) + "=1");
+    std::vector<char*> environment;
+    for (std::string& v : variables) environment.push_back(v.data());
+    environment.push_back(nullptr);
+    char name[] = "vl-picture-decoder";
+    char* arguments[] = {name, nullptr};
+    pid_t child = -1;
+    if (::posix_spawn(&child, "/proc/self/exe", &files, &attributes, arguments, environment.data()) != 0)
+      child = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    return child;
   }
 
   void Stop() {
@@ -288,6 +320,12 @@ class DecoderProcess {
   int socket_ = -1;
   int memory_ = -1;
 };
+
+// Before any of the program's own start-up: a decoder process serves and never returns.
+__attribute__((constructor(101))) void ServeWhenStartedAsDecoder() {
+  const char* value = std::getenv(kDecoderVariable);
+  if (value && std::strcmp(value, "1") == 0) Serve(kSocketFd, kMemoryFd);
+}
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #pragma once
 // Runs picture decoders in a separate decoder process, so that a decoder library that crashes,
 // corrupts memory or hangs on a hostile file cannot take the program with it. The process is started
-// on first use and serves one picture after the other; when it dies or hangs it is stopped and the
-// next picture starts a new one. The file's bytes go to it and the pixels come back through an
-// anonymous memory file; the program only reads a size it checks against the pixel cap and the
-// pixels.
+// on first use (the program's own file, started anew) and serves one picture after the other; when
+// it dies or hangs it is stopped and the next picture starts a new one. The file's bytes go to it and
+// the pixels come back through an anonymous memory file; the program only reads a size it checks
+// against the pixel cap and the pixels.
 
 #include <string>
 
@@ -13,9 +13,10 @@
 namespace vl::picture {
 
 // A decoder run in the decoder process: the file's bytes, a type name (a file name or extension that
-// names the format) and the name messages show. The process is a fork of this program, so the
-// function is called there at the same address; it must not depend on state set after the process
-// started (the pixel cap is passed along with each picture).
+// names the format) and the name messages show. The process is this program's file started anew and
+// finds the function at the same place in its code, so the decoder must be a function linked into
+// the program itself (not one of a library opened later), and must depend on no state the program
+// set up (the pixel cap is passed along with each picture).
 using IsolatedDecoder = Bitmap32 (*)(const std::string& bytes, const std::string& typeName,
                                      const std::string& name);
 
