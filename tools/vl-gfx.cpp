@@ -1,14 +1,16 @@
 // vl-gfx convert IN OUT [--quality Q] [--fit WxH]: loads IN through the image machine, optionally
 // fits it into W x H (never enlarging), and saves it as OUT in the format of OUT's extension, so one
-// can look at what the machine makes of a picture. A file the machine cannot read becomes its error
-// picture, which is saved like any other picture.
+// can look at what the machine makes of a picture. A file the machine cannot read is reported and
+// nothing is written; the exit status is then 1, as for a file that cannot be saved.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "pool/DialogService.h"
 
 namespace {
 
@@ -16,7 +18,10 @@ int Usage() {
   std::fprintf(stderr,
                "usage: vl-gfx convert IN OUT [--quality Q] [--fit WxH]\n"
                "Loads IN with the image machine and saves it as OUT (format by extension).\n"
-               "  --quality Q  JPEG quality 1..100 (default: the source's, else 70)\n"
+               "  --quality Q  for JPEG output, 1..100, rounded down to one of five levels: above 90\n"
+               "               gives quality 100, above 70 gives 75, above 50 gives 50, above 30\n"
+               "               gives 25, else 10. Without it: 70, which gives 50. Other formats\n"
+               "               ignore it.\n"
                "  --fit WxH    shrink to fit into W x H, keeping the aspect ratio\n");
   return 2;
 }
@@ -28,6 +33,23 @@ bool ParseInt(const std::string& text, int& value) {
   value = static_cast<int>(parsed);
   return true;
 }
+
+// Messages the machine shows go to the terminal; nobody is there to answer, so questions get their
+// safe answer (No, Cancel) and pickers are cancelled.
+class TerminalDialogs : public vl::NoPickerDialogService {
+ public:
+  vl::MessageAnswer MessageBox(const vl::MessageRequest& request) override {
+    std::fprintf(stderr, "vl-gfx: %s\n", request.text.c_str());
+    vl::MessageAnswer answer;
+    if (request.buttons & vl::mbNo)
+      answer.result = vl::ModalResult::No;
+    else if (request.buttons & vl::mbCancel)
+      answer.result = vl::ModalResult::Cancel;
+    else
+      answer.result = vl::ModalResult::OK;
+    return answer;
+  }
+};
 
 }  // namespace
 
@@ -50,14 +72,17 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  // The error picture draws text, which needs a GUI application (offscreen is enough).
+  // Pictures hold text in places (error pictures), which needs a GUI application; offscreen is enough.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
+  vl::InstallDialogService(std::make_unique<TerminalDialogs>());
   try {
     TGfxMachine& machine = GfxMachine();
     machine.LoadFromFile(in);
-    if (machine.SourceFileName.empty())
-      std::fprintf(stderr, "vl-gfx: \"%s\" could not be read; writing the error picture\n", in.c_str());
+    if (machine.LoadFailed) {
+      std::fprintf(stderr, "vl-gfx: \"%s\" could not be read: %s\n", in.c_str(), machine.LoadError.c_str());
+      return 1;
+    }
     if (fitW > 0) machine.Resize(fitW, fitH, true);
     machine.SaveToFile(out, true, quality);
     std::printf("%s: %d x %d\n", out.c_str(), machine.Current->Width(), machine.Current->Height());

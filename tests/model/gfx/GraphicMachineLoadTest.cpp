@@ -1,0 +1,138 @@
+// Loading through the image machine: PNG and BMP decode in the program, every BMP header version with
+// its alpha, and damaged files give the error picture with the reason.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <filesystem>
+
+#include "BmpFixtures.h"
+#include "TestEnvironment.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+
+namespace {
+
+using vl::Color32FromARGB;
+
+// 3 x 2 with every alpha from clear to opaque, so a dropped or premultiplied alpha shows.
+vl::Bitmap32 SeeThrough() {
+  vl::Bitmap32 b(3, 2);
+  b.SetPixel(0, 0, Color32FromARGB(255, 255, 0, 0));
+  b.SetPixel(1, 0, Color32FromARGB(128, 0, 255, 0));
+  b.SetPixel(2, 0, Color32FromARGB(0, 0, 0, 255));
+  b.SetPixel(0, 1, Color32FromARGB(64, 255, 255, 255));
+  b.SetPixel(1, 1, Color32FromARGB(200, 10, 20, 30));
+  b.SetPixel(2, 1, Color32FromARGB(255, 0, 0, 0));
+  return b;
+}
+
+vl::Bitmap32 Opaque(vl::Bitmap32 b) {
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, b.Pixel(x, y) | 0xFF000000u);
+  return b;
+}
+
+std::string PngBytes(const QImage& image) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  EXPECT_TRUE(writer.write(image));
+  return buffer.data().toStdString();
+}
+
+std::string Bmp24(const vl::Bitmap32& picture, std::uint32_t headerSize, bool topDown) {
+  std::string pixels;
+  for (int row = 0; row < picture.Height(); ++row) {
+    const int y = topDown ? row : picture.Height() - 1 - row;
+    for (int x = 0; x < picture.Width(); ++x) {
+      const vl::Color32 c = picture.Pixel(x, y);
+      pixels += vl::test::Bytes({vl::BlueOf(c), vl::GreenOf(c), vl::RedOf(c)});
+    }
+    pixels.resize((pixels.size() + 3) / 4 * 4, '\0');
+  }
+  return vl::test::BmpFile({headerSize, picture.Width(), topDown ? -picture.Height() : picture.Height(), 24},
+                           "", pixels);
+}
+
+class GraphicMachineLoadTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    vl::test::WriteFileBytes(dir_ / name, bytes);
+    return (dir_ / name).string();
+  }
+  // Loads the file and returns the picture, failing the test when the machine reports a failed load.
+  vl::Bitmap32 Load(const std::string& path) {
+    machine_.LoadFromFile(path);
+    EXPECT_FALSE(machine_.LoadFailed) << machine_.LoadError;
+    EXPECT_EQ(machine_.SourceFileName, path);
+    return *machine_.Current;
+  }
+
+  std::filesystem::path dir_ = vl::test::MakeTempDir("gfxload");
+  TGfxMachine machine_;
+};
+
+TEST_F(GraphicMachineLoadTest, ReadsBitmapsOfTheLaterHeaderVersionsWithTheirAlpha) {
+  const vl::Bitmap32 picture = SeeThrough();
+  const struct {
+    const char* name;
+    std::string file;
+    vl::Bitmap32 expected;
+  } cases[] = {
+      {"v5.bmp", vl::test::BmpV5WithAlpha(picture), picture},
+      {"v4.bmp", Bmp24(picture, vl::test::kBmpV4, false), Opaque(picture)},
+      {"v5-top-down.bmp", Bmp24(picture, vl::test::kBmpV5, true), Opaque(picture)},
+      {"info.BMP", Bmp24(picture, vl::test::kBmpInfo, false), Opaque(picture)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Load(Write(c.name, c.file)), c.expected);
+  }
+}
+
+TEST_F(GraphicMachineLoadTest, ReadsPngKindsKeepingAlphaOnlyWhereTheFileHasIt) {
+  const vl::Bitmap32 picture = SeeThrough();
+  const QImage argb = vl::Bitmap32(picture).ToQImage().convertToFormat(QImage::Format_ARGB32);
+  const struct {
+    const char* name;
+    QImage image;
+    vl::Bitmap32 expected;
+  } cases[] = {
+      {"alpha.png", argb, picture},
+      {"rgb.png", argb.convertToFormat(QImage::Format_RGB32), Opaque(picture)},
+      {"sixteen.png", argb.convertToFormat(QImage::Format_RGBA64), picture},
+      {"indexed.png", argb.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8),
+       Opaque(picture)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Load(Write(c.name, PngBytes(c.image))), c.expected);
+  }
+}
+
+TEST_F(GraphicMachineLoadTest, DamagedPngAndBmpGiveTheErrorPictureWithTheReason) {
+  const std::string png = PngBytes(vl::Bitmap32(SeeThrough()).ToQImage());
+  const std::string bmp = vl::test::BmpV5WithAlpha(SeeThrough());
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"cut.png", png.substr(0, png.size() / 2), "Could not load image"},
+      {"signature.png", png.substr(0, 8), "Could not load image"},
+      {"cut.bmp", bmp.substr(0, bmp.size() - 8), "is not a readable bitmap"},
+      {"header.bmp", bmp.substr(0, 30), "is not a readable bitmap"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine_.LoadFromFile(Write(c.name, c.bytes));
+    EXPECT_TRUE(machine_.LoadFailed);
+    EXPECT_EQ(machine_.LoadError.rfind("Reader failure (3). ", 0), 0u) << machine_.LoadError;
+    EXPECT_NE(machine_.LoadError.find(c.reason), std::string::npos) << machine_.LoadError;
+    EXPECT_NE(machine_.LoadError.find(c.name), std::string::npos) << machine_.LoadError;
+    EXPECT_EQ(*machine_.Current, *TGfxMachine::LoadErrorPicture(machine_.LoadError));
+  }
+}
+
+}  // namespace

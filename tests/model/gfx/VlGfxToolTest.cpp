@@ -1,0 +1,125 @@
+// The vl-gfx tool run as a user runs it, on generated files: its exit status, what it prints and
+// what it writes.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <filesystem>
+
+#include "BmpFixtures.h"
+#include "PictureFixtures.h"
+#include "TestEnvironment.h"
+#include "platform/picture/FreeImageCodec.h"
+#include "platform/picture/JpegCodec.h"
+
+namespace fs = std::filesystem;
+using vl::test::Le16;
+using vl::test::Le32;
+
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string err;
+};
+
+ToolRun RunTool(const QStringList& args) {
+  QProcess tool;
+  // Qt complains on stderr about a missing runtime folder; the tool's own output is what is checked.
+  static const fs::path runtime = vl::test::MakeTempDir("runtime");
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+  tool.setProcessEnvironment(environment);
+  tool.start(QStringLiteral(VL_GFX_PROGRAM), args);
+  EXPECT_TRUE(tool.waitForFinished(60000));
+  EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+  return {tool.exitCode(), tool.readAllStandardError().toStdString()};
+}
+
+// A 2 x 2 grey TIFF with a tag libtiff does not know, which it warns about on every read.
+std::string TiffWithUnknownTag() {
+  const auto entry = [](unsigned tag, unsigned type, std::uint32_t value) {
+    return Le16(tag) + Le16(type) + Le32(1) + (type == 3 ? Le16(value) + Le16(0) : Le32(value));
+  };
+  constexpr unsigned kShort = 3, kLong = 4;
+  const std::uint32_t pixelsAt = 8 + 2 + 10 * 12 + 4;
+  return "II" + Le16(42) + Le32(8) + Le16(10) + entry(256, kShort, 2) + entry(257, kShort, 2) +
+         entry(258, kShort, 8) + entry(259, kShort, 1) + entry(262, kShort, 1) + entry(273, kLong, pixelsAt) +
+         entry(277, kShort, 1) + entry(278, kShort, 2) + entry(279, kLong, 4) + entry(65000, kShort, 7) +
+         Le32(0) + vl::test::Bytes({0, 255, 255, 0});
+}
+
+class VlGfxToolTest : public ::testing::Test {
+ protected:
+  QString Path(const std::string& name) const { return QString::fromStdString((dir_ / name).string()); }
+  QString Write(const std::string& name, const std::string& bytes) const {
+    vl::test::WriteFileBytes(dir_ / name, bytes);
+    return Path(name);
+  }
+  bool Exists(const std::string& name) const { return fs::exists(dir_ / name); }
+
+  fs::path dir_ = vl::test::MakeTempDir("vlgfx");
+};
+
+TEST_F(VlGfxToolTest, ExitStatusAndMessagesFollowWhatCouldBeReadAndWritten) {
+  const std::string png = vl::picture::EncodeWithFreeImage(vl::test::Checker(), "png", 0, "a.png");
+  Write("checker.png", png);
+  Write("damaged.png", png.substr(0, png.size() / 2));
+  Write("checker.gif", vl::picture::EncodeWithFreeImage(vl::test::Checker(), "gif", 0, "a.gif"));
+  Write("alpha.bmp", vl::test::BmpV5WithAlpha(vl::test::Checker()));
+  Write("tagged.tif", TiffWithUnknownTag());
+  const struct {
+    const char* in;
+    const char* out;
+    int exitCode;
+    const char* message;  // what stderr must hold; empty: stderr stays empty
+  } cases[] = {
+      {"missing.png", "missing.jpg", 1, "\"missing.png\" does not exist"},
+      {"damaged.png", "damaged.jpg", 1, "could not be read"},
+      {"checker.gif", "from-gif.png", 0, ""},
+      {"alpha.bmp", "from-bmp.png", 0, ""},
+      {"tagged.tif", "from-tif.png", 0, ""},
+      {"checker.png", "to.gif", 1, ".GIF format"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    const ToolRun run = RunTool({"convert", Path(c.in), Path(c.out)});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (*c.message)
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    else
+      EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Exists(c.out), c.exitCode == 0);
+  }
+}
+
+TEST_F(VlGfxToolTest, JpegOutputHasTheQualityTheHelpDescribes) {
+  const QString in =
+      Write("in.png", vl::picture::EncodeWithFreeImage(vl::test::Checker(), "png", 0, "in.png"));
+  const ToolRun help = RunTool({});
+  EXPECT_EQ(help.exitCode, 2);
+  for (const char* claim : {"above 70 gives 75", "Without it: 70, which gives 50"})
+    EXPECT_NE(help.err.find(claim), std::string::npos) << help.err;
+  const struct {
+    QStringList option;
+    int quality;
+  } cases[] = {
+      {{}, 50},
+      {{"--quality", "95"}, 100},
+      {{"--quality", "80"}, 75},
+      {{"--quality", "70"}, 50},
+      {{"--quality", "51"}, 50},
+      {{"--quality", "40"}, 25},
+      {{"--quality", "30"}, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option.join(' ').toStdString());
+    const ToolRun run = RunTool(QStringList{"convert", in, Path("out.jpg")} + c.option);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(vl::picture::JpegQualityOf(vl::test::ReadFileBytes(dir_ / "out.jpg")), c.quality);
+  }
+}
+
+}  // namespace
