@@ -1,7 +1,8 @@
 // The Files browser on a folder of 300 camera pictures: the time from the folder change to the last
 // thumbnail, through the idle pump as the editor runs it (a search, then one thumbnail per pass),
 // with an empty thumbnail cache; and, as the peer, `vipsthumbnail` making 160x120 thumbnails of the
-// same files. The longest single idle pass is reported too: it is how long the window can stall.
+// same files. The longest idle passes are reported too: a thumbnail pass is how long the window can
+// stall (the search pass serves events while it runs).
 //
 // The folder holds 300 names for 10 generated 12-megapixel JPEGs (hard links), so it costs little
 // disk; every name is decoded on its own all the same.
@@ -57,7 +58,7 @@ double ourMs = 0, peerMs = 0;
 
 void BM_FilesBrowserToLastThumbnail(benchmark::State& state) {
   const fs::path& folder = PictureFolder();
-  double longestPassMs = 0;
+  double longestSearchMs = 0, longestThumbnailMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path cache = vl::bench::Folder() / "cache";
@@ -69,9 +70,11 @@ void BM_FilesBrowserToLastThumbnail(benchmark::State& state) {
     vl::IdlePump pump;
     QElapsedTimer pass;
     pump.SetHandler([&] {
+      // The search pass serves events while it runs; a thumbnail pass does not.
+      double& longest = view.Step() == 0 ? longestSearchMs : longestThumbnailMs;
       pass.start();
       view.IdleStep();
-      longestPassMs = std::max(longestPassMs, pass.nsecsElapsed() / 1e6);
+      longest = std::max(longest, pass.nsecsElapsed() / 1e6);
     });
     view.OnIdleWorkPending = [&pump] { pump.Kick(); };
     QElapsedTimer clock;
@@ -83,7 +86,8 @@ void BM_FilesBrowserToLastThumbnail(benchmark::State& state) {
     if (view.Count() != kFiles) state.SkipWithError("not every picture was listed");
   }
   state.counters["pictures"] = kFiles;
-  state.counters["longest_pass_ms"] = longestPassMs;
+  state.counters["longest_search_pass_ms"] = longestSearchMs;
+  state.counters["longest_thumbnail_pass_ms"] = longestThumbnailMs;
 }
 
 void BM_VipsThumbnailPeer(benchmark::State& state) {

@@ -93,6 +93,46 @@ TEST_F(FilesViewTest, AFolderChangeCancelsTheRunningWork) {
   EXPECT_TRUE(view.FinderHandler().FilesReady());
 }
 
+TEST_F(FilesViewTest, AFolderChangeDuringTheSearchStopsItAndTheNextPassSearchesTheNewFolder) {
+  const fs::path first = MixedFolder("first");
+  const fs::path second = vl::test::MakeTempDir("second");
+  vl::test::WriteJpeg(second / "a.jpg", 320, 240);
+  bool changed = false;
+  // The search serves events; here the change arrives with the first file found.
+  view.IsUsedInProject = [&](const std::string&) {
+    if (!changed) view.SetFolder(second.string(), false);
+    changed = true;
+    return false;
+  };
+  view.SetFolder(first.string(), false);
+  pump.RunPass();
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(view.Step(), 0);  // the stopped search goes on to no thumbnails
+  EXPECT_EQ(rig.Decodes, 0);
+  RunToEnd();
+  ASSERT_EQ(view.Count(), 1);
+  EXPECT_EQ(fs::path(view.Items(0)->GetMediaFilePath()).parent_path(), second);
+  EXPECT_EQ(rig.Decodes, 1);
+}
+
+TEST_F(FilesViewTest, DeletingSelectedItemsMovesTheirFilesToTheTrash) {
+  const fs::path dir = vl::test::MakeTempDir("delete");
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) vl::test::WriteJpeg(dir / name, 40, 30);
+  view.SetFolder(dir.string(), false);
+  RunToEnd();
+  ASSERT_EQ(view.Count(), 4);
+  view.SelectItem(1, true, Qt::NoModifier, false);
+  view.SelectItem(2, true, Qt::ShiftModifier, false);
+  EXPECT_TRUE(view.DeleteSelected(false));
+  ASSERT_EQ(view.Count(), 2);
+  EXPECT_FALSE(fs::exists(dir / "b.jpg"));
+  EXPECT_FALSE(fs::exists(dir / "c.jpg"));
+  EXPECT_TRUE(fs::exists(dir / "a.jpg"));
+  // The next unselected item after them is current.
+  EXPECT_EQ(fs::path(view.CurrentItem()->GetMediaFilePath()).filename(), "d.jpg");
+  EXPECT_EQ(view.Items(1)->pos(), QPoint(5, 135));  // re-arranged into the gap
+}
+
 TEST_F(FilesViewTest, TheSameFolderKeepsItsScrollPositionAnotherStartsAtTheTop) {
   const fs::path dir = MixedFolder("scroll");
   const fs::path other = MixedFolder("other");
