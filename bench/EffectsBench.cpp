@@ -6,8 +6,17 @@
 // - BM_WholeArea: every frame changes the whole area (progress jumping between 0 and 1), the worst
 //   case of one frame.
 // - BM_Prepare: building the effect's tables for one run.
+// - BM_FirstFrame: what a whole-screen transition does before its first frame shows: the effect
+//   created and prepared, and the first frame that changes the picture drawn (progress 1/36, a frame
+//   interval into a run of 600 ms). Beside it, in the same iterations, a memcpy of one screen and the
+//   frame interval (16.7 ms at 60 per second) it has to fit in. The counters: "first_ms" the wall
+//   time, "first_cpu_ms" the processor time (steadier on a busy machine), "memcpy_cpu_ms" the copy's,
+//   "per_interval" = first_cpu_ms / 16.7 ms (at most 1 is the aim), "per_memcpy" = first_cpu_ms /
+//   memcpy_cpu_ms. Memory is kept between transitions as the programs keep it.
 
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +24,7 @@
 #include "BenchPictures.h"
 #include "platform/Bitmap32.h"
 #include "platform/effects/TransitionEffect.h"
+#include "platform/effects/TransitionMemory.h"
 
 namespace {
 
@@ -75,6 +85,43 @@ void BM_Prepare(benchmark::State& state, EffectSpec spec) {
   }
 }
 
+// The processor time of the calling thread: unlike the wall clock, it leaves out the time the thread
+// waits for a processor on a busy machine.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_FirstFrame(benchmark::State& state, EffectSpec spec) {
+  using Clock = std::chrono::steady_clock;
+  constexpr double kIntervalMs = 1000.0 / 60;
+  vl::KeepTransitionMemory();
+  std::vector<vl::Color32> screen(static_cast<std::size_t>(kWidth) * kHeight);
+  double firstSeconds = 0, firstCpu = 0, memcpyCpu = 0;
+  for (auto _ : state) {
+    const Clock::time_point begin = Clock::now();
+    const double beginCpu = ThreadCpuSeconds();
+    auto effect = vl::CreateEffect(spec);
+    effect->Prepare(OldPicture(), NewPicture(), OldPicture().BoundsRect());
+    benchmark::DoNotOptimize(effect->DrawProgress(1.0 / kFramesPerRun));
+    benchmark::ClobberMemory();
+    const double shownCpu = ThreadCpuSeconds();
+    firstSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
+    firstCpu += shownCpu - beginCpu;
+    std::memcpy(screen.data(), NewPicture().Bits(), screen.size() * sizeof(vl::Color32));
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+    memcpyCpu += ThreadCpuSeconds() - shownCpu;
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["first_ms"] = 1000 * firstSeconds / n;
+  state.counters["first_cpu_ms"] = 1000 * firstCpu / n;
+  state.counters["memcpy_cpu_ms"] = 1000 * memcpyCpu / n;
+  state.counters["per_interval"] = 1000 * firstCpu / n / kIntervalMs;
+  state.counters["per_memcpy"] = firstCpu / memcpyCpu;
+}
+
 void BM_MemcpyFrame(benchmark::State& state) {
   const vl::Bitmap32& src = NewPicture();
   std::vector<vl::Color32> dst(static_cast<std::size_t>(kWidth) * kHeight);
@@ -89,7 +136,8 @@ void BM_MemcpyFrame(benchmark::State& state) {
 #define VL_EFFECT_BENCH(name, ...)                                                               \
   BENCHMARK_CAPTURE(BM_Frame, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond);     \
   BENCHMARK_CAPTURE(BM_WholeArea, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(BM_Prepare, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond)
+  BENCHMARK_CAPTURE(BM_Prepare, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond);   \
+  BENCHMARK_CAPTURE(BM_FirstFrame, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond)
 
 VL_EFFECT_BENCH(None, EffectFamily::None);
 VL_EFFECT_BENCH(Wipe, EffectFamily::Wipe, EffectDirection::Right, 30);
