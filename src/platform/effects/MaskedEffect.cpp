@@ -9,13 +9,6 @@
 
 namespace vl {
 
-std::uint32_t MaskedEffect::Quantize(double t, std::uint32_t levels) {
-  if (!(t > 0.0)) return 0;
-  if (t >= 1.0) return levels - 1;
-  const auto level = static_cast<std::uint32_t>(t * levels);
-  return std::min(level, levels - 1);
-}
-
 std::uint32_t MaskedEffect::Hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt) {
   std::uint32_t h = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA77u ^ salt * 0xC2B2AE3Du;
   h ^= h >> 16;
@@ -26,49 +19,98 @@ std::uint32_t MaskedEffect::Hash(std::uint32_t x, std::uint32_t y, std::uint32_t
   return h;
 }
 
+namespace {
+
+constexpr int kStripeRows = 8;      // rows per stripe of the turns' ranges
+constexpr std::size_t kBands = 16;  // the order is sorted in about this many bands of levels
+
+}  // namespace
+
 void MaskedEffect::OnPrepare() {
   shown_ = 0;
   levels_ = 1;
+  sortedLevels_ = 0;
   count_ = 0;
-  turns_.reset();
-  sorted_.reset();
   starts_.assign(2, 0);
   boxes_.clear();
+  stripes_.clear();
   const Rect& area = Area();
   if (area.IsEmpty()) return;
   const int w = area.Width();
   const int h = area.Height();
 
   count_ = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  turns_.reset(new std::uint32_t[count_]);
-  std::fill_n(turns_.get(), count_, 0u);
+  if (capacity_ < count_) {
+    // Every entry is written before it is read: BuildTurns fills all turns, sorting all places.
+    turns_.reset();
+    sorted_.reset();
+    turns_.reset(new std::uint32_t[count_]);
+    sorted_.reset(new std::uint32_t[count_]);
+    capacity_ = count_;
+  }
   levels_ = std::clamp<std::uint32_t>(BuildTurns(w, h, {turns_.get(), count_}), 1, kMaxLevels);
 
-  // Counting sort of the pixels by turn, with each level's bounding box.
+  // Each level's first place in the sorted order, and each stripe's range of turns.
   starts_.assign(levels_ + 1, 0);
-  boxes_.assign(levels_, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+  stripes_.assign(static_cast<std::size_t>((h + kStripeRows - 1) / kStripeRows), TurnRange{UINT32_MAX, 0});
   std::uint32_t* turns = turns_.get();
-  for (std::size_t i = 0; i < count_; ++i) {
-    turns[i] = std::min(turns[i], levels_ - 1);
-    ++starts_[turns[i] + 1];
+  std::uint32_t* counts = starts_.data() + 1;
+  const std::uint32_t last = levels_ - 1;
+  for (int y = 0; y < h; ++y) {
+    std::uint32_t* row = turns + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    std::uint32_t low = UINT32_MAX, high = 0;
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t t = std::min(row[x], last);
+      row[x] = t;
+      ++counts[t];
+      low = std::min(low, t);
+      high = std::max(high, t);
+    }
+    TurnRange& stripe = stripes_[static_cast<std::size_t>(y / kStripeRows)];
+    stripe.Low = std::min(stripe.Low, low);
+    stripe.High = std::max(stripe.High, high);
   }
   for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += starts_[l];
-  std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
-  sorted_.reset(new std::uint32_t[count_]);
+  boxes_.assign(levels_, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+}
+
+void MaskedEffect::SortUpTo(std::uint32_t levels) {
+  if (levels <= sortedLevels_) return;
+  // One band: at least the levels asked for, and more up to about a sixteenth of the area, so the
+  // passes over the turns stay few.
+  const std::uint32_t first = sortedLevels_;
+  const std::size_t least = starts_[first] + std::max<std::size_t>(count_ / kBands, 1);
+  std::uint32_t end = levels;
+  while (end < levels_ && starts_[end] < least) ++end;
+
+  std::vector<std::uint32_t> next(starts_.begin() + first, starts_.begin() + end);
+  const Rect& area = Area();
+  const int w = area.Width();
+  const int h = area.Height();
   const int stride = CanvasRef().Width();
-  std::size_t i = 0;
-  for (int y = 0; y < h; ++y) {
-    const auto rowBase = static_cast<std::uint32_t>((area.Top + y) * stride + area.Left);
-    for (int x = 0; x < w; ++x, ++i) {
-      const std::uint32_t t = turns[i];
-      sorted_[next[t]++] = rowBase + static_cast<std::uint32_t>(x);
-      Box& b = boxes_[t];
-      b.Left = std::min(b.Left, x);
-      b.Right = std::max(b.Right, x + 1);
-      b.Top = std::min(b.Top, y);
-      b.Bottom = std::max(b.Bottom, y + 1);
+  const std::uint32_t span = end - first;
+  const std::uint32_t* turns = turns_.get();
+  std::uint32_t* sorted = sorted_.get();
+  for (std::size_t s = 0; s < stripes_.size(); ++s) {
+    if (stripes_[s].High < first || stripes_[s].Low >= end) continue;
+    const int top = static_cast<int>(s) * kStripeRows;
+    const int bottom = std::min(h, top + kStripeRows);
+    for (int y = top; y < bottom; ++y) {
+      const std::uint32_t* row = turns + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+      const auto rowBase = static_cast<std::uint32_t>((area.Top + y) * stride + area.Left);
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t t = row[x];
+        if (t - first >= span) continue;
+        sorted[next[t - first]++] = rowBase + static_cast<std::uint32_t>(x);
+        Box& b = boxes_[t];
+        b.Left = std::min(b.Left, x);
+        b.Right = std::max(b.Right, x + 1);
+        b.Top = std::min(b.Top, y);
+        b.Bottom = std::max(b.Bottom, y + 1);
+      }
     }
   }
+  sortedLevels_ = end;
 }
 
 Rect MaskedEffect::OnDrawProgress(double progress) {
@@ -78,6 +120,7 @@ Rect MaskedEffect::OnDrawProgress(double progress) {
   if (target == shown_) return {};
   const std::uint32_t lo = std::min(target, shown_);
   const std::uint32_t hi = std::max(target, shown_);
+  SortUpTo(hi);
 
   Box box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (std::uint32_t l = lo; l < hi; ++l) {
@@ -124,9 +167,12 @@ Rect MaskedEffect::DrawByRows(const Rect& rows, std::uint32_t target) {
 void MaskedEffect::OnFinish() {
   turns_.reset();
   sorted_.reset();
+  capacity_ = 0;
   count_ = 0;
   std::vector<std::uint32_t>().swap(starts_);
   std::vector<Box>().swap(boxes_);
+  std::vector<TurnRange>().swap(stripes_);
+  sortedLevels_ = 0;
   shown_ = levels_;
 }
 
