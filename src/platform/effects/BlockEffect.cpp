@@ -23,7 +23,8 @@ BlockEffect::BlockEffect(int style, int substyle, int blockWidth, int blockHeigh
   substyle_ = substyle >= 1 && substyle <= count ? substyle : 1;
 }
 
-std::uint32_t BlockEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
+std::uint32_t BlockEffect::BuildTurns(int width, int height, int top, int bottom,
+                                      std::span<std::uint32_t> turns) {
   const int cols = (width + blockWidth_ - 1) / blockWidth_;
   const int rows = (height + blockHeight_ - 1) / blockHeight_;
   const std::size_t blocks = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
@@ -74,7 +75,7 @@ std::uint32_t BlockEffect::BuildTurns(int width, int height, std::span<std::uint
   std::vector<int> colOf(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x) colOf[static_cast<std::size_t>(x)] = x / blockWidth_;
   std::size_t i = 0;
-  for (int y = 0; y < height; ++y) {
+  for (int y = top; y < bottom; ++y) {
     const std::uint32_t* rowOrder = order.data() + static_cast<std::size_t>(y / blockHeight_) * cols;
     for (int x = 0; x < width; ++x, ++i) turns[i] = rowOrder[colOf[static_cast<std::size_t>(x)]];
   }

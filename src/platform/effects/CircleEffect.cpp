@@ -11,7 +11,8 @@ CircleEffect::CircleEffect(int style, int substyle) {
   substyle_ = substyle >= 1 && substyle <= count ? substyle : 1;
 }
 
-std::uint32_t CircleEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
+std::uint32_t CircleEffect::BuildTurns(int width, int height, int top, int bottom,
+                                       std::span<std::uint32_t> turns) {
   const double w = width;
   const double h = height;
   double cx = w / 2, cy = h / 2;
@@ -37,7 +38,7 @@ std::uint32_t CircleEffect::BuildTurns(int width, int height, std::span<std::uin
     for (double y : {0.0, h}) reach = std::max(reach, std::hypot(x - cx, y - cy));
   const auto levels = static_cast<std::uint32_t>(std::clamp(static_cast<int>(reach) + 1, 1, 8192));
   std::size_t i = 0;
-  for (int y = 0; y < height; ++y)
+  for (int y = top; y < bottom; ++y)
     for (int x = 0; x < width; ++x, ++i) {
       const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
       const double t = std::sqrt(dx * dx + dy * dy) / reach;

@@ -12,7 +12,8 @@ class CircleEffect : public MaskedEffect {
   std::string Description() const override { return "Circle"; }
 
  protected:
-  std::uint32_t BuildTurns(int width, int height, std::span<std::uint32_t> turns) override;
+  std::uint32_t BuildTurns(int width, int height, int top, int bottom,
+                           std::span<std::uint32_t> turns) override;
 
  private:
   int style_;

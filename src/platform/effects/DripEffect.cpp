@@ -10,7 +10,8 @@ DripEffect::DripEffect(EffectDirection direction)
                 ? direction
                 : EffectDirection::Up) {}
 
-std::uint32_t DripEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
+std::uint32_t DripEffect::BuildTurns(int width, int height, int top, int bottom,
+                                     std::span<std::uint32_t> turns) {
   const bool vertical = from_ == EffectDirection::Up || from_ == EffectDirection::Down;
   const int length = vertical ? height : width;  // the way each drop runs
   const int lanes = vertical ? width : height;
@@ -27,7 +28,7 @@ std::uint32_t DripEffect::BuildTurns(int width, int height, std::span<std::uint3
   const auto levels = static_cast<std::uint32_t>(std::min<std::int64_t>(span, kMaxLevels));
   const double scale = static_cast<double>(levels) / static_cast<double>(span);
   std::size_t i = 0;
-  for (int y = 0; y < height; ++y)
+  for (int y = top; y < bottom; ++y)
     for (int x = 0; x < width; ++x, ++i) {
       int d = 0;
       switch (from_) {

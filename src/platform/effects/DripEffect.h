@@ -13,7 +13,8 @@ class DripEffect : public MaskedEffect {
   std::string Description() const override { return "Drip"; }
 
  protected:
-  std::uint32_t BuildTurns(int width, int height, std::span<std::uint32_t> turns) override;
+  std::uint32_t BuildTurns(int width, int height, int top, int bottom,
+                           std::span<std::uint32_t> turns) override;
 
  private:
   EffectDirection from_;

@@ -30,18 +30,19 @@ std::array<int, kCell * kCell> SpiralRanks() {
 
 FuseEffect::FuseEffect(int style) : style_(style == 1 || (style >= 8 && style <= 13) ? style : 1) {}
 
-std::uint32_t FuseEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
+std::uint32_t FuseEffect::BuildTurns(int width, int height, int top, int bottom,
+                                     std::span<std::uint32_t> turns) {
   std::size_t i = 0;
   if (style_ == 1) {
     constexpr std::uint32_t kLevels = 4096;
-    for (int y = 0; y < height; ++y)
+    for (int y = top; y < bottom; ++y)
       for (int x = 0; x < width; ++x, ++i) turns[i] = Hash(x, y, 9) % kLevels;
     return kLevels;
   }
   if (style_ == 8 || style_ == 9) {
     static const std::array<int, kCell* kCell> kRank = SpiralRanks();
     constexpr int kLast = kCell * kCell - 1;
-    for (int y = 0; y < height; ++y)
+    for (int y = top; y < bottom; ++y)
       for (int x = 0; x < width; ++x, ++i) {
         const int r = kRank[(y % kCell) * kCell + x % kCell];
         turns[i] = static_cast<std::uint32_t>(style_ == 8 ? r : kLast - r);
@@ -55,7 +56,7 @@ std::uint32_t FuseEffect::BuildTurns(int width, int height, std::span<std::uint3
   const bool backslash = style_ == 10 || style_ == 11;
   const bool widening = style_ == 11 || style_ == 13;
   const double sweepScale = static_cast<double>(kSweep) / (width + height);
-  for (int y = 0; y < height; ++y)
+  for (int y = top; y < bottom; ++y)
     for (int x = 0; x < width; ++x, ++i) {
       const int k = backslash ? ((x - y) % kCell + kCell) % kCell : (x + y) % kCell;
       const int fromCentre = k < kSteps ? kSteps - 1 - k : k - kSteps;  // 0 .. kSteps - 1

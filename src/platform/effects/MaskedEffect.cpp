@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include "platform/Bitmap32.h"
 #include "platform/effects/PixelLoops.h"
@@ -21,8 +23,17 @@ std::uint32_t MaskedEffect::Hash(std::uint32_t x, std::uint32_t y, std::uint32_t
 
 namespace {
 
-constexpr int kStripeRows = 8;      // rows per stripe of the turns' ranges
-constexpr std::size_t kBands = 16;  // the order is sorted in about this many bands of levels
+constexpr int kStripeRows = 8;                   // rows per stripe of the turns' ranges
+constexpr std::size_t kBands = 16;               // the order is sorted in about this many bands of levels
+constexpr int kMaxWorkers = 4;                   // threads that build the turns of one area
+constexpr std::size_t kPixelsPerWorker = 32768;  // fewer pixels per thread are not worth one
+
+// How many bands of rows the turns of an area are built in, one per thread.
+int WorkersFor(std::size_t pixels) {
+  const auto cores = static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
+  return static_cast<int>(std::clamp<std::size_t>(std::min(pixels / kPixelsPerWorker, cores), 1,
+                                                  static_cast<std::size_t>(kMaxWorkers)));
+}
 
 }  // namespace
 
@@ -48,20 +59,45 @@ void MaskedEffect::OnPrepare() {
     sorted_.reset(new std::uint32_t[count_]);
     capacity_ = count_;
   }
-  levels_ = std::clamp<std::uint32_t>(BuildTurns(w, h, {turns_.get(), count_}), 1, kMaxLevels);
-
-  // Each level's first place in the sorted order, and each stripe's range of turns.
+  // The level count, which every band of rows gives alike, from the first stripe.
+  levels_ = std::clamp<std::uint32_t>(
+      BuildTurns(w, h, 0, std::min(h, kStripeRows), {turns_.get(), static_cast<std::size_t>(w)}), 1,
+      kMaxLevels);
   starts_.assign(levels_ + 1, 0);
   stripes_.assign(static_cast<std::size_t>((h + kStripeRows - 1) / kStripeRows), TurnRange{UINT32_MAX, 0});
-  std::uint32_t* turns = turns_.get();
-  std::uint32_t* counts = starts_.data() + 1;
+
+  // Bands of whole stripes, the first on this thread and the others on their own.
+  const int workers = WorkersFor(count_);
+  const int stripesPerBand = (static_cast<int>(stripes_.size()) + workers - 1) / workers;
+  const int bandRows = stripesPerBand * kStripeRows;
+  std::vector<std::vector<std::uint32_t>> counts;
+  counts.reserve(static_cast<std::size_t>(workers));  // the threads hold on to their elements
+  std::vector<std::future<void>> others;
+  for (int top = bandRows; top < h; top += bandRows) {
+    std::vector<std::uint32_t>& c = counts.emplace_back(levels_, 0u);
+    const int bottom = std::min(h, top + bandRows);
+    others.push_back(
+        std::async(std::launch::async, [this, top, bottom, &c] { BuildRows(top, bottom, c.data()); }));
+  }
+  BuildRows(0, std::min(h, bandRows), starts_.data() + 1);
+  for (std::future<void>& f : others) f.get();  // passes on what a thread threw
+  for (const std::vector<std::uint32_t>& c : counts)
+    for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += c[l];
+  for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += starts_[l];
+  boxes_.assign(levels_, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+}
+
+void MaskedEffect::BuildRows(int top, int bottom, std::uint32_t* counts) {
+  const auto w = static_cast<std::size_t>(Area().Width());
+  std::uint32_t* turns = turns_.get() + static_cast<std::size_t>(top) * w;
+  BuildTurns(static_cast<int>(w), Area().Height(), top, bottom,
+             {turns, static_cast<std::size_t>(bottom - top) * w});
   const std::uint32_t last = levels_ - 1;
-  for (int y = 0; y < h; ++y) {
-    std::uint32_t* row = turns + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+  for (int y = top; y < bottom; ++y, turns += w) {
     std::uint32_t low = UINT32_MAX, high = 0;
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t t = std::min(row[x], last);
-      row[x] = t;
+    for (std::size_t x = 0; x < w; ++x) {
+      const std::uint32_t t = std::min(turns[x], last);
+      turns[x] = t;
       ++counts[t];
       low = std::min(low, t);
       high = std::max(high, t);
@@ -70,8 +106,6 @@ void MaskedEffect::OnPrepare() {
     stripe.Low = std::min(stripe.Low, low);
     stripe.High = std::max(stripe.High, high);
   }
-  for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += starts_[l];
-  boxes_.assign(levels_, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
 }
 
 void MaskedEffect::SortUpTo(std::uint32_t levels) {

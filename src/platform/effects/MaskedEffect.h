@@ -29,9 +29,13 @@ class MaskedEffect : public TransitionEffect {
   static constexpr std::uint32_t kMaxLevels = 1u << 18;
 
  protected:
-  // Fills every one of turns (width * height entries, row by row over the area) and returns the
-  // number of levels (1 .. kMaxLevels). Turns at or above the level count count as the last level.
-  virtual std::uint32_t BuildTurns(int width, int height, std::span<std::uint32_t> turns) = 0;
+  // Fills the turns of rows top .. bottom - 1 of a width x height area: every one of turns
+  // ((bottom - top) * width entries, row by row) and returns the number of levels (1 .. kMaxLevels),
+  // the same for every band of rows. Turns at or above the level count count as the last level.
+  // Bands of rows are built at the same time on several threads: a turn may depend only on the
+  // pixel's place and the area's size, and the effect's members must not change here.
+  virtual std::uint32_t BuildTurns(int width, int height, int top, int bottom,
+                                   std::span<std::uint32_t> turns) = 0;
 
   // t in 0..1 (clamped) to a level of levels. Inline: effects call it once per pixel.
   static std::uint32_t Quantize(double t, std::uint32_t levels) {
@@ -57,6 +61,9 @@ class MaskedEffect : public TransitionEffect {
     std::uint32_t Low, High;
   };
 
+  // Builds the turns of rows top .. bottom - 1 (clamped to the levels), counts them by level into
+  // counts and records the stripes' ranges; top is a multiple of kStripeRows.
+  void BuildRows(int top, int bottom, std::uint32_t* counts);
   // Puts the pixels of the levels below `levels` in their places in sorted_, with their boxes.
   void SortUpTo(std::uint32_t levels);
   Rect DrawByRows(const Rect& rows, std::uint32_t target);

@@ -68,7 +68,8 @@ RadialEffect::RadialEffect(int style, int substyle) {
   substyle_ = substyle >= 1 && substyle <= SubstylesOf(style_) ? substyle : 1;
 }
 
-std::uint32_t RadialEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
+std::uint32_t RadialEffect::BuildTurns(int width, int height, int top, int bottom,
+                                       std::span<std::uint32_t> turns) {
   const double w = width;
   const double h = height;
   const int s = substyle_;
@@ -151,7 +152,7 @@ std::uint32_t RadialEffect::BuildTurns(int width, int height, std::span<std::uin
   const bool fromEdges = s % 4 == 3 || s % 4 == 1;
 
   std::size_t i = 0;
-  for (int y = 0; y < height; ++y) {
+  for (int y = top; y < bottom; ++y) {
     const double dy = y + 0.5 - py;
     for (int x = 0; x < width; ++x, ++i) {
       const double dx = x + 0.5 - px;

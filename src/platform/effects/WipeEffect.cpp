@@ -12,7 +12,8 @@ WipeEffect::WipeEffect(EffectDirection direction, int bandWidth)
                      : direction),
       band_(std::clamp(bandWidth, 0, 4096)) {}
 
-std::uint32_t WipeEffect::BuildTurns(int width, int height, std::span<std::uint32_t> turns) {
+std::uint32_t WipeEffect::BuildTurns(int width, int height, int top, int bottom,
+                                     std::span<std::uint32_t> turns) {
   // d: the distance in pixels the edge travels before it reaches the pixel; span: the whole way.
   const int w = width;
   const int h = height;
@@ -43,7 +44,7 @@ std::uint32_t WipeEffect::BuildTurns(int width, int height, std::span<std::uint3
   const double halfW = w / 2.0;
   const double halfH = h / 2.0;
   std::size_t i = 0;
-  for (int y = 0; y < h; ++y) {
+  for (int y = top; y < bottom; ++y) {
     for (int x = 0; x < w; ++x, ++i) {
       double d = 0;
       switch (direction_) {
