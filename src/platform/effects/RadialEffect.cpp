@@ -151,45 +151,63 @@ std::uint32_t RadialEffect::BuildTurns(int width, int height, int top, int botto
   // mod 4 = 0 or 2 open out from the centre line.
   const bool fromEdges = s % 4 == 3 || s % 4 == 1;
 
-  std::size_t i = 0;
-  for (int y = top; y < bottom; ++y) {
-    const double dy = y + 0.5 - py;
-    for (int x = 0; x < width; ++x, ++i) {
-      const double dx = x + 0.5 - px;
-      const double a = Wrap(FastAtan2Degrees(dx, -dy));
-      double t = 0;
-      switch (mode) {
-        case 0:
-          t = (clockwise ? Wrap(a - start) : Wrap(start - a)) / 360.0;
-          break;
-        case 1:
-          t = clockwise ? Wrap(a - start) : Wrap(start - a);
-          t = (t >= 180.0 ? t - 180.0 : t) / 180.0;
-          break;
-        case 2:
-          t = Between(a, centre) / 180.0;
-          break;
-        case 3:
-          t = std::min(Wrap(a - 270.0), 180.0) / 180.0, t = clockwise ? t : 1.0 - t;
-          break;
-        case 4:
-          t = std::min(Between(a, centre), Between(a, centre + 180.0)) / 90.0;
-          break;
-        case 5:
-          t = std::min(Wrap(a - start), 180.0) / 180.0, t = clockwise ? t : 1.0 - t;
-          break;
-        case 6:
-          t = std::min(Between(a, centre), 90.0) / 90.0, t = fromEdges ? 1.0 - t : t;
-          break;
-        case 7:
-          t = std::min(Wrap(a - start), 90.0) / 90.0, t = clockwise ? t : 1.0 - t;
-          break;
-        default:
-          t = std::min(Between(a, centre), 45.0) / 45.0, t = fromEdges ? 1.0 - t : t;
-          break;
+  // One loop per mode, so that the loop over the pixels carries no switch.
+  const auto fill = [&](auto tOf) {
+    std::size_t i = 0;
+    for (int y = top; y < bottom; ++y) {
+      const double dy = y + 0.5 - py;
+      for (int x = 0; x < width; ++x, ++i) {
+        const double dx = x + 0.5 - px;
+        turns[i] = Quantize(tOf(Wrap(FastAtan2Degrees(dx, -dy))), kLevels);
       }
-      turns[i] = Quantize(t, kLevels);
     }
+  };
+  switch (mode) {
+    case 0:
+      fill([=](double a) { return (clockwise ? Wrap(a - start) : Wrap(start - a)) / 360.0; });
+      break;
+    case 1:
+      fill([=](double a) {
+        const double t = clockwise ? Wrap(a - start) : Wrap(start - a);
+        return (t >= 180.0 ? t - 180.0 : t) / 180.0;
+      });
+      break;
+    case 2:
+      fill([=](double a) { return Between(a, centre) / 180.0; });
+      break;
+    case 3:
+      fill([=](double a) {
+        const double t = std::min(Wrap(a - 270.0), 180.0) / 180.0;
+        return clockwise ? t : 1.0 - t;
+      });
+      break;
+    case 4:
+      fill([=](double a) { return std::min(Between(a, centre), Between(a, centre + 180.0)) / 90.0; });
+      break;
+    case 5:
+      fill([=](double a) {
+        const double t = std::min(Wrap(a - start), 180.0) / 180.0;
+        return clockwise ? t : 1.0 - t;
+      });
+      break;
+    case 6:
+      fill([=](double a) {
+        const double t = std::min(Between(a, centre), 90.0) / 90.0;
+        return fromEdges ? 1.0 - t : t;
+      });
+      break;
+    case 7:
+      fill([=](double a) {
+        const double t = std::min(Wrap(a - start), 90.0) / 90.0;
+        return clockwise ? t : 1.0 - t;
+      });
+      break;
+    default:
+      fill([=](double a) {
+        const double t = std::min(Between(a, centre), 45.0) / 45.0;
+        return fromEdges ? 1.0 - t : t;
+      });
+      break;
   }
   return kLevels;
 }

@@ -46,23 +46,30 @@ std::uint64_t Fingerprint(std::uint64_t h, const Bitmap32& canvas) {
   return h;
 }
 
+const Bitmap32& OldPicture() {
+  static const Bitmap32 picture = Noise(0x1234u);
+  return picture;
+}
+const Bitmap32& NewPicture() {
+  static const Bitmap32 picture = Noise(0xABCD00u);
+  return picture;
+}
+
 // The frames a runner draws (36 steps forward), then progress going back and forth as a caller may
 // ask, then the finish; every canvas goes into one fingerprint.
-std::uint64_t FramesOf(const EffectSpec& spec, const Rect& area) {
-  static const Bitmap32 oldPicture = Noise(0x1234u), newPicture = Noise(0xABCD00u);
-  auto effect = vl::CreateEffect(spec);
-  effect->Prepare(oldPicture, newPicture, area);
-  std::uint64_t h = Fingerprint(0xCBF29CE484222325ull, effect->Canvas());
+std::uint64_t FramesOf(vl::TransitionEffect& effect, const Rect& area) {
+  effect.Prepare(OldPicture(), NewPicture(), area);
+  std::uint64_t h = Fingerprint(0xCBF29CE484222325ull, effect.Canvas());
   for (int step = 0; step <= 36; ++step) {
-    effect->DrawProgress(step / 36.0);
-    h = Fingerprint(h, effect->Canvas());
+    effect.DrawProgress(step / 36.0);
+    h = Fingerprint(h, effect.Canvas());
   }
   for (double p : {0.5, 0.25, 0.75, 0.0, 0.999}) {
-    effect->DrawProgress(p);
-    h = Fingerprint(h, effect->Canvas());
+    effect.DrawProgress(p);
+    h = Fingerprint(h, effect.Canvas());
   }
-  effect->Finish();
-  return Fingerprint(h, effect->Canvas());
+  effect.Finish();
+  return Fingerprint(h, effect.Canvas());
 }
 
 struct Frames {
@@ -75,7 +82,17 @@ class EffectFrames : public ::testing::TestWithParam<Frames> {};
 
 TEST_P(EffectFrames, EveryFrameShowsWhatItAlwaysShowed) {
   const Frames& f = GetParam();
-  EXPECT_EQ(FramesOf(f.spec, f.whole ? kWhole : kInner), f.fingerprint);
+  auto effect = vl::CreateEffect(f.spec);
+  EXPECT_EQ(FramesOf(*effect, f.whole ? kWhole : kInner), f.fingerprint);
+}
+
+// An effect prepared again keeps its tables' memory; nothing of the earlier run shows.
+TEST_P(EffectFrames, AnEffectPreparedAgainOnAnotherAreaShowsTheSameFrames) {
+  const Frames& f = GetParam();
+  auto effect = vl::CreateEffect(f.spec);
+  effect->Prepare(OldPicture(), NewPicture(), f.whole ? kInner : kWhole);
+  effect->DrawProgress(0.7);
+  EXPECT_EQ(FramesOf(*effect, f.whole ? kWhole : kInner), f.fingerprint);
 }
 
 const Frames kFrames[] = {
