@@ -19,8 +19,9 @@ namespace {
 
 using vl::test::ServeUntil;
 
-// One frame of 80 x 60: red background, its border, and (with picture) a green square at (10, 10).
-std::string WriteFrameShow(bool withPicture) {
+// One frame of 80 x 60: red background, its border, and (with picture) a green square at (10, 10)
+// with the extra lines given for it.
+std::string WriteFrameShow(bool withPicture, const std::string& squareExtra = {}) {
   std::string text =
       "[Nodes]\nCount=1\n\n[Nodes0]\nKind=10\nObjectCount=" + std::string(withPicture ? "3" : "2") +
       "\n\n"
@@ -29,7 +30,8 @@ std::string WriteFrameShow(bool withPicture) {
   if (withPicture)
     text +=
         "[Nodes0 "
-        "Object2]\nType=3\nLeft=10\nTop=10\nWidth=20\nHeight=20\nParentIdx=1\nSolid=1\nBkgColor=65280\n\n";
+        "Object2]\nType=3\nLeft=10\nTop=10\nWidth=20\nHeight=20\nParentIdx=1\nSolid=1\nBkgColor=65280\n" +
+        squareExtra + "\n";
   text += "[Settings]\nVersion=3\nUseClicks=1\nInheritFrameSize=0\nFrameWidth=80\nFrameHeight=60\n";
   const auto file = vl::test::MakeTempDir("show") / "AUTOSHOW.VLP";
   vl::test::WriteFileBytes(file, text);
@@ -39,7 +41,8 @@ std::string WriteFrameShow(bool withPicture) {
 // A window playing the one-frame show, on its frame.
 class SlideWindow {
  public:
-  explicit SlideWindow(bool withPicture) : file_(WriteFrameShow(withPicture)), form(file_, false) {
+  explicit SlideWindow(bool withPicture, const std::string& squareExtra = {})
+      : file_(WriteFrameShow(withPicture, squareExtra)), form(file_, false) {
     vl::SetReplayerProjectFile(file_);
     form.show();
     ok = ServeUntil([&] {
@@ -173,6 +176,25 @@ TEST(PrintSaveTest, SavesTheSlideAsABitmapFile) {
     EXPECT_EQ(image.pixel(15, 15), c.atPicture);
     EXPECT_EQ(image.pixel(70, 50), 0xFFFF0000);
   }
+}
+
+// A published slide looks as the editor showed it: an object the user made half see-through is
+// blended over what lies beneath it in the replayer too (publishing keeps the setting on the object).
+TEST(PrintSaveTest, ASeeThroughObjectIsBlendedAsInTheEditor) {
+  SlideWindow w(/*withPicture=*/true, "Transparency=50\n");
+  ASSERT_TRUE(w.ok);
+  vl::test::ScopedScriptedDialogs dialogs;
+  const std::string chosen = (vl::test::MakeTempDir("save") / "slide.bmp").string();
+  dialogs->AnswerFile({true, {chosen}, 1});
+  dialogs->AnswerMessage(vl::ModalResult::Yes);  // the whole frame
+  w.form.SaveSlideImageAsMenuItemClick();
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(chosen), "BMP"));
+  const QColor blended = image.pixelColor(15, 15);
+  EXPECT_NEAR(blended.red(), 128, 2);
+  EXPECT_NEAR(blended.green(), 128, 2);
+  EXPECT_EQ(blended.blue(), 0);
+  EXPECT_EQ(image.pixel(70, 50), 0xFFFF0000);
 }
 
 TEST(PrintSaveTest, AFailedSaveLeavesTheDialogStateClear) {
