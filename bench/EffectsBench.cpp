@@ -5,14 +5,17 @@
 //   is how the runner uses an effect.
 // - BM_WholeArea: every frame changes the whole area (progress jumping between 0 and 1), the worst
 //   case of one frame.
-// - BM_Prepare: building the effect's tables for one run.
+// - BM_Prepare: preparing the effect for one run (for the masked family the pixels' turns; their
+//   order is sorted band by band while the frames are drawn, which BM_Frame counts).
 // - BM_FirstFrame: what a whole-screen transition does before its first frame shows: the effect
 //   created and prepared, and the first frame that changes the picture drawn (progress 1/36, a frame
 //   interval into a run of 600 ms). Beside it, in the same iterations, a memcpy of one screen and the
 //   frame interval (16.7 ms at 60 per second) it has to fit in. The counters: "first_ms" the wall
-//   time, "first_cpu_ms" the processor time (steadier on a busy machine), "memcpy_cpu_ms" the copy's,
-//   "per_interval" = first_cpu_ms / 16.7 ms (at most 1 is the aim), "per_memcpy" = first_cpu_ms /
-//   memcpy_cpu_ms. Memory is kept between transitions as the programs keep it.
+//   time; "first_cpu_ms" the processor time of the calling thread (steadier on a busy machine);
+//   "all_threads_cpu_ms" that of the whole process, with the threads that build the masked family's
+//   turns beside the caller; "memcpy_cpu_ms" the copy's; "per_interval" = first_cpu_ms / 16.7 ms
+//   (at most 1 is the aim); "per_memcpy" = first_cpu_ms / memcpy_cpu_ms. Memory is kept between
+//   transitions as the programs keep it.
 
 #include <chrono>
 #include <cstring>
@@ -87,10 +90,13 @@ void BM_Prepare(benchmark::State& state, EffectSpec spec) {
 
 // The processor time of the calling thread: unlike the wall clock, it leaves out the time the thread
 // waits for a processor on a busy machine.
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double ThreadCpuSeconds() {
+  return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 void BM_FirstFrame(benchmark::State& state, EffectSpec spec) {
@@ -98,15 +104,17 @@ void BM_FirstFrame(benchmark::State& state, EffectSpec spec) {
   constexpr double kIntervalMs = 1000.0 / 60;
   vl::KeepTransitionMemory();
   std::vector<vl::Color32> screen(static_cast<std::size_t>(kWidth) * kHeight);
-  double firstSeconds = 0, firstCpu = 0, memcpyCpu = 0;
+  double firstSeconds = 0, firstCpu = 0, firstWork = 0, memcpyCpu = 0;
   for (auto _ : state) {
     const Clock::time_point begin = Clock::now();
     const double beginCpu = ThreadCpuSeconds();
+    const double beginWork = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     auto effect = vl::CreateEffect(spec);
     effect->Prepare(OldPicture(), NewPicture(), OldPicture().BoundsRect());
     benchmark::DoNotOptimize(effect->DrawProgress(1.0 / kFramesPerRun));
     benchmark::ClobberMemory();
     const double shownCpu = ThreadCpuSeconds();
+    firstWork += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - beginWork;
     firstSeconds += std::chrono::duration<double>(Clock::now() - begin).count();
     firstCpu += shownCpu - beginCpu;
     std::memcpy(screen.data(), NewPicture().Bits(), screen.size() * sizeof(vl::Color32));
@@ -117,6 +125,7 @@ void BM_FirstFrame(benchmark::State& state, EffectSpec spec) {
   const auto n = static_cast<double>(state.iterations());
   state.counters["first_ms"] = 1000 * firstSeconds / n;
   state.counters["first_cpu_ms"] = 1000 * firstCpu / n;
+  state.counters["all_threads_cpu_ms"] = 1000 * firstWork / n;
   state.counters["memcpy_cpu_ms"] = 1000 * memcpyCpu / n;
   state.counters["per_interval"] = 1000 * firstCpu / n / kIntervalMs;
   state.counters["per_memcpy"] = firstCpu / memcpyCpu;
