@@ -79,6 +79,9 @@ TEST(MidiSource, RendersTheSongIntoTheMixerEndsAndPlaysAgainAfterStop) {
   auto channel = mixer.NewChannel();
   int ends = 0;
   channel->SetOnEnd([&] { ++ends; });
+  // By name a channel only decodes sound files: that is how the replayer opens its audio, and it
+  // plays no MIDI.
+  EXPECT_THROW(channel->Open(path.string()), vl::EAudioFileError);
   channel->Open(std::make_unique<MidiSource>(path.string(), font, kRate));
   EXPECT_EQ(channel->LengthFrames(), kRate / 2);
 
