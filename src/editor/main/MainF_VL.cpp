@@ -22,11 +22,14 @@
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/base/Registry_Prj.h"
 #include "editor/base/StatusBar_Prj.h"
+#include "editor/browsers/FilesView.h"
+#include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainFormHost_VL.h"
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/SplashF_VL.h"
+#include "platform/widgets/IdlePump.h"
 #include "platform/widgets/PostedMessage.h"
 #include "platform/widgets/kestroBusyCursor.h"
 #include "platform/widgets/kestroFormViewController.h"
@@ -108,9 +111,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   BrowsersPageControl->addTab(FilesTabSheet, "Files");
   auto* browserLayout = new QVBoxLayout(PanelBrowser);
   browserLayout->setContentsMargins(0, 0, 0, 0);
-  FilesView = new QWidget(PanelBrowser);
+  FilesView = new TFilesView(PanelBrowser);
   FilesView->setObjectName("FilesView");
   browserLayout->addWidget(FilesView);
+  ConnectFilesView();
 
   TreeSplitter->setStretchFactor(0, 0);
   TreeSplitter->setStretchFactor(1, 1);
@@ -127,6 +131,29 @@ TMainForm::~TMainForm() {
   // Tearing the widgets down moves the focus; the window must not refresh itself half destroyed.
   disconnect(focusConnection_);
   SetMainWindowHandle(nullptr);
+}
+
+void TMainForm::ConnectFilesView() {
+  ApplyThumbnailSettings();
+  FilesView->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
+  FilesView->OnStatusInfo = [this] { RefreshUI(); };
+  FilesView->OnIdleWorkPending = [this] { host_.Idle().Kick(); };
+  TParallelFilesFinderUpdateHandler& handler = FilesView->FinderHandler();
+  handler.OnActivateFilesTab = [this] { BrowsersPageControl->setCurrentWidget(FilesTabSheet); };
+  handler.OnFilesReadyChanged = [this] { RefreshUI(); };
+  // Thumbnails are made in idle time, one per pass, so the window never waits for a folder.
+  host_.Idle().SetHandler([this] {
+    if (FilesView->IdleWorkActive()) FilesView->IdleStep();
+  });
+}
+
+void TMainForm::ApplyThumbnailSettings() {
+  Preferences& prefs = host_.Prefs();
+  vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
+  const TThumbSize size = prefs.ThumbnailSize();
+  settings.ViewSize = QSize(size.Width, size.Height);
+  settings.Style = static_cast<vl::browsers::IconStyle>(std::clamp(prefs.ThumbnailStyle(), 0, 3));
+  settings.RealGraphicsInFrames = prefs.RealGfxInThumbnails();
 }
 
 void TMainForm::BuildMenus() {
@@ -178,14 +205,14 @@ void TMainForm::ConnectCommands() {
 TEditorState TMainForm::State() const {
   TEditorState state;
   state.HasProject = false;
-  state.FilesReady = true;
+  state.FilesReady = FilesView->FinderHandler().FilesReady();
   return state;
 }
 
 void TMainForm::RefreshUI() {
   if (!isVisible()) return;
   setWindowTitle(vl::ToDisplayQString(host_.GetTitle()));
-  StatusBar->SetInfoText(FilesInfoText(0, false, 0));
+  StatusBar->SetInfoText(FilesInfoText(FilesView->Count(), false, 0));
   Actions->UpdateActions(State());
 }
 
@@ -257,7 +284,9 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::FolderChanged() {
-  // The Files browser follows the tree here once it exists.
+  const std::string folder = CurrentFolder();
+  if (!folder.empty())
+    FilesView->SetFolder(folder, Actions->Action(TCommandId::IncludeSubFolders)->isChecked());
   RefreshUI();
 }
 
@@ -295,8 +324,10 @@ void TMainForm::ShowPreferences() {
   const int style = prefs.ThumbnailStyle();
   if (prefs.Form().exec() != QDialog::Accepted) return;
   if (prefs.ThumbnailSize() != size || prefs.ShowAssociatedIcons() != icons ||
-      prefs.ThumbnailStyle() != style)
-    FolderChanged();
+      prefs.ThumbnailStyle() != style) {
+    ApplyThumbnailSettings();
+    FilesView->Rebuild();
+  }
 }
 
 void TMainForm::ShowAbout() {

@@ -15,6 +15,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class TEditorActions;
+class TFilesView;
 class TMainFormHost;
 class TVLStatusBar;
 class TksFormViewController;
@@ -53,7 +54,7 @@ class TMainForm : public QMainWindow {
   QTabWidget* BrowsersPageControl;
   QWidget* FilesTabSheet;
   QWidget* PanelBrowser;
-  QWidget* FilesView;
+  TFilesView* FilesView;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -61,6 +62,10 @@ class TMainForm : public QMainWindow {
   bool event(QEvent* event) override;
 
  private:
+  // Hands the Files browser its hint, status, idle and tab hooks.
+  void ConnectFilesView();
+  // The icon views' size, look and frame rendering from the preferences.
+  void ApplyThumbnailSettings();
   void BuildMenus();
   void ConnectCommands();
   void FormShow();
