@@ -23,7 +23,10 @@ void WriteJpeg(const std::filesystem::path& path, int width, int height, std::ui
 }
 
 void SetMtime(const std::filesystem::path& path, int offsetSeconds) {
-  const std::time_t t = std::time(nullptr) + offsetSeconds;
+  SetMtimeAt(path, std::time(nullptr) + offsetSeconds);
+}
+
+void SetMtimeAt(const std::filesystem::path& path, std::time_t t) {
   struct utimbuf times {
     t, t
   };

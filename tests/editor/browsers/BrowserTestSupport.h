@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace vl::test {
 // A w x h BMP / JPEG of one colour.
 void WriteBmp(const std::filesystem::path& path, int width, int height, std::uint32_t argb = 0xFF336699u);
 void WriteJpeg(const std::filesystem::path& path, int width, int height, std::uint32_t argb = 0xFF336699u);
-// Sets a file's modification time to now + offset seconds.
+// Sets a file's modification time to now + offset seconds, or to a given time.
 void SetMtime(const std::filesystem::path& path, int offsetSeconds);
+void SetMtimeAt(const std::filesystem::path& path, std::time_t time);
 
 // Installs thumbnail settings for a test: the cache folder in the sandbox, a clock that only moves
 // when a decode runs (by DecodeMs), and a decode counter. Restores the defaults when it ends.

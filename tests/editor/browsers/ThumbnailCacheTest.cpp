@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -95,7 +96,9 @@ TEST(ThumbnailCache, ASameSizeSourceOlderThanTheCacheShowsTheCachedPicture) {
   rig.DecodeMs = 50;
   const fs::path picture = vl::test::MakeTempDir("pics") / "a.bmp";
   vl::test::WriteBmp(picture, 640, 480, 0xFFFF0000u);
-  vl::test::SetMtime(picture, -100);
+  // One fixed time for both versions of the file, whatever the clock does meanwhile.
+  const std::time_t past = std::time(nullptr) - 100;
+  vl::test::SetMtimeAt(picture, past);
   auto first = ViewOf(picture);
   first->LoadThumbnail();
   ASSERT_TRUE(fs::exists(CachePathOf(rig, picture)));
@@ -103,7 +106,7 @@ TEST(ThumbnailCache, ASameSizeSourceOlderThanTheCacheShowsTheCachedPicture) {
   // Garbage of the same size with the same (older) time: the name and the stamp still match.
   const auto size = fs::file_size(picture);
   vl::test::WriteFileBytes(picture, std::string(size, 'x'));
-  vl::test::SetMtime(picture, -100);
+  vl::test::SetMtimeAt(picture, past);
   auto second = ViewOf(picture);
   EXPECT_FALSE(second->LoadThumbnail());  // from the cache
   EXPECT_EQ(rig.Decodes, 1);
@@ -116,7 +119,8 @@ TEST(ThumbnailCache, AStaleCacheFileIsRebuilt) {
   rig.DecodeMs = 50;
   const fs::path picture = vl::test::MakeTempDir("pics") / "a.bmp";
   vl::test::WriteBmp(picture, 640, 480, 0xFF00FF00u);
-  vl::test::SetMtime(picture, -50);
+  const std::time_t past = std::time(nullptr) - 50;
+  vl::test::SetMtimeAt(picture, past);
   auto first = ViewOf(picture);
   first->LoadThumbnail();
   const std::string cached = CachePathOf(rig, picture);
@@ -124,7 +128,7 @@ TEST(ThumbnailCache, AStaleCacheFileIsRebuilt) {
   // The cache file is older than its source (the source was replaced within the same second).
   vl::test::SetMtime(cached, -200);
   vl::test::WriteBmp(picture, 640, 480, 0xFF0000FFu);
-  vl::test::SetMtime(picture, -50);
+  vl::test::SetMtimeAt(picture, past);
   auto second = ViewOf(picture);
   EXPECT_TRUE(second->LoadThumbnail());
   EXPECT_EQ(rig.Decodes, 2);
