@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -23,7 +24,9 @@ inline unsigned char FoldByte(char c) {
   return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return IniSameName(a, b); }
+bool SameName(const std::string& a, const std::string& b) {
+  return IniSameName(a, b);
+}
 
 // Shows control characters of a refused text visibly, so the message itself stays one line.
 std::string Visible(const std::string& text) {
@@ -372,8 +375,8 @@ int IniCompareNames(const std::string& a, const std::string& b) {
 // ---- TDualStrings ----
 
 int TDualStrings::IndexOfName(const std::string& name) const {
-  for (size_t i = 0; i < names_.size(); ++i) {
-    if (SameName(names_[i], name)) return static_cast<int>(i);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (SameName(entries_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -388,42 +391,52 @@ void TDualStrings::AddLine(const std::string& line) {
 }
 
 void TDualStrings::Reserve(int count) {
-  names_.reserve(static_cast<size_t>(std::max(count, 0)));
-  values_.reserve(static_cast<size_t>(std::max(count, 0)));
+  entries_.reserve(static_cast<size_t>(std::max(count, 0)));
 }
 
 void TDualStrings::Add(std::string name, std::string value) {
-  names_.push_back(std::move(name));
-  values_.push_back(std::move(value));
+  entries_.push_back({std::move(name), std::move(value)});
 }
 
 const std::string& TDualStrings::Name(int i) const {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.Name: index out of range");
-  return names_[static_cast<size_t>(i)];
+  return entries_[static_cast<size_t>(i)].name;
 }
 
 const std::string& TDualStrings::Value(int i) const {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.Value: index out of range");
-  return values_[static_cast<size_t>(i)];
+  return entries_[static_cast<size_t>(i)].value;
 }
 
 void TDualStrings::SetName(int i, const std::string& name) {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.SetName: index out of range");
-  names_[static_cast<size_t>(i)] = name;
+  entries_[static_cast<size_t>(i)].name = name;
 }
 
 void TDualStrings::SetValue(int i, const std::string& value) {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.SetValue: index out of range");
-  values_[static_cast<size_t>(i)] = value;
+  entries_[static_cast<size_t>(i)].value = value;
 }
 
 // ---- TCustomFastIniFile: typed values on top of ReadString / WriteString ----
 
-int TCustomFastIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {
-  std::string text = ReadString(section, ident, "");
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.replace(0, 2, "$");
+int IniTextToInteger(std::string_view text, int def) {
+  // A leading "0x" reads like "$": the conversion takes either prefix.
   int value = 0;
   return ParseInteger(text, value) ? value : def;
+}
+
+bool IniTextToBool(std::string_view text, bool def) {
+  return IniTextToInteger(text, def ? 1 : 0) != 0;
+}
+
+double IniTextToFloat(std::string_view text, double def) {
+  double value = 0;
+  return ParseFloat(text, value) ? value : def;
+}
+
+int TCustomFastIniFile::ReadInteger(const std::string& section, const std::string& ident, int def) const {
+  return IniTextToInteger(ReadString(section, ident, ""), def);
 }
 
 void TCustomFastIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
@@ -451,8 +464,7 @@ TDateTime TCustomFastIniFile::ReadDateTime(const std::string& section, const std
 }
 
 double TCustomFastIniFile::ReadFloat(const std::string& section, const std::string& ident, double def) const {
-  double value = 0;
-  return ParseFloat(ReadString(section, ident, ""), value) ? value : def;
+  return IniTextToFloat(ReadString(section, ident, ""), def);
 }
 
 TDateTime TCustomFastIniFile::ReadTime(const std::string& section, const std::string& ident,
@@ -486,6 +498,14 @@ void TCustomFastIniFile::WriteDateTime(const std::string& section, const std::st
 
 void TCustomFastIniFile::WriteFloat(const std::string& section, const std::string& ident, double value) {
   WriteString(section, ident, FormatFloat(value));
+}
+
+std::string IniFloatText(double value) {
+  return FormatFloat(value);
+}
+
+void TCustomFastIniFile::WriteSectionEntries(const std::string& section, TDualStrings&& entries) {
+  for (int i = 0; i < entries.Count(); ++i) WriteString(section, entries.Name(i), entries.Value(i));
 }
 
 void TCustomFastIniFile::WriteTime(const std::string& section, const std::string& ident, TDateTime value) {
@@ -573,6 +593,7 @@ void TFastMemIniFile::SetText(const std::string& text) {
   }
   sections_ = std::move(sections);
   sortedCount_ = sections_.size();
+  sorted_.clear();
   ClearAdded();
   lastName_ = nullptr;
   lastSection_ = nullptr;
@@ -583,8 +604,7 @@ std::string TFastMemIniFile::GetText() const {
   size_t size = 0;
   for (const auto& [name, entries] : sections_) {
     size += name.size() + 6;
-    for (const std::string& n : entries->names_) size += n.size() + 3;
-    for (const std::string& v : entries->values_) size += v.size();
+    for (const auto& entry : entries->entries_) size += entry.name.size() + entry.value.size() + 3;
   }
   // Filled through a cursor into the presized buffer: appending piece by piece costs more than the
   // parse on large files.
@@ -600,10 +620,10 @@ std::string TFastMemIniFile::GetText() const {
     *out++ = ']';
     *out++ = '\r';
     *out++ = '\n';
-    for (size_t i = 0; i < entries->names_.size(); ++i) {
-      put(entries->names_[i]);
+    for (const auto& entry : entries->entries_) {
+      put(entry.name);
       *out++ = '=';
-      put(entries->values_[i]);
+      put(entry.value);
       *out++ = '\r';
       *out++ = '\n';
     }
@@ -620,6 +640,7 @@ void TFastMemIniFile::UpdateFile() {
 void TFastMemIniFile::Clear() {
   sections_.clear();
   sortedCount_ = 0;
+  sorted_.clear();
   ClearAdded();
   lastName_ = nullptr;
   lastSection_ = nullptr;
@@ -641,9 +662,9 @@ uint64_t FoldedNameHash(const std::string& name) {
 
 TFastMemIniFile::SectionList::const_iterator TFastMemIniFile::LowerBound(const std::string& name) const {
   const auto sortedEnd = sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
-  return std::lower_bound(
-      sections_.begin(), sortedEnd, name,
-      [](const auto& entry, const std::string& key) { return IniCompareNames(entry.first, key) < 0; });
+  return std::lower_bound(sections_.begin(), sortedEnd, name, [](const auto& entry, const std::string& key) {
+    return IniCompareNames(entry.first, key) < 0;
+  });
 }
 
 void TFastMemIniFile::MergeAdded() const {
@@ -680,6 +701,7 @@ void TFastMemIniFile::MergeAdded() const {
     std::inplace_merge(sections_.begin(), sections_.begin() + static_cast<std::ptrdiff_t>(prefix),
                        sections_.end(), less);
   sortedCount_ = sections_.size();
+  sorted_.clear();
   ClearAdded();
   // The section objects do not move, but the cached name is a member of a moved element.
   lastName_ = nullptr;
@@ -721,6 +743,34 @@ void TFastMemIniFile::ClearAdded() const {
   addedCount_ = 0;
 }
 
+size_t TFastMemIniFile::FindSorted(const std::string& name) const {
+  constexpr size_t npos = static_cast<size_t>(-1);
+  // Few sections: a binary search is as quick as a table and needs none.
+  if (sortedCount_ < 64) {
+    auto it = LowerBound(name);
+    if (it != sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_) && SameName(it->first, name))
+      return static_cast<size_t>(it - sections_.begin());
+    return npos;
+  }
+  if (sorted_.empty()) {
+    // Built at the first lookup, in list order, so of several sections of one name the first is kept.
+    sorted_.assign(std::bit_ceil(sortedCount_ * 2), 0);
+    const size_t mask = sorted_.size() - 1;
+    for (size_t i = 0; i < sortedCount_; ++i) {
+      size_t slot = FoldedNameHash(sections_[i].first) & mask;
+      while (sorted_[slot] != 0 && !SameName(sections_[sorted_[slot] - 1].first, sections_[i].first))
+        slot = (slot + 1) & mask;
+      if (sorted_[slot] == 0) sorted_[slot] = i + 1;
+    }
+  }
+  const size_t mask = sorted_.size() - 1;
+  for (size_t slot = FoldedNameHash(name) & mask;; slot = (slot + 1) & mask) {
+    const size_t entry = sorted_[slot];
+    if (entry == 0) return npos;
+    if (SameName(sections_[entry - 1].first, name)) return entry - 1;
+  }
+}
+
 TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
   if (lastName_ != nullptr && SameName(*lastName_, name)) return lastSection_;
   // The section right after the last one found: the first of its name, since the last one's name differs.
@@ -734,11 +784,10 @@ TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
   TDualStrings* found = nullptr;
   const std::string* foundName = nullptr;
   size_t foundSorted = static_cast<size_t>(-1);
-  auto it = LowerBound(name);
-  if (it != sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_) && SameName(it->first, name)) {
-    found = it->second.get();
-    foundName = &it->first;
-    foundSorted = static_cast<size_t>(it - sections_.begin());
+  if (const size_t sorted = FindSorted(name); sorted != static_cast<size_t>(-1)) {
+    found = sections_[sorted].second.get();
+    foundName = &sections_[sorted].first;
+    foundSorted = sorted;
   } else if (const size_t added = FindAdded(name); added != static_cast<size_t>(-1)) {
     found = sections_[added].second.get();
     foundName = &sections_[added].first;
@@ -752,13 +801,18 @@ TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
 }
 
 TDualStrings* TFastMemIniFile::AddSection(const std::string& name) {
+  auto entries = std::make_unique<TDualStrings>();
+  // Written sections usually get several entries: room for a few at once spares the first regrowths.
+  entries->Reserve(8);
+  return AddSection(name, std::move(entries));
+}
+
+TDualStrings* TFastMemIniFile::AddSection(const std::string& name, std::unique_ptr<TDualStrings> added) {
   // Appended; the merge puts it after any sections of the same name, so the first one in the list stays
   // the one lookups find.
   if (sections_.capacity() == sections_.size()) sections_.reserve(std::max<size_t>(16, sections_.size() * 2));
-  sections_.emplace_back(name, std::make_unique<TDualStrings>());
+  sections_.emplace_back(name, std::move(added));
   TDualStrings* entries = sections_.back().second.get();
-  // Written sections usually get several entries: room for a few at once spares the first regrowths.
-  entries->Reserve(8);
   InsertAdded(sections_.size() - 1);
   // The append may have moved the names: the cache now points at the new section.
   lastName_ = &sections_.back().first;
@@ -800,6 +854,29 @@ void TFastMemIniFile::WriteString(const std::string& section, const std::string&
   } else {
     entries->AddLine(ident + "=" + value);
   }
+}
+
+void TFastMemIniFile::WriteSectionEntries(const std::string& section, TDualStrings&& entries) {
+  if (entries.Count() == 0) return;  // as no write at all: a section appears with its first entry
+  const auto takenWhole = [&] {
+    if (HasLineBreakOrNul(section)) return false;
+    for (size_t i = 0; i < entries.entries_.size(); ++i) {
+      const std::string& name = entries.entries_[i].name;
+      if (HasLineBreakOrNul(name) || HasLineBreakOrNul(entries.entries_[i].value) ||
+          name.find('=') != std::string::npos)
+        return false;
+      // A section holds a few dozen entries at most: a pairwise check costs less than a table.
+      for (size_t k = 0; k < i; ++k)
+        if (SameName(entries.entries_[k].name, name)) return false;
+    }
+    return true;
+  };
+  if (FindSection(section) == nullptr && takenWhole()) {
+    AddSection(section, std::make_unique<TDualStrings>(std::move(entries)));
+    return;
+  }
+  // Otherwise exactly as entry by entry, refusals and all.
+  TCustomFastIniFile::WriteSectionEntries(section, std::move(entries));
 }
 
 void TFastMemIniFile::ReadSection(const std::string& section, std::vector<std::string>& strings) const {

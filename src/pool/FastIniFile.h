@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,7 +20,7 @@ using TDateTime = double;
 // they were read or added; a name may occur more than once (only from a file that has it so).
 class TDualStrings {
  public:
-  int Count() const { return static_cast<int>(names_.size()); }
+  int Count() const { return static_cast<int>(entries_.size()); }
   // The first entry whose name equals Name under the INI comparison rule, or -1.
   int IndexOfName(const std::string& name) const;
   // Splits a line at its first "=" (name before, value after, neither trimmed) and appends it;
@@ -37,8 +38,12 @@ class TDualStrings {
  private:
   friend class TFastMemIniFile;  // writes the whole file out without a checked call per entry
 
-  std::vector<std::string> names_;
-  std::vector<std::string> values_;
+  // Name and value side by side: one allocation per section, and a write-out that walks one array.
+  struct TEntry {
+    std::string name;
+    std::string value;
+  };
+  std::vector<TEntry> entries_;
 };
 
 // The abstract base: typed readers and writers on top of ReadString and WriteString.
@@ -76,6 +81,10 @@ class TCustomFastIniFile {
   virtual void ReadSectionValues(const std::string& section, std::vector<std::string>& strings) const = 0;
   // Writes the whole file, replacing the old one atomically.
   virtual void UpdateFile() = 0;
+  // Writes a section's entries in their order, with the result of one WriteString per entry in that
+  // order; Entries is left empty or as it was. A writer that fills whole sections (the project writer)
+  // uses it so the in-memory file can take a new section whole instead of entry by entry.
+  virtual void WriteSectionEntries(const std::string& section, TDualStrings&& entries);
 
   const std::string FileName;
 };
@@ -97,6 +106,9 @@ class TFastMemIniFile : public TCustomFastIniFile {
   void ReadSections(std::vector<std::string>& strings) const override;
   void ReadSectionValues(const std::string& section, std::vector<std::string>& strings) const override;
   void UpdateFile() override;
+  // A section that does not exist yet takes the entries as they are, without a lookup per entry, when
+  // they would be written so anyway: no line break or NUL anywhere, no "=" in a name, no name twice.
+  void WriteSectionEntries(const std::string& section, TDualStrings&& entries) override;
 
   void Clear();
   bool ValueExists(const std::string& section, const std::string& ident) const;
@@ -112,6 +124,7 @@ class TFastMemIniFile : public TCustomFastIniFile {
  private:
   TDualStrings* FindSection(const std::string& name) const;
   TDualStrings* AddSection(const std::string& name);
+  TDualStrings* AddSection(const std::string& name, std::unique_ptr<TDualStrings> entries);
   // Reads the file named by FileName (a missing file gives no sections).
   void LoadValues();
 
@@ -133,6 +146,13 @@ class TFastMemIniFile : public TCustomFastIniFile {
   // Flat, so adding a section allocates nothing of its own and clearing frees nothing per section.
   mutable std::vector<size_t> added_;
   mutable size_t addedCount_ = 0;
+  // The sorted part's sections found by the hash of their folded name in the same kind of flat table,
+  // built at the first lookup that needs it and dropped whenever the sorted part changes: readers ask for
+  // sections in an order of their own (node 2 after node 1, where the list has node 10 between), and a
+  // binary search per lookup compares a dozen names.
+  mutable std::vector<size_t> sorted_;
+  // The first section of the sorted part named Name, or npos.
+  size_t FindSorted(const std::string& name) const;
   // The added section of that name, or npos.
   size_t FindAdded(const std::string& name) const;
   void InsertAdded(size_t index);
@@ -144,6 +164,14 @@ class TFastMemIniFile : public TCustomFastIniFile {
   // next for the section after it, which is then found without a search.
   mutable size_t lastSorted_ = static_cast<size_t>(-1);
 };
+
+// The conversions of ReadInteger, ReadBool and ReadFloat, for a caller that holds the value's text
+// already (a reader walking a section's entries): the same results for the same text.
+int IniTextToInteger(std::string_view text, int def);
+bool IniTextToBool(std::string_view text, bool def);
+double IniTextToFloat(std::string_view text, double def);
+// The text WriteFloat writes for a value.
+std::string IniFloatText(double value);
 
 // The INI comparison rule for section and entry names: ASCII letters folded to one case,
 // compared byte by byte in code order, a prefix sorting first. Negative, zero or positive.
