@@ -165,7 +165,9 @@ bool TPropValue::IsInherited() const {
 
 namespace {
 
-bool SameAsciiName(const std::string& a, const std::string& b) { return IniSameName(a, b); }
+bool SameAsciiName(const std::string& a, const std::string& b) {
+  return IniSameName(a, b);
+}
 
 }  // namespace
 
@@ -386,24 +388,27 @@ std::string TPropValue::SectionName(int nodeIndex, int objectIndex) {
 }
 
 void TPropValue::LoadFromIni(const TCustomFastIniFile& ini, const std::string& section) {
+  LoadFromText(ini.ReadString(section, GetDescr()->Key, ""));
+}
+
+void TPropValue::LoadFromText(const std::string& text) {
   const TPropDescr* descr = GetDescr();
-  const std::string& key = descr->Key;
   switch (descr->PropType) {
     case TPropDescr::TypeSwitch:
     case TPropDescr::TypeBool:
-      SetBool(ini.ReadBool(section, key, false));
+      SetBool(IniTextToBool(text, false));
       break;
     case TPropDescr::TypeString:
-      SetString(vl::DecodePropString(ini.ReadString(section, key, "")));
+      SetString(vl::DecodePropString(text));
       break;
     case TPropDescr::TypeInt:
-      SetInt(ini.ReadInteger(section, key, -1));
+      SetInt(IniTextToInteger(text, -1));
       break;
     case TPropDescr::TypeColor:
-      SetColor(ini.ReadInteger(section, key, -1));
+      SetColor(IniTextToInteger(text, -1));
       break;
     case TPropDescr::TypeFloat:
-      SetFloat(ini.ReadFloat(section, key, -1.0));
+      SetFloat(IniTextToFloat(text, -1.0));
       break;
     default:
       VL_ASSERT(false, descr->Name);
@@ -422,41 +427,56 @@ void TPropValue::SaveToIniSection(TCustomFastIniFile& ini, const std::string& se
   const TPropDescr* descr = GetDescr();
   if (descr->NotStored) return;
   VL_ASSERT(HasValue, "Property \"" + descr->Name + "\" has no value to write");
-  if (nodeIndex == -1 && objectIndex == -1) VL_ASSERT(section == descr->Section, descr->Name);
-  else VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
+  if (nodeIndex == -1 && objectIndex == -1)
+    VL_ASSERT(section == descr->Section, descr->Name);
+  else
+    VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
+  std::string text;
+  if (IniText(text)) ini.WriteString(section, descr->Key, text);
+}
+
+bool TPropValue::IniText(std::string& text) const {
+  const TPropDescr* descr = GetDescr();
+  if (descr->NotStored) return false;
+  VL_ASSERT(HasValue, "Property \"" + descr->Name + "\" has no value to write");
   const bool skipDefault = !descr->AlwaysWrite && !descr->Switch;
-  const std::string& key = descr->Key;
+  // The texts of the INI file's typed writers.
   switch (descr->PropType) {
     case TPropDescr::TypeSwitch:
     case TPropDescr::TypeBool: {
       const bool v = GetBool();
-      if (!(skipDefault && v == descr->GetDefaultBool())) ini.WriteBool(section, key, v);
-      break;
+      if (skipDefault && v == descr->GetDefaultBool()) return false;
+      text = v ? "1" : "0";
+      return true;
     }
     case TPropDescr::TypeString: {
       const std::string v = GetString();
-      if (!(skipDefault && v == descr->GetDefaultString()))
-        ini.WriteString(section, key, vl::EncodePropString(v));
-      break;
+      if (skipDefault && v == descr->GetDefaultString()) return false;
+      text = vl::EncodePropString(v);
+      return true;
     }
     case TPropDescr::TypeInt: {
       const int32_t v = GetInt();
-      if (!(skipDefault && v == descr->GetDefaultInt())) ini.WriteInteger(section, key, v);
-      break;
+      if (skipDefault && v == descr->GetDefaultInt()) return false;
+      text = std::to_string(v);
+      return true;
     }
     case TPropDescr::TypeColor: {
       const int32_t v = GetColor();
-      if (!(skipDefault && v == descr->GetDefaultColor())) ini.WriteInteger(section, key, v);
-      break;
+      if (skipDefault && v == descr->GetDefaultColor()) return false;
+      text = std::to_string(v);
+      return true;
     }
     case TPropDescr::TypeFloat: {
       const double v = GetFloat();
-      if (!(skipDefault && v == descr->GetDefaultFloat())) ini.WriteFloat(section, key, v);
-      break;
+      if (skipDefault && v == descr->GetDefaultFloat()) return false;
+      text = IniFloatText(v);
+      return true;
     }
     default:
       VL_ASSERT(false, descr->Name);
   }
+  return false;
 }
 
 TPropVariant TPropValue::ToVariant() const {

@@ -146,9 +146,14 @@ class TPropValue : public TSuperPersistentProperty {
 
   // Reads the value from the descriptor's key in Section (the list calls it only when the key exists).
   void LoadFromIni(const TCustomFastIniFile& ini, const std::string& section);
+  // The same from the text of the entry, found by the caller.
+  void LoadFromText(const std::string& text);
   // Writes the own value under the descriptor's key, unless the descriptor is NotStored or the value
   // merely repeats its default (neither AlwaysWrite nor switched). The value must hold an own value.
   void SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) const;
+  // The text the value is written as under its descriptor's key; false when it is not written (NotStored,
+  // or a value that merely repeats its default). The value must hold an own value.
+  bool IniText(std::string& text) const;
   // The same with the node or object section already named (used only when the descriptor has no Section
   // of its own and a node index is given).
   void SaveToIniSection(TCustomFastIniFile& ini, const std::string& nodeSection, int nodeIndex,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "model/ModelHost.h"
@@ -148,7 +149,8 @@ void TPropDescrList::IndexesOfKey(const std::string& key, std::vector<int>& inde
 int TPropDescrList::IndexOfDescr(const TPropDescr* descr) const {
   if (!descr) return -1;
   // The descriptor knows its own slot.
-  if (descr->ListIndex >= 0 && descr->ListIndex < GetCount() && items_[descr->ListIndex].second.get() == descr)
+  if (descr->ListIndex >= 0 && descr->ListIndex < GetCount() &&
+      items_[descr->ListIndex].second.get() == descr)
     return descr->ListIndex;
   // The name normally leads straight to the descriptor; a descriptor renamed after it was added is found
   // by the scan.
@@ -176,12 +178,59 @@ void TPropDescrList::IndexOutOfRange(int index) {
 
 TPropValueList::TPropValueList(const TPropValueList& other)
     : Modified(other.Modified), Descriptors(other.Descriptors), ParentList(other.ParentList) {
-  values_.reserve(other.values_.size());
-  for (const auto& value : other.values_)
-    values_.push_back(value ? std::make_unique<TPropValue>(this, *value) : nullptr);
+  values_.assign(other.values_.size(), nullptr);
+  try {
+    for (size_t i = 0; i < other.values_.size(); ++i)
+      if (other.values_[i])
+        values_[i] = new (StorageFor(static_cast<int>(i))) TPropValue(this, *other.values_[i]);
+  } catch (...) {
+    DestroyAll();  // the destructor does not run for a list whose construction failed
+    throw;
+  }
 }
 
-TPropValueList::~TPropValueList() = default;
+TPropValueList::~TPropValueList() {
+  DestroyAll();
+}
+
+void* TPropValueList::StorageFor(int index) {
+  if (index >= covered_) {
+    // Room for every descriptor slot at once: lists fill slot by slot, and a place per value would cost
+    // an allocation per value. Left uninitialised: each place is constructed when its slot fills.
+    const int end = std::max(index + 1, Descriptors ? Descriptors->GetCount() : 0);
+    TBlock block{covered_, end - covered_,
+                 std::unique_ptr<std::byte[]>(
+                     new std::byte[sizeof(TPropValue) * static_cast<size_t>(end - covered_)])};
+    if (!firstBlock_.bytes)
+      firstBlock_ = std::move(block);
+    else
+      moreBlocks_.push_back(std::move(block));
+    covered_ = end;
+  }
+  const auto place = [index](const TBlock& block) {
+    return block.bytes.get() + sizeof(TPropValue) * static_cast<size_t>(index - block.first);
+  };
+  if (index < firstBlock_.first + firstBlock_.count) return place(firstBlock_);
+  for (const TBlock& block : moreBlocks_)
+    if (index < block.first + block.count) return place(block);
+  VL_ASSERT(false, "Property slot " + std::to_string(index) + " has no place");
+  return nullptr;
+}
+
+void TPropValueList::DestroySlot(int index) {
+  TPropValue*& slot = values_[static_cast<size_t>(index)];
+  if (!slot) return;
+  slot->~TPropValue();
+  slot = nullptr;
+}
+
+void TPropValueList::DestroyAll() {
+  for (TPropValue*& slot : values_)
+    if (slot) {
+      slot->~TPropValue();
+      slot = nullptr;
+    }
+}
 
 TPropValue* TPropValueList::ValueByName(const std::string& name, bool allowMissing) {
   VL_ASSERT(Descriptors, "Property list without descriptors");
@@ -215,14 +264,14 @@ TPropValue* TPropValueList::ValueByIndex(int index) {
     if (values_.capacity() == 0) values_.reserve(static_cast<size_t>(Descriptors->GetCount()));
     values_.resize(index + 1);
   }
-  auto& slot = values_[index];
-  if (!slot) slot = std::make_unique<TPropValue>(this, index);
-  return slot.get();
+  TPropValue*& slot = values_[static_cast<size_t>(index)];
+  if (!slot) slot = new (StorageFor(index)) TPropValue(this, index);
+  return slot;
 }
 
 TPropValue* TPropValueList::ExistingValue(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
-  return values_[index].get();
+  return values_[static_cast<size_t>(index)];
 }
 
 int TPropValueList::IndexOfValue(const TPropValue* value) const {
@@ -244,7 +293,8 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
     ~LoadingScope() { flag = false; }
   } scope(Loading);
   const bool projectLevel = nodeIndex == -1 && objectIndex == -1;
-  const std::string nodeSection = projectLevel ? std::string() : TPropValue::SectionName(nodeIndex, objectIndex);
+  const std::string nodeSection =
+      projectLevel ? std::string() : TPropValue::SectionName(nodeIndex, objectIndex);
   if (projectLevel) {
     for (int i = 0; i < Descriptors->GetCount(); ++i) {
       const TPropDescr* descr = Descriptors->ByIndex(i);
@@ -257,15 +307,29 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
     VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
   }
   // A node or object list reads one section: looked up once, and walked entry by entry (a section holds
-  // a few of the list's many keys). The values are read in descriptor order, each once.
+  // a few of the list's many keys). The values are read in descriptor order, each once, from the first
+  // entry of its key as a lookup by key would find it, without looking the key up again.
   const TDualStrings* entries = ini.SectionEntries(nodeSection);
   if (!entries) return;
-  std::vector<int> present;
-  present.reserve(static_cast<size_t>(entries->Count()));
-  for (int e = 0; e < entries->Count(); ++e) Descriptors->IndexesOfKey(entries->Name(e), present);
-  std::sort(present.begin(), present.end());
-  present.erase(std::unique(present.begin(), present.end()), present.end());
-  for (const int i : present) ValueByIndex(i)->LoadFromIni(ini, nodeSection);
+  struct Found {
+    int descr;
+    int entry;
+  };
+  std::vector<Found> found;
+  found.reserve(static_cast<size_t>(entries->Count()));
+  std::vector<int> indexes;
+  for (int e = 0; e < entries->Count(); ++e) {
+    indexes.clear();
+    Descriptors->IndexesOfKey(entries->Name(e), indexes);
+    for (const int i : indexes) found.push_back({i, e});
+  }
+  // Stable, so the first entry of a key stays first among its descriptor's.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Found& a, const Found& b) { return a.descr < b.descr; });
+  for (size_t k = 0; k < found.size(); ++k) {
+    if (k > 0 && found[k].descr == found[k - 1].descr) continue;
+    ValueByIndex(found[k].descr)->LoadFromText(entries->Value(found[k].entry));
+  }
 }
 
 void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
@@ -274,21 +338,36 @@ void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objec
   for (int i = 0; i < Descriptors->GetCount(); ++i)
     if (all || Descriptors->ByIndex(i)->AlwaysWrite) ValueByIndex(i);
   const bool projectLevel = nodeIndex == -1 && objectIndex == -1;
-  const std::string nodeSection = projectLevel ? std::string() : TPropValue::SectionName(nodeIndex, objectIndex);
+  if (projectLevel) {
+    for (int i = 0; i < GetCount(); ++i) {
+      const TPropValue* value = ValueByIndex(i);
+      if (!value->IsInherited() && value->HasValue) value->SaveToIni(ini, nodeIndex, objectIndex);
+    }
+    return;
+  }
+  // A node or object section is written whole: gathered in order into a buffer kept between calls, then
+  // handed over in a list of exactly their number, which the file keeps (a list sized for every slot
+  // would hold room for the many values that are not written).
+  static thread_local std::vector<std::pair<const std::string*, std::string>> gathered;
+  gathered.clear();
+  std::string text;
   for (int i = 0; i < GetCount(); ++i) {
     const TPropValue* value = ValueByIndex(i);
-    if (!value->IsInherited() && value->HasValue) {
-      if (projectLevel)
-        value->SaveToIni(ini, nodeIndex, objectIndex);
-      else
-        value->SaveToIniSection(ini, nodeSection, nodeIndex, objectIndex);
-    }
+    if (value->IsInherited() || !value->HasValue) continue;
+    const TPropDescr* descr = value->GetDescr();
+    if (descr->NotStored) continue;
+    VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
+    if (value->IniText(text)) gathered.emplace_back(&descr->Key, std::move(text));
   }
+  TDualStrings entries;
+  entries.Reserve(static_cast<int>(gathered.size()));
+  for (auto& [key, value] : gathered) entries.Add(*key, std::move(value));
+  ini.WriteSectionEntries(TPropValue::SectionName(nodeIndex, objectIndex), std::move(entries));
 }
 
 void TPropValueList::ClearUnsetValues() {
-  for (auto& slot : values_)
-    if (slot && !slot->HasValue) slot.reset();
+  for (int i = 0; i < GetCount(); ++i)
+    if (values_[static_cast<size_t>(i)] && !values_[static_cast<size_t>(i)]->HasValue) DestroySlot(i);
 }
 
 void TPropValueList::AssignFrom(const TPropValueList& source) {
@@ -299,7 +378,7 @@ void TPropValueList::AssignFrom(const TPropValueList& source) {
     TPropValue* value = ValueByName(source.Descriptors->ByIndex(i)->Name, true);
     if (!value || value->GetDescr()->NoCopy) continue;
     if (!sourceValue)
-      values_[value->Index()].reset();
+      DestroySlot(value->Index());
     else
       value->AssignValue(*sourceValue);
   }

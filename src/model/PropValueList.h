@@ -5,6 +5,7 @@
 // Node index -1 with object index -1 addresses project-level values (each in its descriptor's Section);
 // node i alone section "Nodes<i>", node i with object j section "Nodes<i> Object<j>".
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -89,7 +90,8 @@ struct TPropName {
 };
 
 // One thing's values, one slot per descriptor index (created lazily; the slot count may be smaller than
-// the descriptor count). Owns its values; shares its descriptor list and parent list.
+// the descriptor count). Owns its values; shares its descriptor list and parent list. A value stays at
+// its address until its slot is emptied or the list is freed.
 class TPropValueList {
  public:
   // Empty; the owner sets Descriptors and ParentList afterwards.
@@ -155,5 +157,25 @@ class TPropValueList {
   // The value in the slot when the descriptor there is named exactly name, else ValueByName (name).
   TPropValue* ValueAtNamed(int slot, const char* name, size_t length);
 
-  std::vector<std::unique_ptr<TPropValue>> values_;
+  // A place for the value of slot Index: in a block when one covers it, else a new block is made for
+  // every descriptor slot not yet covered (at least up to Index).
+  void* StorageFor(int index);
+  // Makes the slot empty, ending its value's life in its block.
+  void DestroySlot(int index);
+  void DestroyAll();
+
+  // The slot table: the value in each slot, nullptr for an empty one. The values live in blocks of raw
+  // storage that this list owns, one place per descriptor slot, so a list of many values costs one
+  // allocation rather than one per value, and a value keeps its address as long as its slot holds it.
+  // A list normally has one block, sized to its descriptors at the first growth; a second appears only
+  // when its descriptor list grows or is replaced by a longer one after that.
+  std::vector<TPropValue*> values_;
+  struct TBlock {
+    int first = 0;
+    int count = 0;
+    std::unique_ptr<std::byte[]> bytes;
+  };
+  TBlock firstBlock_;
+  std::vector<TBlock> moreBlocks_;
+  int covered_ = 0;  // slots [0, covered_) have a place in a block
 };

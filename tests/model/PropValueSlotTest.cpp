@@ -32,4 +32,34 @@ TEST(PropValueSlotTest, RememberedSlotsFindTheNamedValueInEveryList) {
   EXPECT_THROW(lists[0].Value<"SlotTestSolid">(), EAssertionFailed);  // not a property of that list
 }
 
+// Values keep their addresses while their slots hold them: when the descriptor list grows after the
+// list has made room for its values, and when unset values are freed and made again.
+TEST(PropValueSlotTest, ValuesKeepTheirPlacesWhenTheDescriptorsGrow) {
+  TPropDescrList descriptors;
+  descriptors.AddInt("PlaceTestLeft", false);
+  descriptors.AddString("PlaceTestTitle", false);
+  TPropValueList list;
+  list.Descriptors = &descriptors;
+  TPropValue* left = list.ValueByIndex(0);
+  left->SetInt(4);
+  list.ValueByIndex(1)->SetString("one");
+  descriptors.AddFloat("PlaceTestScale", false);
+  descriptors.AddBool("PlaceTestSolid", false);
+  list.ValueByIndex(3)->SetBool(true);
+  EXPECT_EQ(list.ValueByIndex(0), left);
+  EXPECT_EQ(list.ExistingValue(2), nullptr);
+  list.ValueByIndex(2);  // made without an own value
+  list.ClearUnsetValues();
+  EXPECT_EQ(list.ExistingValue(2), nullptr);
+
+  const TPropValueList copy(list);
+  ASSERT_EQ(copy.GetCount(), 4);
+  EXPECT_EQ(copy.ExistingValue(0)->GetInt(), 4);
+  EXPECT_EQ(copy.ExistingValue(1)->GetString(), "one");
+  EXPECT_EQ(copy.ExistingValue(2), nullptr);
+  EXPECT_TRUE(copy.ExistingValue(3)->GetBool());
+  EXPECT_EQ(copy.ExistingValue(3)->Owner, &copy);
+  EXPECT_EQ(list.ValueByIndex(2)->GetFloat(), 0.0);
+}
+
 }  // namespace
