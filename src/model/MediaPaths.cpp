@@ -60,4 +60,9 @@ std::string RebasedMediaPath(const std::string& stored, const std::string& oldPr
   return file.generic_string();
 }
 
+bool MediaPathsMayMove(const std::string& oldProjectFile, const std::string& newProjectFile) {
+  if (oldProjectFile.empty() || newProjectFile.empty()) return false;
+  return AbsoluteFolderOf(oldProjectFile) != AbsoluteFolderOf(newProjectFile);
+}
+
 }  // namespace vl

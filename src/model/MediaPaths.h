@@ -28,5 +28,8 @@ std::string ResolveMediaPath(const std::string& stored, const std::string& proje
 // file alone is copied on; an absolute one is also what a project stores for any file outside its folder).
 std::string RebasedMediaPath(const std::string& stored, const std::string& oldProjectFile,
                              const std::string& newProjectFile);
+// False when RebasedMediaPath keeps every path of a project saved from oldProjectFile to newProjectFile
+// (either name empty, or both in one folder), so a caller can skip the walk over the media paths.
+bool MediaPathsMayMove(const std::string& oldProjectFile, const std::string& newProjectFile);
 
 }  // namespace vl

@@ -35,6 +35,8 @@ class MediaPathRebase {
  public:
   MediaPathRebase(TPrjData& project, const std::string& newFileName) {
     const std::string oldFileName = project.FileName;
+    // A project saved in its own folder keeps every path: no need to look at each.
+    if (!vl::MediaPathsMayMove(oldFileName, newFileName)) return;
     const auto rebase = [&](TPropValue* value) {
       if (!value || !value->HasValue) return;
       std::string moved = vl::RebasedMediaPath(value->StrValue, oldFileName, newFileName);
@@ -73,8 +75,9 @@ TPrjDataSaved::TPrjDataSaved() : Styles(std::make_unique<TElementStyles>()) {
 TPrjDataSaved::~TPrjDataSaved() = default;
 
 void TPrjDataSaved::LoadFromIniFile(const std::string& fileName, bool convert) {
-  TPrjData::LoadFromIniFile(fileName, convert);
-  TFastMemIniFile ini(fileName);
+  // One read of the file serves the project and its element styles.
+  const TFastMemIniFile ini(fileName);
+  LoadFromParsedFile(ini, fileName, convert);
   Styles->LoadFromIni(ini, "Project", -1);
   Styles->Ini = nullptr;  // the file is gone after this scope
 }

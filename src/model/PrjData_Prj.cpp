@@ -253,12 +253,16 @@ void TPrjData::SetSettings(std::unique_ptr<TPropValueList> settings) {
 }
 
 void TPrjData::LoadFromIniFile(const std::string& fileName, bool convert) {
+  const TFastMemIniFile ini(fileName);
+  LoadFromParsedFile(ini, fileName, convert);
+}
+
+void TPrjData::LoadFromParsedFile(const TFastMemIniFile& ini, const std::string& fileName, bool convert) {
   FileName = fileName;
   std::string sizeProblem;
   {
     FlagScope loading(Loading);
     Clear();
-    TFastMemIniFile ini(fileName);
     Settings->LoadFromIni(ini, -1, -1);
     // Only the file's own stored version makes its nodes old (a file without one is old).
     const bool convertOld = convert && ini.ReadInteger("Settings", "Version", 0) < CurrentVersion;

@@ -178,6 +178,8 @@ class TPrjData {
   // Unless Loading: builds the table from recorded to current indexes once and lets every node map
   // its references through it (a node that was not recorded matches none).
   void RemapNodeRefs(int oldCount);
+  // LoadFromIniFile on a file already read into Ini, so a derived reader parses the file only once.
+  void LoadFromParsedFile(const TFastMemIniFile& ini, const std::string& fileName, bool convert);
 
  private:
   std::string Str(const char* name) const;
