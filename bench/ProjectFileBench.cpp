@@ -4,9 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -97,6 +101,40 @@ void BM_IniSaveSameFile(benchmark::State& state) {
 }
 BENCHMARK(BM_IniSaveSameFile)->Unit(benchmark::kMillisecond);
 
+// The console output plus closing lines with the ratio of each project figure to the INI class alone
+// on the same file, measured in the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto ratio = [this](const char* what, const char* project, const char* ini) {
+      const auto p = times_.find(project), i = times_.find(ini);
+      if (p == times_.end() || i == times_.end() || i->second.first <= 0 || i->second.second <= 0) return;
+      std::printf("project %s of %d nodes with %d objects: %.2fx %s (processor time %.2fx)\n", what, kNodes,
+                  4 * kNodes, p->second.first / i->second.first, ini, p->second.second / i->second.second);
+    };
+    ratio("load", "BM_ProjectLoad", "BM_IniLoadSameFile");
+    ratio("save", "BM_ProjectSave", "BM_IniSaveSameFile");
+  }
+
+ private:
+  // Real and processor time per benchmark: the machine may be shared, so both are shown.
+  std::map<std::string, std::pair<double, double>> times_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
