@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "model/MediaPaths.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "model/VLObjectList_Prj.h"
@@ -191,11 +192,17 @@ std::string TOutputPictures::CopyUnchangedPicture(const std::string& source, con
   return copy;
 }
 
+namespace {
+// A stored media path as a path to open: relative ones, bare or with folders, lie in the project's
+// folder (none for a project that was never saved).
+std::string InProjectFolder(const std::string& stored, const std::string& projectFolder) {
+  return vl::ResolveMediaPath(stored, projectFolder.empty() ? std::string() : projectFolder + "/");
+}
+}  // namespace
+
 void TOutputPictures::OutputImageNode(TImageNodeData& node, const std::string& outputName,
                                       const std::string& projectFolder) {
-  std::string media = node.GetMediaFilePath();
-  std::replace(media.begin(), media.end(), '\\', '/');
-  if (media.find('/') == std::string::npos && !projectFolder.empty()) media = projectFolder + "/" + media;
+  const std::string media = InProjectFolder(node.GetMediaFilePath(), projectFolder);
   machine_.LoadFromFile(media);
   if (Unread != nullptr) Unread->AddFailedLoad(machine_, media);
   ProcessPicture(&node);
@@ -220,8 +227,7 @@ void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, c
   VL_ASSERT(image != nullptr, "The object is no picture object");
   const std::string file = image->GetNormPict_FileName();
   if (Purpose == PurposePreview && IsBmpOrJpeg(LowerExtensionOf(file))) {
-    if (file.find_first_of("/\\") == std::string::npos)
-      image->SetNormPict_FileName(projectFolder + "/" + file);
+    image->SetNormPict_FileName(InProjectFolder(file, projectFolder));
     return;
   }
   if (file.empty() && image->GetNodeRefIdx() == -1) return;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "model/MediaPaths.h"
 #include "model/MediaObject_VL.h"
 #include "model/ModelHost.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -636,14 +637,8 @@ std::string TPrjVisitorOutput::ProjectFolder() const {
 
 std::string TPrjVisitorOutput::ResolveMedia(const std::string& media) const {
   if (media.empty()) return {};
-  std::string path = media;
-  if (path.find_first_of("/\\") == std::string::npos) {
-    const std::string folder = ProjectFolder();
-    return folder.empty() ? path : folder + "/" + path;
-  }
-  // A path stored on Windows: its separators.
-  if (path[0] != '/') std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+  // Relative paths, bare or with folders, lie in the project's folder, as the model resolves them.
+  return vl::ResolveMediaPath(media, SourceProject != nullptr ? SourceProject->FileName : std::string());
 }
 
 TLogoSettings TPrjVisitorOutput::LogoSettingsOf(const TPrjData& project) {
