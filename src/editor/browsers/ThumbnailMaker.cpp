@@ -45,10 +45,7 @@ MadeThumbnail MakeThumbnail(const std::string& path, QSize view) {
   }
   MadeThumbnail made;
   const std::string ext = UpperExtension(path);
-  // A failed load makes the error picture current through SetCurrent, which forgets the file name; a
-  // decoded picture keeps it (GIFs aside, which are always taken like bitmaps).
-  const bool failed = machine.Current == nullptr || machine.Current->Empty() ||
-                      (machine.SourceFileName.empty() && ext != ".GIF");
+  const bool failed = machine.LoadFailed || machine.Current == nullptr || machine.Current->Empty();
   if (failed) {
     if (machine.Current == nullptr || machine.Current->Empty())
       machine.SetCurrent(TGfxMachine::LoadErrorPicture("The picture is empty"));
