@@ -361,7 +361,9 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
 
 // ---- Comparison ----
 
-int IniCompareNames(const std::string& a, const std::string& b) {
+namespace {
+
+int CompareFolded(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     const unsigned char x = FoldByte(a[i]);
@@ -370,6 +372,12 @@ int IniCompareNames(const std::string& a, const std::string& b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+int IniCompareNames(const std::string& a, const std::string& b) {
+  return CompareFolded(a, b);
 }
 
 // ---- TDualStrings ----
@@ -561,9 +569,17 @@ void TFastMemIniFile::SetText(const std::string& text) {
   std::string_view header;
   bool inSection = false;  // lines before the first section header are dropped
   std::vector<std::string_view> pending;
+  // Whether the names come in sorted order, checked on the text while it is at hand: the copies of the
+  // names lie all over the heap, and going through them afterwards costs a cache miss per section.
+  bool sorted = true;
+  std::string_view previous;
   const auto closeSection = [&] {
-    if (inSection)
-      sections.emplace_back(std::string(header.substr(1, header.size() - 2)), MakeEntries(pending));
+    if (inSection) {
+      const std::string_view name = header.substr(1, header.size() - 2);
+      if (!sections.empty() && sorted && CompareFolded(previous, name) > 0) sorted = false;
+      previous = name;
+      sections.emplace_back(std::string(name), MakeEntries(pending));
+    }
     pending.clear();
   };
   size_t pos = 0;
@@ -586,9 +602,9 @@ void TFastMemIniFile::SetText(const std::string& text) {
   closeSection();
 
   // Stable: sections of one name (in any case) keep their file order, so lookups find the first.
-  // Files the system wrote are sorted already; checking that first is far cheaper than sorting.
-  const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
-  if (!std::is_sorted(sections.begin(), sections.end(), less)) {
+  // Files the system wrote are sorted already, which the parse has found out above.
+  if (!sorted) {
+    const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
     std::stable_sort(sections.begin(), sections.end(), less);
   }
   sections_ = std::move(sections);
@@ -752,22 +768,32 @@ size_t TFastMemIniFile::FindSorted(const std::string& name) const {
       return static_cast<size_t>(it - sections_.begin());
     return npos;
   }
+  // Each slot holds the section's index plus one in its low half (0: free) and the high half of its
+  // name's hash as a tag, so a probe compares names only where the tags agree.
+  const auto tagOf = [](uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; };
   if (sorted_.empty()) {
     // Built at the first lookup, in list order, so of several sections of one name the first is kept.
     sorted_.assign(std::bit_ceil(sortedCount_ * 2), 0);
     const size_t mask = sorted_.size() - 1;
     for (size_t i = 0; i < sortedCount_; ++i) {
-      size_t slot = FoldedNameHash(sections_[i].first) & mask;
-      while (sorted_[slot] != 0 && !SameName(sections_[sorted_[slot] - 1].first, sections_[i].first))
-        slot = (slot + 1) & mask;
-      if (sorted_[slot] == 0) sorted_[slot] = i + 1;
+      const uint64_t hash = FoldedNameHash(sections_[i].first);
+      size_t slot = hash & mask;
+      for (; sorted_[slot] != 0; slot = (slot + 1) & mask) {
+        const uint64_t entry = sorted_[slot];
+        if (tagOf(entry) == tagOf(hash) &&
+            SameName(sections_[(entry & 0xFFFFFFFFu) - 1].first, sections_[i].first))
+          break;
+      }
+      if (sorted_[slot] == 0) sorted_[slot] = tagOf(hash) | (i + 1);
     }
   }
   const size_t mask = sorted_.size() - 1;
-  for (size_t slot = FoldedNameHash(name) & mask;; slot = (slot + 1) & mask) {
-    const size_t entry = sorted_[slot];
+  const uint64_t hash = FoldedNameHash(name);
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint64_t entry = sorted_[slot];
     if (entry == 0) return npos;
-    if (SameName(sections_[entry - 1].first, name)) return entry - 1;
+    const size_t index = (entry & 0xFFFFFFFFu) - 1;
+    if (tagOf(entry) == tagOf(hash) && SameName(sections_[index].first, name)) return index;
   }
 }
 
