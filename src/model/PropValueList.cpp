@@ -315,21 +315,30 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
     int descr;
     int entry;
   };
+  // Buffers kept between calls (a project loads tens of thousands of lists), taken out while in use so a
+  // load that starts inside this one would only find them empty.
+  static thread_local std::vector<Found> foundBuffer;
+  static thread_local std::vector<int> indexesBuffer;
   std::vector<Found> found;
-  found.reserve(static_cast<size_t>(entries->Count()));
   std::vector<int> indexes;
+  found.swap(foundBuffer);
+  indexes.swap(indexesBuffer);
+  found.clear();
   for (int e = 0; e < entries->Count(); ++e) {
     indexes.clear();
     Descriptors->IndexesOfKey(entries->Name(e), indexes);
     for (const int i : indexes) found.push_back({i, e});
   }
-  // Stable, so the first entry of a key stays first among its descriptor's.
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Found& a, const Found& b) { return a.descr < b.descr; });
+  // By descriptor, and within one by entry, so the first entry of a key comes first.
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.descr != b.descr ? a.descr < b.descr : a.entry < b.entry;
+  });
   for (size_t k = 0; k < found.size(); ++k) {
     if (k > 0 && found[k].descr == found[k - 1].descr) continue;
     ValueByIndex(found[k].descr)->LoadFromText(entries->Value(found[k].entry));
   }
+  found.swap(foundBuffer);
+  indexes.swap(indexesBuffer);
 }
 
 void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
@@ -348,7 +357,9 @@ void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objec
   // A node or object section is written whole: gathered in order into a buffer kept between calls, then
   // handed over in a list of exactly their number, which the file keeps (a list sized for every slot
   // would hold room for the many values that are not written).
-  static thread_local std::vector<std::pair<const std::string*, std::string>> gathered;
+  static thread_local std::vector<std::pair<const std::string*, std::string>> gatheredBuffer;
+  std::vector<std::pair<const std::string*, std::string>> gathered;
+  gathered.swap(gatheredBuffer);
   gathered.clear();
   std::string text;
   for (int i = 0; i < GetCount(); ++i) {
@@ -362,6 +373,7 @@ void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objec
   TDualStrings entries;
   entries.Reserve(static_cast<int>(gathered.size()));
   for (auto& [key, value] : gathered) entries.Add(*key, std::move(value));
+  gathered.swap(gatheredBuffer);
   ini.WriteSectionEntries(TPropValue::SectionName(nodeIndex, objectIndex), std::move(entries));
 }
 
