@@ -34,23 +34,6 @@ bool ParseInt(const std::string& text, int& value) {
   return true;
 }
 
-// Messages the machine shows go to the terminal; nobody is there to answer, so questions get their
-// safe answer (No, Cancel) and pickers are cancelled.
-class TerminalDialogs : public vl::NoPickerDialogService {
- public:
-  vl::MessageAnswer MessageBox(const vl::MessageRequest& request) override {
-    std::fprintf(stderr, "vl-gfx: %s\n", request.text.c_str());
-    vl::MessageAnswer answer;
-    if (request.buttons & vl::mbNo)
-      answer.result = vl::ModalResult::No;
-    else if (request.buttons & vl::mbCancel)
-      answer.result = vl::ModalResult::Cancel;
-    else
-      answer.result = vl::ModalResult::OK;
-    return answer;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +58,7 @@ int main(int argc, char** argv) {
   // Pictures hold text in places (error pictures), which needs a GUI application; offscreen is enough.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
-  vl::InstallDialogService(std::make_unique<TerminalDialogs>());
+  vl::InstallDialogService(std::make_unique<vl::TerminalDialogService>("vl-gfx: "));
   try {
     TGfxMachine& machine = GfxMachine();
     machine.LoadFromFile(in);

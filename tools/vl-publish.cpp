@@ -49,23 +49,6 @@ std::string TerminalText(std::string text) {
   return out;
 }
 
-// Message boxes go to the terminal; questions are answered with their safe choice (No, Cancel) and
-// pickers are cancelled, since nobody is there to answer.
-class TerminalDialogs : public vl::NoPickerDialogService {
- public:
-  vl::MessageAnswer MessageBox(const vl::MessageRequest& request) override {
-    std::fprintf(stderr, "%s\n", TerminalText(request.text).c_str());
-    vl::MessageAnswer answer;
-    if (request.buttons & vl::mbNo)
-      answer.result = vl::ModalResult::No;
-    else if (request.buttons & vl::mbCancel)
-      answer.result = vl::ModalResult::Cancel;
-    else
-      answer.result = vl::ModalResult::OK;
-    return answer;
-  }
-};
-
 // The neutral host, with the notices the user could silence printed instead of dropped.
 class TerminalHost : public vl::ModelHost {
  public:
@@ -158,7 +141,7 @@ int main(int argc, char** argv) {
   // The reader takes a missing file for an empty project; here that would only hide a mistyped name.
   if (!fs::is_regular_file(in, error)) return Fail("cannot read \"" + in + "\"");
 
-  vl::InstallDialogService(std::make_unique<TerminalDialogs>());
+  vl::InstallDialogService(std::make_unique<vl::TerminalDialogService>());
   TerminalHost host;
   vl::InstallModelHost(&host);
   TerminalProgress progress;

@@ -1,5 +1,6 @@
 #include "pool/DialogService.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace vl {
@@ -29,6 +30,21 @@ ModalResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons button
   request.buttons = buttons;
   request.defaultButton = defaultButton;
   return Dialogs().MessageBox(request).result;
+}
+
+MessageAnswer TerminalDialogService::MessageBox(const MessageRequest& request) {
+  std::string text;
+  for (char c : request.text)
+    if (c != '\r') text += c;
+  std::fprintf(stderr, "%s%s\n", prefix_.c_str(), text.c_str());
+  MessageAnswer answer;
+  if (request.buttons & mbNo)
+    answer.result = ModalResult::No;
+  else if (request.buttons & mbCancel)
+    answer.result = ModalResult::Cancel;
+  else
+    answer.result = ModalResult::OK;
+  return answer;
 }
 
 }  // namespace vl

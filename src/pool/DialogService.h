@@ -108,6 +108,18 @@ class NoPickerDialogService : public DialogService {
   std::optional<int> PickColor(int) override { return std::nullopt; }
 };
 
+// A service for command-line tools: message boxes print their text (carriage returns dropped) on
+// standard error behind `prefix`; questions get their safe answer (No, else Cancel, else OK) and
+// pickers are cancelled, since nobody is there to answer.
+class TerminalDialogService : public NoPickerDialogService {
+ public:
+  explicit TerminalDialogService(std::string prefix = {}) : prefix_(std::move(prefix)) {}
+  MessageAnswer MessageBox(const MessageRequest& request) override;
+
+ private:
+  std::string prefix_;
+};
+
 // The installed service. Raises std::logic_error when none is installed, so that a missing set-up
 // fails loudly instead of silently answering on the user's behalf.
 DialogService& Dialogs();

@@ -12,6 +12,7 @@
 
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
+#include "pool/LocalDateTime.h"
 
 namespace fs = std::filesystem;
 
@@ -44,30 +45,6 @@ bool Glob(const char* name, const char* mask) {
   }
   while (*mask == '*') ++mask;
   return *mask == '\0';
-}
-
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-TDateTime ToLocalDateTime(std::time_t t) {
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) {
-    // A time the calendar cannot express stands as the present.
-    std::time_t now = std::time(nullptr);
-    if (localtime_r(&now, &local) == nullptr) return 0;
-  }
-  // Days since 1899-12-30, which lies 25569 days before 1970-01-01.
-  long long days = DaysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
-                                 static_cast<unsigned>(local.tm_mday)) +
-                   25569;
-  double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  return static_cast<double>(days) + seconds / 86400.0;
 }
 
 std::string NameOf(const std::string& fullPath) {
@@ -228,15 +205,15 @@ void TksFileFinder::SearchFolder(const std::string& folder, std::uint8_t sortKey
           !S_ISREG(sx.stx_mode))
         continue;
       info->Size = static_cast<std::int64_t>(sx.stx_size);
-      info->Modified = ToLocalDateTime(static_cast<std::time_t>(sx.stx_mtime.tv_sec));
+      info->Modified = vl::LocalDateTimeOf(static_cast<std::time_t>(sx.stx_mtime.tv_sec));
       info->Created = (sx.stx_mask & STATX_BTIME)
-                          ? ToLocalDateTime(static_cast<std::time_t>(sx.stx_btime.tv_sec))
+                          ? vl::LocalDateTimeOf(static_cast<std::time_t>(sx.stx_btime.tv_sec))
                           : info->Modified;
 #else
       struct stat st {};
       if (::stat(fullPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       info->Size = static_cast<std::int64_t>(st.st_size);
-      info->Modified = ToLocalDateTime(st.st_mtime);
+      info->Modified = vl::LocalDateTimeOf(st.st_mtime);
       info->Created = info->Modified;
 #endif
       info->FullPath = fullPath;

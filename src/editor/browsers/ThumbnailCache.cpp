@@ -10,6 +10,7 @@
 
 #include "pool/AtomicFile.h"
 #include "pool/Exceptions.h"
+#include "pool/LocalDateTime.h"
 
 namespace vl::browsers {
 
@@ -18,30 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxNameBytes = 255;
-// Days from 1899-12-30 (day 0 of TDateTime) to 1970-01-01.
-constexpr long long kUnixEpochDay = 25569;
-
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void CivilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
-}
-
 std::uint64_t Fnv1a64(const std::string& text) {
   std::uint64_t hash = 14695981039346656037ull;
   for (unsigned char c : text) {
@@ -64,14 +41,7 @@ std::string Utf8Prefix(const std::string& text, std::size_t maxBytes) {
 FileStamp ReadFileStamp(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
-  std::tm local{};
-  const std::time_t t = st.st_mtime;
-  if (localtime_r(&t, &local) == nullptr) return {};
-  const long long days = DaysFromCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
-                                       static_cast<unsigned>(local.tm_mday)) +
-                         kUnixEpochDay;
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  return {static_cast<std::int64_t>(st.st_size), static_cast<double>(days) + seconds / 86400.0};
+  return {static_cast<std::int64_t>(st.st_size), vl::LocalDateTimeOf(st.st_mtime)};
 }
 
 std::string CacheNameDate(TDateTime date) {
@@ -84,7 +54,7 @@ std::string CacheNameDate(TDateTime date) {
   }
   long long y = 0;
   unsigned m = 0, d = 0;
-  CivilFromDays(days - kUnixEpochDay, y, m, d);
+  vl::CivilFromDays(days - vl::kUnixEpochDay, y, m, d);
   char text[64];
   std::snprintf(text, sizeof text, "%04lld %02u %02u %02lld %02lld %02lld", y, m, d, seconds / 3600,
                 seconds / 60 % 60, seconds % 60);
