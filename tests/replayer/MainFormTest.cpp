@@ -72,6 +72,29 @@ TEST(MainFormTest, ShowsThatCannotPlayEndWithTheirMessage) {
   }
 }
 
+TEST(MainFormTest, ShowsWithDamagedFrameSizesEndWithTheShowFilesProblem) {
+  const char* const settings[] = {
+      "InheritFrameSize=0\nFrameWidth=100000\nFrameHeight=100000\n",
+      "InheritFrameSize=0\nFrameWidth=-800\nFrameHeight=600\n",
+  };
+  for (const char* sizes : settings) {
+    SCOPED_TRACE(sizes);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    const auto file = vl::test::MakeTempDir("show") / "AUTOSHOW.VLP";
+    vl::test::WriteFileBytes(
+        file, std::string("[Nodes]\nCount=1\n\n[Nodes0]\nKind=10\n\n[Settings]\nVersion=3\n") + sizes);
+    TMainForm form(file.string(), true);
+    form.show();
+    ASSERT_TRUE(ServeUntil([&] { return form.Controller().Terminating; }));
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    EXPECT_NE(dialogs->MessageTexts()[0].find("There was a problem with the slide show file"),
+              std::string::npos)
+        << dialogs->MessageTexts()[0];
+    EXPECT_FALSE(form.Controller().Loaded);
+  }
+}
+
 TEST(MainFormTest, TheSplashWaitsForAClickAndThePopupFollowsTheState) {
   const std::string file = WriteShow({10, 10});
   TMainForm form(file, true);
