@@ -78,3 +78,10 @@ void WriteFileBytes(const fs::path& path, const std::string& bytes) {
 }
 
 }  // namespace vl::test
+
+// FreeImage 3.18 leaks a small buffer in its PSD writer on every save; the leak is the library's. It
+// ships without symbols, so the sanitizer build can only tell its leaks apart by the module. Every
+// test program links this, whichever of them saves a PSD.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:libfreeimage.so\n";
+}

@@ -12,11 +12,6 @@
 #include "platform/picture/PcxCodec.h"
 #include "pool/Exceptions.h"
 
-// FreeImage 3.18 leaks a small buffer in its PSD writer on every save; the leak is the library's.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-  return "leak:libfreeimage.so\n";
-}
-
 namespace {
 
 using vl::test::Checker;
