@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QSplitter>
 #include <QTimer>
 #include <cstdlib>
@@ -13,11 +14,15 @@
 
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/base/DataFolders_VL.h"
 #include "editor/base/JobLog_Prj.h"
 #include "editor/base/PastedPictures_VL.h"
+#include "editor/browsers/FilesView.h"
+#include "editor/browsers/NodeIconView.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/Preferences_VL.h"
 #include "editor/main/SplashF_VL.h"
 #include "pool/Exceptions.h"
 #include "pool/UserStore.h"
@@ -126,6 +131,32 @@ TEST(EditorStart, TheLayoutComesBackInTheNextRun) {
   std::unique_ptr<TEditorSession> again = StartEditor();
   EXPECT_EQ(again->MainForm().width(), 900);
   EXPECT_EQ(again->MainForm().TreeSplitter->sizes().value(0), 300);
+}
+
+TEST(EditorStart, TheFilesTabLaysItsThumbnailsOutAtThePreferredSize) {
+  WriteConfig("[Div]\r\nShowSplash=0\r\n");
+  const fs::path demo = vl::test::AppDir() / "Demos" / "About Vellumark";
+  fs::create_directories(demo);
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    picture.save(QString::fromStdString((demo / name).string()), "BMP");
+  }
+  vl::test::ScopedScriptedDialogs dialogs;
+  {
+    std::unique_ptr<TEditorSession> session = StartEditor();
+    session->MainDM().Prefs().SetThumbnailSize({320, 240});
+    session->MainForm().close();
+  }
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  TFilesView& files = *session->MainForm().FilesView;
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return files.Count() == 3 && files.FinderHandler().FilesReady(); }));
+  for (int i = 0; i < files.Count(); ++i) EXPECT_GE(files.Items(i)->width(), 320);
+  // Side by side, never over each other.
+  for (int i = 1; i < files.Count(); ++i) {
+    const QRect before = files.Items(i - 1)->geometry();
+    EXPECT_FALSE(before.intersects(files.Items(i)->geometry())) << i;
+  }
 }
 
 TEST(EditorStart, ADamagedStoredTreeWidthKeepsBothPanels) {

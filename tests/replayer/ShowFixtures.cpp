@@ -52,13 +52,4 @@ std::string WriteShow(const std::filesystem::path& folder, const ShowSpec& spec)
   return file.string();
 }
 
-bool ServeUntil(const std::function<bool()>& cond, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 }  // namespace vl::test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TestEnvironment.h"  // ServeUntil
+
 #include "replayer/AudioPlayer.h"
 #include "replayer/ShowAudio.h"
 #include "replayer/players/PlayerContext.h"
@@ -55,9 +57,6 @@ struct ShowSpec {
 
 // Writes "AUTOSHOW.VLP" into folder (the pictures must be written by the caller); returns its path.
 std::string WriteShow(const std::filesystem::path& folder, const ShowSpec& spec);
-
-// Pumps events until cond holds; false after the deadline.
-bool ServeUntil(const std::function<bool()>& cond, int seconds = 30);
 
 // A window stand-in for the controller that records what it was asked.
 class QuietView : public TShowView {

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,8 +20,8 @@ struct Sandbox {
     std::string pattern = (fs::temp_directory_path() / "vl-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the test sandbox");
     root = pattern;
-    const fs::path dirs[] = {root / "home", root / "config", root / "data", root / "cache", root / "tmp",
-                             root / "app", root / "runtime"};
+    const fs::path dirs[] = {root / "home", root / "config", root / "data",   root / "cache",
+                             root / "tmp",  root / "app",    root / "runtime"};
     for (const auto& d : dirs) fs::create_directories(d);
     fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     setenv("HOME", (root / "home").c_str(), 1);
@@ -46,9 +48,13 @@ Sandbox& TheSandbox() {
 
 }  // namespace
 
-const fs::path& SandboxDir() { return TheSandbox().root; }
+const fs::path& SandboxDir() {
+  return TheSandbox().root;
+}
 
-fs::path AppDir() { return SandboxDir() / "app"; }
+fs::path AppDir() {
+  return SandboxDir() / "app";
+}
 
 fs::path DataDir() {
   const char* dir = std::getenv("VL_TEST_DATA");
@@ -75,6 +81,15 @@ void WriteFileBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+bool ServeUntil(const std::function<bool()>& cond, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
 }
 
 }  // namespace vl::test

@@ -4,6 +4,7 @@
 // so each test gets its own. The folder is removed when the process ends.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vl::test {
@@ -21,5 +22,8 @@ std::filesystem::path MakeTempDir(const std::string& hint = "dir");
 // Whole-file helpers for fixtures: bytes in, bytes out.
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// Serves the event loop until cond holds; false after the deadline.
+bool ServeUntil(const std::function<bool()>& cond, int seconds = 30);
 
 }  // namespace vl::test

@@ -23,6 +23,7 @@
 #include "editor/base/Registry_Prj.h"
 #include "editor/base/StatusBar_Prj.h"
 #include "editor/browsers/FilesView.h"
+#include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainFormHost_VL.h"
@@ -152,6 +153,10 @@ void TMainForm::ApplyThumbnailSettings() {
   vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
   const TThumbSize size = prefs.ThumbnailSize();
   settings.ViewSize = QSize(size.Width, size.Height);
+  // The grid's cells are as large as the views it places.
+  const QSize cell = vl::browsers::ClampedThumbnailSize(size.Width, size.Height);
+  FilesView->ThumbnailWidth = cell.width();
+  FilesView->ThumbnailHeight = cell.height();
   settings.Style = static_cast<vl::browsers::IconStyle>(std::clamp(prefs.ThumbnailStyle(), 0, 3));
   settings.RealGraphicsInFrames = prefs.RealGfxInThumbnails();
 }
