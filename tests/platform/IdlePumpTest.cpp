@@ -9,19 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "TestEnvironment.h"
 #include "platform/effects/TransitionGuard.h"
 
 namespace {
 
-// Serves events until cond holds; fails after a generous watchdog instead of hanging.
-bool ServeUntil(const std::function<bool()>& cond) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using vl::test::ServeUntil;
 
 TEST(IdlePumpTest, KickAndTickRunTheHandler) {
   vl::IdlePump pump;
