@@ -9,8 +9,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "model/MediaPaths.h"
 #include "model/MediaObject_VL.h"
+#include "model/MediaPaths.h"
 #include "model/ModelHost.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/SlideNodes_Prj.h"
@@ -355,10 +355,8 @@ void TPrjVisitorOutput::CollectSources() {
     sources_.Add(ResolveMedia(node->GetMediaFilePath()));
     const auto* frame = dynamic_cast<const TFrameNodeData*>(node);
     for (int k = 0; frame != nullptr && k < frame->GetObjectCount(); ++k)
-      if (const auto* image = dynamic_cast<const TVLImageObject*>(frame->GetObject(k))) {
+      if (const auto* image = dynamic_cast<const TVLImageObject*>(frame->GetObject(k)))
         sources_.Add(image->ResolvedFileName());
-        sources_.Add(ResolveMedia(image->GetNormPict_FileName()));
-      }
   }
   const TLogoSettings logo = LogoSettingsOf(*SourceProject);
   sources_.Add(ResolveMedia(logo.LogoImageFileName));

@@ -11,12 +11,16 @@ void TRunSources::Clear() {
 void TRunSources::Add(const std::string& path) {
   struct stat info {};
   if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  if (Find(path) == nullptr) files_.push_back({info.st_dev, info.st_ino, path});
+  if (Find(info) == nullptr) files_.push_back({info.st_dev, info.st_ino, path});
 }
 
 const TRunSources::File* TRunSources::Find(const std::string& path) const {
   struct stat info {};
   if (path.empty() || ::stat(path.c_str(), &info) != 0) return nullptr;
+  return Find(info);
+}
+
+const TRunSources::File* TRunSources::Find(const struct stat& info) const {
   for (const File& file : files_)
     if (file.device == info.st_dev && file.inode == info.st_ino) return &file;
   return nullptr;

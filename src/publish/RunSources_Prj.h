@@ -6,6 +6,7 @@
 // slide a picture an earlier slide has just replaced. Files are compared by device and inode, so a
 // different spelling, a link or a letter-case-blind file system names the same file.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <string>
 #include <vector>
@@ -29,5 +30,6 @@ class TRunSources {
     std::string path;
   };
   const File* Find(const std::string& path) const;
+  const File* Find(const struct stat& info) const;
   std::vector<File> files_;
 };
