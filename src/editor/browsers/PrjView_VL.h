@@ -1,0 +1,171 @@
+#pragma once
+// TPrjView: the open project as the editor's document, shown as the slide strip at the bottom of the
+// main window. It owns the project, one icon view and one arrow per node and the start arrow, all
+// laid out in the project list TPrjListView, which holds the selection. The arrows are the drop
+// zones: slides dragged within the strip move there, shell files dropped there become slides.
+//
+// Invariant after every public operation: the project's node count equals the number of views,
+// arrows and list items; arrow i stands for drop position i + 1, the start arrow for 0, the list's
+// empty area for the node count.
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/browsers/ListViewScrollBox.h"
+#include "editor/browsers/StripLayout_VL.h"
+#include "editor/project/UndoHandler_VL.h"
+#include "pool/kestroAbstractPrj.h"
+
+class QMimeData;
+class TArrowControl;
+class TPrjDataSaved;
+class TPrjView;
+class TStartArrowControl;
+class TVLNodeData;
+class TVLNodeIconView;
+
+class TPrjListView : public TVL_ListViewScrollBox {
+ public:
+  TPrjListView(TPrjView& owner, QWidget* parent);
+  ~TPrjListView() override;
+
+  TVLNodeIconView* Items(int index) const override;
+  int Count() const override { return static_cast<int>(items_.size()); }
+  bool IsProjectList() const override { return true; }
+  // With deleteFile the media file goes to the trash (a missing one is reported and the slide goes
+  // anyway); then the item leaves the list and the strip frees its view, arrow and (unless keepNode)
+  // node.
+  bool DeleteItem(int index, bool deleteFile) override;
+  bool DeleteItem(int index, bool deleteFile, bool keepNode);
+  void ArrangeItems() override;
+  void InsertItem(int index, TVLNodeIconView* view);
+  void MoveItem(int from, int to);
+  void ClearItems();
+  // Where pasted, inserted and new nodes go: after the current item, or at the start.
+  int InsertionIndex() const;
+  // The drop position of the list's empty area: the node count.
+  int Tag = 0;
+
+  // The MIME type of a drag within the strip; its data is the dragged view's index as text.
+  static const char* MoveMimeType();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class TPrjView;
+  // The zone under a point of the viewport and its drop position.
+  vl::strip::DropZone ZoneAt(const QPoint& viewportPos, int& position) const;
+  bool AcceptDrag(QDropEvent* event);
+  void StartDrag(TVLNodeIconView& view);
+
+  TPrjView& owner_;
+  std::vector<TVLNodeIconView*> items_;
+  QPoint pressPos_;
+  TVLNodeIconView* pressed_ = nullptr;
+};
+
+class TPrjView : public QObject, public TksAbstractPrj, public TUndoTarget {
+ public:
+  // stripParent: the main window's slide strip panel; the list fills it.
+  explicit TPrjView(QWidget* stripParent);
+  ~TPrjView() override;
+
+  TPrjDataSaved& Project() { return *project_; }
+  const TPrjDataSaved& Project() const { return *project_; }
+  TPrjListView& List() { return *list_; }
+  TStartArrowControl& StartArrow() { return *startArrow_; }
+  int Count() const;
+  TVLNodeIconView& View(int index) const;
+  TArrowControl& Arrow(int index) const;
+  // The index of a view of this strip; any other view is a program error.
+  int FindIndex(const TVLNodeIconView* view) const;
+
+  // The project's modified state (settings, own flag or any node).
+  bool GetModified() const override;
+  void SetModified(bool value) override;
+
+  // Reads the project from the file, builds the views, lays out, clears the selection; not modified.
+  void LoadFromFile(const std::string& fileName);
+  // Takes the project as the strip's (an undo snapshot): every view rebuilt, laid out, nothing
+  // selected. The project's change notices are turned on, as for every project the strip edits.
+  void ReplaceProject(std::unique_ptr<TPrjDataSaved> project) override;
+  // Selects the item (clearing the others, with the auto-preview); -1 or an index past the end
+  // selects nothing.
+  void SelectCurrent(int index) override;
+
+  void Layout();
+  const vl::strip::StripLayoutResult& LastLayout() const { return layout_; }
+  int RowHeight() const { return layout_.RowHeight; }
+  // The list's height for one row with a horizontal scroll bar: the strip panel's height.
+  int StripHeight() const;
+  // Slides per row, from the preferences; 0 fits the rows to the list's width.
+  void SetSlidesPerRow(int count);
+  int SlidesPerRow() const { return slidesPerRow_; }
+
+  // Inserts the node into the project at index and shows it there.
+  void InsertNode(std::unique_ptr<TVLNodeData> node, int index, bool layout);
+  // Puts the node in the project at index in place of the old one, with a new view.
+  TVLNodeIconView& ReplaceNode(int index, std::unique_ptr<TVLNodeData> node, bool layout);
+  void MoveItem(int from, int to);
+  // Moves the selected slides to the drop position (0..count), next to each other, and selects them.
+  void MoveSelectionTo(int target);
+  void DeleteSelected(bool deleteFiles);
+  // Adds nodes made from files (the node-from-file rule, ShortCut on, second channel rule) at
+  // position, selected without clearing; the number added.
+  int AddFiles(const std::vector<std::string>& files, int position);
+
+  std::vector<int> SelectedIndexes() const;
+  // The first selected index, -1 when none.
+  int FirstSelected() const;
+  // Selected slides from the first selected one to the end.
+  int SelectedCount() const;
+  // The node kind all selected slides share, or 14 when they differ; something must be selected.
+  int SelectionKind() const;
+
+  bool BuildingViews() const { return buildingViews_; }
+  bool Destroying() const { return destroying_; }
+
+  // Asked before the strip changes the project by itself (drag-move, shell drop): record an undo step.
+  std::function<void(const std::string& description)> OnRecordUndo;
+  // After any change the strip made by itself (refresh title and commands).
+  std::function<void()> OnChanged;
+  // The hint of a drag of shell files over the strip ("" when it leaves).
+  std::function<void(const std::string& hint)> OnHint;
+  // A media file is now used in the project: the active browser marks its items.
+  std::function<void(const std::string& path)> OnMediaFileUsed;
+  // The main window's handlers for every view: double click and thumbnail change.
+  std::function<void(TVLNodeIconView&)> OnItemDoubleClick;
+  std::function<void(TVLNodeIconView&)> OnThumbnailChanged;
+
+ private:
+  friend class TPrjListView;
+  TVLNodeIconView& CreateNodeView(int index, TVLNodeData* node, bool layout);
+  void AddViewAt(int index, TVLNodeIconView* view, bool layout);
+  void BuildViews();
+  void ClearViews();
+  // The list removed item index: free its view and arrow, and the node unless keepNode.
+  void ItemDeleted(int index, bool keepNode);
+  // A drop within the strip (position of the zone) or of shell files.
+  void DropMove(int position);
+  void DropFiles(const std::vector<std::string>& files, int position);
+  void Changed();
+
+  std::unique_ptr<TPrjDataSaved> project_;
+  TPrjListView* list_ = nullptr;
+  TStartArrowControl* startArrow_ = nullptr;
+  std::vector<TVLNodeIconView*> views_;
+  std::vector<TArrowControl*> arrows_;
+  vl::strip::StripLayoutResult layout_;
+  int slidesPerRow_ = 0;
+  bool inLayout_ = false;
+  bool buildingViews_ = false;
+  bool destroying_ = false;
+};
