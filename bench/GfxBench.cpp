@@ -1,8 +1,9 @@
 // Picture loading beside libjpeg-turbo's own tools on the same generated 24-megapixel JPEG:
 // fitting it into 1920x1080 beside `djpeg -scale 1/2` (the decoding floor), ImageMagick's
 // `convert -resize` and `vipsthumbnail`; a 160x120 thumbnail beside `djpeg -scale 1/8`; and the plain
-// resample of 24 MP to 1080p in megapixels per second. The external tools run as processes when
-// they are installed and are skipped otherwise.
+// resample of 24 MP to 1080p in megapixels per second. BM_FitInto1080_Ratios prints the image
+// machine's fit against `djpeg -scale 1/2` and `vl-gfx convert --fit` against `vipsthumbnail`. The external
+// tools run as processes when they are installed and are skipped otherwise.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,64 @@ void BM_FitInto1080_MachineLoadThenResize(benchmark::State& state) {
   }
 }
 
+void BM_FitInto1080_MachineLoadFitted(benchmark::State& state) {
+  const std::string& file = JpegFile();
+  for (auto _ : state) {
+    GfxMachine().LoadFromFileFitted(file, 1920, 1080);
+    benchmark::DoNotOptimize(GfxMachine().Current->Bits());
+  }
+}
+
+// One run of the program to its end, in milliseconds of wall-clock time; -1 when it cannot start.
+double TimedRun(const std::vector<std::string>& args) {
+  if (!Installed(args[0])) return -1;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  double ms = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return ms;
+}
+
+// The image machine's fitted load beside `djpeg -scale 1/2`, and `vl-gfx convert --fit` beside
+// `vipsthumbnail` as whole processes, each pair in the same iteration so the ratios hold on a busy
+// machine.
+void BM_FitInto1080_Ratios(benchmark::State& state) {
+  const std::string& file = JpegFile();
+  const std::string out = (Folder() / "fit.bmp").string(), vipsOut = (Folder() / "vips.bmp").string();
+  double machine = 0, djpeg = 0, tool = 0, vips = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    GfxMachine().LoadFromFileFitted(file, 1920, 1080);
+    benchmark::DoNotOptimize(GfxMachine().Current->Bits());
+    machine += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    djpeg += TimedRun({"/usr/bin/djpeg", "-scale", "1/2", "-outfile", "/dev/null", file});
+    tool += TimedRun({VL_GFX_TOOL, "convert", file, out, "--fit", "1920x1080"});
+    vips += TimedRun({"/usr/bin/vipsthumbnail", "-s", "1920x1080", "-o", vipsOut, file});
+  }
+  if (djpeg < 0 || vips < 0) {
+    state.SkipWithError("djpeg (libjpeg-turbo-progs) or vipsthumbnail (libvips-tools) is not installed");
+    return;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["machine_ms"] = machine / n;
+  state.counters["djpeg_half_ms"] = djpeg / n;
+  state.counters["machine_per_djpeg"] = machine / djpeg;
+  state.counters["vl_gfx_ms"] = tool / n;
+  state.counters["vipsthumbnail_ms"] = vips / n;
+  state.counters["vl_gfx_per_vips"] = tool / vips;
+}
+
 void BM_FitInto1080_DjpegHalf(benchmark::State& state) {
   Run(state, {"/usr/bin/djpeg", "-scale", "1/2", "-outfile", "/dev/null", JpegFile()});
 }
@@ -134,6 +194,8 @@ void BM_Resample24MPTo1080(benchmark::State& state) {
 
 BENCHMARK(BM_FitInto1080_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitInto1080_MachineLoadThenResize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitInto1080_MachineLoadFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitInto1080_Ratios)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 BENCHMARK(BM_FitInto1080_DjpegHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitInto1080_ImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitInto1080_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();

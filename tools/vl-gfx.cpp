@@ -61,12 +61,15 @@ int main(int argc, char** argv) {
   vl::InstallDialogService(std::make_unique<vl::TerminalDialogService>("vl-gfx: "));
   try {
     TGfxMachine& machine = GfxMachine();
-    machine.LoadFromFile(in);
+    if (fitW > 0) {
+      machine.LoadFromFileFitted(in, fitW, fitH);
+    } else {
+      machine.LoadFromFile(in);
+    }
     if (machine.LoadFailed) {
       std::fprintf(stderr, "vl-gfx: \"%s\" could not be read: %s\n", in.c_str(), machine.LoadError.c_str());
       return 1;
     }
-    if (fitW > 0) machine.Resize(fitW, fitH, true);
     machine.SaveToFile(out, true, quality);
     std::printf("%s: %d x %d\n", out.c_str(), machine.Current->Width(), machine.Current->Height());
   } catch (const std::exception& e) {

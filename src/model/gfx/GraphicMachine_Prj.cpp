@@ -18,6 +18,7 @@
 #include "platform/picture/FreeImageCodec.h"
 #include "platform/picture/IsolatedDecode.h"
 #include "platform/picture/JpegCodec.h"
+#include "platform/picture/JpegHeader.h"
 #include "platform/picture/LegacyFormats.h"
 #include "platform/picture/PictureTransforms.h"
 #include "platform/picture/PngReader.h"
@@ -325,6 +326,34 @@ void TGfxMachine::FailLoad(const std::string& reason) {
   LoadFailed = true;
   LoadError = reason;
   SetCurrent(LoadErrorPicture(reason));
+}
+
+void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, int boxHeight) {
+  const std::string ext = UpperExtension(fileName);
+  if ((ext == ".JPG" || ext == ".JPEG") && !ThumbnailMode && boxWidth > 0 && boxHeight > 0) {
+    try {
+      const std::string bytes = ReadPictureBytes(fileName);
+      int width = 0, height = 0;
+      vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(bytes), width, height);
+      if (width > 0 && height > 0) {
+        const int divisor = vl::picture::FitScaleDivisor(boxWidth, boxHeight, width, height);
+        if (divisor > 1) {
+          vl::Bitmap32 picture = vl::picture::DecodeJpegScaled(bytes, divisor, false, fileName);
+          JpegQualityKnown = false;
+          JpegQuality = -1;
+          LoadFailed = false;
+          LoadError.clear();
+          SetCurrent(Owned(std::move(picture)));
+          Resize(boxWidth, boxHeight, true);
+          return;
+        }
+      }
+    } catch (const std::exception&) {
+      // Whatever the scaled decode cannot take, the whole load below reads and judges.
+    }
+  }
+  LoadFromFile(fileName);
+  if (!LoadFailed && Current && boxWidth > 0 && boxHeight > 0) Resize(boxWidth, boxHeight, true);
 }
 
 void TGfxMachine::LoadFromFile(const std::string& fileName) {

@@ -75,6 +75,11 @@ class TGfxMachine {
 
   // --- Loading and saving
   void LoadFromFile(const std::string& fileName);
+  // LoadFromFile, then the picture shrunk to fit into boxWidth x boxHeight keeping its aspect ratio
+  // (never enlarged; a failed load keeps the error picture as it is). A JPEG that is at least twice
+  // the fitted size is decoded at the DCT scale that still covers it, so only the rest is resampled:
+  // a fit of a camera picture then costs about what a half-size decode does.
+  void LoadFromFileFitted(const std::string& fileName, int boxWidth, int boxHeight);
   // Quality -1 means the loaded file's quality when known, else 70. Raises Exception
   // "Could not save image \"<name>\"." when the encoder fails or refuses the format (GIF, followed by
   // the reason); the old file is then untouched. The logo is stamped unless skipOverlays.

@@ -76,3 +76,53 @@ TEST_F(GraphicMachineJpegTest, CmykAndYcckPhotosLoadInTheirColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fitted load must look like a whole load shrunk afterwards: same size, same upright picture,
+// whichever decoding scale it takes; pictures that already fit, other formats and failures keep the
+// whole load's behaviour.
+TEST_F(GraphicMachineJpegTest, FittedLoadsMatchAWholeLoadShrunkAfterwards) {
+  struct Case {
+    const char* What;
+    int Orientation, StoredW, StoredH, BoxW, BoxH;
+  };
+  const Case cases[] = {
+      {"an eighth of the size", 1, 1400, 1000, 160, 120},
+      {"a half, turned a quarter", 6, 1400, 1000, 600, 700},
+      {"already fits", 1, 48, 32, 160, 120},
+      {"mirrored and turned", 7, 800, 600, 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string file =
+        Write("fit.jpg",
+              vl::test::WithExifOrientation(
+                  vl::test::RgbJpeg(vl::test::CornerMarkedPicture(c.StoredW, c.StoredH)), c.Orientation));
+    machine_.LoadFromFile(file);
+    machine_.Resize(c.BoxW, c.BoxH, true);
+    const int expectW = machine_.Current->Width(), expectH = machine_.Current->Height();
+
+    machine_.LoadFromFileFitted(file, c.BoxW, c.BoxH);
+    ASSERT_NE(machine_.Current, nullptr);
+    EXPECT_FALSE(machine_.LoadFailed);
+    EXPECT_EQ(machine_.Current->Width(), expectW);
+    EXPECT_EQ(machine_.Current->Height(), expectH);
+    const OrientationCase& turn = vl::test::OrientationCases()[c.Orientation - 1];
+    vl::test::ExpectSeenUpright(*machine_.Current, turn, turn.Swapped ? expectH : expectW,
+                                turn.Swapped ? expectW : expectH, "fitted");
+  }
+}
+
+TEST_F(GraphicMachineJpegTest, FittedLoadsOfOtherFilesKeepTheWholeLoadsVerdict) {
+  const std::string broken = Write("broken.jpg", "no picture here");
+  machine_.LoadFromFileFitted(broken, 160, 120);
+  EXPECT_TRUE(machine_.LoadFailed);
+  ASSERT_NE(machine_.Current, nullptr);  // the error picture, unshrunk
+
+  machine_.LoadFromFileFitted((dir_ / "missing.jpg").string(), 160, 120);
+  EXPECT_TRUE(machine_.LoadFailed);
+  EXPECT_NE(machine_.LoadError.find("does not exist"), std::string::npos);
+}
+
+}  // namespace
