@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
@@ -433,69 +435,87 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
   int window = 1;
   for (int k = 0; k < rows; ++k) window = std::max(window, cy.count[k]);
 
-  // Horizontally resampled source rows, kept in a ring of `window` slots: row r lives in slot
-  // r % window. Any output row reads at most `window` consecutive source rows, which fall in distinct
-  // slots, so memory stays at window x cols whatever the picture's height.
-  std::vector<float> ring(static_cast<std::size_t>(window) * cols * 4);
-  std::vector<int> slotRow(static_cast<std::size_t>(window), -1);
-  std::vector<float> srcRow(static_cast<std::size_t>(colHi - colLo) * 4);
-  auto horizontal = [&](int row) -> const float* {
-    float* out = &ring[static_cast<std::size_t>(row % window) * cols * 4];
-    int& held = slotRow[static_cast<std::size_t>(row % window)];
-    if (held == row) return out;
-    held = row;
-    const Color32* in = src.ScanLine(row);
-    for (int x = colLo; x < colHi; ++x) {
-      const Color32 p = in[x];
-      const float f = AlphaOf(p) * (1.0f / 255.0f) + kAlphaFloor;
-      float* o = &srcRow[static_cast<std::size_t>(x - colLo) * 4];
-      o[0] = RedOf(p) * f;
-      o[1] = GreenOf(p) * f;
-      o[2] = BlueOf(p) * f;
-      o[3] = f;
-    }
-    for (int k = 0; k < cols; ++k) {
-      const float* w = &cx.weights[cx.offset[k]];
-      const float* p = &srcRow[static_cast<std::size_t>(cx.start[k] - colLo) * 4];
-      float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-      for (int t = 0; t < cx.count[k]; ++t, p += 4) {
-        a0 += w[t] * p[0];
-        a1 += w[t] * p[1];
-        a2 += w[t] * p[2];
-        a3 += w[t] * p[3];
+  // Output rows are made in bands, one per worker on large pictures. Each band keeps its own ring of
+  // horizontally resampled source rows, so a few rows at band edges are resampled twice; every output
+  // row is computed the same way whichever band makes it, so the picture does not depend on the split.
+  auto band = [&](int firstRow, int endRow) {
+    // Horizontally resampled source rows, kept in a ring of `window` slots: row r lives in slot
+    // r % window. Any output row reads at most `window` consecutive source rows, which fall in
+    // distinct slots, so memory stays at window x cols whatever the picture's height.
+    std::vector<float> ring(static_cast<std::size_t>(window) * cols * 4);
+    std::vector<int> slotRow(static_cast<std::size_t>(window), -1);
+    std::vector<float> srcRow(static_cast<std::size_t>(colHi - colLo) * 4);
+    auto horizontal = [&](int row) -> const float* {
+      float* out = &ring[static_cast<std::size_t>(row % window) * cols * 4];
+      int& held = slotRow[static_cast<std::size_t>(row % window)];
+      if (held == row) return out;
+      held = row;
+      const Color32* in = src.ScanLine(row);
+      for (int x = colLo; x < colHi; ++x) {
+        const Color32 p = in[x];
+        const float f = AlphaOf(p) * (1.0f / 255.0f) + kAlphaFloor;
+        float* o = &srcRow[static_cast<std::size_t>(x - colLo) * 4];
+        o[0] = RedOf(p) * f;
+        o[1] = GreenOf(p) * f;
+        o[2] = BlueOf(p) * f;
+        o[3] = f;
       }
-      out[k * 4 + 0] = a0;
-      out[k * 4 + 1] = a1;
-      out[k * 4 + 2] = a2;
-      out[k * 4 + 3] = a3;
+      for (int k = 0; k < cols; ++k) {
+        const float* w = &cx.weights[cx.offset[k]];
+        const float* p = &srcRow[static_cast<std::size_t>(cx.start[k] - colLo) * 4];
+        float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        for (int t = 0; t < cx.count[k]; ++t, p += 4) {
+          a0 += w[t] * p[0];
+          a1 += w[t] * p[1];
+          a2 += w[t] * p[2];
+          a3 += w[t] * p[3];
+        }
+        out[k * 4 + 0] = a0;
+        out[k * 4 + 1] = a1;
+        out[k * 4 + 2] = a2;
+        out[k * 4 + 3] = a3;
+      }
+      return out;
+    };
+
+    // Vertical pass: weighted sum of rows, then back to non-premultiplied bytes.
+    std::vector<float> acc(static_cast<std::size_t>(cols) * 4);
+    for (int k = firstRow; k < endRow; ++k) {
+      std::fill(acc.begin(), acc.end(), 0.0f);
+      const float* w = &cy.weights[cy.offset[k]];
+      for (int t = 0; t < cy.count[k]; ++t) {
+        const float* in = horizontal(cy.start[k] + t);
+        const float wt = w[t];
+        for (std::size_t q = 0; q < acc.size(); ++q) acc[q] += wt * in[q];
+      }
+      Color32* out = dst.ScanLine(d.Top + k) + d.Left;
+      for (int x = 0; x < cols; ++x) {
+        const float* a = &acc[static_cast<std::size_t>(x) * 4];
+        const float f = a[3];
+        if (!(f > kAlphaFloor * 0.5f)) {
+          // Negative lobes can cancel all weight; nothing sensible to show there.
+          out[x] = 0;
+          continue;
+        }
+        const float inv = 1.0f / f;
+        out[x] = Color32FromARGB(ToByte((f - kAlphaFloor) * 255.0f), ToByte(a[0] * inv), ToByte(a[1] * inv),
+                                 ToByte(a[2] * inv));
+      }
     }
-    return out;
   };
 
-  // Vertical pass: weighted sum of rows, then back to non-premultiplied bytes.
-  std::vector<float> acc(static_cast<std::size_t>(cols) * 4);
-  for (int k = 0; k < rows; ++k) {
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    const float* w = &cy.weights[cy.offset[k]];
-    for (int t = 0; t < cy.count[k]; ++t) {
-      const float* in = horizontal(cy.start[k] + t);
-      const float wt = w[t];
-      for (std::size_t q = 0; q < acc.size(); ++q) acc[q] += wt * in[q];
-    }
-    Color32* out = dst.ScanLine(d.Top + k) + d.Left;
-    for (int x = 0; x < cols; ++x) {
-      const float* a = &acc[static_cast<std::size_t>(x) * 4];
-      const float f = a[3];
-      if (!(f > kAlphaFloor * 0.5f)) {
-        // Negative lobes can cancel all weight; nothing sensible to show there.
-        out[x] = 0;
-        continue;
-      }
-      const float inv = 1.0f / f;
-      out[x] = Color32FromARGB(ToByte((f - kAlphaFloor) * 255.0f), ToByte(a[0] * inv), ToByte(a[1] * inv),
-                               ToByte(a[2] * inv));
-    }
+  // Worth a thread only for a few megapixels of source work per band.
+  const std::int64_t work = std::int64_t{colHi - colLo} * s.Height();
+  const int workers = static_cast<int>(std::clamp<std::int64_t>(
+      std::min<std::int64_t>(work / 2'000'000, std::thread::hardware_concurrency()), 1, std::min(rows, 4)));
+  if (workers == 1) {
+    band(0, rows);
+    return;
   }
+  std::vector<std::thread> threads;
+  for (int i = 1; i < workers; ++i) threads.emplace_back(band, rows * i / workers, rows * (i + 1) / workers);
+  band(0, rows / workers);
+  for (std::thread& t : threads) t.join();
 }
 
 Bitmap32 Resized(const Bitmap32& src, int width, int height, ResampleFilter filter) {

@@ -541,3 +541,23 @@ TEST(Bitmap32Resample, SameBitmapAsSourceAndDestination) {
     EXPECT_EQ(b, expected) << FilterName(f);
   }
 }
+
+// Large pictures are resampled in bands on several threads; each output row must come out exactly as
+// when it is made alone, for every filter.
+TEST(Bitmap32Resample, BandsOnThreadsGiveTheSameRowsAsOneRowAtATime) {
+  constexpr int kSrcW = 2400, kSrcH = 1800, kOutW = 800, kOutH = 600;
+  Bitmap32 source(kSrcW, kSrcH);
+  for (int y = 0; y < kSrcH; ++y)
+    for (int x = 0; x < kSrcW; ++x)
+      source.ScanLine(y)[x] =
+          Color32FromARGB(255 - (x * y) % 97, (x * 7) & 255, (y * 5) & 255, (x ^ y) & 255);
+  for (ResampleFilter filter : {ResampleFilter::Linear, ResampleFilter::Box, ResampleFilter::Lanczos}) {
+    const Bitmap32 whole = vl::Resized(source, kOutW, kOutH, filter);
+    for (int row : {0, 1, kOutH / 4 - 1, kOutH / 4, kOutH / 2 - 1, kOutH / 2, kOutH * 3 / 4, kOutH - 1}) {
+      Bitmap32 alone(kOutW, 1);
+      vl::Resample(alone, Rect{0, -row, kOutW, kOutH - row}, source, source.BoundsRect(), filter);
+      for (int x = 0; x < kOutW; ++x)
+        ASSERT_EQ(alone.ScanLine(0)[x], whole.ScanLine(row)[x]) << "row " << row << " column " << x;
+    }
+  }
+}
