@@ -1,0 +1,384 @@
+#include "editor/tools/CropF_VL.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "editor/base/MsgDlg_Prj.h"
+#include "editor/tools/CropCanvas_VL.h"
+#include "editor/tools/CropSizeF_VL.h"
+#include "model/gfx/ExtCollection_Prj.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/widgets/kestroBusyCursor.h"
+#include "pool/DialogService.h"
+#include "pool/Exceptions.h"
+
+namespace {
+
+const char* const kReplaceWarning =
+    "WARNING! This will override the original file. This change cannot be undone! \n"
+    "(It is recommended to have a backup of the files you change using this feature.)";
+// The result is encoded afresh from its pixels: nothing of the old file's metadata survives. Keeping
+// the old segments would carry a stale orientation, size and preview into the cropped file.
+const char* const kJpegMetadataWarning =
+    "The file's EXIF and IPTC information (camera data, captions, keywords) will not be kept.";
+const char* const kNotCoveredQuestion =
+    "It seems the selected area does not exactly overlap the picture. Crop now and proceed current "
+    "operation?";
+const char* const kEmptyCropError =
+    "The selection does not cover any part of the picture, so nothing was cropped.";
+const char* const kRefreshNotice = "After you close the window, press F5 to update the display";
+
+const char* const kInstructions[] = {"1. Use the rubberband to drag or",
+                                     "resize the selection. The selection is",
+                                     "lighter than the rest.",
+                                     "1a. (use ctrl to resize symmetrically)",
+                                     "2. If needed display the movable",
+                                     "magnifier lens",
+                                     "3. When done click [Close] and the",
+                                     "area covered by the crop selection",
+                                     "will be cut out."};
+
+// The position of the name part of a path (after the last "/" or "\").
+std::size_t NameStart(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The path without the extension of its file name; dots in folder names stay.
+std::string WithoutExtension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  return dot == std::string::npos || dot < NameStart(path) ? path : path.substr(0, dot);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t start = NameStart(path);
+  return start == 0 ? std::string() : path.substr(0, start - 1);
+}
+
+bool IsJpegName(const std::string& path) {
+  std::string ext = path.substr(WithoutExtension(path).size());
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jif";
+}
+
+QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+QSlider* Gauge(const char* name, int minimum, int maximum, int position, QWidget* parent) {
+  auto* gauge = new QSlider(Qt::Horizontal, parent);
+  gauge->setObjectName(name);
+  gauge->setRange(minimum, maximum);
+  gauge->setValue(position);
+  return gauge;
+}
+
+}  // namespace
+
+TCropForm::TCropForm(QWidget* parent) : TksEditPopup(parent) {
+  setObjectName("CropForm");
+  setSizeGripEnabled(true);
+  resize(900, 640);
+
+  auto* menuBar = new QMenuBar(this);
+  layout()->setMenuBar(menuBar);
+  QMenu* selectionMenu = menuBar->addMenu("Selection");
+
+  auto* content = new QHBoxLayout(EditPanel);
+  content->setContentsMargins(0, 0, 0, 0);
+  auto* left = new QFrame(EditPanel);
+  left->setObjectName("LeftPanel");
+  left->setFixedWidth(200);
+  content->addWidget(left);
+  ImgView = new CropCanvas(Model, EditPanel);
+  content->addWidget(ImgView, 1);
+
+  auto* column = new QVBoxLayout(left);
+  column->setContentsMargins(0, 0, 4, 0);
+  column->addWidget(new QLabel("Lense Magnification", left));
+  MagnMagnification = Gauge("MagnMagnification", 0, 50, 25, left);
+  column->addWidget(MagnMagnification);
+  column->addWidget(new QLabel("Corner Magnifications", left));
+  auto* corners = new QGridLayout();
+  const char* cornerNames[4] = {"TLMagnImage", "TRMagnImage", "BLMagnImage", "BRMagnImage"};
+  for (int i = 0; i < 4; ++i) {
+    CornerImages[i] = new QLabel(left);
+    CornerImages[i]->setObjectName(cornerNames[i]);
+    CornerImages[i]->setFixedSize(CropCanvas::kCornerImageSize, CropCanvas::kCornerImageSize);
+    CornerImages[i]->setFrameShape(QFrame::Box);
+    corners->addWidget(CornerImages[i], i / 2, i % 2);
+  }
+  column->addLayout(corners);
+  column->addWidget(new QLabel("Scaling", left));
+  GaugeBar4 = Gauge("GaugeBar4", -100, 100, 0, left);
+  column->addWidget(GaugeBar4);
+  InstructionsMemo = new QPlainTextEdit(left);
+  InstructionsMemo->setObjectName("InstructionsMemo");
+  InstructionsMemo->setReadOnly(true);
+  for (const char* line : kInstructions) InstructionsMemo->appendPlainText(line);
+  column->addWidget(InstructionsMemo);
+  ShowMagnifierCheckBox = new QCheckBox("Show Floating Magnifier", left);
+  ShowMagnifierCheckBox->setObjectName("ShowMagnifierCheckBox");
+  ShowMagnifierCheckBox->setToolTip(
+      "Shows the magnifier lens. Select it, then drag it or move it with the keys.");
+  column->addWidget(ShowMagnifierCheckBox);
+  SelectMagnifierButton = Button("SelectMagnifierButton", "Select Magnifier", left);
+  SelectRubberButton = Button("SelectRubberButton", "Select Rubberband", left);
+  OneToOneButton = Button("OneToOneButton", "1:1", left);
+  CropButton = Button("CropButton", "Crop", left);
+  UndoButton = Button("UndoButton", "&Undo", left);
+  BigViewButton = Button("BigViewButton", "View", left);
+  for (QPushButton* b : {SelectMagnifierButton, SelectRubberButton, OneToOneButton, CropButton, UndoButton})
+    column->addWidget(b);
+  column->addWidget(new QLabel("Result", left));
+  ResultPanel = new QLabel(left);
+  ResultPanel->setObjectName("ResultPanel");
+  ResultPanel->setFixedSize(190, 140);
+  ResultPanel->setAlignment(Qt::AlignCenter);
+  column->addWidget(ResultPanel);
+  column->addWidget(BigViewButton);
+
+  ButtonAlignPanel->setFixedWidth(380);
+  OKButton->setText("&OK (Replace Original)");
+  OKButton->setGeometry(8, 8, 170, 25);
+  SaveAsButton = Button("SaveAsButton", "Save as Copy", ButtonAlignPanel);
+  SaveAsButton->setGeometry(183, 8, 110, 25);
+  CancelButton->setGeometry(298, 8, 75, 25);
+  // The base's OK would close the dialog; here it replaces the original first.
+  QObject::disconnect(OKButton, &QPushButton::clicked, nullptr, nullptr);
+  connect(OKButton, &QPushButton::clicked, this, [this] { ReplaceOriginalClick(); });
+  connect(SaveAsButton, &QPushButton::clicked, this, [this] { SaveAsButtonClick(); });
+
+  struct NudgeRow {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    NudgeKind kind;
+    NudgeDirection direction;
+  };
+  const NudgeRow nudges[] = {
+      {"MoveLeftAction", "Move Left", Qt::CTRL | Qt::Key_Left, NudgeKind::Move, NudgeDirection::Left},
+      {"MoveRightAction", "Move Right", Qt::CTRL | Qt::Key_Right, NudgeKind::Move, NudgeDirection::Right},
+      {"MoveUpAction", "Move Up", Qt::CTRL | Qt::Key_Up, NudgeKind::Move, NudgeDirection::Up},
+      {"MoveDownAction", "Move Down", Qt::CTRL | Qt::Key_Down, NudgeKind::Move, NudgeDirection::Down},
+      {"DecWidthAction", "Smaller Width", Qt::SHIFT | Qt::Key_Left, NudgeKind::Size, NudgeDirection::Left},
+      {"IncWidthAction", "Larger Width", Qt::SHIFT | Qt::Key_Right, NudgeKind::Size, NudgeDirection::Right},
+      {"DecHeightAction", "Smaller Height", Qt::SHIFT | Qt::Key_Up, NudgeKind::Size, NudgeDirection::Up},
+      {"IncHeightAction", "Larger Height", Qt::SHIFT | Qt::Key_Down, NudgeKind::Size, NudgeDirection::Down}};
+  for (const NudgeRow& row : nudges) {
+    QAction* action = selectionMenu->addAction(row.caption);
+    action->setObjectName(row.name);
+    action->setShortcut(row.key);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, row] { Nudge(row.kind, row.direction); });
+    layerActions_.push_back(action);
+  }
+  SetRubberbandSizeAction = selectionMenu->addAction("Set Rubberband Size...");
+  SetRubberbandSizeAction->setObjectName("SetRubberbandSizeAction");
+  connect(SetRubberbandSizeAction, &QAction::triggered, this, [this] { SetRubberbandSizeActionExecute(); });
+  layerActions_.push_back(SetRubberbandSizeAction);
+
+  Timer = new QTimer(this);
+  Timer->setInterval(100);
+  connect(Timer, &QTimer::timeout, this, [this] { ShrinkStep(); });
+
+  connect(GaugeBar4, &QSlider::valueChanged, this,
+          [this](int position) { ImgView->SetScale(std::pow(10.0, position / 100.0)); });
+  connect(MagnMagnification, &QSlider::valueChanged, ImgView, &CropCanvas::SetMagnification);
+  connect(OneToOneButton, &QPushButton::clicked, this, [this] { GaugeBar4->setValue(0); });
+  connect(CropButton, &QPushButton::clicked, this, [this] { CropButtonClick(); });
+  connect(UndoButton, &QPushButton::clicked, this, [this] { UndoButtonClick(); });
+  connect(BigViewButton, &QPushButton::clicked, this, [this] {
+    if (ViewBitmap) ViewBitmap(Model.Picture());
+  });
+  connect(SelectMagnifierButton, &QPushButton::clicked, this, [this] {
+    Model.Select(CropLayer::Lens);
+    ImgView->update();
+    UpdateButtons();
+  });
+  connect(SelectRubberButton, &QPushButton::clicked, this, [this] {
+    Model.Select(CropLayer::Selection);
+    ImgView->update();
+    UpdateButtons();
+  });
+  connect(ShowMagnifierCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+    ImgView->SetLensVisible(checked);
+    Model.Select(checked ? CropLayer::Lens : CropLayer::Selection);
+    UpdateButtons();
+  });
+  ImgView->OnBandChanged = [this] { UpdateButtons(); };
+  ImgView->OnCornerImage = [this](int corner, const QImage& image) {
+    CornerImages[corner]->setPixmap(QPixmap::fromImage(image));
+  };
+  UpdateButtons();
+}
+
+void TCropForm::LoadPicture(const std::string& fileName) {
+  fileName_ = fileName;
+  MakeBusy();
+  TGfxMachine& gfx = GfxMachine();
+  gfx.LoadFromFile(fileName);
+  loadFailed_ = gfx.LoadFailed;
+  // Saves are encoded later, after other users of the machine; keep the file's own quality now.
+  quality_ = gfx.JpegQualityKnown ? gfx.JpegQuality : -1;
+  std::unique_ptr<TInBitmap> picture = gfx.ExtractCurrent();
+  MakeIdle();
+  Model.SetPicture(picture ? vl::Bitmap32(*picture) : vl::Bitmap32());
+  PictureChanged();
+}
+
+void TCropForm::PictureChanged() {
+  ImgView->PictureChanged();
+  const QImage result = Model.Picture().ToQImage();
+  ResultPanel->setPixmap(
+      result.isNull()
+          ? QPixmap()
+          : QPixmap::fromImage(
+                result.width() > ResultPanel->width() || result.height() > ResultPanel->height()
+                    ? result.scaled(ResultPanel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                    : result));
+  UpdateButtons();
+}
+
+void TCropForm::UpdateButtons() {
+  const bool layerSelected = Model.Selected() != CropLayer::None;
+  SelectMagnifierButton->setEnabled(ShowMagnifierCheckBox->isChecked());
+  UndoButton->setEnabled(Model.CanUndo());
+  CropButton->setEnabled(layerSelected);
+  for (QAction* action : layerActions_) action->setEnabled(layerSelected);
+  BigViewButton->setEnabled(static_cast<bool>(ViewBitmap));
+  OKButton->setEnabled(!loadFailed_ && !fileName_.empty());
+}
+
+void TCropForm::showEvent(QShowEvent* event) {
+  TksEditPopup::showEvent(event);
+  ShowMagnifierCheckBox->setChecked(false);
+  ImgView->SetLensVisible(false);
+  Model.Select(CropLayer::Selection);
+  UpdateButtons();
+  Timer->start();
+  ImgView->setFocus();
+}
+
+bool TCropForm::ShrinkStep() {
+  if (!shrinking_) {
+    shrinkEnd_ = CropModel::AutoShrinkEnd(Model.Picture().Width(), ImgView->width(), GaugeBar4->value(),
+                                          GaugeBar4->minimum());
+    shrinking_ = true;
+  }
+  if (GaugeBar4->value() > shrinkEnd_) {
+    GaugeBar4->setValue(GaugeBar4->value() - 1);
+    return true;
+  }
+  shrinking_ = false;
+  Timer->stop();
+  return false;
+}
+
+bool TCropForm::CropButtonClick() {
+  if (!Model.Crop()) {
+    PrjMsgViewer().Error(kEmptyCropError);
+    return false;
+  }
+  PictureChanged();
+  return true;
+}
+
+void TCropForm::UndoButtonClick() {
+  if (Model.Undo()) PictureChanged();
+}
+
+void TCropForm::Nudge(NudgeKind kind, NudgeDirection direction) {
+  if (Model.Nudge(kind, direction)) ImgView->update();
+}
+
+void TCropForm::SetRubberbandSizeActionExecute() {
+  if (Model.Selected() == CropLayer::None) return;
+  TEditRubberbandForm form;
+  form.setWindowTitle("Set Rubberband Size");
+  const CropRectF band = Model.BandRect();
+  form.WidthEdit->setValue(static_cast<int>(band.Width()));
+  form.HeightEdit->setValue(static_cast<int>(band.Height()));
+  if (form.exec() != QDialog::Accepted) return;
+  Model.SetBandSize(form.WidthEdit->value(), form.HeightEdit->value());
+  ImgView->update();
+}
+
+bool TCropForm::CheckSelection() {
+  if (Model.BandCoversPicture()) return true;
+  if (!PrjMsgViewer().Confirm(kNotCoveredQuestion)) return false;
+  return CropButtonClick();
+}
+
+bool TCropForm::SaveResult(const std::string& fileName) {
+  try {
+    TGfxMachine& gfx = GfxMachine();
+    gfx.SetCurrentCopy(Model.Picture());
+    // A crop writes the picture as the user sees it: no logo or other overlay.
+    gfx.SaveToFile(fileName, true, quality_);
+    return true;
+  } catch (const Exception& e) {
+    PrjMsgViewer().Error(e.Message());
+    return false;
+  }
+}
+
+void TCropForm::ReplaceOriginalClick() {
+  if (loadFailed_ || fileName_.empty()) return;
+  if (!CheckSelection()) return;
+  std::string question = kReplaceWarning;
+  if (IsJpegName(fileName_)) question += std::string("\n") + kJpegMetadataWarning;
+  question += "\n\nContinue?";
+  if (!PrjMsgViewer().Confirm(question)) return;
+  if (!SaveResult(fileName_)) return;
+  if (OnOriginalReplaced) OnOriginalReplaced();
+  accept();
+}
+
+std::string TCropForm::ChooseSaveFile(const std::string& suggested) const {
+  vl::FileDialogRequest request;
+  request.title = "Save Picture As";
+  request.fileName = suggested;
+  request.initialDir = FolderOf(suggested);
+  TExtCollection::GetInstance().GetImageFilter(request.filter);
+  request.overwritePrompt = false;
+  for (;;) {
+    const vl::FileDialogAnswer answer = vl::Dialogs().SaveFile(request);
+    if (!answer.accepted || answer.files.empty()) return {};
+    std::string chosen = answer.files.front();
+    if (chosen.find('.', NameStart(chosen)) == std::string::npos) {
+      std::string extension;
+      TExtCollection::GetFilterExtension(request.filter, answer.filterIndex, extension);
+      chosen += extension;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(chosen, error) ||
+        PrjMsgViewer().Confirm("The file \"" + chosen + "\" already exists. Do you want to overwrite it?"))
+      return chosen;
+    request.fileName = chosen;
+    request.filterIndex = answer.filterIndex;
+  }
+}
+
+void TCropForm::SaveAsButtonClick() {
+  if (!CheckSelection()) return;
+  const std::string chosen = ChooseSaveFile(WithoutExtension(fileName_));
+  if (chosen.empty() || !SaveResult(chosen)) return;
+  if (FolderOf(chosen) == FolderOf(fileName_)) PrjMsgViewer().Info(kRefreshNotice, true);
+}
