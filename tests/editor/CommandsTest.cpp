@@ -13,21 +13,64 @@ namespace {
 TEST(Commands, EnablingRules) {
   const struct {
     TCommandId id;
-    TEditorState state;
-    TCommandState expected;
+    bool hasProject, filesReady;
+    bool enabled, visible;
   } cases[] = {
-      {TCommandId::ClearImageCache, {false, true}, {true, true}},
-      {TCommandId::ClearImageCache, {false, false}, {false, true}},
-      {TCommandId::ClearImageCache, {true, false}, {false, true}},
-      {TCommandId::Preferences, {false, false}, {true, true}},
-      {TCommandId::IncludeSubFolders, {false, false}, {true, true}},
-      {TCommandId::About, {true, true}, {true, true}},
+      {TCommandId::ClearImageCache, false, true, true, true},
+      {TCommandId::ClearImageCache, false, false, false, true},
+      {TCommandId::ClearImageCache, true, false, false, true},
+      {TCommandId::Preferences, false, false, true, true},
+      {TCommandId::IncludeSubFolders, false, false, true, true},
+      {TCommandId::About, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    TEditorState state;
+    state.HasProject = c.hasProject;
+    state.FilesReady = c.filesReady;
+    const TCommandState s = CommandState(c.id, state);
+    EXPECT_EQ(s.Enabled, c.enabled) << Command(c.id).Name;
+    EXPECT_EQ(s.Visible, c.visible) << Command(c.id).Name;
+  }
+}
+
+TEST(Commands, ProjectCommandRules) {
+  TEditorState none;
+  TEditorState open;
+  open.HasProject = true;
+  TEditorState undoable = open;
+  undoable.CanUndo = true;
+  undoable.UndoDescription = "'Project -> Add Selected Thumbnails'";
+  const struct {
+    TCommandId id;
+    const TEditorState& state;
+    bool enabled;
+  } cases[] = {
+      {TCommandId::PrjNew, none, true},
+      {TCommandId::PrjOpen, none, true},
+      {TCommandId::PrjSave, none, false},
+      {TCommandId::PrjSave, open, true},
+      {TCommandId::PrjSaveAs, none, false},
+      {TCommandId::PrjSaveAs, open, true},
+      {TCommandId::PrjClose, none, false},
+      {TCommandId::PrjClose, open, true},
+      {TCommandId::ViewProjectWindow, none, false},
+      {TCommandId::ViewProjectWindow, open, true},
+      {TCommandId::Undo, none, false},
+      {TCommandId::Undo, open, false},
+      {TCommandId::Undo, undoable, true},
   };
   for (const auto& c : cases) {
     const TCommandState s = CommandState(c.id, c.state);
-    EXPECT_EQ(s.Enabled, c.expected.Enabled) << Command(c.id).Name;
-    EXPECT_EQ(s.Visible, c.expected.Visible) << Command(c.id).Name;
+    EXPECT_EQ(s.Enabled, c.enabled) << Command(c.id).Name << " " << c.state.HasProject;
+    EXPECT_TRUE(s.Visible) << Command(c.id).Name;
   }
+  EXPECT_EQ(CommandState(TCommandId::Undo, undoable).Caption, "&Undo 'Project -> Add Selected Thumbnails'");
+  EXPECT_EQ(CommandState(TCommandId::PrjSave, open).Caption, "");
+
+  TEditorActions actions;
+  actions.UpdateActions(undoable);
+  EXPECT_EQ(actions.Action(TCommandId::Undo)->text(), "&Undo 'Project -> Add Selected Thumbnails'");
+  EXPECT_EQ(actions.Action(TCommandId::Undo)->shortcut().toString(), "Ctrl+Z");
 }
 
 TEST(Commands, AShortcutBelongsToOneCommand) {

@@ -4,6 +4,7 @@
 #include <QKeySequence>
 
 #include "pool/Assert.h"
+#include "pool/kestroStrings.h"
 
 TEditorActions::TEditorActions(QObject* parent) : QObject(parent) {
   for (const TCommandDef& def : CommandTable()) {
@@ -28,5 +29,6 @@ void TEditorActions::UpdateActions(const TEditorState& state) {
     const TCommandState s = CommandState(id, state);
     action->setEnabled(s.Enabled);
     action->setVisible(s.Visible);
+    if (!s.Caption.empty()) action->setText(vl::ToDisplayQString(s.Caption));
   }
 }

@@ -5,6 +5,11 @@
 namespace {
 // clang-format off
 const std::vector<TCommandDef> kTable = {
+  {TCommandId::PrjNew, "PrjNewAction", "&Create New Project", "", "Create a new slide show project", false, false},
+  {TCommandId::PrjOpen, "PrjOpenAction", "&Open...", "", "Open an existing slide show project", false, false},
+  {TCommandId::PrjSave, "PrjSaveAction", "&Save", "Ctrl+S", "Save current slide show project", false, false},
+  {TCommandId::PrjSaveAs, "PrjSaveAsAction", "Save &As...", "", "Save current slide show project under a new name", false, false},
+  {TCommandId::PrjClose, "PrjCloseAction", "&Close", "", "Close the current slide show project", false, false},
   {TCommandId::Preferences, "PreferencesAction", "&Preferences...", "", "Show the saved settings dialog", false, false},
   {TCommandId::Exit, "ExitAction", "E&xit", "", "", false, false},
   {TCommandId::IncludeSubFolders, "IncludeSubFoldersAction", "&Include Sub Folders", "Ctrl+I", "Also view files in sub folders", true, false},
@@ -15,6 +20,8 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::ClearImageCache, "ClearImageCacheAction", "Clear the Thumbnail Cache", "", "Get rid of old thumbnails images to perserve space", false, false},
   {TCommandId::HelpContents, "HelpContentsAction", "Contents", "F1", "Display the help contents screen", false, false},
   {TCommandId::About, "AboutAction", "About...", "", "Show program information", false, false},
+  {TCommandId::Undo, "UndoAction", "UNDO", "Ctrl+Z", "", false, false},
+  {TCommandId::ViewProjectWindow, "ViewProjectWindowAction", "Project", "Shift+F3", "Toggle project window visiblity", true, true},
 };
 // clang-format on
 }  // namespace
@@ -32,9 +39,16 @@ const TCommandDef& Command(TCommandId id) {
 
 TCommandState CommandState(TCommandId id, const TEditorState& state) {
   switch (id) {
+    case TCommandId::PrjSave:
+    case TCommandId::PrjSaveAs:
+    case TCommandId::PrjClose:
+    case TCommandId::ViewProjectWindow:
+      return {state.HasProject, true, {}};
+    case TCommandId::Undo:
+      return {state.CanUndo, true, "&Undo " + state.UndoDescription};
     case TCommandId::ClearImageCache:
       // The cache must not be emptied under a rebuild that is writing it.
-      return {state.FilesReady, true};
+      return {state.FilesReady, true, {}};
     default:
       return {};
   }

@@ -8,6 +8,11 @@
 #include <vector>
 
 enum class TCommandId {
+  PrjNew,
+  PrjOpen,
+  PrjSave,
+  PrjSaveAs,
+  PrjClose,
   Preferences,
   Exit,
   IncludeSubFolders,
@@ -18,6 +23,8 @@ enum class TCommandId {
   ClearImageCache,
   HelpContents,
   About,
+  Undo,
+  ViewProjectWindow,
 };
 
 struct TCommandDef {
@@ -39,11 +46,16 @@ struct TEditorState {
   bool HasProject = false;
   // The Files view is not rebuilding its thumbnails.
   bool FilesReady = true;
+  // An undo step is stored, and what it undoes as Undo shows it ("'Project -> Paste'", or "").
+  bool CanUndo = false;
+  std::string UndoDescription;
 };
 
 struct TCommandState {
   bool Enabled = true;
   bool Visible = true;
+  // A caption that follows the state; empty keeps the table's.
+  std::string Caption;
 };
 
 // The rule of a command; a command without one keeps its designed state (enabled and visible).

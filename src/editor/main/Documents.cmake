@@ -1,0 +1,3 @@
+# The project documents: the document handler's work, the recent-projects list and the title.
+target_sources(vl_editor PRIVATE
+  main/RecentProjects_VL.cpp main/RecentProjects_VL.h)
