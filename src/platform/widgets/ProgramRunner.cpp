@@ -1,0 +1,100 @@
+#include "platform/widgets/ProgramRunner.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QProcess>
+#include <QStringList>
+
+#include "platform/widgets/IdlePump.h"
+#include "pool/DialogService.h"
+
+namespace vl {
+namespace {
+
+int waitDepth = 0;
+
+// Drops the user's input to every window of this program while a started program runs.
+class InputBlocker : public QObject {
+ public:
+  InputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+  ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+  InputBlocker(const InputBlocker&) = delete;
+  InputBlocker& operator=(const InputBlocker&) = delete;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::DragEnter:
+      case QEvent::Drop:
+        return true;
+      case QEvent::Close:
+        // A window closed now would end the program under the waiting call.
+        event->ignore();
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+bool ProgramRunner::Waiting() {
+  return waitDepth > 0;
+}
+
+bool ProgramRunner::Run() {
+  exitCode_ = -1;
+  QProcess process;
+  process.setProgram(QString::fromStdString(Program));
+  QStringList args;
+  for (const std::string& a : Arguments) args << QString::fromStdString(a);
+  process.setArguments(args);
+  if (!Folder.empty()) process.setWorkingDirectory(QString::fromStdString(Folder));
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setStandardInputFile(QProcess::nullDevice());
+
+  // Starting takes no longer than the exec of the new process; only the run itself is waited for
+  // with the event loop served.
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    if (OnFail) {
+      OnFail();
+    } else {
+      MessageRequest request;
+      request.kind = MsgKind::Error;
+      request.text = kFailedText;
+      Dialogs().MessageBox(request);
+    }
+    return false;
+  }
+  {
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, [&loop] { loop.quit(); });
+    ModalScope modal;
+    InputBlocker blocker;
+    ++waitDepth;
+    while (process.state() != QProcess::NotRunning) loop.exec();
+    --waitDepth;
+  }
+  exitCode_ = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  return true;
+}
+
+}  // namespace vl
