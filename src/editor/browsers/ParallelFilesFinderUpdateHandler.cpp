@@ -1,5 +1,6 @@
 #include "editor/browsers/ParallelFilesFinderUpdateHandler.h"
 
+#include "editor/base/JobLog_Prj.h"
 #include "editor/browsers/FilesView.h"
 
 void TParallelFilesFinderUpdateHandler::SetFilesReady(bool ready) {
@@ -9,8 +10,11 @@ void TParallelFilesFinderUpdateHandler::SetFilesReady(bool ready) {
 }
 
 void TParallelFilesFinderUpdateHandler::SetLocation(const std::string& /*folder*/) {
+  // Folder changes are traced: a folder that hangs the browser shows up as an entry without exit.
+  PrjJobLog().LogProcEntry("TParallelFilesFinderUpdateHandler", "SetLocation", 2);
   if (OnActivateFilesTab) OnActivateFilesTab();
   RebuildFilesView();
+  PrjJobLog().LogProcExit("TParallelFilesFinderUpdateHandler", "SetLocation", 2);
 }
 
 void TParallelFilesFinderUpdateHandler::RebuildFilesView() {

@@ -8,6 +8,7 @@
 
 #include "BrowserTestSupport.h"
 #include "TestEnvironment.h"
+#include "editor/base/JobLog_Prj.h"
 #include "editor/browsers/NodeIconView.h"
 #include "platform/widgets/IdlePump.h"
 
@@ -149,6 +150,29 @@ TEST_F(FilesViewTest, TheSameFolderKeepsItsScrollPositionAnotherStartsAtTheTop) 
   view.SetFolder(other.string(), false);
   RunToEnd();
   EXPECT_EQ(bar->value(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder change is traced in the job log from level 2, so a folder that hangs the browser shows up
+// as an entry without its exit.
+TEST_F(FilesViewTest, AFolderChangeIsTracedInTheJobLogFromLevelTwo) {
+  const fs::path logFile = vl::test::AppDir() / "JobLog.txt";
+  for (const std::uint8_t level : {std::uint8_t{1}, std::uint8_t{2}}) {
+    fs::remove(logFile);
+    PrjJobLog().FileName = logFile.string();
+    PrjJobLog().Level = level;
+    view.SetFolder(vl::test::MakeTempDir("trace").string(), false);
+    const std::string text = fs::exists(logFile) ? vl::test::ReadFileBytes(logFile) : "";
+    const bool entry =
+        text.find("Proc entry: TParallelFilesFinderUpdateHandler.SetLocation") != std::string::npos;
+    const bool exit =
+        text.find("Proc exit: TParallelFilesFinderUpdateHandler.SetLocation") != std::string::npos;
+    EXPECT_EQ(entry, level >= 2) << int(level);
+    EXPECT_EQ(exit, level >= 2) << int(level);
+  }
 }
 
 }  // namespace
