@@ -1,0 +1,42 @@
+#pragma once
+// The desktop's wallpaper: which picture it shows and how, read and set through whatever the desktop
+// offers. Where it offers nothing we know, every change is refused with one clear message.
+
+#include <memory>
+#include <string>
+
+namespace vl {
+
+inline constexpr const char* kWallpaperUnsupported = "Setting the wallpaper is not supported on this desktop";
+
+// How the picture fills the desktop; the numbers are the stored styles of the wallpaper tool.
+enum class WallpaperStyle { Centre = 0, Tile = 1, Stretch = 2 };
+
+class IDesktopWallpaper {
+ public:
+  virtual ~IDesktopWallpaper() = default;
+  // False where the wallpaper can be neither read nor set.
+  virtual bool Available() const = 0;
+  // The picture file of the current wallpaper; empty when there is none (or it is not a local file).
+  virtual std::string CurrentFile() const = 0;
+  virtual WallpaperStyle CurrentStyle() const = 0;
+  // Shows the file with the style; an empty file name removes the wallpaper. Raises Exception when the
+  // desktop cannot take it.
+  virtual void Apply(const std::string& file, WallpaperStyle style) = 0;
+};
+
+// The stand-in for desktops without a known setting: nothing to read, and Apply raises
+// kWallpaperUnsupported.
+class UnsupportedDesktopWallpaper : public IDesktopWallpaper {
+ public:
+  bool Available() const override { return false; }
+  std::string CurrentFile() const override { return {}; }
+  WallpaperStyle CurrentStyle() const override { return WallpaperStyle::Centre; }
+  void Apply(const std::string& file, WallpaperStyle style) override;
+};
+
+// The desktop of this session: GSettings where its background schema is installed, otherwise the
+// unsupported stand-in.
+std::unique_ptr<IDesktopWallpaper> SystemDesktopWallpaper();
+
+}  // namespace vl

@@ -1,0 +1,45 @@
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/desktop/GSettingsWallpaper.h"
+
+namespace {
+
+std::string Raw(const char* key) {
+  GSettings* settings = g_settings_new(vl::GSettingsWallpaper::kSchema);
+  gchar* value = g_settings_get_string(settings, key);
+  std::string result = value;
+  g_free(value);
+  g_object_unref(settings);
+  return result;
+}
+
+TEST(GSettingsWallpaper, FileAndStyleRoundTripThroughTheSettings) {
+  // Each test runs in its own process, so the memory backend is in place before GIO starts.
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  std::unique_ptr<vl::GSettingsWallpaper> desktop = vl::GSettingsWallpaper::Open();
+  if (!desktop) GTEST_SKIP() << "the schema org.gnome.desktop.background is not installed";
+
+  const std::string file = "/tmp/holiday pictures/Ærø #1.bmp";
+  const std::pair<vl::WallpaperStyle, const char*> styles[] = {{vl::WallpaperStyle::Tile, "wallpaper"},
+                                                               {vl::WallpaperStyle::Stretch, "stretched"},
+                                                               {vl::WallpaperStyle::Centre, "centered"}};
+  for (const auto& [style, options] : styles) {
+    desktop->Apply(file, style);
+    EXPECT_EQ(desktop->CurrentFile(), file);
+    EXPECT_EQ(desktop->CurrentStyle(), style);
+    EXPECT_EQ(Raw("picture-options"), options);
+  }
+  EXPECT_EQ(Raw("picture-uri"), "file:///tmp/holiday%20pictures/%C3%86r%C3%B8%20%231.bmp");
+  EXPECT_EQ(Raw("picture-uri-dark"), Raw("picture-uri"));
+
+  desktop->Apply("", vl::WallpaperStyle::Tile);
+  EXPECT_EQ(desktop->CurrentFile(), "");
+  EXPECT_EQ(Raw("picture-uri"), "");
+  EXPECT_EQ(Raw("picture-options"), "none");
+}
+
+}  // namespace
