@@ -9,6 +9,7 @@
 // empty area for the node count.
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,8 +50,12 @@ class TPrjListView : public TVL_ListViewScrollBox {
   // The drop position of the list's empty area: the node count.
   int Tag = 0;
 
-  // The MIME type of a drag within the strip; its data is the dragged view's index as text.
+  // The MIME type of a drag within the strip; its data names this process, this list and the
+  // dragged view's index.
   static const char* MoveMimeType();
+  // The data of a drag of item index (the caller owns it): the move within the strip, and for other
+  // programs the selected slides' media files as file URLs.
+  QMimeData* CreateDragData(int index) const;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -157,9 +162,11 @@ class TPrjView : public QObject, public TksAbstractPrj, public TUndoTarget {
   void DropMove(int position);
   void DropFiles(const std::vector<std::string>& files, int position);
   void Changed();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::unique_ptr<TPrjDataSaved> project_;
-  TPrjListView* list_ = nullptr;
+  // Lives in the strip panel, which may go first when the main window closes.
+  QPointer<TPrjListView> list_;
   TStartArrowControl* startArrow_ = nullptr;
   std::vector<TVLNodeIconView*> views_;
   std::vector<TArrowControl*> arrows_;

@@ -1,0 +1,574 @@
+#include "editor/browsers/PrjView_VL.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QLayout>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/base/MsgDlg_Prj.h"
+#include "editor/browsers/NodeIconView.h"
+#include "editor/browsers/NodeIconViewFactory.h"
+#include "editor/browsers/ShellDrops_VL.h"
+#include "editor/browsers/StripArrows_VL.h"
+#include "editor/browsers/ThumbnailMaker.h"
+#include "model/NodeData_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "model/SlideNodes_Prj.h"
+#include "pool/Assert.h"
+#include "pool/FlagScope.h"
+#include "pool/Trash.h"
+
+using namespace vl::strip;
+
+namespace {
+
+// The height new icon views get: the thumbnail size in use.
+int NewViewHeight() {
+  const QSize size = vl::browsers::Thumbnails().ViewSize;
+  return vl::browsers::ClampedThumbnailSize(size.width(), size.height()).height();
+}
+
+// The private drag data: this process and list, and the dragged view's index, so that a drag of
+// another window or program is never taken for a move within this strip.
+QByteArray MoveToken(const TPrjListView* list, int index) {
+  return QByteArray::number(QCoreApplication::applicationPid()) + ":" +
+         QByteArray::number(reinterpret_cast<quintptr>(list)) + ":" + QByteArray::number(index);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TPrjListView
+
+TPrjListView::TPrjListView(TPrjView& owner, QWidget* parent) : TVL_ListViewScrollBox(parent), owner_(owner) {
+  setObjectName("PrjListView");
+  setBackgroundRole(QPalette::Base);
+  viewport()->setBackgroundRole(QPalette::Base);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+}
+
+TPrjListView::~TPrjListView() = default;
+
+const char* TPrjListView::MoveMimeType() {
+  return "application/x-vellumark-strip-move";
+}
+
+TVLNodeIconView* TPrjListView::Items(int index) const {
+  VL_ASSERT(index >= 0 && index < Count(), "Item index out of range");
+  return items_[static_cast<std::size_t>(index)];
+}
+
+bool TPrjListView::DeleteItem(int index, bool deleteFile) {
+  return DeleteItem(index, deleteFile, false);
+}
+
+bool TPrjListView::DeleteItem(int index, bool deleteFile, bool keepNode) {
+  TVLNodeIconView* view = Items(index);
+  if (deleteFile) {
+    const std::string path = view->NodeData()->ResolvedMediaPath();
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::exists(path, ec)) {
+      std::string error;
+      if (!vl::MoveToTrash(path, &error)) PrjMsgViewer().Error("Couldn't delete \"" + path + "\": " + error);
+    } else {
+      PrjMsgViewer().Error("The file associated with the slide could not be found and was not deleted");
+    }
+  }
+  items_.erase(items_.begin() + index);
+  if (pressed_ == view) pressed_ = nullptr;
+  owner_.ItemDeleted(index, keepNode);
+  return true;
+}
+
+void TPrjListView::ArrangeItems() {
+  owner_.Layout();
+}
+
+void TPrjListView::InsertItem(int index, TVLNodeIconView* view) {
+  VL_ASSERT(index >= 0 && index <= Count(), "Item index out of range");
+  items_.insert(items_.begin() + index, view);
+  view->installEventFilter(this);
+}
+
+void TPrjListView::MoveItem(int from, int to) {
+  VL_ASSERT(from >= 0 && from < Count() && to >= 0 && to < Count(), "Item index out of range");
+  TVLNodeIconView* view = items_[static_cast<std::size_t>(from)];
+  items_.erase(items_.begin() + from);
+  items_.insert(items_.begin() + to, view);
+}
+
+void TPrjListView::ClearItems() {
+  Selection.CurrentIndex = -1;
+  items_.clear();
+  pressed_ = nullptr;
+}
+
+int TPrjListView::InsertionIndex() const {
+  return CurrentIndex() == -1 ? 0 : CurrentIndex() + 1;
+}
+
+DropZone TPrjListView::ZoneAt(const QPoint& viewportPos, int& position) const {
+  const QPoint pos = Canvas()->mapFrom(viewport(), viewportPos);
+  for (int i = Count() - 1; i >= 0; --i) {
+    if (items_[static_cast<std::size_t>(i)]->geometry().contains(pos)) {
+      position = i;
+      return DropZone::Thumbnail;
+    }
+  }
+  for (int i = static_cast<int>(owner_.arrows_.size()) - 1; i >= 0; --i) {
+    const TArrowControl* arrow = owner_.arrows_[static_cast<std::size_t>(i)];
+    if (arrow->isVisible() && arrow->geometry().contains(pos)) {
+      position = arrow->Tag;
+      return DropZone::Arrow;
+    }
+  }
+  if (owner_.startArrow_->geometry().contains(pos)) {
+    position = 0;
+    return DropZone::StartArrow;
+  }
+  position = Tag;
+  return DropZone::EmptyArea;
+}
+
+bool TPrjListView::AcceptDrag(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  int position = 0;
+  const DropZone zone = ZoneAt(event->position().toPoint(), position);
+  if (data->hasFormat(MoveMimeType())) {
+    const QList<QByteArray> parts = data->data(MoveMimeType()).split(':');
+    if (parts.size() != 3 || MoveToken(this, 0).split(':').mid(0, 2) != parts.mid(0, 2)) return false;
+    bool ok = false;
+    const int dragged = parts[2].toInt(&ok);
+    if (!ok || dragged < 0 || dragged >= Count()) return false;
+    if (!MoveDropAllowed(zone, position, dragged)) return false;
+    // The strip's drag offers copying only, so that a file manager never moves a slide's file away.
+    event->setDropAction(Qt::CopyAction);
+    return true;
+  }
+  if (!data->hasUrls()) return false;
+  if (owner_.OnHint)
+    owner_.OnHint(ShellDropHint(zone, position, static_cast<int>(data->urls().size()), Count() == 0));
+  if (zone == DropZone::Thumbnail) return false;
+  event->setDropAction(event->possibleActions().testFlag(Qt::LinkAction) ? Qt::LinkAction : Qt::CopyAction);
+  return true;
+}
+
+void TPrjListView::dragEnterEvent(QDragEnterEvent* event) {
+  // Entering is accepted for any data the strip may take somewhere; each move decides for its place.
+  if (event->mimeData()->hasFormat(MoveMimeType()) || event->mimeData()->hasUrls()) {
+    AcceptDrag(event);
+    event->accept();
+    return;
+  }
+  event->ignore();
+}
+
+void TPrjListView::dragMoveEvent(QDragMoveEvent* event) {
+  const int step = AutoScrollStep(event->position().toPoint().x(), viewport()->width());
+  if (step != 0) {
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() + step * bar->singleStep());
+  }
+  if (AcceptDrag(event)) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TPrjListView::dragLeaveEvent(QDragLeaveEvent* event) {
+  if (owner_.OnHint) owner_.OnHint("");
+  event->accept();
+}
+
+void TPrjListView::dropEvent(QDropEvent* event) {
+  if (owner_.OnHint) owner_.OnHint("");
+  if (!AcceptDrag(event)) {
+    event->ignore();
+    return;
+  }
+  int position = 0;
+  ZoneAt(event->position().toPoint(), position);
+  event->accept();
+  if (event->mimeData()->hasFormat(MoveMimeType())) {
+    owner_.DropMove(position);
+    return;
+  }
+  const vl::browsers::ShellDropFiles drop = vl::browsers::SplitShellDrop(event->mimeData()->urls());
+  const std::string refused = vl::browsers::RefusedDropMessage(drop.Refused);
+  if (!drop.Files.empty()) owner_.DropFiles(drop.Files, position);
+  if (!refused.empty()) PrjMsgViewer().Error(refused);
+}
+
+bool TPrjListView::eventFilter(QObject* watched, QEvent* event) {
+  // The scroll area watches its canvas too; only the views start drags.
+  auto* view = dynamic_cast<TVLNodeIconView*>(watched);
+  if (view == nullptr || view->List() != this) return TVL_ListViewScrollBox::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) {
+      pressed_ = view;
+      pressPos_ = mouse->position().toPoint();
+    }
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    pressed_ = nullptr;
+  } else if (event->type() == QEvent::MouseMove && pressed_ == view) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if ((mouse->buttons() & Qt::LeftButton) &&
+        (mouse->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+      pressed_ = nullptr;
+      StartDrag(*view);
+      return true;
+    }
+  }
+  return TVL_ListViewScrollBox::eventFilter(watched, event);
+}
+
+QMimeData* TPrjListView::CreateDragData(int index) const {
+  auto* data = new QMimeData;
+  data->setData(MoveMimeType(), MoveToken(this, index));
+  QList<QUrl> urls;
+  for (int i = 0; i < Count(); ++i) {
+    if (!IsSelected(i)) continue;
+    const std::string path = items_[static_cast<std::size_t>(i)]->NodeData()->ResolvedMediaPath();
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::is_regular_file(path, ec))
+      urls.push_back(
+          QUrl::fromLocalFile(QString::fromStdString(std::filesystem::absolute(path, ec).string())));
+  }
+  if (!urls.empty()) data->setUrls(urls);
+  return data;
+}
+
+void TPrjListView::StartDrag(TVLNodeIconView& view) {
+  const int index = static_cast<int>(std::find(items_.begin(), items_.end(), &view) - items_.begin());
+  VL_ASSERT(index < Count(), "The dragged view is not in the project list");
+  auto* drag = new QDrag(this);
+  drag->setMimeData(CreateDragData(index));
+  if (!view.Thumbnail().isNull())
+    drag->setPixmap(QPixmap::fromImage(view.Thumbnail().scaled(64, 64, Qt::KeepAspectRatio)));
+  // Copy and link only: whatever the target does, the dragged files stay where they are.
+  drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TPrjView
+
+TPrjView::TPrjView(QWidget* stripParent) : project_(std::make_unique<TPrjDataSaved>()) {
+  setObjectName("PrjView");
+  project_->SetNotifyChanges(true);
+  list_ = new TPrjListView(*this, stripParent);
+  startArrow_ = new TStartArrowControl(list_->Canvas());
+  startArrow_->show();
+  list_->viewport()->installEventFilter(this);
+  if (stripParent != nullptr) {
+    if (stripParent->layout() == nullptr) {
+      auto* layout = new QVBoxLayout(stripParent);
+      layout->setContentsMargins(0, 0, 0, 0);
+    }
+    stripParent->layout()->addWidget(list_);
+    list_->show();
+  }
+  Layout();
+}
+
+TPrjView::~TPrjView() {
+  destroying_ = true;
+  // The views and arrows are the list's children and go with it. When the strip panel went first
+  // (the main window closing), they are gone already.
+  if (list_) {
+    list_->viewport()->removeEventFilter(this);
+    list_->ClearItems();
+    delete list_.data();
+  }
+}
+
+int TPrjView::Count() const {
+  return project_->GetCount();
+}
+
+TVLNodeIconView& TPrjView::View(int index) const {
+  VL_ASSERT(index >= 0 && index < Count() && views_.size() == static_cast<std::size_t>(Count()),
+            "View index out of range");
+  return *views_[static_cast<std::size_t>(index)];
+}
+
+TArrowControl& TPrjView::Arrow(int index) const {
+  VL_ASSERT(index >= 0 && index < static_cast<int>(arrows_.size()), "Arrow index out of range");
+  return *arrows_[static_cast<std::size_t>(index)];
+}
+
+int TPrjView::FindIndex(const TVLNodeIconView* view) const {
+  const auto found = std::find(views_.begin(), views_.end(), view);
+  VL_ASSERT(found != views_.end(), "The view is not in the slide strip");
+  return static_cast<int>(found - views_.begin());
+}
+
+bool TPrjView::GetModified() const {
+  return project_->IsModified();
+}
+
+void TPrjView::SetModified(bool value) {
+  Modified = value;
+  project_->SetModified(value);
+}
+
+void TPrjView::LoadFromFile(const std::string& fileName) {
+  ClearViews();
+  FileName = fileName;
+  project_->LoadFromIniFile(fileName, true);
+  project_->FileName = fileName;
+  BuildViews();
+  Layout();
+  list_->ClearSelection();
+  SetModified(false);
+}
+
+void TPrjView::ReplaceProject(std::unique_ptr<TPrjDataSaved> project) {
+  VL_ASSERT(project != nullptr, "A project view needs a project");
+  ClearViews();
+  project_ = std::move(project);
+  // The document keeps its name, whatever file the snapshot was taken under.
+  project_->FileName = FileName;
+  // A snapshot is taken without change notices; edited here, its changes must reach the title and
+  // the commands like those of any open project.
+  project_->SetNotifyChanges(true);
+  BuildViews();
+  Layout();
+  list_->ClearSelection();
+}
+
+void TPrjView::SelectCurrent(int index) {
+  if (index < 0 || index >= Count()) {
+    list_->ClearSelection();
+    return;
+  }
+  list_->SelectItem(index, true, Qt::NoModifier, true);
+}
+
+void TPrjView::Layout() {
+  if (inLayout_ || list_ == nullptr || startArrow_ == nullptr) return;
+  vl::FlagScope scope(inLayout_);
+  StripLayoutInput input;
+  for (const TVLNodeIconView* view : views_) input.Views.push_back(view->size());
+  input.NewViewHeight = NewViewHeight();
+  input.SlidesPerRow = slidesPerRow_;
+  input.ClientWidth = list_->viewport()->width();
+  layout_ = LayoutStrip(input);
+  startArrow_->setGeometry(layout_.Start);
+  for (std::size_t i = 0; i < views_.size(); ++i) {
+    TVLNodeIconView* view = views_[i];
+    view->raise();
+    view->setGeometry(layout_.Views[i]);
+    arrows_[i]->setGeometry(layout_.Arrows[i]);
+    arrows_[i]->Tag = static_cast<int>(i) + 1;
+    arrows_[i]->lower();
+    view->show();
+    arrows_[i]->show();
+    // The caption shows the position, which a move or delete may have changed.
+    view->update();
+  }
+  list_->Tag = Count();
+  list_->Canvas()->resize(std::max(layout_.ContentWidth, 1), std::max(layout_.ContentHeight, 1));
+}
+
+int TPrjView::StripHeight() const {
+  const int frame = list_->frameWidth() * 2;
+  return list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + RowHeight() + kRowPadding + frame;
+}
+
+void TPrjView::SetSlidesPerRow(int count) {
+  slidesPerRow_ = std::max(count, 0);
+  Layout();
+}
+
+void TPrjView::InsertNode(std::unique_ptr<TVLNodeData> node, int index, bool layout) {
+  VL_ASSERT(node != nullptr, "No node to insert");
+  VL_ASSERT(index >= 0 && index <= Count(), "Insert index out of range");
+  TVLNodeData* raw = node.get();
+  project_->InsertNode(index, std::move(node));
+  CreateNodeView(index, raw, layout);
+}
+
+TVLNodeIconView& TPrjView::ReplaceNode(int index, std::unique_ptr<TVLNodeData> node, bool layout) {
+  VL_ASSERT(node != nullptr, "No node to put in");
+  VL_ASSERT(index >= 0 && index < Count(), "Replace index out of range");
+  // The old view goes first: it shows the node that the project frees.
+  list_->DeleteItem(index, false, true);
+  TVLNodeData* raw = node.get();
+  project_->ReplaceItem(index, std::move(node));
+  return CreateNodeView(index, raw, layout);
+}
+
+TVLNodeIconView& TPrjView::CreateNodeView(int index, TVLNodeData* node, bool layout) {
+  TVLNodeIconView* view = CreateNodeIconView(node, list_->Canvas(), false);
+  if (OnMediaFileUsed) OnMediaFileUsed(node->GetMediaFilePath());
+  AddViewAt(index, view, layout);
+  return *view;
+}
+
+void TPrjView::AddViewAt(int index, TVLNodeIconView* view, bool layout) {
+  view->SetList(list_);
+  view->RefreshThumbnail();
+  view->OnDoubleClick = [this](TVLNodeIconView& item) {
+    if (OnItemDoubleClick) OnItemDoubleClick(item);
+  };
+  view->OnChanged = [this](TVLNodeIconView& item) {
+    if (OnThumbnailChanged)
+      OnThumbnailChanged(item);
+    else
+      item.RefreshThumbnail();
+  };
+  view->move(view->x(), 10);
+  auto* arrow = new TArrowControl(list_->Canvas());
+  views_.insert(views_.begin() + index, view);
+  arrows_.insert(arrows_.begin() + index, arrow);
+  list_->InsertItem(index, view);
+  list_->Tag = Count();
+  if (layout) Layout();
+}
+
+void TPrjView::BuildViews() {
+  vl::FlagScope scope(buildingViews_);
+  for (int i = 0; i < Count(); ++i) CreateNodeView(i, project_->GetItem(i), false);
+}
+
+void TPrjView::ClearViews() {
+  list_->ClearItems();
+  std::vector<TVLNodeIconView*> views;
+  std::vector<TArrowControl*> arrows;
+  views.swap(views_);
+  arrows.swap(arrows_);
+  for (TVLNodeIconView* view : views) delete view;
+  for (TArrowControl* arrow : arrows) delete arrow;
+  list_->Tag = 0;
+}
+
+void TPrjView::ItemDeleted(int index, bool keepNode) {
+  VL_ASSERT(index >= 0 && index < static_cast<int>(views_.size()), "View index out of range");
+  delete views_[static_cast<std::size_t>(index)];
+  delete arrows_[static_cast<std::size_t>(index)];
+  views_.erase(views_.begin() + index);
+  arrows_.erase(arrows_.begin() + index);
+  if (!keepNode) project_->DeleteNode(index);
+}
+
+void TPrjView::MoveItem(int from, int to) {
+  VL_ASSERT(from >= 0 && from < Count() && to >= 0 && to < Count(), "Move index out of range");
+  if (from == to) return;
+  auto moveIn = [from, to](auto& items) {
+    auto item = items[static_cast<std::size_t>(from)];
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, item);
+  };
+  moveIn(views_);
+  moveIn(arrows_);
+  list_->MoveItem(from, to);
+  project_->MoveItem(from, to);
+}
+
+void TPrjView::MoveSelectionTo(int target) {
+  const std::vector<int> selected = SelectedIndexes();
+  list_->ClearSelection();
+  const SelectionMove plan = MoveSelection(Count(), selected, target);
+  for (const auto& [from, to] : plan.Moves) MoveItem(from, to);
+  Layout();
+  for (std::size_t i = 0; i < plan.Select.size(); ++i)
+    list_->SelectItem(plan.Select[i], false, Qt::NoModifier, i + 1 == plan.Select.size());
+}
+
+void TPrjView::DeleteSelected(bool deleteFiles) {
+  list_->DeleteSelected(deleteFiles);
+  Layout();
+  list_->Tag = Count();
+}
+
+int TPrjView::AddFiles(const std::vector<std::string>& files, int position) {
+  VL_ASSERT(position >= 0 && position <= Count(), "Insert position out of range");
+  list_->ClearSelection();
+  int added = 0;
+  for (const std::string& file : files) {
+    std::unique_ptr<TVLNodeData> node =
+        TVLNodeData::ProduceNodeData(file, project_->Settings.get(), project_.get());
+    if (WantsSecondChannel(file, node->GetKind(), project_->HasMusicBefore(position))) {
+      if (auto* audio = dynamic_cast<TAudioNode*>(node.get())) audio->SetSecondChannelSelected(true);
+    }
+    node->SetShortCut(true);
+    InsertNode(std::move(node), position, true);
+    list_->SelectItem(position, false, Qt::NoModifier, false);
+    ++position;
+    ++added;
+  }
+  return added;
+}
+
+std::vector<int> TPrjView::SelectedIndexes() const {
+  std::vector<int> result;
+  for (int i = 0; i < list_->Count(); ++i)
+    if (list_->IsSelected(i)) result.push_back(i);
+  return result;
+}
+
+int TPrjView::FirstSelected() const {
+  for (int i = 0; i < list_->Count(); ++i)
+    if (list_->IsSelected(i)) return i;
+  return -1;
+}
+
+int TPrjView::SelectedCount() const {
+  const int first = FirstSelected();
+  if (first == -1) return 0;
+  int count = 0;
+  for (int i = first; i < list_->Count(); ++i)
+    if (list_->IsSelected(i)) ++count;
+  return count;
+}
+
+int TPrjView::SelectionKind() const {
+  int kind = -1;
+  for (int i = 0; i < list_->Count(); ++i) {
+    if (!list_->IsSelected(i)) continue;
+    const int k = views_[static_cast<std::size_t>(i)]->NodeData()->GetKind();
+    if (kind == -1) {
+      kind = k;
+    } else if (kind != k) {
+      return TVLNodeData::KindMixed;
+    }
+  }
+  VL_ASSERT(kind != -1, "678564");
+  VL_ASSERT(kind != TVLNodeData::KindUninitialised, "4565464562");
+  return kind;
+}
+
+void TPrjView::DropMove(int position) {
+  if (OnRecordUndo) OnRecordUndo("Drag-move within project");
+  MoveSelectionTo(position);
+  Changed();
+}
+
+void TPrjView::DropFiles(const std::vector<std::string>& files, int position) {
+  if (files.empty()) return;
+  if (OnRecordUndo) OnRecordUndo("Drag-add to project");
+  AddFiles(files, position);
+  Changed();
+}
+
+void TPrjView::Changed() {
+  if (OnChanged) OnChanged();
+}
+
+bool TPrjView::eventFilter(QObject* watched, QEvent* event) {
+  // Fit to width follows the list's visible width (which a scroll bar coming or going changes too).
+  if (watched == list_->viewport() && event->type() == QEvent::Resize && !buildingViews_) Layout();
+  return QObject::eventFilter(watched, event);
+}

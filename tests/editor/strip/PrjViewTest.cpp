@@ -1,0 +1,268 @@
+// The slide strip on screen (offscreen): building and laying out views and arrows, drops within the
+// strip and from the desktop, adding files, replacing the project and the drag data it offers.
+#include "editor/browsers/PrjView_VL.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
+#include <filesystem>
+#include <memory>
+
+#include "../browsers/BrowserTestSupport.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/browsers/NodeIconView.h"
+#include "editor/browsers/StripArrows_VL.h"
+#include "model/NodeData_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "model/SlideNodes_Prj.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrjViewTest : public testing::Test {
+ protected:
+  PrjViewTest() {
+    panel.resize(1400, 250);
+    panel.show();
+    view = std::make_unique<TPrjView>(&panel);
+    view->OnRecordUndo = [this](const std::string& description) { records.push_back(description); };
+    folder = vl::test::MakeTempDir("pictures");
+  }
+
+  // n pictures p0.bmp .. added at the end.
+  std::vector<std::string> AddPictures(int n) {
+    std::vector<std::string> files;
+    for (int i = 0; i < n; ++i) {
+      const fs::path file = folder / ("p" + std::to_string(view->Count()) + "_" + std::to_string(i) + ".bmp");
+      vl::test::WriteBmp(file, 32, 24);
+      files.push_back(file.string());
+    }
+    view->AddFiles(files, view->Count());
+    return files;
+  }
+  std::string Media(int index) { return view->Project().GetItem(index)->GetMediaFilePath(); }
+  // Sends a drop at the middle of a rectangle of the list's canvas.
+  bool Drop(const QRect& where, QMimeData& data) {
+    TPrjListView& list = view->List();
+    const QPoint pos = list.Canvas()->mapTo(list.viewport(), where.center());
+    // The application hands a drop to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &enter);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QCoreApplication::sendEvent(list.viewport(), &drop);
+    return drop.isAccepted();
+  }
+  void ExpectInvariants() {
+    TPrjListView& list = view->List();
+    ASSERT_EQ(list.Count(), view->Project().GetCount());
+    EXPECT_EQ(list.Tag, view->Count());
+    for (int i = 0; i < view->Count(); ++i) {
+      EXPECT_EQ(view->View(i).NodeData(), view->Project().GetItem(i)) << i;
+      EXPECT_EQ(list.Items(i), &view->View(i)) << i;
+      EXPECT_EQ(view->Arrow(i).Tag, i + 1) << i;
+    }
+  }
+
+  vl::test::ThumbnailRig rig;
+  vl::test::ScopedScriptedDialogs dialogs;
+  QWidget panel;
+  std::unique_ptr<TPrjView> view;
+  std::vector<std::string> records;
+  fs::path folder;
+};
+
+TEST_F(PrjViewTest, AnEmptyProjectShowsOnlyTheStartArrow) {
+  EXPECT_EQ(view->Count(), 0);
+  EXPECT_EQ(view->List().Tag, 0);
+  EXPECT_EQ(view->RowHeight(), 134);
+  EXPECT_EQ(view->StartArrow().geometry(), QRect(0, 0, 33, 134));
+  int shown = 0;
+  for (QObject* child : view->List().Canvas()->children())
+    if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && widget->isVisible()) ++shown;
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(view->StartArrow().isVisible());
+  const int scrollBar = view->List().style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  EXPECT_EQ(view->StripHeight(), scrollBar + 148 + 2 * view->List().frameWidth());
+  EXPECT_FALSE(view->GetModified());
+}
+
+TEST_F(PrjViewTest, RowHeightFollowsTheThumbnailSizeInUse) {
+  AddPictures(2);
+  EXPECT_EQ(view->RowHeight(), 134);
+  // The preferences switch to small thumbnails and the views are built again from the nodes.
+  vl::browsers::Thumbnails().ViewSize = QSize(80, 60);
+  auto copy = std::make_unique<TPrjDataSaved>();
+  copy->Assign(view->Project());
+  view->ReplaceProject(std::move(copy));
+  EXPECT_EQ(view->RowHeight(), 74);
+  EXPECT_EQ(view->View(1).geometry(), QRect(33 + 80 + 25, 14, 80, 60));
+  EXPECT_EQ(view->Arrow(1).height(), 74);
+}
+
+TEST_F(PrjViewTest, SlidesPerRowWrapsTheStrip) {
+  AddPictures(7);
+  view->SetSlidesPerRow(3);
+  EXPECT_EQ(view->LastLayout().Rows, (std::vector<int>{0, 0, 0, 1, 1, 1, 2}));
+  EXPECT_EQ(view->View(3).geometry().topLeft(), QPoint(33, 148));
+  EXPECT_EQ(view->List().Canvas()->height(), 3 * 134);
+  ExpectInvariants();
+}
+
+TEST_F(PrjViewTest, DroppingASelectionOnAnArrowMovesItThere) {
+  const std::vector<std::string> files = AddPictures(6);
+  TPrjListView& list = view->List();
+  list.SelectItem(1, true, Qt::NoModifier, false);
+  list.SelectItem(3, false, Qt::NoModifier, false);
+  std::unique_ptr<QMimeData> data(list.CreateDragData(3));
+  int changes = 0;
+  view->OnChanged = [&changes] { ++changes; };
+
+  ASSERT_TRUE(Drop(view->Arrow(4).geometry(), *data));
+  const int order[] = {0, 2, 4, 1, 3, 5};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Media(i), files[static_cast<std::size_t>(order[i])]) << i;
+  EXPECT_EQ(view->SelectedIndexes(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(list.CurrentIndex(), 4);
+  EXPECT_EQ(records, std::vector<std::string>{"Drag-move within project"});
+  EXPECT_EQ(changes, 1);
+  ExpectInvariants();
+}
+
+TEST_F(PrjViewTest, RefusedMoveDropsChangeNothing) {
+  const std::vector<std::string> files = AddPictures(4);
+  TPrjListView& list = view->List();
+  list.SelectItem(2, true, Qt::NoModifier, false);
+  std::unique_ptr<QMimeData> data(list.CreateDragData(2));
+  EXPECT_FALSE(Drop(view->Arrow(1).geometry(), *data));  // just before slide 2
+  EXPECT_FALSE(Drop(view->Arrow(2).geometry(), *data));  // just after it
+  EXPECT_FALSE(Drop(view->View(0).geometry(), *data));   // onto a thumbnail
+  // Data of another list (another window) is no move within this strip.
+  QWidget otherPanel;
+  TPrjView other(&otherPanel);
+  std::unique_ptr<QMimeData> foreign(other.List().CreateDragData(2));
+  EXPECT_FALSE(Drop(view->StartArrow().geometry(), *foreign));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Media(i), files[static_cast<std::size_t>(i)]);
+  EXPECT_TRUE(records.empty());
+
+  // Onto the start arrow, slide 2 becomes slide 0.
+  ASSERT_TRUE(Drop(view->StartArrow().geometry(), *data));
+  EXPECT_EQ(Media(0), files[2]);
+  EXPECT_EQ(list.CurrentIndex(), 0);
+}
+
+TEST_F(PrjViewTest, ShellDropInsertsOnlyMediaFilesAndRecordsOneStep) {
+  AddPictures(2);
+  const fs::path sub = vl::test::MakeTempDir("sub.jpg");
+  std::vector<std::string> dropped;
+  QList<QUrl> urls;
+  for (int i = 0; i < 3; ++i) {
+    const fs::path file = folder / ("drop" + std::to_string(i) + ".bmp");
+    vl::test::WriteBmp(file, 16, 12);
+    dropped.push_back(file.string());
+    urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    if (i == 1) urls.push_back(QUrl("http://example.org/remote.jpg"));
+  }
+  urls.push_back(QUrl::fromLocalFile(QString::fromStdString(sub.string())));
+  QMimeData data;
+  data.setUrls(urls);
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+
+  ASSERT_TRUE(Drop(view->Arrow(1).geometry(), data));  // after slide 1
+  ASSERT_EQ(view->Count(), 5);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Media(2 + i), dropped[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(view->Project().GetItem(2 + i)->GetShortCut());
+  }
+  EXPECT_EQ(view->SelectedIndexes(), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(records, std::vector<std::string>{"Drag-add to project"});
+  // The rest is named once, in one message.
+  const std::vector<std::string> texts = dialogs->MessageTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("http://example.org/remote.jpg"), std::string::npos);
+  EXPECT_NE(texts[0].find(sub.string()), std::string::npos);
+  ExpectInvariants();
+}
+
+TEST_F(PrjViewTest, ADropWithNothingToAddRecordsNoStep) {
+  AddPictures(1);
+  QMimeData data;
+  data.setUrls({QUrl("http://example.org/remote.jpg")});
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  Drop(view->StartArrow().geometry(), data);
+  EXPECT_EQ(view->Count(), 1);
+  EXPECT_TRUE(records.empty());
+  EXPECT_EQ(dialogs->MessageTexts().size(), 1u);
+}
+
+TEST_F(PrjViewTest, AWaveFilePlaysOverMusicBeforeIt) {
+  view->AddFiles({(folder / "song.mp3").string()}, 0);
+  struct Case {
+    const char* file;
+    int position;
+    bool second;
+  };
+  const Case cases[] = {{"after.wav", 1, true}, {"before.wav", 0, false}, {"after.mp3", 3, false}};
+  for (const Case& c : cases) {
+    view->AddFiles({(folder / c.file).string()}, c.position);
+    auto* audio = dynamic_cast<TAudioNode*>(view->Project().GetItem(c.position));
+    ASSERT_NE(audio, nullptr) << c.file;
+    EXPECT_EQ(audio->GetSecondChannelSelected(), c.second) << c.file;
+  }
+}
+
+TEST_F(PrjViewTest, ReplaceProjectRebuildsAndTurnsChangeNoticesOn) {
+  AddPictures(3);
+  view->FileName = "/shows/current.VLP";
+  auto snapshot = std::make_unique<TPrjDataSaved>();
+  snapshot->Assign(view->Project());
+  snapshot->FileName = "/shows/older.VLP";
+  ASSERT_FALSE(snapshot->GetNotifyChanges());
+  view->DeleteSelected(false);
+  view->List().SelectAll();
+  view->DeleteSelected(false);
+  ASSERT_EQ(view->Count(), 0);
+
+  view->ReplaceProject(std::move(snapshot));
+  EXPECT_TRUE(view->Project().GetNotifyChanges());
+  EXPECT_EQ(view->Project().FileName, "/shows/current.VLP");
+  EXPECT_EQ(view->Count(), 3);
+  EXPECT_EQ(view->FirstSelected(), -1);
+  ExpectInvariants();
+  view->SelectCurrent(2);
+  EXPECT_EQ(view->List().CurrentIndex(), 2);
+  EXPECT_EQ(view->SelectedIndexes(), std::vector<int>{2});
+}
+
+TEST_F(PrjViewTest, DeletingSelectedSlidesKeepsViewsArrowsAndNodesTogether) {
+  const std::vector<std::string> files = AddPictures(5);
+  view->List().SelectItem(1, true, Qt::NoModifier, false);
+  view->List().SelectItem(3, false, Qt::NoModifier, false);
+  EXPECT_EQ(view->SelectionKind(), TVLNodeData::KindImage);
+  EXPECT_EQ(view->SelectedCount(), 2);
+  view->DeleteSelected(false);
+  ASSERT_EQ(view->Count(), 3);
+  EXPECT_EQ(Media(0), files[0]);
+  EXPECT_EQ(Media(1), files[2]);
+  EXPECT_EQ(Media(2), files[4]);
+  EXPECT_TRUE(fs::exists(files[1]));
+  ExpectInvariants();
+}
+
+TEST_F(PrjViewTest, DragDataCarriesTheSelectedSlidesFiles) {
+  const std::vector<std::string> files = AddPictures(3);
+  view->List().SelectItem(0, true, Qt::NoModifier, false);
+  view->List().SelectItem(2, false, Qt::NoModifier, false);
+  std::unique_ptr<QMimeData> data(view->List().CreateDragData(2));
+  ASSERT_EQ(data->urls().size(), 2);
+  EXPECT_EQ(data->urls()[0].toLocalFile().toStdString(), files[0]);
+  EXPECT_EQ(data->urls()[1].toLocalFile().toStdString(), files[2]);
+  EXPECT_TRUE(data->hasFormat(TPrjListView::MoveMimeType()));
+}
+
+}  // namespace
