@@ -195,10 +195,10 @@ std::size_t IptcBlock::EncodedSize(const std::string& text) const {
   return text.size();
 }
 
-void IptcBlock::SetValue(int index, const std::string& text) {
+bool IptcBlock::SetValue(int index, const std::string& text) {
   const IptcEntry entry = Entry(index);
   if (!entry.Editable) throw Exception("The IPTC field \"" + entry.Description + "\" cannot be edited.");
-  if (text == entry.Value) return;
+  if (text == entry.Value) return false;
   if (entry.MaxBytes > 0 && EncodedSize(text) > entry.MaxBytes)
     throw Exception("The IPTC field \"" + entry.Description + "\" holds at most " +
                     std::to_string(entry.MaxBytes) + " bytes.");
@@ -208,6 +208,7 @@ void IptcBlock::SetValue(int index, const std::string& text) {
     if (!bytes) ConvertToUtf8();
   }
   SetBytes(NthEntry(data_.get(), index), bytes ? *bytes : text);
+  return true;
 }
 
 void IptcBlock::ConvertToUtf8() {

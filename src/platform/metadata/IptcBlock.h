@@ -50,10 +50,10 @@ class IptcBlock {
   void AddTag(const std::string& name);
   // Removes every dataset of the named tag.
   void RemoveTag(const std::string& name);
-  // Sets an editable entry's text. A text equal to the shown value leaves the stored bytes alone;
-  // one longer than the entry's limit is refused with Exception. Legacy blocks take texts that
-  // Windows-1252 cannot hold by turning into UTF-8 blocks as a whole.
-  void SetValue(int index, const std::string& text);
+  // Sets an editable entry's text; true when the stored bytes changed. A text equal to the shown
+  // value leaves them alone; one longer than the entry's limit is refused with Exception. Legacy
+  // blocks take texts that Windows-1252 cannot hold by turning into UTF-8 blocks as a whole.
+  bool SetValue(int index, const std::string& text);
   // The bytes `text` takes in this block's encoding.
   std::size_t EncodedSize(const std::string& text) const;
   // DateCreated as "yyyymmdd" and TimeCreated as "hhnnss", added or replaced.

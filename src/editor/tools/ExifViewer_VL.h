@@ -1,0 +1,77 @@
+#pragma once
+// What the EXIF viewer shows and does, without a screen: the lines of its EXIF page, the page it
+// opens on, its IPTC fields, the choice of IPTC fields and writing their texts back into the file.
+// EXIF is only ever read: nothing here offers to change it, since nothing would save it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/metadata/IptcBlock.h"
+#include "platform/metadata/PictureMetadata.h"
+
+enum class TExifPage { Iptc, Exif };
+
+// One IPTC field as the viewer shows it.
+struct TIptcField {
+  int Index = 0;          // of the IPTC entry
+  std::string Label;      // the entry's description
+  std::string Value;      // UTF-8
+  unsigned MaxBytes = 0;  // in the block's encoding; 0 for no limit
+  bool ReadOnly = true;
+};
+
+// A row of the tag picker: the text it shows and the tag's name behind it.
+struct TTagItem {
+  std::string Text;
+  std::string Name;
+  bool operator==(const TTagItem&) const = default;
+};
+
+class TExifViewer {
+ public:
+  // The local time now; tests replace it.
+  std::function<vl::metadata::CivilTime()> Clock;
+
+  TExifViewer();
+
+  // Reads the file; once per viewer. A file that cannot be read raises EFOpenError.
+  void LoadFile(const std::string& fileName);
+  bool Loaded() const { return data_ != nullptr; }
+
+  bool HasExif() const;
+  bool HasIptc() const { return hasIptc_; }
+  // Whether IPTC can be chosen and written (JPEG files).
+  bool IptcWritable() const;
+  const std::vector<std::string>& ExifLines() const { return exifLines_; }
+  // The IPTC page when the file has IPTC, else the EXIF page when it has EXIF, else the IPTC page.
+  TExifPage StartPage() const;
+  std::vector<TIptcField> IptcFields() const;
+  // The bytes a field's text takes in the IPTC block.
+  std::size_t EncodedSize(const std::string& text) const;
+
+  // The tag picker's lists: tags the file holds (in table order) and the others (by text).
+  std::pair<std::vector<TTagItem>, std::vector<TTagItem>> TagLists() const;
+  // Gives the file the tags named in `used` (empty) and drops those in `unused`. A file without
+  // IPTC gets its creation date and time as well.
+  void ApplyTagChoice(const std::vector<std::string>& used, const std::vector<std::string>& unused);
+
+  // Sets the fields' texts (entry index, text) in memory.
+  void Keep(const std::vector<std::pair<int, std::string>>& texts);
+  // Keeps the texts and writes the IPTC into the file when anything
+  // differs from what the file holds. The file is left whole when this fails.
+  void Commit(const std::vector<std::pair<int, std::string>>& texts);
+
+  // The metadata as XML text, a line each.
+  std::string XmlText() const;
+
+ private:
+  void BuildExifLines();
+
+  std::unique_ptr<vl::metadata::PictureMetadata> data_;
+  std::vector<std::string> exifLines_;
+  bool hasIptc_ = false;
+  bool changed_ = false;
+};

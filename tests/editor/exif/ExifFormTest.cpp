@@ -1,0 +1,196 @@
+// The EXIF viewer's form offscreen: its pages, the IPTC fields and their byte limits, OK writing
+// them, the tag picker, the XML copy, and the command that opens it.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QValidator>
+#include <csignal>
+
+#include "ExifFixtures.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/tools/ExifCommand_VL.h"
+#include "editor/tools/ExifF_VL.h"
+#include "editor/tools/ExifTagPickDlg_VL.h"
+
+using vl::test::CameraJpeg;
+using vl::test::PhotoSpec;
+
+namespace {
+
+std::string WritePhoto(const PhotoSpec& spec, const std::string& name = "photo.jpg") {
+  const auto path = vl::test::MakeTempDir("photos") / name;
+  vl::test::WriteFileBytes(path, CameraJpeg(spec));
+  return path.string();
+}
+
+}  // namespace
+
+TEST(ExifForm, ShowsTheStartPageAndTheIptcPanelByWhatTheFileHolds) {
+  struct Case {
+    const char* what;
+    bool iptc;
+    const char* page;
+  };
+  for (const Case& c : {Case{"IPTC", true, "IPTCTabSheet"}, Case{"EXIF only", false, "ExifTabSheet"}}) {
+    SCOPED_TRACE(c.what);
+    PhotoSpec spec;
+    if (c.iptc) spec.Iptc = {{"Caption", "Boats"}, {"City", "Bergen"}};
+    TExifForm form;
+    form.LoadFile(WritePhoto(spec));
+    form.show();
+    EXPECT_EQ(form.PageControl->currentWidget()->objectName(), c.page);
+    EXPECT_EQ(form.IPTCScrollBox->isHidden(), !c.iptc);
+    EXPECT_EQ(form.NoIPTCPanel->isHidden(), c.iptc);
+    EXPECT_EQ(form.NoIPTCPanel->text(), "No IPTC info available");
+    EXPECT_EQ(form.IPTCAsXMLAction->isEnabled(), c.iptc);
+    EXPECT_TRUE(form.TagsAction->isEnabled());
+    EXPECT_EQ(form.IptcEdits().size(), c.iptc ? 2u : 0u);
+    EXPECT_TRUE(form.EXIFMemo->toPlainText().contains("Manufacturer: FUJIFILM"));
+    EXPECT_TRUE(form.EXIFMemo->isReadOnly());
+  }
+}
+
+TEST(ExifForm, OffersNoExifCommentEditAndOkLeavesTheExifAlone) {
+  // The user comment can be read, but nothing would write a changed one into the file.
+  PhotoSpec spec;
+  spec.UserComment = "Taken by Ann";
+  spec.Iptc = {{"Caption", "Boats"}};
+  const std::string file = WritePhoto(spec);
+  const std::string before = vl::test::ReadFileBytes(file);
+  TExifForm form;
+  form.LoadFile(file);
+  EXPECT_TRUE(form.EXIFMemo->toPlainText().contains("Taken by Ann"));
+  for (const QAction* action : form.findChildren<QAction*>())
+    EXPECT_FALSE(action->text().contains("Comment")) << action->text().toStdString();
+  for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
+    EXPECT_FALSE(button->text().contains("Comment")) << button->text().toStdString();
+
+  form.IptcEdits()[0]->setText("Boats at dusk");
+  form.OKButton->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  const std::string after = vl::test::ReadFileBytes(file);
+  EXPECT_EQ(vl::test::SegmentsWithMarker(after, 0xE1), vl::test::SegmentsWithMarker(before, 0xE1));
+  EXPECT_EQ(vl::test::IptcOf(after),
+            (std::vector<std::pair<std::string, std::string>>{{"Caption", "Boats at dusk"}}));
+}
+
+TEST(ExifForm, EditsRefuseTextsBeyondTheFieldsBytes) {
+  PhotoSpec spec;
+  spec.Iptc = {{"CountryCode", "NOR"}};  // three bytes at most
+  TExifForm form;
+  form.LoadFile(WritePhoto(spec));
+  const QValidator* validator = form.IptcEdits().at(0)->validator();
+  ASSERT_NE(validator, nullptr);
+  struct Case {
+    QString text;
+    QValidator::State state;
+  };
+  for (const Case& c :
+       {Case{"SWE", QValidator::Acceptable}, Case{"SWED", QValidator::Invalid},
+        Case{QString::fromUtf8("\xC3\x85X"), QValidator::Acceptable},  // Å is two bytes in UTF-8
+        Case{QString::fromUtf8("\xC3\x85XY"), QValidator::Invalid}}) {
+    QString text = c.text;
+    int pos = 0;
+    EXPECT_EQ(validator->validate(text, pos), c.state) << c.text.toStdString();
+  }
+}
+
+TEST(ExifForm, FailedWriteKeepsTheDialogOpenAndSaysSo) {
+  PhotoSpec spec;
+  spec.Iptc = {{"Caption", "Boats"}};
+  const std::string file = WritePhoto(spec);
+  const std::string before = vl::test::ReadFileBytes(file);
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  TExifForm form;
+  form.LoadFile(file);
+  form.show();
+  form.IptcEdits()[0]->setText(QString(1500, 'x'));
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = before.size();
+  setrlimit(RLIMIT_FSIZE, &small);
+  form.OKButton->click();
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_EQ(vl::test::ReadFileBytes(file), before);
+}
+
+TEST(ExifForm, ChosenFieldsKeepTypedTextsAndAreWrittenOnOk) {
+  PhotoSpec spec;
+  spec.Iptc = {{"Caption", "Boats"}};
+  const std::string file = WritePhoto(spec);
+  TExifForm form;
+  form.Viewer().Clock = [] { return vl::metadata::CivilTime{2025, 3, 4, 5, 6, 7}; };
+  form.LoadFile(file);
+  form.IptcEdits()[0]->setText("Boats at dusk");
+  QString title;
+  form.RunTagPicker = [&](TTagPickDlg& dialog) {
+    title = dialog.windowTitle();
+    const auto city = dialog.SrcList->findItems("City", Qt::MatchExactly);
+    if (city.size() != 1) return false;
+    city[0]->setSelected(true);
+    dialog.IncludeBtn->click();
+    return true;
+  };
+  form.TagsAction->trigger();
+  EXPECT_EQ(title, "Select IPTC Fields");
+  ASSERT_EQ(form.IptcEdits().size(), 2u);
+  EXPECT_EQ(form.IptcEdits()[0]->text(), "Boats at dusk");
+  EXPECT_EQ(form.IptcEdits()[1]->text(), "");
+  form.IptcEdits()[1]->setText("Bergen");
+  form.OKButton->click();
+  EXPECT_EQ(
+      vl::test::IptcOf(vl::test::ReadFileBytes(file)),
+      (std::vector<std::pair<std::string, std::string>>{{"Caption", "Boats at dusk"}, {"City", "Bergen"}}));
+}
+
+TEST(ExifForm, CopiesTheMetadataAsXml) {
+  PhotoSpec spec;
+  spec.Iptc = {{"Caption", "Fish & Chips"}};
+  TExifForm form;
+  form.LoadFile(WritePhoto(spec));
+  form.IPTCAsXMLAction->trigger();
+  const QString xml = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(xml.startsWith("<?xml")) << xml.toStdString();
+  EXPECT_TRUE(
+      xml.contains("<dataset name=\"Caption\" description=\"Caption/Abstract\">Fish &amp; Chips</dataset>"))
+      << xml.toStdString();
+}
+
+TEST(ExifCommand, OpensJpegAndTiffFilesAndExplainsOtherKinds) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  bool shown = false;
+  ExifCommandExecute("/pictures/slide.png", "IPTC/EXIF File Information", nullptr,
+                     [&](TExifForm&) { shown = true; });
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_TRUE(dialogs->MessageTexts()[0].starts_with(
+      "Only jpeg and tiff files contains IPTC and/or EXIF information. \r\nIt is not possible to use the "
+      "\"IPTC/EXIF File Information\" feature on files in other image formats"));
+
+  const std::string file = WritePhoto({}, "photo.JPEG");
+  ExifCommandExecute(file, "IPTC/EXIF File Information", nullptr, [&](TExifForm& form) {
+    shown = true;
+    EXPECT_EQ(form.windowTitle(), "IPTC/EXIF File Information");
+    EXPECT_TRUE(form.Viewer().HasExif());
+  });
+  EXPECT_TRUE(shown);
+}

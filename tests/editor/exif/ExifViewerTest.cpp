@@ -1,0 +1,218 @@
+// The EXIF viewer without a screen, on generated camera-like JPEG files: the page it opens on, the
+// EXIF page's lines, the IPTC fields, and writing IPTC back into the file.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+#include "ExifFixtures.h"
+#include "TestEnvironment.h"
+#include "editor/tools/ExifViewer_VL.h"
+#include "pool/Exceptions.h"
+
+using vl::test::CameraJpeg;
+using vl::test::PhotoSpec;
+
+namespace {
+
+std::string WritePhoto(const PhotoSpec& spec, const std::string& name = "photo.jpg") {
+  const auto path = vl::test::MakeTempDir("photos") / name;
+  vl::test::WriteFileBytes(path, CameraJpeg(spec));
+  return path.string();
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The lines after `heading`, up to the next blank one.
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& heading) {
+  auto it = std::find(lines.begin(), lines.end(), heading);
+  std::vector<std::string> section;
+  if (it == lines.end()) return section;
+  for (++it; it != lines.end() && *it != " "; ++it) section.push_back(*it);
+  return section;
+}
+
+}  // namespace
+
+TEST(ExifViewer, OpensOnIptcWhenThereIsIptcElseOnExifWhenThereIsExif) {
+  struct Case {
+    const char* what;
+    bool exif;
+    bool iptc;
+    TExifPage page;
+  };
+  const Case cases[] = {
+      {"both", true, true, TExifPage::Iptc},
+      {"EXIF only", true, false, TExifPage::Exif},
+      {"IPTC only", false, true, TExifPage::Iptc},
+      {"neither", false, false, TExifPage::Iptc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhotoSpec spec;
+    spec.Exif = c.exif;
+    if (c.iptc) spec.Iptc = {{"Caption", "A harbour"}};
+    TExifViewer viewer;
+    viewer.LoadFile(WritePhoto(spec));
+    EXPECT_EQ(viewer.StartPage(), c.page);
+    EXPECT_EQ(viewer.HasExif(), c.exif);
+    EXPECT_EQ(viewer.HasIptc(), c.iptc);
+    EXPECT_EQ(viewer.IptcFields().size(), c.iptc ? 1u : 0u);
+    if (!c.exif) {
+      EXPECT_EQ(viewer.ExifLines(), std::vector<std::string>{"No EXIF available."});
+    }
+  }
+}
+
+TEST(ExifViewer, ExifPageListsTagsMakerDataCommentAndSummaries) {
+  PhotoSpec spec;
+  spec.MakerNote = true;
+  spec.Comment = "Shot from the pier\nsecond line";
+  TExifViewer viewer;
+  viewer.LoadFile(WritePhoto(spec));
+  const std::vector<std::string>& lines = viewer.ExifLines();
+
+  EXPECT_TRUE(Contains(lines, "Manufacturer: FUJIFILM"));
+  EXPECT_TRUE(Contains(lines, "Model: FinePix X100"));
+  EXPECT_TRUE(Contains(lines, "Exposure Time: 1/125 sec."));
+  EXPECT_FALSE(
+      std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ErrStr"); }));
+  EXPECT_EQ(Section(lines, " -- Maker Specific Data ---- "), std::vector<std::string>{"Sharpness: Normal"});
+  EXPECT_EQ(Section(lines, " Comment Segment Available"),
+            (std::vector<std::string>{"Shot from the pier", "second line"}));
+  EXPECT_EQ(
+      Section(lines, " -- EXIF Summary -(short)--- "),
+      std::vector<std::string>{"FUJIFILM FinePix X100, 2024:05:01 10:11:12, 1/125 sec., f/5.6, ISO 200"});
+  const std::vector<std::string> longSummary = Section(lines, " -- EXIF Summary -(long)---- ");
+  EXPECT_EQ(longSummary.front(), "Camera: FUJIFILM FinePix X100");
+  EXPECT_TRUE(Contains(longSummary, "Sensitivity: ISO 200"));
+  // The sections come in this order, each after a blank line.
+  const auto at = [&](const char* heading) {
+    return std::find(lines.begin(), lines.end(), heading) - lines.begin();
+  };
+  EXPECT_LT(at(" -- Maker Specific Data ---- "), at(" Comment Segment Available"));
+  EXPECT_LT(at(" Comment Segment Available"), at(" -- EXIF Summary -(short)--- "));
+  EXPECT_LT(at(" -- EXIF Summary -(short)--- "), at(" -- EXIF Summary -(long)---- "));
+}
+
+TEST(ExifViewer, IptcWriteKeepsEveryOtherByteOfTheFile) {
+  PhotoSpec spec;
+  spec.Comment = "pier";
+  spec.Iptc = {{"ObjectName", "Harbour"}, {"Caption", "Boats at dusk"}, {"Keywords", "sea"}};
+  const std::string file = WritePhoto(spec);
+  const std::string before = vl::test::ReadFileBytes(file);
+
+  TExifViewer viewer;
+  viewer.LoadFile(file);
+  const std::vector<TIptcField> fields = viewer.IptcFields();
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[1].Label, "Caption/Abstract");
+  EXPECT_EQ(fields[1].Value, "Boats at dusk");
+  EXPECT_EQ(fields[1].MaxBytes, 2000u);
+  EXPECT_FALSE(fields[1].ReadOnly);
+  viewer.Commit({{0, "Harbour"}, {1, "Boats at dawn & \xC3\xA9t\xC3\xA9"}, {2, "sea"}});
+
+  const std::string after = vl::test::ReadFileBytes(file);
+  EXPECT_EQ(
+      vl::test::IptcOf(after),
+      (std::vector<std::pair<std::string, std::string>>{
+          {"ObjectName", "Harbour"}, {"Caption", "Boats at dawn & \xC3\xA9t\xC3\xA9"}, {"Keywords", "sea"}}));
+  EXPECT_EQ(vl::test::ScanData(after), vl::test::ScanData(before));
+  for (const unsigned char marker : {0xE0, 0xE1, 0xFE, 0xDB, 0xC0, 0xC4})
+    EXPECT_EQ(vl::test::SegmentsWithMarker(after, marker), vl::test::SegmentsWithMarker(before, marker))
+        << int(marker);
+  // Nothing left beside the file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()), {}),
+            1);
+}
+
+TEST(ExifViewer, UnchangedFieldsLeaveTheFileAlone) {
+  PhotoSpec spec;
+  spec.Iptc = {{"Caption", "Boats"}};
+  const std::string file = WritePhoto(spec);
+  const auto time = std::filesystem::last_write_time(file);
+  std::filesystem::last_write_time(file, time - std::chrono::hours(1));
+  TExifViewer viewer;
+  viewer.LoadFile(file);
+  viewer.Commit({{0, "Boats"}});
+  EXPECT_EQ(std::filesystem::last_write_time(file), time - std::chrono::hours(1));
+}
+
+TEST(ExifViewer, FailedWriteLeavesTheOriginal) {
+  struct Case {
+    const char* what;
+    std::size_t otherResource;  // a large one leaves no room in the segment
+    bool diskRefuses;
+  };
+  const Case cases[] = {
+      {"the disk refuses the bytes", 0, true},
+      {"the Photoshop block outgrows its segment", 65000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhotoSpec spec;
+    spec.Iptc = {{"Caption", "Boats"}};
+    spec.OtherResourceBytes = c.otherResource;
+    const std::string file = WritePhoto(spec);
+    const std::string before = vl::test::ReadFileBytes(file);
+    TExifViewer viewer;
+    viewer.LoadFile(file);
+    rlimit old{};
+    if (c.diskRefuses) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      getrlimit(RLIMIT_FSIZE, &old);
+      rlimit small = old;
+      small.rlim_cur = before.size();
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    EXPECT_THROW(viewer.Commit({{0, std::string(1000, 'x')}}), Exception);
+    if (c.diskRefuses) setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(vl::test::ReadFileBytes(file), before);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()), {}), 1);
+  }
+}
+
+TEST(ExifViewer, ChoosingFieldsForAFileWithoutIptcAddsTheCreationTime) {
+  const std::string file = WritePhoto({});
+  TExifViewer viewer;
+  viewer.Clock = [] { return vl::metadata::CivilTime{2025, 3, 4, 5, 6, 7}; };
+  viewer.LoadFile(file);
+  auto [used, unused] = viewer.TagLists();
+  EXPECT_TRUE(used.empty());
+  EXPECT_TRUE(std::is_sorted(unused.begin(), unused.end(),
+                             [](const TTagItem& a, const TTagItem& b) { return a.Text < b.Text; }));
+
+  viewer.ApplyTagChoice({"Headline", "City"}, {});
+  EXPECT_TRUE(viewer.HasIptc());
+  std::vector<std::string> labels;
+  for (const TIptcField& f : viewer.IptcFields()) labels.push_back(f.Label + "=" + f.Value);
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"Date Created=20250304", "Time Created=050607", "Headline=", "City="}));
+
+  viewer.Commit({{2, "Storm"}, {3, "Bergen"}});
+  EXPECT_EQ(vl::test::IptcOf(vl::test::ReadFileBytes(file)),
+            (std::vector<std::pair<std::string, std::string>>{{"DateCreated", "20250304"},
+                                                              {"TimeCreated", "050607"},
+                                                              {"Headline", "Storm"},
+                                                              {"City", "Bergen"}}));
+
+  // Once the file has IPTC, choosing again keeps its creation time and drops what was moved back.
+  TExifViewer again;
+  again.Clock = [] { return vl::metadata::CivilTime{2030, 1, 1, 0, 0, 0}; };
+  again.LoadFile(file);
+  auto [used2, unused2] = again.TagLists();
+  std::vector<std::string> usedNames;
+  for (const TTagItem& item : used2) usedNames.push_back(item.Name);
+  EXPECT_EQ(usedNames, (std::vector<std::string>{"DateCreated", "TimeCreated", "City", "Headline"}));
+  again.ApplyTagChoice({"DateCreated", "TimeCreated", "Headline"}, {"City"});
+  again.Commit({});
+  EXPECT_EQ(vl::test::IptcOf(vl::test::ReadFileBytes(file)),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"DateCreated", "20250304"}, {"TimeCreated", "050607"}, {"Headline", "Storm"}}));
+}
