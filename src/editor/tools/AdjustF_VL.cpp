@@ -9,7 +9,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/MsgDlg_Prj.h"
@@ -76,12 +78,17 @@ TAdjustForm::TAdjustForm(QWidget* parent) : TksEditPopup(parent) {
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
   resize(674, 504);
 
-  ButtonAlignPanel->setFixedWidth(376);
   Button1 = Button("Button1", "Save as Copy", ButtonAlignPanel);
-  Button1->setGeometry(80, 8, 91, 25);
   OKButton->setText("&OK (Replace Original)");
-  OKButton->setGeometry(176, 8, 115, 25);
-  CancelButton->setGeometry(296, 8, 75, 25);
+  // The buttons keep their designed widths unless the captions need more in the desktop's font.
+  int x = 8;
+  for (auto [button, width] :
+       {std::pair{Button1, 91}, std::pair{OKButton, 115}, std::pair{CancelButton, 75}}) {
+    width = std::max(width, button->sizeHint().width());
+    button->setGeometry(x, 8, width, 25);
+    x += width + 5;
+  }
+  ButtonAlignPanel->setFixedWidth(x);
   // The replace asks first and keeps the dialog open on No or on a failed save.
   QObject::disconnect(OKButton, nullptr, this, nullptr);
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
