@@ -7,6 +7,7 @@
 #include "editor/base/JobLog_Prj.h"
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/base/PastedPictures_VL.h"
+#include "editor/browsers/PrjView_VL.h"
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "model/ImageNodes_Prj.h"
@@ -31,17 +32,22 @@ TMainDM::TMainDM(Preferences& prefs) : prefs_(prefs) {
     width = size.Width;
     height = size.Height;
   };
+  host_.OpenProject = [this]() -> TPrjData* {
+    TPrjView* view = documents_.View();
+    return view ? &view->Project() : nullptr;
+  };
   previousHost_ = vl::InstallModelHost(&host_);
 }
 
 TMainDM::~TMainDM() {
+  documents_.Handler().DoClose();
   vl::InstallModelHost(previousHost_);
   TImageNodeData::RemovePastedPictures();
   FreePrjConfig();
 }
 
 std::string TMainDM::GetTitle() const {
-  return vl::ApplicationTitle();
+  return documents_.Title(vl::ApplicationTitle());
 }
 
 void TMainDM::ShowHelpContents() {

@@ -1,13 +1,15 @@
 #pragma once
 // The editor's non-visual hub: it sets up the job log, the help file, the model host and the idle
-// pump, removes the pasted pictures that dead runs left behind, and answers the main window's
-// questions (title, help). Lives from start-up to the end of the program.
+// pump, removes the pasted pictures that dead runs left behind, owns the project documents (the
+// document handler and its open project) and answers the main window's questions (title, help). Lives from
+// start-up to the end of the program.
 
 #include <memory>
 #include <string>
 
 #include "editor/base/EditorModelHost.h"
 #include "editor/main/MainFormHost_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
 #include "platform/widgets/IdlePump.h"
 
 class Preferences;
@@ -27,6 +29,7 @@ class TMainDM : public TMainFormHost {
   void ShowHelpContents() override;
   vl::IdlePump& Idle() override { return idle_; }
   Preferences& Prefs() override { return prefs_; }
+  TProjectDocuments& Documents() override { return documents_; }
 
   // The replayer that previews start: program folder + "Elements/Start.exe".
   const std::string& ViewerProgram() const { return viewerProgram_; }
@@ -40,4 +43,6 @@ class TMainDM : public TMainFormHost {
   QObject* noticeTarget_ = nullptr;
   std::string viewerProgram_;
   std::string helpFile_;
+  // Last, so that the open project goes before the host and the preferences it uses.
+  TProjectDocuments documents_;
 };

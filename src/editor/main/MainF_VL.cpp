@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileSystemModel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 
 #include "editor/base/AppError_Prj.h"
 #include "editor/base/Config_VL.h"
+#include "editor/base/EditorModelHost.h"
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/Globals_Prj.h"
 #include "editor/base/JobLog_Prj.h"
@@ -24,17 +26,21 @@
 #include "editor/base/StatusBar_Prj.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/IconGeometry.h"
+#include "editor/browsers/PrjView_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainFormHost_VL.h"
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
 #include "editor/main/SplashF_VL.h"
+#include "editor/project/UndoHandler_VL.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/PostedMessage.h"
 #include "platform/widgets/kestroBusyCursor.h"
 #include "platform/widgets/kestroFormViewController.h"
 #include "platform/widgets/kestroWidgetUtils.h"
+#include "pool/ApplicationTitle.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroShellOps.h"
 #include "pool/kestroStrings.h"
@@ -42,6 +48,7 @@
 namespace {
 constexpr int kDesignedTreeWidth = 246;
 constexpr int kMinPanel = 40;
+constexpr int kMinStripHeight = 30;
 
 std::string Plural(int n) {
   return n > 1 ? "s" : "";
@@ -79,9 +86,25 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   clientArea->setObjectName("ClientAreaPanel");
   auto* clientLayout = new QVBoxLayout(clientArea);
   clientLayout->setContentsMargins(0, 0, 0, 0);
-  TreeSplitter = new QSplitter(Qt::Horizontal, clientArea);
+  PrjSplitter = new QSplitter(Qt::Vertical, clientArea);
+  PrjSplitter->setObjectName("PrjSplitter");
+  PrjSplitter->setChildrenCollapsible(false);
+  clientLayout->addWidget(PrjSplitter);
+  TreeSplitter = new QSplitter(Qt::Horizontal, PrjSplitter);
   TreeSplitter->setObjectName("TreeSplitter");
-  clientLayout->addWidget(TreeSplitter);
+  // The strip panel; the splitter's handle above it shows exactly while it does.
+  SlideShowPanel = new QWidget(PrjSplitter);
+  SlideShowPanel->setObjectName("SlideShowPanel");
+  SlideShowPanel->setMinimumHeight(kMinStripHeight);
+  SlideShowPanel->setAutoFillBackground(true);
+  QPalette black = SlideShowPanel->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  SlideShowPanel->setPalette(black);
+  auto* stripLayout = new QVBoxLayout(SlideShowPanel);
+  stripLayout->setContentsMargins(0, 0, 0, 0);
+  SlideShowPanel->hide();
+  PrjSplitter->setStretchFactor(0, 1);
+  PrjSplitter->setStretchFactor(1, 0);
   setCentralWidget(clientArea);
 
   FolderTreePanel = new QWidget(TreeSplitter);
@@ -121,6 +144,11 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   TreeSplitter->setStretchFactor(1, 1);
   TreeSplitter->setSizes({kDesignedTreeWidth, width() - kDesignedTreeWidth});
 
+  TProjectDocuments& documents = host_.Documents();
+  documents.StripParent = SlideShowPanel;
+  documents.OnViewCreated = [this](TPrjView& view) { ProjectViewCreated(view); };
+  documents.OnClosed = [this] { ProjectClosed(); };
+
   BuildMenus();
   ConnectCommands();
   SetMainWindowHandle(this);
@@ -131,6 +159,12 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
 TMainForm::~TMainForm() {
   // Tearing the widgets down moves the focus; the window must not refresh itself half destroyed.
   disconnect(focusConnection_);
+  // The open project's strip lives in this window: it goes first, without asking.
+  TProjectDocuments& documents = host_.Documents();
+  documents.Handler().DoClose();
+  documents.OnViewCreated = nullptr;
+  documents.OnClosed = nullptr;
+  documents.StripParent = nullptr;
   SetMainWindowHandle(nullptr);
 }
 
@@ -164,13 +198,24 @@ void TMainForm::ApplyThumbnailSettings() {
 void TMainForm::BuildMenus() {
   auto add = [this](QMenu* menu, TCommandId id) { menu->addAction(Actions->Action(id)); };
   QMenu* file = menuBar()->addMenu("&File");
+  for (TCommandId id : {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave, TCommandId::PrjSaveAs,
+                        TCommandId::PrjClose})
+    add(file, id);
+  file->addSeparator();
+  ReopenMenu = file->addMenu("Reopen");
+  ReopenMenu->setObjectName("ReopenMenu");
+  connect(ReopenMenu, &QMenu::aboutToShow, this, [this] { FillReopenMenu(); });
+  FillReopenMenu();
   add(file, TCommandId::Preferences);
   file->addSeparator();
   add(file, TCommandId::Exit);
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  add(edit, TCommandId::Undo);
   QMenu* view = menuBar()->addMenu("&View");
   add(view, TCommandId::IncludeSubFolders);
   view->addSeparator();
   add(view, TCommandId::ViewFolderTree);
+  add(view, TCommandId::ViewProjectWindow);
   view->addSeparator();
   add(view, TCommandId::ViewToolbar);
   add(view, TCommandId::ViewStatusbar);
@@ -182,7 +227,27 @@ void TMainForm::BuildMenus() {
   add(help, TCommandId::HelpContents);
   help->addSeparator();
   add(help, TCommandId::About);
-  ToolBar1->addAction(Actions->Action(TCommandId::IncludeSubFolders));
+  for (TCommandId id :
+       {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave, TCommandId::IncludeSubFolders})
+    ToolBar1->addAction(Actions->Action(id));
+}
+
+void TMainForm::FillReopenMenu() {
+  ReopenMenu->clear();
+  TRecentProjects& recent = host_.Documents().Recent();
+  const std::vector<std::string> items = recent.Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string file = items[i];
+    QAction* item = ReopenMenu->addAction(vl::ToDisplayQString(RecentMenuCaption(static_cast<int>(i), file)));
+    connect(item, &QAction::triggered, this, [this, file] {
+      host_.Documents().OpenFile(file);
+      RefreshUI();
+    });
+  }
+  connect(ReopenMenu->addAction("&Clear List"), &QAction::triggered, this,
+          [this] { host_.Documents().Recent().Clear(); });
+  connect(ReopenMenu->addAction("&Remove Obsolete"), &QAction::triggered, this,
+          [this] { host_.Documents().Recent().RemoveObsolete(); });
 }
 
 void TMainForm::ConnectCommands() {
@@ -192,6 +257,16 @@ void TMainForm::ConnectCommands() {
       RefreshUI();
     });
   };
+  TksEditorDocHandler& documents = host_.Documents().Handler();
+  on(TCommandId::PrjNew, [&documents] { documents.New(); });
+  on(TCommandId::PrjOpen, [&documents] { documents.Open(); });
+  on(TCommandId::PrjSave, [&documents] { documents.Save(); });
+  on(TCommandId::PrjSaveAs, [&documents] { documents.SaveAs(); });
+  on(TCommandId::PrjClose, [&documents] { documents.Close(); });
+  on(TCommandId::Undo, [this] { UndoLast(); });
+  on(TCommandId::ViewProjectWindow, [this] {
+    SlideShowPanel->setVisible(ProjectView() && Actions->Action(TCommandId::ViewProjectWindow)->isChecked());
+  });
   on(TCommandId::Preferences, [this] { ShowPreferences(); });
   on(TCommandId::Exit, [this] { close(); });
   on(TCommandId::IncludeSubFolders, [this] { FolderChanged(); });
@@ -209,16 +284,60 @@ void TMainForm::ConnectCommands() {
 
 TEditorState TMainForm::State() const {
   TEditorState state;
-  state.HasProject = false;
+  state.HasProject = ProjectView() != nullptr;
   state.FilesReady = FilesView->FinderHandler().FilesReady();
+  state.CanUndo = UndoHandler().CanUndo();
+  state.UndoDescription = UndoHandler().GetUndoDescription();
   return state;
+}
+
+TPrjView* TMainForm::ProjectView() const {
+  return host_.Documents().View();
 }
 
 void TMainForm::RefreshUI() {
   if (!isVisible()) return;
+  TPrjView* project = ProjectView();
+  if (project && project->Destroying()) return;
   setWindowTitle(vl::ToDisplayQString(host_.GetTitle()));
-  StatusBar->SetInfoText(FilesInfoText(FilesView->Count(), false, 0));
+  StatusBar->SetInfoText(
+      FilesInfoText(FilesView->Count(), project != nullptr, project ? project->Count() : 0));
   Actions->UpdateActions(State());
+}
+
+void TMainForm::ProjectViewCreated(TPrjView& view) {
+  auto* layout = static_cast<QVBoxLayout*>(SlideShowPanel->layout());
+  if (layout->indexOf(&view.List()) < 0) layout->addWidget(&view.List());
+  view.OnRecordUndo = [&view](const std::string& description) {
+    UndoHandler().Record(description, view.Project(), view.List().CurrentIndex());
+  };
+  view.OnChanged = [this] { RefreshUI(); };
+  view.OnHint = [this](const std::string& hint) { StatusBar->SetHintText(hint); };
+  view.OnMediaFileUsed = [this](const std::string& path) { FilesView->MarkUsed(path); };
+  view.List().OnSelectionChanged = [this] { RefreshUI(); };
+  Actions->Action(TCommandId::ViewProjectWindow)->setChecked(true);
+  ShowStrip(true);
+  // One row of slides with room for the scroll bar; the browsers keep the rest.
+  const int strip = std::max(kMinStripHeight, view.StripHeight());
+  const int total = PrjSplitter->height();
+  if (total > strip) PrjSplitter->setSizes({total - strip, strip});
+  StatusBar->SetModified(false);
+}
+
+void TMainForm::ProjectClosed() {
+  ShowStrip(false);
+  FilesView->ClearUsedMarks();
+  StatusBar->SetModified(false);
+}
+
+void TMainForm::ShowStrip(bool show) {
+  SlideShowPanel->setVisible(show);
+}
+
+void TMainForm::UndoLast() {
+  TPrjView* view = ProjectView();
+  if (view == nullptr || !UndoHandler().CanUndo()) return;
+  UndoHandler().Undo(*view);
 }
 
 std::string TMainForm::CurrentFolder() const {
@@ -265,8 +384,24 @@ void TMainForm::FormShow() {
     log.LogAction("Use old location", 2);
     Preferences& prefs = host_.Prefs();
     const std::string folder = StartupFolderFor(prefs.StartupFolder(), ksEssentials().AppDir());
+    host_.Documents().OpenFolder = folder;
     if (!GoToFolder(folder)) GoToFolder(ksEssentials().AppDir());
     prefs.SetStartupFolder(CurrentFolder());
+    log.LogAction("Auto open or new", 2);
+    const std::string last = prefs.LastProject();
+    std::error_code error;
+    switch (StartupProjectStep(prefs.LoadLastProjectAtStartup(), last,
+                               std::filesystem::is_regular_file(last, error),
+                               prefs.AutoCreateProjectAtStartup())) {
+      case TStartupProject::OpenLast:
+        vl::PostMessage(this, kOpenLastProjectMessage);
+        break;
+      case TStartupProject::CreateNew:
+        vl::PostMessage(this, kNewProjectMessage);
+        break;
+      case TStartupProject::Nothing:
+        break;
+    }
     setUpdatesEnabled(true);
     RefreshUI();
     StatusBar->SetHintText("Ready");
@@ -282,7 +417,26 @@ void TMainForm::FormShow() {
 
 bool TMainForm::event(QEvent* event) {
   if (event->type() == vl::PostedMessage::EventType()) {
-    if (static_cast<vl::PostedMessage*>(event)->Message() == kFolderChangedMessage) FolderChanged();
+    switch (static_cast<vl::PostedMessage*>(event)->Message()) {
+      case kFolderChangedMessage:
+        FolderChanged();
+        break;
+      case kOpenLastProjectMessage:
+        host_.Documents().OpenFile(host_.Prefs().LastProject());
+        RefreshUI();
+        break;
+      case kNewProjectMessage:
+        Actions->Action(TCommandId::PrjNew)->trigger();
+        break;
+      case TEditorModelHost::kProjectChangedMessage:
+        StatusBar->SetModified(true);
+        break;
+      case TEditorModelHost::kProjectNotModifiedMessage:
+        StatusBar->SetModified(false);
+        break;
+      default:
+        break;
+    }
     return true;
   }
   return QMainWindow::event(event);
@@ -296,6 +450,11 @@ void TMainForm::FolderChanged() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // A modified project is offered for saving; Cancel or a failed save keeps the window.
+  if (!closed_ && !host_.Documents().Handler().CloseQuery()) {
+    event->ignore();
+    return;
+  }
   if (!closed_) FormClose();
   closed_ = true;
   event->accept();
@@ -306,12 +465,15 @@ void TMainForm::FormClose() {
   log.LogProcEntry("TMainForm", "FormClose", 2);
   Preferences& prefs = host_.Prefs();
   if (prefs.SaveStartupFolderAtExit()) prefs.SetStartupFolder(CurrentFolder());
-  prefs.SetLastProject("");
+  const TPrjView* project = ProjectView();
+  prefs.SetLastProject(project ? project->FileName : std::string());
   prefs.Save();
   FormViewController->Snapshot();
   TPrjRegistry& registry = PrjRegistry();
   registry.TreePanelWidth = TreeSplitter->sizes().value(0, kDesignedTreeWidth);
   registry.Save();
+  // Already asked: the project goes without a second question.
+  host_.Documents().Handler().DoClose();
   log.LogProcExit("TMainForm", "FormClose", 2);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The main window: the folder tree on the left, the browsers in the middle (the Files tab), a tool
-// bar, the menus built from the command table and the status bar. It finishes start-up when it is
-// first shown (the saved layout, the start-up folder), refreshes the commands' states after every
-// change of focus or content, and saves layout and preferences when it closes.
+// The main window: the folder tree on the left, the browsers in the middle (the Files tab), the open
+// project's slide strip below them, a tool bar, the menus built from the command table and the
+// status bar. It finishes start-up when it is first shown (the saved layout, the start-up folder,
+// the last project or a new one), refreshes the commands' states after every change of focus or
+// content, and saves layout and preferences when it closes; a modified project is offered for
+// saving first, and a refused or failed save keeps the window open.
 
 #include <QMainWindow>
 #include <string>
@@ -10,6 +12,7 @@
 #include "editor/main/Commands_VL.h"
 
 class QFileSystemModel;
+class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -17,6 +20,7 @@ class QTreeView;
 class TEditorActions;
 class TFilesView;
 class TMainFormHost;
+class TPrjView;
 class TVLStatusBar;
 class TksFormViewController;
 
@@ -27,6 +31,9 @@ std::string StartupFolderFor(const std::string& stored, const std::string& appDi
 
 class TMainForm : public QMainWindow {
  public:
+  // Posted at start-up: open the last project / create a new one.
+  static constexpr int kOpenLastProjectMessage = 4;
+  static constexpr int kNewProjectMessage = 5;
   // The tree moved to another folder: rebuild the Files browser.
   static constexpr int kFolderChangedMessage = 12;
 
@@ -41,13 +48,20 @@ class TMainForm : public QMainWindow {
   // Moves the tree to the folder; false when it is not a folder.
   bool GoToFolder(const std::string& folder);
   TEditorState State() const;
+  // The open project's view, or null.
+  TPrjView* ProjectView() const;
+  // Refills the "Reopen" submenu from the recent-projects list (done whenever it opens).
+  void FillReopenMenu();
   bool StartupDone() const { return startupDone_; }
 
   TEditorActions* Actions;
   TksFormViewController* FormViewController;
   TVLStatusBar* StatusBar;
   QToolBar* ToolBar1;
+  QSplitter* PrjSplitter;   // browsers above, the slide strip below
   QSplitter* TreeSplitter;  // folder tree panel | browsers
+  QWidget* SlideShowPanel;  // the open project's strip; hidden while none is open
+  QMenu* ReopenMenu;
   QWidget* FolderTreePanel;
   QTreeView* FolderTree;
   QFileSystemModel* FolderModel;
@@ -71,6 +85,11 @@ class TMainForm : public QMainWindow {
   void FormShow();
   void FormClose();
   void FolderChanged();
+  // A project's view was made: its strip goes into the panel, which shows.
+  void ProjectViewCreated(TPrjView& view);
+  void ProjectClosed();
+  void ShowStrip(bool show);
+  void UndoLast();
   void ClearImageCache();
   void ShowPreferences();
   void ShowAbout();

@@ -1,11 +1,12 @@
 #pragma once
 // What the main window needs from the program that assembles it (the main data module): the
-// window title, help, the idle pump and the preferences. The main window knows this interface, not
-// the start-up code behind it.
+// window title, help, the idle pump, the preferences and the project documents. The main window knows this
+// interface, not the start-up code behind it.
 
 #include <string>
 
 class Preferences;
+class TProjectDocuments;
 namespace vl {
 class IdlePump;
 }
@@ -19,4 +20,5 @@ class TMainFormHost {
   virtual void ShowHelpContents() = 0;
   virtual vl::IdlePump& Idle() = 0;
   virtual Preferences& Prefs() = 0;
+  virtual TProjectDocuments& Documents() = 0;
 };

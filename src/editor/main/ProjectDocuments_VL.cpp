@@ -1,0 +1,144 @@
+#include "editor/main/ProjectDocuments_VL.h"
+
+#include <filesystem>
+
+#include "editor/base/MsgDlg_Prj.h"
+#include "editor/browsers/PrjView_VL.h"
+#include "editor/project/UndoHandler_VL.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "platform/widgets/kestroBusyCursor.h"
+#include "pool/DialogService.h"
+
+namespace {
+constexpr const char* kFilter = "Vellumark project|*.VLP;*.vlp";
+constexpr const char* kDefaultExt = "VLP";
+
+std::string FolderOf(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  return slash == std::string::npos ? std::string() : fileName.substr(0, slash);
+}
+
+class BusyScope {
+ public:
+  BusyScope() { MakeBusy(); }
+  ~BusyScope() { MakeIdle(); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+}  // namespace
+
+std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName) {
+  if (!hasProject) return appTitle;
+  if (fileName.empty()) return appTitle + " - (unnamed project)";
+  return appTitle + " - \"" + fileName.substr(fileName.rfind('/') + 1) + "\"";
+}
+
+TStartupProject StartupProjectStep(bool loadLast, const std::string& lastProject, bool lastExists,
+                                   bool createNew) {
+  if (loadLast && !lastProject.empty())
+    return lastExists ? TStartupProject::OpenLast : TStartupProject::Nothing;
+  return createNew ? TStartupProject::CreateNew : TStartupProject::Nothing;
+}
+
+TProjectDocuments::TProjectDocuments() {
+  handler_.PrjTypeText = "project";
+  handler_.OnQueryOpen = [this](TksEditorDocHandler&, std::string& fileName) { return QueryOpen(fileName); };
+  handler_.OnQuerySave = [this](TksEditorDocHandler&, std::string& fileName) { return QuerySave(fileName); };
+  handler_.OnPrjNew = [this](TksEditorDocHandler&) { PrjNew(); };
+  handler_.OnPrjOpen = [this](TksEditorDocHandler&) { PrjOpen(); };
+  handler_.OnPrjSave = [this](TksEditorDocHandler&) { return PrjSave(); };
+  handler_.OnPrjClose = [this](TksEditorDocHandler&) { PrjClose(); };
+  handler_.OnTestDirty = [this](TksEditorDocHandler&, bool& dirty) {
+    dirty = View() && View()->GetModified();
+  };
+}
+
+TProjectDocuments::~TProjectDocuments() {
+  OnViewCreated = nullptr;
+  OnClosed = nullptr;
+  handler_.DoClose();
+}
+
+TPrjView* TProjectDocuments::View() const {
+  return dynamic_cast<TPrjView*>(handler_.Document());
+}
+
+std::string TProjectDocuments::Title(const std::string& appTitle) const {
+  const TPrjView* view = View();
+  return ProjectTitle(appTitle, view != nullptr, view ? view->FileName : std::string());
+}
+
+bool TProjectDocuments::OpenFile(const std::string& fileName) {
+  return handler_.CloseQuery() && handler_.PrjOpen(fileName);
+}
+
+bool TProjectDocuments::QueryOpen(std::string& fileName) {
+  vl::FileDialogRequest request;
+  request.initialDir = OpenFolder;
+  request.filter = kFilter;
+  request.defaultExt = kDefaultExt;
+  const vl::FileDialogAnswer answer = vl::Dialogs().OpenFile(request);
+  if (!answer.accepted || answer.files.empty()) return false;
+  fileName = answer.files.front();
+  return true;
+}
+
+bool TProjectDocuments::QuerySave(std::string& fileName) {
+  vl::FileDialogRequest request;
+  request.initialDir = FolderOf(fileName);
+  request.fileName = fileName;
+  request.filter = kFilter;
+  request.defaultExt = kDefaultExt;
+  // The document handler asks before it replaces a file; the dialog must not ask a second time.
+  request.overwritePrompt = false;
+  const vl::FileDialogAnswer answer = vl::Dialogs().SaveFile(request);
+  if (!answer.accepted || answer.files.empty()) return false;
+  fileName = answer.files.front();
+  return true;
+}
+
+void TProjectDocuments::PrjNew() {
+  UndoHandler().Clear();
+  auto created = std::make_unique<TPrjView>(StripParent);
+  TPrjView& view = *created;
+  handler_.SetDocument(std::move(created));
+  if (OnViewCreated) OnViewCreated(view);
+  view.Layout();
+}
+
+void TProjectDocuments::PrjOpen() {
+  BusyScope busy;
+  // Questions the user silenced for the previous project are asked again for this one.
+  PrjMsgViewer().ResetNoToAll();
+  TPrjView& view = *View();
+  const std::string fileName = view.FileName;
+  try {
+    view.LoadFromFile(fileName);
+  } catch (...) {
+    // A project that did not load must not stay open under the file's name: saving it would
+    // replace the file with what little was read.
+    handler_.DoClose();
+    throw;
+  }
+  recent_.Add(fileName);
+}
+
+bool TProjectDocuments::PrjSave() {
+  TPrjView& view = *View();
+  const std::string target = view.FileName;
+  try {
+    view.Project().SaveToIniFile(target);
+  } catch (const std::exception& e) {
+    PrjMsgViewer().Error(
+        "There was a problem while trying to save the slide show project. (System message: " +
+        std::string(e.what()) + ")");
+    return false;
+  }
+  recent_.Add(target);
+  return true;
+}
+
+void TProjectDocuments::PrjClose() {
+  UndoHandler().Clear();
+  if (OnClosed) OnClosed();
+}

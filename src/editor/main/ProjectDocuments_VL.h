@@ -1,0 +1,67 @@
+#pragma once
+// The open project as a document: the document handler's events for New, Open, Save, Save As and
+// Close answered with the slide strip's project view, the recent-projects list, the window title
+// and what start-up opens. The main data module owns it; the main window drives it and tells it
+// where the strip goes.
+//
+// Saving writes the project file in one atomic replace. A save that fails says so, keeps the old
+// file, the old name and the "Modified" state, and stops the Close, New or Open that asked for it.
+// Saving into another folder keeps every picture found (the model rebases the relative media paths).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/main/RecentProjects_VL.h"
+#include "pool/kestroEditorDocHandler.h"
+
+class QWidget;
+class TPrjView;
+
+// The window title: the application title, then " - " and the project's file name without its
+// folder in double quotation marks, or " - (unnamed project)" while it has none.
+std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName);
+
+// What start-up opens once the window shows.
+enum class TStartupProject { Nothing, OpenLast, CreateNew };
+// Loading the last project wins when it is asked for and one is named, even when its file is gone
+// (then nothing opens: no box, no empty project in its place); else a new project when asked for.
+TStartupProject StartupProjectStep(bool loadLast, const std::string& lastProject, bool lastExists,
+                                   bool createNew);
+
+class TProjectDocuments {
+ public:
+  TProjectDocuments();
+  ~TProjectDocuments();
+  TProjectDocuments(const TProjectDocuments&) = delete;
+  TProjectDocuments& operator=(const TProjectDocuments&) = delete;
+
+  TksEditorDocHandler& Handler() { return handler_; }
+  // The open project's view, or null.
+  TPrjView* View() const;
+  TRecentProjects& Recent() { return recent_; }
+  std::string Title(const std::string& appTitle) const;
+
+  // Opens the file when the open project may be dropped; false when refused or not opened.
+  bool OpenFile(const std::string& fileName);
+
+  // The panel the new project's strip goes into (the main window's slide strip panel).
+  QWidget* StripParent = nullptr;
+  // Where the open dialog starts.
+  std::string OpenFolder;
+  // A new project's view exists and is the document: show its strip and hook it up.
+  std::function<void(TPrjView&)> OnViewCreated;
+  // The project is gone: hide the strip.
+  std::function<void()> OnClosed;
+
+ private:
+  bool QueryOpen(std::string& fileName);
+  bool QuerySave(std::string& fileName);
+  void PrjNew();
+  void PrjOpen();
+  bool PrjSave();
+  void PrjClose();
+
+  TksEditorDocHandler handler_;
+  TRecentProjects recent_;
+};

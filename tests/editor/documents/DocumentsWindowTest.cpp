@@ -1,0 +1,188 @@
+// The main window with projects: the strip panel, the File and Edit commands, the last project
+// opened at the next start (and nothing when its file is gone), and closing with unsaved changes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMenu>
+#include <filesystem>
+
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/app/MainDM_VL.h"
+#include "editor/app/StartUp_VL.h"
+#include "editor/browsers/PrjView_VL.h"
+#include "editor/main/Actions_VL.h"
+#include "editor/main/MainF_VL.h"
+#include "editor/main/OptionsF_VL.h"
+#include "editor/main/Preferences_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
+#include "model/PrjDataSaved_Prj.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path CopySample(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLES_DIR) / "Sample"))
+    fs::copy_file(entry.path(), folder / entry.path().filename());
+  return folder / "Sample.VLP";
+}
+
+std::unique_ptr<TEditorSession> Start() {
+  vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
+  return StartEditor();
+}
+
+// Serves the event loop until everything posted so far has been handled: a marker posted now
+// arrives after it.
+void ServePosted() {
+  struct Marker : QObject {
+    bool seen = false;
+    bool event(QEvent*) override { return seen = true; }
+  } marker;
+  QCoreApplication::postEvent(&marker, new QEvent(QEvent::User));
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return marker.seen; }));
+}
+
+QAction* Act(TMainForm& form, TCommandId id) {
+  return form.Actions->Action(id);
+}
+
+TEST(DocumentsWindow, NewShowsTheStripAndCloseHidesIt) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  EXPECT_FALSE(form.SlideShowPanel->isVisible());
+  EXPECT_FALSE(Act(form, TCommandId::PrjSave)->isEnabled());
+  EXPECT_FALSE(Act(form, TCommandId::ViewProjectWindow)->isEnabled());
+
+  Act(form, TCommandId::PrjNew)->trigger();
+  ASSERT_NE(form.ProjectView(), nullptr);
+  EXPECT_TRUE(form.SlideShowPanel->isVisible());
+  EXPECT_TRUE(form.SlideShowPanel->isAncestorOf(&form.ProjectView()->List()));
+  EXPECT_EQ(form.windowTitle(), "Vellumark - (unnamed project)");
+  for (TCommandId id :
+       {TCommandId::PrjSave, TCommandId::PrjSaveAs, TCommandId::PrjClose, TCommandId::ViewProjectWindow})
+    EXPECT_TRUE(Act(form, id)->isEnabled()) << Command(id).Name;
+
+  Act(form, TCommandId::ViewProjectWindow)->trigger();
+  EXPECT_FALSE(form.SlideShowPanel->isVisible());
+  Act(form, TCommandId::ViewProjectWindow)->trigger();
+  EXPECT_TRUE(form.SlideShowPanel->isVisible());
+
+  Act(form, TCommandId::PrjClose)->trigger();
+  EXPECT_EQ(form.ProjectView(), nullptr);
+  EXPECT_FALSE(form.SlideShowPanel->isVisible());
+  EXPECT_EQ(form.windowTitle(), "Vellumark");
+  EXPECT_FALSE(Act(form, TCommandId::PrjClose)->isEnabled());
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+TEST(DocumentsWindow, UndoIsCaptionedWithTheStepAndPutsTheProjectBack) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("undo")).string()));
+  form.RefreshUI();
+  TPrjView& view = *form.ProjectView();
+  EXPECT_FALSE(Act(form, TCommandId::Undo)->isEnabled());
+  const int count = view.Count();
+  view.OnRecordUndo("Drag-move within project");
+  view.MoveItem(0, 2);
+  form.RefreshUI();
+  EXPECT_TRUE(Act(form, TCommandId::Undo)->isEnabled());
+  EXPECT_EQ(Act(form, TCommandId::Undo)->text(), "&Undo 'Drag-move within project'");
+
+  Act(form, TCommandId::Undo)->trigger();
+  ASSERT_EQ(form.ProjectView()->Count(), count);
+  EXPECT_EQ(form.ProjectView()->Project().GetItem(0)->GetKind(), TVLNodeData::KindMenu);
+  EXPECT_FALSE(Act(form, TCommandId::Undo)->isEnabled());
+}
+
+TEST(DocumentsWindow, TheLastProjectOpensAtTheNextStart) {
+  const fs::path file = CopySample(vl::test::MakeTempDir("last"));
+  {
+    vl::test::ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TEditorSession> session = Start();
+    ASSERT_TRUE(session->MainDM().Documents().OpenFile(file.string()));
+    session->MainForm().close();
+  }
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  ServePosted();
+  TPrjView* view = session->MainForm().ProjectView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->FileName, file.string());
+  EXPECT_EQ(session->MainForm().windowTitle(), "Vellumark - \"Sample.VLP\"");
+  EXPECT_EQ(session->MainDM().Documents().Recent().Items().front(), file.string());
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+TEST(DocumentsWindow, AMissingLastProjectOpensNeitherItNorANewOne) {
+  const fs::path file = CopySample(vl::test::MakeTempDir("gone"));
+  {
+    vl::test::ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TEditorSession> session = Start();
+    session->MainDM().Prefs().Form().AutoCreateEmptyPrjAtStartupCheckBox->setChecked(true);
+    ASSERT_TRUE(session->MainDM().Documents().OpenFile(file.string()));
+    session->MainForm().close();
+  }
+  fs::remove(file);
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  ServePosted();
+  EXPECT_EQ(session->MainForm().ProjectView(), nullptr);
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+TEST(DocumentsWindow, ANewProjectAtStartWhenAskedFor) {
+  {
+    vl::test::ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TEditorSession> session = Start();
+    session->MainDM().Prefs().Form().AutoCreateEmptyPrjAtStartupCheckBox->setChecked(true);
+    session->MainForm().close();
+  }
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  ServePosted();
+  ASSERT_NE(session->MainForm().ProjectView(), nullptr);
+  EXPECT_TRUE(session->MainForm().ProjectView()->FileName.empty());
+}
+
+TEST(DocumentsWindow, ClosingTheWindowOffersToSaveAndCancelKeepsItOpen) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("closing")).string()));
+  form.ProjectView()->SetModified(true);
+  dialogs->AnswerMessage(vl::ModalResult::Cancel);
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_NE(form.ProjectView(), nullptr);
+
+  dialogs->AnswerMessage(vl::ModalResult::No);
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(form.ProjectView(), nullptr);
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+TEST(DocumentsWindow, TheReopenMenuListsRecentProjects) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  const fs::path file = CopySample(vl::test::MakeTempDir("reopen"));
+  session->MainDM().Documents().Recent().Add(file.string());
+  form.FillReopenMenu();
+  const QList<QAction*> items = form.ReopenMenu->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[1]->text(), "&Clear List");
+  EXPECT_EQ(items[2]->text(), "&Remove Obsolete");
+  items[0]->trigger();
+  ASSERT_NE(form.ProjectView(), nullptr);
+  EXPECT_EQ(form.ProjectView()->FileName, file.string());
+}
+
+}  // namespace

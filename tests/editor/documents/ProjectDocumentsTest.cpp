@@ -1,0 +1,212 @@
+// The project documents: title, what start-up opens, saving (the model writer's bytes, a failing
+// writer, another folder) and the document handler's commands around a failed save.
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+#include <QWidget>
+#include <filesystem>
+
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/browsers/PrjView_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
+#include "model/FrameObjectOwner.h"
+#include "model/MediaPaths.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "model/VLObjectList_Prj.h"
+#include "model/VLObject_VL.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy of the bundled sample project (the project file and its three pictures) in a fresh folder.
+fs::path CopySample(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLES_DIR) / "Sample"))
+    fs::copy_file(entry.path(), folder / entry.path().filename());
+  return folder / "Sample.VLP";
+}
+
+class Documents : public ::testing::Test {
+ protected:
+  Documents() {
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    documents.StripParent = &panel;
+  }
+  TPrjView& View() {
+    TPrjView* view = documents.View();
+    if (view == nullptr) throw std::runtime_error("no project is open");
+    return *view;
+  }
+
+  vl::test::ScopedScriptedDialogs dialogs;
+  QWidget panel;
+  TProjectDocuments documents;
+};
+
+TEST(ProjectTitle, Table) {
+  const struct {
+    bool project;
+    const char* file;
+    const char* title;
+  } cases[] = {
+      {false, "", "Vellumark"},
+      {false, "/p/Show.VLP", "Vellumark"},
+      {true, "", "Vellumark - (unnamed project)"},
+      {true, "/home/u/shows/Show.VLP", "Vellumark - \"Show.VLP\""},
+      {true, "Bare.VLP", "Vellumark - \"Bare.VLP\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProjectTitle("Vellumark", c.project, c.file), c.title) << c.file;
+}
+
+TEST(StartupProject, Table) {
+  using S = TStartupProject;
+  const struct {
+    bool loadLast;
+    const char* last;
+    bool exists;
+    bool createNew;
+    S expected;
+  } cases[] = {
+      {true, "/p/a.VLP", true, false, S::OpenLast},
+      {true, "/p/a.VLP", true, true, S::OpenLast},
+      {true, "/p/gone.VLP", false, true, S::Nothing},  // missing file: neither
+      {true, "/p/gone.VLP", false, false, S::Nothing},
+      {true, "", false, true, S::CreateNew},
+      {false, "/p/a.VLP", true, true, S::CreateNew},
+      {false, "/p/a.VLP", true, false, S::Nothing},
+      {true, "", false, false, S::Nothing},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StartupProjectStep(c.loadLast, c.last, c.exists, c.createNew), c.expected)
+        << c.loadLast << " " << c.last << " " << c.exists << " " << c.createNew;
+}
+
+TEST_F(Documents, TheTitleFollowsTheDocument) {
+  EXPECT_EQ(documents.Title("Vellumark"), "Vellumark");
+  ASSERT_TRUE(documents.Handler().New());
+  EXPECT_EQ(documents.Title("Vellumark"), "Vellumark - (unnamed project)");
+  EXPECT_TRUE(panel.isAncestorOf(&View().List()));
+  ASSERT_TRUE(documents.Handler().Close());
+  EXPECT_EQ(documents.View(), nullptr);
+}
+
+TEST_F(Documents, SavingWritesTheModelWritersBytes) {
+  const fs::path dir = vl::test::MakeTempDir("save");
+  const fs::path file = CopySample(dir);
+  fs::copy_file(file, dir / "Original.VLP");
+  ASSERT_TRUE(documents.OpenFile(file.string()));
+  View().SetModified(true);
+  ASSERT_TRUE(documents.Handler().Save());
+  EXPECT_FALSE(View().GetModified());
+  EXPECT_EQ(documents.Recent().Items().front(), file.string());
+
+  TPrjDataSaved model;
+  model.LoadFromIniFile((dir / "Original.VLP").string(), false);
+  model.SaveToIniFile((dir / "Expected.VLP").string());
+  EXPECT_EQ(vl::test::ReadFileBytes(file), vl::test::ReadFileBytes(dir / "Expected.VLP"));
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) {
+  const fs::path dir = vl::test::MakeTempDir("failing");
+  const fs::path file = CopySample(dir / "card");
+  const std::string before = vl::test::ReadFileBytes(file);
+  ASSERT_TRUE(documents.OpenFile(file.string()));
+  View().SetModified(true);
+  // The project's folder goes away (a card pulled out) and a plain file takes its name: no writer can
+  // put anything there, root or not. The old file lives on elsewhere, untouched.
+  fs::rename(dir / "card", dir / "pulled");
+  vl::test::WriteFileBytes(dir / "card", "not a folder");
+
+  const std::string problem =
+      "There was a problem while trying to save the slide show project. (System message: ";
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  EXPECT_FALSE(documents.Handler().Save());
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_EQ(dialogs->MessageTexts()[0].rfind(problem, 0), 0u) << dialogs->MessageTexts()[0];
+  EXPECT_TRUE(View().GetModified());
+  EXPECT_EQ(View().FileName, file.string());
+  EXPECT_EQ(View().Project().FileName, file.string());
+  EXPECT_EQ(vl::test::ReadFileBytes(dir / "pulled" / "Sample.VLP"), before);
+
+  // Close, New and Open each offer to save; the save fails again and the project stays open.
+  for (int i = 0; i < 3; ++i) {
+    dialogs->AnswerMessage(vl::ModalResult::Yes);
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+  }
+  EXPECT_FALSE(documents.Handler().Close());
+  EXPECT_FALSE(documents.Handler().New());
+  EXPECT_FALSE(documents.Handler().Open());
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+  for (const vl::test::RecordedDialog& shown : dialogs->Recorded()) EXPECT_EQ(shown.what, "message");
+  ASSERT_NE(documents.View(), nullptr);
+  EXPECT_TRUE(View().GetModified());
+  EXPECT_EQ(View().FileName, file.string());
+}
+
+TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
+  const fs::path dir = vl::test::MakeTempDir("saveas-fails");
+  const fs::path file = CopySample(dir / "show");
+  vl::test::WriteFileBytes(dir / "blocker", "a plain file");
+  ASSERT_TRUE(documents.OpenFile(file.string()));
+  View().SetModified(true);
+  dialogs->AnswerFile({true, {(dir / "blocker" / "New.VLP").string()}, 1});
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  EXPECT_FALSE(documents.Handler().SaveAs());
+  EXPECT_EQ(View().FileName, file.string());
+  EXPECT_EQ(View().Project().FileName, file.string());
+  EXPECT_TRUE(View().GetModified());
+  EXPECT_EQ(documents.Title("Vellumark"), "Vellumark - \"Sample.VLP\"");
+}
+
+TEST_F(Documents, AProjectThatDoesNotLoadIsNotLeftOpenUnderItsName) {
+  const fs::path file = vl::test::MakeTempDir("broken") / "Broken.VLP";
+  const std::string bytes = "[Nodes]\r\nCount=1\r\n";  // one node, and no kind for it
+  vl::test::WriteFileBytes(file, bytes);
+  EXPECT_ANY_THROW(documents.OpenFile(file.string()));
+  // Nothing open that a Save could write over the file with.
+  EXPECT_EQ(documents.View(), nullptr);
+  EXPECT_EQ(documents.Title("Vellumark"), "Vellumark");
+  EXPECT_TRUE(documents.Recent().Items().empty());
+  EXPECT_EQ(vl::test::ReadFileBytes(file), bytes);
+}
+
+TEST_F(Documents, SaveAsIntoAnotherFolderStillFindsEveryPicture) {
+  const fs::path dir = vl::test::MakeTempDir("moving");
+  const fs::path file = CopySample(dir / "from");
+  fs::create_directories(dir / "to");
+  const fs::path target = dir / "to" / "Moved.VLP";
+  ASSERT_TRUE(documents.OpenFile(file.string()));
+  dialogs->AnswerFile({true, {target.string()}, 1});
+  ASSERT_TRUE(documents.Handler().SaveAs());
+  EXPECT_EQ(View().FileName, target.string());
+  EXPECT_EQ(documents.Title("Vellumark"), "Vellumark - \"Moved.VLP\"");
+
+  TPrjDataSaved reread;
+  reread.LoadFromIniFile(target.string(), false);
+  int pictures = 0;
+  for (int i = 0; i < reread.GetCount(); ++i) {
+    TVLNodeData* node = reread.GetItem(i);
+    if (node->GetKind() == TVLNodeData::KindImage) {
+      EXPECT_TRUE(fs::is_regular_file(vl::ResolveMediaPath(node->GetMediaFilePath(), target.string())))
+          << node->GetMediaFilePath();
+      ++pictures;
+    }
+    auto* frame = dynamic_cast<vl::FrameObjectOwner*>(node);
+    if (frame == nullptr) continue;
+    TVLObjectList& objects = frame->Objects();
+    for (int j = 0; j < objects.Count(); ++j) {
+      TPropValue* picture = objects.Get(j)->Props.ValueByName("NormPict_FileName", true);
+      if (picture == nullptr || !picture->HasValue || picture->StrValue.empty()) continue;
+      EXPECT_TRUE(fs::is_regular_file(vl::ResolveMediaPath(picture->StrValue, target.string())))
+          << picture->StrValue;
+      ++pictures;
+    }
+  }
+  EXPECT_EQ(pictures, 4);
+}
+
+}  // namespace
