@@ -1,8 +1,10 @@
 #include "platform/metadata/TiffMetadata.h"
 
 #include <FreeImage.h>
+#include <tiffio.h>
 
 #include <memory>
+#include <mutex>
 
 #include <QString>
 
@@ -17,6 +19,26 @@ std::string Readable(const char* text) {
   return FromDisplayQString(ToDisplayQString(text));
 }
 
+// libtiff prints an "unknown tag" error for each EXIF tag FreeImage looks up in a TIFF file; the
+// metadata shown does not depend on them, so they are dropped.
+void DropTiffMessage(const char*, const char*, va_list) {}
+
+void InitialiseOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    FreeImage_Initialise(FALSE);
+    TIFFSetWarningHandler(DropTiffMessage);
+    TIFFSetErrorHandler(DropTiffMessage);
+  });
+}
+
+// FreeImage lists the raw IPTC block among the TIFF tags, and the record version among the IPTC
+// datasets; both are bookkeeping, shown nowhere else either.
+bool IsBookkeeping(FREE_IMAGE_MDMODEL model, const std::string& key) {
+  return (model == FIMD_EXIF_MAIN && key == "IPTC/NAA") ||
+         (model == FIMD_IPTC && key == "ApplicationRecordVersion");
+}
+
 std::vector<MetadataLine> LinesOf(FIBITMAP* dib, FREE_IMAGE_MDMODEL model) {
   std::vector<MetadataLine> lines;
   FITAG* tag = nullptr;
@@ -25,6 +47,7 @@ std::vector<MetadataLine> LinesOf(FIBITMAP* dib, FREE_IMAGE_MDMODEL model) {
   do {
     MetadataLine line;
     line.Key = Readable(FreeImage_GetTagKey(tag));
+    if (IsBookkeeping(model, line.Key)) continue;
     line.Description = Readable(FreeImage_GetTagDescription(tag));
     if (line.Description.empty()) line.Description = line.Key;
     line.Value = Readable(FreeImage_TagToString(model, tag));
@@ -53,6 +76,7 @@ TiffMetadata ReadTiffMetadata(const std::string& bytes) {
     result.Exif.ErrorText = "The file is no TIFF file.";
     return result;
   }
+  InitialiseOnce();
   std::unique_ptr<FIMEMORY, MemoryRelease> memory(FreeImage_OpenMemory(
       reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())), static_cast<DWORD>(bytes.size())));
   std::unique_ptr<FIBITMAP, BitmapRelease> dib(

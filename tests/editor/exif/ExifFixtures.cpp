@@ -158,7 +158,61 @@ std::vector<RawSegment> Walk(const std::string& jpeg, std::size_t& scan) {
   return segments;
 }
 
+std::string U16(unsigned v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+std::string U32(unsigned v) {
+  return U16(v & 0xFFFF) + U16(v >> 16);
+}
+
 }  // namespace
+
+std::string TiffWithMetadata(const std::string& artist, const std::string& caption) {
+  std::string iptc = std::string("\x1C\x02\x00\x00\x02\x00\x04", 7);  // record version 4
+  iptc += std::string("\x1C\x02\x78", 3) + static_cast<char>(caption.size() >> 8) +
+          static_cast<char>(caption.size() & 0xFF) + caption;
+  while (iptc.size() % 4 != 0) iptc += '\0';
+  const std::string artistText = artist + '\0';
+  struct Entry {
+    unsigned tag, type, count;
+    std::string data;
+  };
+  // Types: 2 ASCII, 3 SHORT, 4 LONG. The strip offset (273) is filled in below.
+  const std::vector<Entry> entries = {
+      {256, 3, 1, U16(2)},
+      {257, 3, 1, U16(2)},
+      {258, 3, 1, U16(8)},
+      {259, 3, 1, U16(1)},
+      {262, 3, 1, U16(1)},
+      {273, 4, 1, U32(0)},
+      {277, 3, 1, U16(1)},
+      {278, 3, 1, U16(2)},
+      {279, 4, 1, U32(4)},
+      {315, 2, static_cast<unsigned>(artistText.size()), artistText},
+      {33723, 4, static_cast<unsigned>(iptc.size() / 4), iptc},
+  };
+  const std::size_t outside = 8 + 2 + 12 * entries.size() + 4;
+  std::string directory = U16(static_cast<unsigned>(entries.size()));
+  std::string values;
+  std::size_t stripEntry = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (e.tag == 273) stripEntry = i;
+    directory += U16(e.tag) + U16(e.type) + U32(e.count);
+    if (e.data.size() <= 4) {
+      std::string inline_ = e.data;
+      inline_.resize(4, '\0');
+      directory += inline_;
+    } else {
+      directory += U32(static_cast<unsigned>(outside + values.size()));
+      values += e.data;
+      if (values.size() % 2 != 0) values += '\0';
+    }
+  }
+  directory += U32(0);
+  directory.replace(2 + 12 * stripEntry + 8, 4, U32(static_cast<unsigned>(outside + values.size())));
+  return std::string("II*\0", 4) + U32(8) + directory + values + std::string(4, '\x80');
+}
 
 std::string CameraJpeg(const PhotoSpec& spec) {
   const std::string picture = RgbJpeg(CornerMarkedPicture());

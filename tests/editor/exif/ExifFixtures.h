@@ -23,6 +23,10 @@ struct PhotoSpec {
 
 std::string CameraJpeg(const PhotoSpec& spec);
 
+// A 2 x 2 grey TIFF file (Intel order) whose directory names the artist and carries an IPTC block
+// with a caption.
+std::string TiffWithMetadata(const std::string& artist, const std::string& caption);
+
 // The bytes from the start-of-scan marker to the end: the coded picture.
 std::string ScanData(const std::string& jpeg);
 // The whole segments with that marker (0xE1 for Exif ...), in file order.

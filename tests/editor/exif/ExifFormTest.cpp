@@ -42,23 +42,38 @@ TEST(ExifForm, ShowsTheStartPageAndTheIptcPanelByWhatTheFileHolds) {
   struct Case {
     const char* what;
     bool iptc;
+    bool tiff;
     const char* page;
+    const char* exifLine;
   };
-  for (const Case& c : {Case{"IPTC", true, "IPTCTabSheet"}, Case{"EXIF only", false, "ExifTabSheet"}}) {
+  const Case cases[] = {
+      {"JPEG with IPTC", true, false, "IPTCTabSheet", "Manufacturer: FUJIFILM"},
+      {"JPEG with EXIF only", false, false, "ExifTabSheet", "Manufacturer: FUJIFILM"},
+      {"TIFF, shown only", true, true, "IPTCTabSheet", ": Ann"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PhotoSpec spec;
-    if (c.iptc) spec.Iptc = {{"Caption", "Boats"}, {"City", "Bergen"}};
+    std::string file;
+    if (c.tiff) {
+      file = (vl::test::MakeTempDir("photos") / "scan.tif").string();
+      vl::test::WriteFileBytes(file, vl::test::TiffWithMetadata("Ann", "Boats"));
+    } else {
+      PhotoSpec spec;
+      if (c.iptc) spec.Iptc = {{"Caption", "Boats"}, {"City", "Bergen"}};
+      file = WritePhoto(spec);
+    }
     TExifForm form;
-    form.LoadFile(WritePhoto(spec));
+    form.LoadFile(file);
     form.show();
     EXPECT_EQ(form.PageControl->currentWidget()->objectName(), c.page);
     EXPECT_EQ(form.IPTCScrollBox->isHidden(), !c.iptc);
     EXPECT_EQ(form.NoIPTCPanel->isHidden(), c.iptc);
     EXPECT_EQ(form.NoIPTCPanel->text(), "No IPTC info available");
     EXPECT_EQ(form.IPTCAsXMLAction->isEnabled(), c.iptc);
-    EXPECT_TRUE(form.TagsAction->isEnabled());
-    EXPECT_EQ(form.IptcEdits().size(), c.iptc ? 2u : 0u);
-    EXPECT_TRUE(form.EXIFMemo->toPlainText().contains("Manufacturer: FUJIFILM"));
+    EXPECT_EQ(form.TagsAction->isEnabled(), !c.tiff);
+    EXPECT_EQ(form.IptcEdits().size(), c.iptc ? (c.tiff ? 1u : 2u) : 0u);
+    for (const QLineEdit* edit : form.IptcEdits()) EXPECT_EQ(edit->isReadOnly(), c.tiff);
+    EXPECT_TRUE(form.EXIFMemo->toPlainText().contains(c.exifLine));
     EXPECT_TRUE(form.EXIFMemo->isReadOnly());
   }
 }

@@ -216,3 +216,23 @@ TEST(ExifViewer, ChoosingFieldsForAFileWithoutIptcAddsTheCreationTime) {
             (std::vector<std::pair<std::string, std::string>>{
                 {"DateCreated", "20250304"}, {"TimeCreated", "050607"}, {"Headline", "Storm"}}));
 }
+
+TEST(ExifViewer, TiffMetadataIsShownButNeverWritten) {
+  const auto path = vl::test::MakeTempDir("photos") / "scan.tif";
+  vl::test::WriteFileBytes(path, vl::test::TiffWithMetadata("Ann", "Boats at dusk"));
+  const std::string before = vl::test::ReadFileBytes(path);
+  TExifViewer viewer;
+  viewer.LoadFile(path.string());
+  EXPECT_TRUE(viewer.HasExif());
+  EXPECT_TRUE(std::any_of(viewer.ExifLines().begin(), viewer.ExifLines().end(),
+                          [](const std::string& l) { return l.ends_with(": Ann"); }));
+  EXPECT_EQ(viewer.StartPage(), TExifPage::Iptc);
+  EXPECT_FALSE(viewer.IptcWritable());
+  const std::vector<TIptcField> fields = viewer.IptcFields();
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].Value, "Boats at dusk");
+  EXPECT_TRUE(fields[0].ReadOnly);
+  viewer.Commit({{0, "Changed"}});
+  EXPECT_EQ(vl::test::ReadFileBytes(path), before);
+  EXPECT_NE(viewer.XmlText().find(">Boats at dusk</dataset>"), std::string::npos);
+}
