@@ -512,6 +512,33 @@ int TPrjView::AddFiles(const std::vector<std::string>& files, int position) {
   return added;
 }
 
+int TPrjView::AddSelectedBrowserItems(TVL_ListViewScrollBox& browser, int position) {
+  std::vector<std::string> files;
+  for (int i = 0; i < browser.Count(); ++i) {
+    if (!browser.IsSelected(i)) continue;
+    TVLNodeIconView* item = browser.Items(i);
+    item->SetUsedInProject(true);
+    item->repaint();
+    files.push_back(item->GetMediaFilePath());
+  }
+  const int added = AddFiles(files, position);
+  browser.setFocus(Qt::OtherFocusReason);
+  return added;
+}
+
+int TPrjView::InsertNewNode(int kind) {
+  const int previous = list_->CurrentIndex();
+  const int position = list_->InsertionIndex();
+  list_->ClearSelection();
+  InsertNode(TVLNodeData::CreateOfKind(kind, project_->Settings.get(), project_.get()), position, true);
+  list_->SelectItem(position, true, Qt::NoModifier, true);
+  list_->repaint();
+  if (kind == TVLNodeData::KindMenu || View(position).EditNode()) return position;
+  DeleteSelected(false);
+  if (previous >= 0 && previous < Count()) list_->SelectItem(previous, false, Qt::NoModifier, false);
+  return -1;
+}
+
 std::vector<int> TPrjView::SelectedIndexes() const {
   std::vector<int> result;
   for (int i = 0; i < list_->Count(); ++i)

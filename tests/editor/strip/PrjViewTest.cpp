@@ -15,11 +15,14 @@
 #include "../browsers/BrowserTestSupport.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "editor/browsers/BrowseViewScrollBox.h"
 #include "editor/browsers/NodeIconView.h"
+#include "editor/browsers/NodeIconViewFactory.h"
 #include "editor/browsers/StripArrows_VL.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/SlideNodes_Prj.h"
+#include "pool/kestroFileFinder.h"
 
 namespace {
 
@@ -251,6 +254,46 @@ TEST_F(PrjViewTest, DeletingSelectedSlidesKeepsViewsArrowsAndNodesTogether) {
   EXPECT_EQ(Media(1), files[2]);
   EXPECT_EQ(Media(2), files[4]);
   EXPECT_TRUE(fs::exists(files[1]));
+  ExpectInvariants();
+}
+
+TEST_F(PrjViewTest, NewNodesGoAfterTheCurrentSlideAndOpenTheirEditor) {
+  AddPictures(2);
+  int edits = 0;
+  NodeViewActions().EditSlide = [&edits](TVLNodeData&) {
+    ++edits;
+    return false;
+  };
+  view->SelectCurrent(0);
+  EXPECT_EQ(view->InsertNewNode(TVLNodeData::KindSlide), 1);
+  EXPECT_EQ(view->Project().GetItem(1)->GetKind(), TVLNodeData::KindSlide);
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(view->InsertNewNode(TVLNodeData::KindMenu), 2);
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(view->SelectedIndexes(), std::vector<int>{2});
+  NodeViewActions().EditSlide = nullptr;
+  ExpectInvariants();
+}
+
+TEST_F(PrjViewTest, SelectedBrowserItemsBecomeSlidesAndAreMarkedUsed) {
+  AddPictures(2);
+  TVL_BrowseViewScrollBox browser;
+  std::vector<std::string> files;
+  for (int i = 0; i < 3; ++i) {
+    files.push_back((folder / ("b" + std::to_string(i) + ".bmp")).string());
+    vl::test::WriteBmp(files.back(), 8, 8);
+    TFoundInfo found;
+    found.FullPath = files.back();
+    browser.AddItem(CreateFileIconView(browser.Canvas(), found));
+  }
+  browser.SelectItem(0, true, Qt::NoModifier, false);
+  browser.SelectItem(2, false, Qt::NoModifier, false);
+  EXPECT_EQ(view->AddSelectedBrowserItems(browser, 1), 2);
+  EXPECT_EQ(Media(1), files[0]);
+  EXPECT_EQ(Media(2), files[2]);
+  EXPECT_EQ(view->SelectedIndexes(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(browser.Items(0)->UsedInProject());
+  EXPECT_FALSE(browser.Items(1)->UsedInProject());
   ExpectInvariants();
 }
 
