@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/tools/CropCanvas_VL.h"
 #include "editor/tools/CropSizeF_VL.h"
+#include "editor/viewers/NiceImageDisplay_VL.h"
 #include "model/gfx/ExtCollection_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/widgets/kestroBusyCursor.h"
@@ -132,6 +134,7 @@ TCropForm::TCropForm(QWidget* parent) : TksEditPopup(parent) {
   InstructionsMemo->setObjectName("InstructionsMemo");
   InstructionsMemo->setReadOnly(true);
   for (const char* line : kInstructions) InstructionsMemo->appendPlainText(line);
+  InstructionsMemo->moveCursor(QTextCursor::Start);
   column->addWidget(InstructionsMemo);
   ShowMagnifierCheckBox = new QCheckBox("Show Floating Magnifier", left);
   ShowMagnifierCheckBox->setObjectName("ShowMagnifierCheckBox");
@@ -147,10 +150,16 @@ TCropForm::TCropForm(QWidget* parent) : TksEditPopup(parent) {
   for (QPushButton* b : {SelectMagnifierButton, SelectRubberButton, OneToOneButton, CropButton, UndoButton})
     column->addWidget(b);
   column->addWidget(new QLabel("Result", left));
-  ResultPanel = new QLabel(left);
+  ResultPanel = new QFrame(left);
   ResultPanel->setObjectName("ResultPanel");
   ResultPanel->setFixedSize(190, 140);
-  ResultPanel->setAlignment(Qt::AlignCenter);
+  auto* resultLayout = new QVBoxLayout(ResultPanel);
+  resultLayout->setContentsMargins(0, 0, 0, 0);
+  ResultDisplay = new TNiceImageDisplay(ResultPanel);
+  ResultDisplay->SetQuality(true);
+  ResultDisplay->SetShrinkToFit(true);
+  ResultDisplay->hide();
+  resultLayout->addWidget(ResultDisplay);
   column->addWidget(ResultPanel);
   column->addWidget(BigViewButton);
 
@@ -245,14 +254,9 @@ void TCropForm::LoadPicture(const std::string& fileName) {
 
 void TCropForm::PictureChanged() {
   ImgView->PictureChanged();
-  const QImage result = Model.Picture().ToQImage();
-  ResultPanel->setPixmap(
-      result.isNull()
-          ? QPixmap()
-          : QPixmap::fromImage(
-                result.width() > ResultPanel->width() || result.height() > ResultPanel->height()
-                    ? result.scaled(ResultPanel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                    : result));
+  ResultDisplay->SetPicture(Model.Picture(), true);
+  // The display keeps its zoom across pictures; a smaller crop should fill the preview again.
+  if (ResultDisplay->Active()) ResultDisplay->SetZoom(1.0);
   UpdateButtons();
 }
 
@@ -272,6 +276,7 @@ void TCropForm::showEvent(QShowEvent* event) {
   ImgView->SetLensVisible(false);
   Model.Select(CropLayer::Selection);
   UpdateButtons();
+  if (!ResultDisplay->Active()) ResultDisplay->Activate();
   Timer->start();
   ImgView->setFocus();
 }

@@ -14,10 +14,12 @@
 class CropCanvas;
 class QAction;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QSlider;
 class QTimer;
+class TNiceImageDisplay;
 
 class TCropForm : public TksEditPopup {
  public:
@@ -51,7 +53,8 @@ class TCropForm : public TksEditPopup {
   QSlider* MagnMagnification;
   QSlider* GaugeBar4;
   QLabel* CornerImages[4];
-  QLabel* ResultPanel;
+  QFrame* ResultPanel;
+  TNiceImageDisplay* ResultDisplay;  // the result, shrunk to fit
   QPlainTextEdit* InstructionsMemo;
   QCheckBox* ShowMagnifierCheckBox;
   QPushButton* SelectMagnifierButton;

@@ -14,6 +14,7 @@
 #include "editor/base/DataFolders_VL.h"
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/MsgDlg_Prj.h"
+#include "editor/viewers/NiceImageDisplay_VL.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "model/gfx/Utils_VL.h"
 #include "pool/Exceptions.h"
@@ -25,30 +26,38 @@ const char* const kNoThumbnailNotice =
     "No thumbnail containing graphics selected. To set the wallpaper image to show a thumbnail's graphics, "
     "please cancel this dialog, select a thumbnail, and then try again.";
 
-QLabel* PictureBox(const char* name, QWidget* parent) {
-  auto* box = new QLabel(parent);
-  box->setObjectName(name);
-  box->setAlignment(Qt::AlignCenter);
-  box->setMinimumSize(160, 120);
-  box->setFrameShape(QFrame::StyledPanel);
-  return box;
+// A panel holding a display that fills it and shrinks pictures to fit.
+QFrame* PicturePanel(const char* name, QWidget* parent, TNiceImageDisplay*& display) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  panel->setMinimumSize(160, 120);
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(1, 1, 1, 1);
+  display = new TNiceImageDisplay(panel);
+  display->SetShrinkToFit(true);
+  display->SetQuality(true);
+  display->hide();
+  layout->addWidget(display);
+  return panel;
 }
 
-// Shows the file shrunk to fit into the box; an empty name hides the box.
-void ShowPicture(QLabel* box, const std::string& file) {
+// Shows the file centred in the display; an empty name hides the display.
+void ShowPicture(TNiceImageDisplay* display, const std::string& file) {
   if (file.empty()) {
-    box->clear();
-    box->hide();
+    display->hide();
     return;
   }
   TGfxMachine& gfx = GfxMachine();
   gfx.LoadFromFile(file);
   const std::unique_ptr<TInBitmap> picture = gfx.ExtractCurrent();
-  QImage image = picture ? picture->ToQImage() : QImage();
-  if (image.width() > box->width() || image.height() > box->height())
-    image = image.scaled(box->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  box->setPixmap(QPixmap::fromImage(image));
-  box->show();
+  display->SetPicture(picture ? *picture : vl::Bitmap32(), true);
+  if (display->Active()) {
+    display->show();
+    display->Redraw(true);
+  } else {
+    display->Activate();
+  }
 }
 
 }  // namespace
@@ -113,7 +122,7 @@ TWallPaperForm::TWallPaperForm(std::unique_ptr<vl::IDesktopWallpaper> desktop,
   historyGrid->addWidget(RevertButton, 1, 0);
   historyGrid->addWidget(HistoryCaption, 1, 1);
   historyGrid->addWidget(ForwardButton, 1, 2);
-  Panel2 = PictureBox("Panel2", history);
+  Panel2 = PicturePanel("Panel2", history, NewDisplay);
   historyGrid->addWidget(Panel2, 2, 0, 1, 3);
   ViewNewButton = new QPushButton("View Full Screen", history);
   ViewNewButton->setObjectName("ViewNewButton");
@@ -122,7 +131,7 @@ TWallPaperForm::TWallPaperForm(std::unique_ptr<vl::IDesktopWallpaper> desktop,
 
   auto* current = new QGroupBox("Current Wallpaper Image", EditPanel);
   auto* currentColumn = new QVBoxLayout(current);
-  Panel1 = PictureBox("Panel1", current);
+  Panel1 = PicturePanel("Panel1", current, CurrentDisplay);
   currentColumn->addWidget(Panel1, 1);
   ViewCurrentButton = new QPushButton("View Full Screen", current);
   ViewCurrentButton->setObjectName("ViewCurrentButton");
@@ -172,13 +181,13 @@ void TWallPaperForm::FormShow() {
 void TWallPaperForm::ReadCurrentWallpaper() {
   const std::string file = desktop_->CurrentFile();
   CurrFileNameLabel->setText(QString::fromStdString(file));
-  ShowPicture(Panel1, file);
+  ShowPicture(CurrentDisplay, file);
   if (QAbstractButton* style = RadioGroup1->button(static_cast<int>(desktop_->CurrentStyle())))
     style->setChecked(true);
 }
 
 void TWallPaperForm::ShowNewPicture(const std::string& file) {
-  ShowPicture(Panel2, file);
+  ShowPicture(NewDisplay, file);
   NewImageFileNameLabel->setText(QString::fromStdString(file));
 }
 
@@ -186,7 +195,7 @@ void TWallPaperForm::SetHistoryPosition(int position) {
   HistoryPosition = position;
   if (position < 0) {
     ShowNewPicture(NewFile);
-    if (ComboBox1->currentIndex() == NoWallpaper) Panel2->hide();
+    if (ComboBox1->currentIndex() == NoWallpaper) NewDisplay->hide();
   } else if (position > 0) {
     ShowNewPicture(History.FileAt(position));
   } else {
@@ -200,7 +209,8 @@ void TWallPaperForm::UpdateButtons() {
   ForwardButton->setEnabled(HistoryPosition > LowerLimit());
   RevertButton->setEnabled(HistoryPosition < History.Count() - 1);
   BrowseButton->setEnabled(ComboBox1->currentIndex() == FromFile);
-  ViewNewButton->setEnabled(ViewBitmap && !Panel2->isHidden() && !NewImageFileNameLabel->text().isEmpty());
+  ViewNewButton->setEnabled(ViewBitmap && !NewDisplay->isHidden() &&
+                            !NewImageFileNameLabel->text().isEmpty());
   ViewCurrentButton->setEnabled(ViewBitmap && !CurrFileNameLabel->text().isEmpty());
 }
 

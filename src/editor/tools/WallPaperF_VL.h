@@ -14,7 +14,9 @@
 
 class QButtonGroup;
 class QComboBox;
+class QFrame;
 class QLabel;
+class TNiceImageDisplay;
 class TFormFactory;
 
 // Writes the picture of the editor's current thumbnail, without overlays, to the file; false when
@@ -59,8 +61,10 @@ class TWallPaperForm : public TksEditPopup {
   QPushButton* RevertButton;
   QPushButton* ForwardButton;
   QLabel* HistoryCaption;
-  QLabel* Panel1;  // the current wallpaper
-  QLabel* Panel2;  // the picture that will be the wallpaper
+  QFrame* Panel1;
+  QFrame* Panel2;
+  TNiceImageDisplay* CurrentDisplay;  // in Panel1: the current wallpaper
+  TNiceImageDisplay* NewDisplay;      // in Panel2: the picture that will be the wallpaper
   QPushButton* ViewCurrentButton;
   QPushButton* ViewNewButton;
 

@@ -13,6 +13,7 @@
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/tools/WallPaperF_VL.h"
+#include "editor/viewers/NiceImageDisplay_VL.h"
 #include "pool/kestroEssentials.h"
 
 namespace fs = std::filesystem;
@@ -137,7 +138,7 @@ TEST_F(WallPaperFormTest, NoWallpaperSetsAnEmptyFileAndCopiesNothing) {
   MakeHistory(1);
   auto form = Open(qRgb(1, 2, 3));
   form->ComboBox1->setCurrentIndex(TWallPaperForm::NoWallpaper);
-  EXPECT_TRUE(form->Panel2->isHidden());
+  EXPECT_TRUE(form->NewDisplay->isHidden());
   form->OKButton->click();
   EXPECT_EQ(desktop.file, "");
   EXPECT_EQ(desktop.applies, 1);
