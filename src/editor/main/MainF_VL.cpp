@@ -315,6 +315,7 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
   view.OnHint = [this](const std::string& hint) { StatusBar->SetHintText(hint); };
   view.OnMediaFileUsed = [this](const std::string& path) { FilesView->MarkUsed(path); };
   view.List().OnSelectionChanged = [this] { RefreshUI(); };
+  view.SetSlidesPerRow(host_.Prefs().MaxRows());
   Actions->Action(TCommandId::ViewProjectWindow)->setChecked(true);
   ShowStrip(true);
   // One row of slides with room for the scroll bar; the browsers keep the rest.
@@ -491,10 +492,25 @@ void TMainForm::ShowPreferences() {
   const int style = prefs.ThumbnailStyle();
   if (prefs.Form().exec() != QDialog::Accepted) return;
   if (prefs.ThumbnailSize() != size || prefs.ShowAssociatedIcons() != icons ||
-      prefs.ThumbnailStyle() != style) {
-    ApplyThumbnailSettings();
-    FilesView->Rebuild();
+      prefs.ThumbnailStyle() != style)
+    ThumbnailLookChanged();
+  if (TPrjView* view = ProjectView()) {
+    view->SetSlidesPerRow(prefs.MaxRows());
+    view->Layout();
   }
+}
+
+void TMainForm::ThumbnailLookChanged() {
+  ApplyThumbnailSettings();
+  if (TPrjView* view = ProjectView()) {
+    // The strip's views are made anew from the nodes in memory, as they are: nothing is written or
+    // read back, and the project stays as modified as it was.
+    const bool modified = view->GetModified();
+    TProjectChangeUndoItem rebuild(view->Project(), -1);
+    rebuild.Apply(*view);
+    view->SetModified(modified);
+  }
+  FilesView->Rebuild();
 }
 
 void TMainForm::ShowAbout() {

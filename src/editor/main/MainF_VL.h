@@ -50,6 +50,9 @@ class TMainForm : public QMainWindow {
   TEditorState State() const;
   // The open project's view, or null.
   TPrjView* ProjectView() const;
+  // The thumbnails' size or look changed in the preferences: the Files view and the project's
+  // strip are made anew with it.
+  void ThumbnailLookChanged();
   // Refills the "Reopen" submenu from the recent-projects list (done whenever it opens).
   void FillReopenMenu();
   bool StartupDone() const { return startupDone_; }

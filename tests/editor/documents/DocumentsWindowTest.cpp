@@ -12,6 +12,7 @@
 #include "TestEnvironment.h"
 #include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
+#include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainF_VL.h"
@@ -100,6 +101,27 @@ TEST(DocumentsWindow, UndoIsCaptionedWithTheStepAndPutsTheProjectBack) {
   ASSERT_EQ(form.ProjectView()->Count(), count);
   EXPECT_EQ(form.ProjectView()->Project().GetItem(0)->GetKind(), TVLNodeData::KindMenu);
   EXPECT_FALSE(Act(form, TCommandId::Undo)->isEnabled());
+}
+
+TEST(DocumentsWindow, ANewThumbnailSizeRebuildsTheStripFromTheNodesInMemory) {
+  for (const bool modified : {false, true}) {
+    vl::test::ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TEditorSession> session = Start();
+    TMainForm& form = session->MainForm();
+    ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("size")).string()));
+    TPrjView& view = *form.ProjectView();
+    // A change that lives only in memory must survive the rebuild.
+    view.MoveItem(0, 2);
+    view.SetModified(modified);
+    const int count = view.Count();
+    session->MainDM().Prefs().SetThumbnailSize({320, 240});
+    form.ThumbnailLookChanged();
+    ASSERT_EQ(view.Count(), count);
+    EXPECT_EQ(view.Project().GetItem(2)->GetKind(), TVLNodeData::KindMenu);
+    for (int i = 0; i < count; ++i) EXPECT_GE(view.View(i).width(), 320) << i;
+    EXPECT_EQ(view.GetModified(), modified);
+    EXPECT_EQ(dialogs->Recorded().size(), 0u);
+  }
 }
 
 TEST(DocumentsWindow, TheLastProjectOpensAtTheNextStart) {
