@@ -92,6 +92,8 @@ TEST_F(WallPaperFormTest, TheSelectedSlideBecomesTheFirstHistoryPicture) {
   EXPECT_EQ(form->HistoryCaption->text(), "New");
   EXPECT_EQ(form->NewFile, TWallPaperForm::TempProducedFile());
   EXPECT_EQ(fs::path(form->NewFile).parent_path(), fs::path(ksEssentials().TempDir()).parent_path());
+  // The sandbox's program folder is writable, so the history lives there.
+  EXPECT_EQ(History(), vl::test::AppDir() / "Windows Wallpapers");
   form->RadioGroup1->button(1)->setChecked(true);
 
   form->OKButton->click();
