@@ -236,3 +236,22 @@ TEST(ExifViewer, TiffMetadataIsShownButNeverWritten) {
   EXPECT_EQ(vl::test::ReadFileBytes(path), before);
   EXPECT_NE(viewer.XmlText().find(">Boats at dusk</dataset>"), std::string::npos);
 }
+
+TEST(ExifViewer, DamagedExifListsWhatLibexifFoundWrong) {
+  // The first directory's link to the EXIF directory points past the end of the segment.
+  std::string jpeg = CameraJpeg({});
+  const std::size_t link = jpeg.find(std::string("\x69\x87\x04\x00\x01\x00\x00\x00", 8));
+  ASSERT_NE(link, std::string::npos);
+  jpeg.replace(link + 8, 4, std::string("\x00\x00\xF0\x00", 4));
+  const auto path = vl::test::MakeTempDir("photos") / "damaged.jpg";
+  vl::test::WriteFileBytes(path, jpeg);
+
+  TExifViewer viewer;
+  viewer.LoadFile(path.string());
+  const std::vector<std::string>& lines = viewer.ExifLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].starts_with("ErrStr = ExifData: ")) << lines[0];
+  // What the intact directory holds is still shown.
+  EXPECT_EQ(lines[1], "Manufacturer: FUJIFILM");
+  EXPECT_EQ(lines[2], "Model: FinePix X100");
+}
