@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -98,9 +97,13 @@ TExifForm::TExifForm(QWidget* parent) : TksEditPopup(parent) {
     int at = 0;
     buttons->insertSpacing(at++, 8);
     for (QAction* action : {TagsAction, IPTCAsXMLAction}) {
-      auto* button = new QToolButton(ButtonsPanel);
-      button->setDefaultAction(action);
-      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      // A push button, since a tool button would drop the caption's "...".
+      auto* button = new QPushButton(action->text(), ButtonsPanel);
+      button->setObjectName(action->objectName() + "Button");
+      button->setAutoDefault(false);
+      connect(button, &QPushButton::clicked, action, &QAction::trigger);
+      connect(action, &QAction::changed, button,
+              [button, action] { button->setEnabled(action->isEnabled()); });
       buttons->insertWidget(at++, button);
     }
   }

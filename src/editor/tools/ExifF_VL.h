@@ -17,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QScrollArea;
 class QTabWidget;
-class QToolButton;
 class QWidget;
 class TTagPickDlg;
 

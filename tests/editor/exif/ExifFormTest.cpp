@@ -71,6 +71,10 @@ TEST(ExifForm, ShowsTheStartPageAndTheIptcPanelByWhatTheFileHolds) {
     EXPECT_EQ(form.NoIPTCPanel->text(), "No IPTC info available");
     EXPECT_EQ(form.IPTCAsXMLAction->isEnabled(), c.iptc);
     EXPECT_EQ(form.TagsAction->isEnabled(), !c.tiff);
+    const auto* tagsButton = form.findChild<QPushButton*>("TagsActionButton");
+    ASSERT_NE(tagsButton, nullptr);
+    EXPECT_EQ(tagsButton->text(), "Select IPTC Fields...");
+    EXPECT_EQ(tagsButton->isEnabled(), !c.tiff);
     EXPECT_EQ(form.IptcEdits().size(), c.iptc ? (c.tiff ? 1u : 2u) : 0u);
     for (const QLineEdit* edit : form.IptcEdits()) EXPECT_EQ(edit->isReadOnly(), c.tiff);
     EXPECT_TRUE(form.EXIFMemo->toPlainText().contains(c.exifLine));
