@@ -73,6 +73,57 @@ TEST(Commands, ProjectCommandRules) {
   EXPECT_EQ(actions.Action(TCommandId::Undo)->shortcut().toString(), "Ctrl+Z");
 }
 
+TEST(Commands, SlideCommandRules) {
+  // A picture item of the Files tab, current and focused, while a project is open.
+  TEditorState base;
+  base.HasProject = true;
+  base.BrowserActive = true;
+  base.HasCurrent = true;
+  base.CurrentKind = 6;
+  const struct {
+    const char* change;
+    void (*apply)(TEditorState&);
+    bool add;  // Add and Insert Selected Thumbnails alike
+  } browserCases[] = {
+      {"as is", [](TEditorState&) {}, true},
+      {"wave", [](TEditorState& s) { s.CurrentKind = 8; }, true},
+      {"midi", [](TEditorState& s) { s.CurrentKind = 9; }, true},
+      {"audio", [](TEditorState& s) { s.CurrentKind = 13; }, true},
+      {"frame", [](TEditorState& s) { s.CurrentKind = 10; }, false},
+      {"menu", [](TEditorState& s) { s.CurrentKind = 4; }, false},
+      {"no project", [](TEditorState& s) { s.HasProject = false; }, false},
+      {"focus elsewhere", [](TEditorState& s) { s.BrowserActive = false; }, false},
+      {"no current", [](TEditorState& s) { s.HasCurrent = false; }, false},
+      {"rebuilding", [](TEditorState& s) { s.FilesReady = false; }, false},
+      {"other tab", [](TEditorState& s) { s.MediaTabActive = false; }, false},
+  };
+  for (const auto& c : browserCases) {
+    TEditorState state = base;
+    c.apply(state);
+    EXPECT_EQ(CommandState(TCommandId::AddThumbnails, state).Enabled, c.add) << c.change;
+    EXPECT_EQ(CommandState(TCommandId::InsertThumbnails, state).Enabled, c.add) << c.change;
+  }
+
+  const struct {
+    bool hasProject, projectActive, hasCurrent;
+    bool delEnabled, delVisible, insertMenu;
+  } stripCases[] = {
+      {false, false, false, false, false, false},
+      {true, false, true, false, false, true},
+      {true, true, false, false, true, true},
+      {true, true, true, true, true, true},
+  };
+  for (const auto& c : stripCases) {
+    TEditorState state;
+    state.HasProject = c.hasProject;
+    state.ProjectActive = c.projectActive;
+    state.HasCurrent = c.hasCurrent;
+    EXPECT_EQ(CommandState(TCommandId::DelSlide, state).Enabled, c.delEnabled);
+    EXPECT_EQ(CommandState(TCommandId::DelSlide, state).Visible, c.delVisible);
+    EXPECT_EQ(CommandState(TCommandId::InsertMenu, state).Enabled, c.insertMenu);
+  }
+}
+
 TEST(Commands, AShortcutBelongsToOneCommand) {
   std::set<std::string> seen;
   for (const TCommandDef& def : CommandTable()) {

@@ -22,6 +22,10 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::About, "AboutAction", "About...", "", "Show program information", false, false},
   {TCommandId::Undo, "UndoAction", "UNDO", "Ctrl+Z", "", false, false},
   {TCommandId::ViewProjectWindow, "ViewProjectWindowAction", "Project", "Shift+F3", "Toggle project window visiblity", true, true},
+  {TCommandId::DelSlide, "DelSlideAction", "Delete Slide", "Del", "", false, false},
+  {TCommandId::AddThumbnails, "AddThumbnailsAction", "&Add Selected Thumbnails", "Ins", "Add at end of slide show", false, false},
+  {TCommandId::InsertThumbnails, "InsertThumbnailsAction", "&Insert Selected Thumbnails", "", "Insert in slide show behind current selected position", false, false},
+  {TCommandId::InsertMenu, "InsertMenuAction", "Insert Index Slide", "", "", false, false},
 };
 // clang-format on
 }  // namespace
@@ -29,6 +33,13 @@ const std::vector<TCommandDef> kTable = {
 const std::vector<TCommandDef>& CommandTable() {
   return kTable;
 }
+
+namespace {
+// The kinds a browser item can be added as: pictures and the three audio kinds.
+bool IsMediaKind(int kind) {
+  return kind == 6 || kind == 8 || kind == 9 || kind == 13;
+}
+}  // namespace
 
 const TCommandDef& Command(TCommandId id) {
   for (const TCommandDef& def : kTable)
@@ -44,6 +55,16 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
     case TCommandId::PrjClose:
     case TCommandId::ViewProjectWindow:
       return {state.HasProject, true, {}};
+    case TCommandId::InsertMenu:
+      return {state.HasProject, true, {}};
+    case TCommandId::DelSlide:
+      return {state.HasCurrent && state.ProjectActive, state.ProjectActive, {}};
+    case TCommandId::AddThumbnails:
+    case TCommandId::InsertThumbnails:
+      return {state.HasProject && state.BrowserActive && state.HasCurrent && IsMediaKind(state.CurrentKind) &&
+                  state.FilesReady && state.MediaTabActive,
+              true,
+              {}};
     case TCommandId::Undo:
       return {state.CanUndo, true, "&Undo " + state.UndoDescription};
     case TCommandId::ClearImageCache:

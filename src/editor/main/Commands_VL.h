@@ -25,6 +25,10 @@ enum class TCommandId {
   About,
   Undo,
   ViewProjectWindow,
+  DelSlide,
+  AddThumbnails,
+  InsertThumbnails,
+  InsertMenu,
 };
 
 struct TCommandDef {
@@ -49,6 +53,14 @@ struct TEditorState {
   // An undo step is stored, and what it undoes as Undo shows it ("'Project -> Paste'", or "").
   bool CanUndo = false;
   std::string UndoDescription;
+  // The keyboard focus is in the active browser list / in the project's strip.
+  bool BrowserActive = false;
+  bool ProjectActive = false;
+  // The Files or the Repository tab is the active browser tab.
+  bool MediaTabActive = true;
+  // The active list's current item and its node's kind (-1 without one).
+  bool HasCurrent = false;
+  int CurrentKind = -1;
 };
 
 struct TCommandState {

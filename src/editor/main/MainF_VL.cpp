@@ -26,6 +26,7 @@
 #include "editor/base/StatusBar_Prj.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/IconGeometry.h"
+#include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
@@ -35,6 +36,7 @@
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/main/SplashF_VL.h"
 #include "editor/project/UndoHandler_VL.h"
+#include "model/NodeData_Prj.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/PostedMessage.h"
 #include "platform/widgets/kestroBusyCursor.h"
@@ -212,6 +214,13 @@ void TMainForm::BuildMenus() {
   QMenu* edit = menuBar()->addMenu("&Edit");
   add(edit, TCommandId::Undo);
   QMenu* view = menuBar()->addMenu("&View");
+  QMenu* thumbnail = menuBar()->addMenu("Thumb&nail");
+  add(thumbnail, TCommandId::DelSlide);
+  ProjectMenu = menuBar()->addMenu("&Project");
+  add(ProjectMenu, TCommandId::AddThumbnails);
+  add(ProjectMenu, TCommandId::InsertThumbnails);
+  ProjectMenu->addSeparator();
+  add(ProjectMenu, TCommandId::InsertMenu);
   add(view, TCommandId::IncludeSubFolders);
   view->addSeparator();
   add(view, TCommandId::ViewFolderTree);
@@ -267,6 +276,19 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::ViewProjectWindow, [this] {
     SlideShowPanel->setVisible(ProjectView() && Actions->Action(TCommandId::ViewProjectWindow)->isChecked());
   });
+  on(TCommandId::AddThumbnails, [this] { AddSelectedThumbnails(false); });
+  on(TCommandId::InsertThumbnails, [this] { AddSelectedThumbnails(true); });
+  on(TCommandId::InsertMenu, [this] {
+    TPrjView& view = *ProjectView();
+    RecordProjectStep(TCommandId::InsertMenu);
+    view.InsertNewNode(TVLNodeData::KindMenu);
+  });
+  on(TCommandId::DelSlide, [this] {
+    TPrjView& view = *ProjectView();
+    UndoHandler().RecordThumbnail(Command(TCommandId::DelSlide).Caption, view.Project(),
+                                  view.List().CurrentIndex());
+    view.DeleteSelected(false);
+  });
   on(TCommandId::Preferences, [this] { ShowPreferences(); });
   on(TCommandId::Exit, [this] { close(); });
   on(TCommandId::IncludeSubFolders, [this] { FolderChanged(); });
@@ -288,7 +310,42 @@ TEditorState TMainForm::State() const {
   state.FilesReady = FilesView->FinderHandler().FilesReady();
   state.CanUndo = UndoHandler().CanUndo();
   state.UndoDescription = UndoHandler().GetUndoDescription();
+  state.MediaTabActive = BrowsersPageControl->currentWidget() == FilesTabSheet;
+  state.BrowserActive = IsBrowserActive();
+  state.ProjectActive = IsProjectActive();
+  if (const TVL_ListViewScrollBox* list = ActiveListView()) {
+    if (const TVLNodeIconView* current = list->CurrentItem()) {
+      state.HasCurrent = true;
+      state.CurrentKind = current->NodeData() ? current->NodeData()->GetKind() : -1;
+    }
+  }
   return state;
+}
+
+bool TMainForm::IsBrowserActive() const {
+  return IsControlInside(QApplication::focusWidget(), FilesView);
+}
+
+bool TMainForm::IsProjectActive() const {
+  TPrjView* view = ProjectView();
+  return view && !view->Destroying() && IsControlInside(QApplication::focusWidget(), &view->List());
+}
+
+TVL_ListViewScrollBox* TMainForm::ActiveListView() const {
+  if (IsBrowserActive()) return FilesView;
+  if (IsProjectActive()) return &ProjectView()->List();
+  return nullptr;
+}
+
+void TMainForm::RecordProjectStep(TCommandId id) {
+  TPrjView& view = *ProjectView();
+  UndoHandler().RecordProject(Command(id).Caption, view.Project(), view.List().CurrentIndex());
+}
+
+void TMainForm::AddSelectedThumbnails(bool atInsertionPoint) {
+  TPrjView& view = *ProjectView();
+  RecordProjectStep(atInsertionPoint ? TCommandId::InsertThumbnails : TCommandId::AddThumbnails);
+  view.AddSelectedBrowserItems(*FilesView, atInsertionPoint ? view.List().InsertionIndex() : view.Count());
 }
 
 TPrjView* TMainForm::ProjectView() const {
@@ -299,6 +356,7 @@ void TMainForm::RefreshUI() {
   if (!isVisible()) return;
   TPrjView* project = ProjectView();
   if (project && project->Destroying()) return;
+  ProjectMenu->menuAction()->setVisible(project != nullptr || !host_.Prefs().HideIrrelevantMenus());
   setWindowTitle(vl::ToDisplayQString(host_.GetTitle()));
   StatusBar->SetInfoText(
       FilesInfoText(FilesView->Count(), project != nullptr, project ? project->Count() : 0));

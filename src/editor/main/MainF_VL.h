@@ -21,6 +21,7 @@ class TEditorActions;
 class TFilesView;
 class TMainFormHost;
 class TPrjView;
+class TVL_ListViewScrollBox;
 class TVLStatusBar;
 class TksFormViewController;
 
@@ -50,6 +51,11 @@ class TMainForm : public QMainWindow {
   TEditorState State() const;
   // The open project's view, or null.
   TPrjView* ProjectView() const;
+  // The keyboard focus is in the active browser list / in the project's strip.
+  bool IsBrowserActive() const;
+  bool IsProjectActive() const;
+  // The list with the focus, browser or strip, or null.
+  TVL_ListViewScrollBox* ActiveListView() const;
   // The thumbnails' size or look changed in the preferences: the Files view and the project's
   // strip are made anew with it.
   void ThumbnailLookChanged();
@@ -65,6 +71,7 @@ class TMainForm : public QMainWindow {
   QSplitter* TreeSplitter;  // folder tree panel | browsers
   QWidget* SlideShowPanel;  // the open project's strip; hidden while none is open
   QMenu* ReopenMenu;
+  QMenu* ProjectMenu;
   QWidget* FolderTreePanel;
   QTreeView* FolderTree;
   QFileSystemModel* FolderModel;
@@ -93,6 +100,10 @@ class TMainForm : public QMainWindow {
   void ProjectClosed();
   void ShowStrip(bool show);
   void UndoLast();
+  // Records the undo step of a command that changes the project ("Project -> " and its caption).
+  void RecordProjectStep(TCommandId id);
+  // The browser's selected items become slides: at the end, or after the current slide.
+  void AddSelectedThumbnails(bool atInsertionPoint);
   void ClearImageCache();
   void ShowPreferences();
   void ShowAbout();

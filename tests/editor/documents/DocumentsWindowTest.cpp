@@ -12,6 +12,7 @@
 #include "TestEnvironment.h"
 #include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
+#include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/Actions_VL.h"
@@ -101,6 +102,33 @@ TEST(DocumentsWindow, UndoIsCaptionedWithTheStepAndPutsTheProjectBack) {
   ASSERT_EQ(form.ProjectView()->Count(), count);
   EXPECT_EQ(form.ProjectView()->Project().GetItem(0)->GetKind(), TVLNodeData::KindMenu);
   EXPECT_FALSE(Act(form, TCommandId::Undo)->isEnabled());
+}
+
+TEST(DocumentsWindow, SelectedFilesBecomeSlidesWithOneUndoStep) {
+  const fs::path demo = vl::test::AppDir() / "Demos" / "About Vellumark";
+  const fs::path sample = CopySample(demo);
+  fs::remove(sample);  // the three pictures only
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  TFilesView& files = *form.FilesView;
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return files.Count() == 3 && files.FinderHandler().FilesReady(); }));
+  Act(form, TCommandId::PrjNew)->trigger();
+  form.activateWindow();
+  files.setFocus();
+  files.SelectItem(0, true, Qt::NoModifier, false);
+  files.SelectItem(2, false, Qt::ControlModifier, false);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.IsBrowserActive(); }));
+  form.RefreshUI();
+  EXPECT_FALSE(Act(form, TCommandId::DelSlide)->isVisible());
+  ASSERT_TRUE(Act(form, TCommandId::AddThumbnails)->isEnabled());
+  Act(form, TCommandId::AddThumbnails)->trigger();
+  TPrjView& view = *form.ProjectView();
+  ASSERT_EQ(view.Count(), 2);
+  EXPECT_EQ(Act(form, TCommandId::Undo)->text(), "&Undo 'Project -> Add Selected Thumbnails'");
+  Act(form, TCommandId::Undo)->trigger();
+  EXPECT_EQ(form.ProjectView()->Count(), 0);
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
 }
 
 TEST(DocumentsWindow, ANewThumbnailSizeRebuildsTheStripFromTheNodesInMemory) {
