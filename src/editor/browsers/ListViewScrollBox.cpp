@@ -22,7 +22,7 @@ TVLNodeIconView* TVL_ListViewScrollBox::CurrentItem() const {
 int TVL_ListViewScrollBox::IndexOfView(const TVLNodeIconView* view) const {
   for (int i = 0; i < Count(); ++i)
     if (Items(i) == view) return i;
-  return 0;
+  return -1;
 }
 
 int TVL_ListViewScrollBox::NextIndexOfKinds(int start, unsigned kinds) const {

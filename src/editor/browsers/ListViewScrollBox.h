@@ -36,7 +36,7 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   void DeleteAll() { Selection.DeleteAll(); }
   int CurrentIndex() const { return Selection.CurrentIndex; }
   TVLNodeIconView* CurrentItem() const;
-  // Its index; 0 when it is not in the list.
+  // Its index; -1 when it is not in the list (index 0 is a real item).
   int IndexOfView(const TVLNodeIconView* view) const;
   // The next / previous item from start whose node kind (0..15) is in the kinds mask; -1 when none.
   int NextIndexOfKinds(int start, unsigned kinds) const;
