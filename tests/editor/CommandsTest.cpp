@@ -121,6 +121,7 @@ TEST(Commands, SlideCommandRules) {
     EXPECT_EQ(CommandState(TCommandId::DelSlide, state).Enabled, c.delEnabled);
     EXPECT_EQ(CommandState(TCommandId::DelSlide, state).Visible, c.delVisible);
     EXPECT_EQ(CommandState(TCommandId::InsertMenu, state).Enabled, c.insertMenu);
+    EXPECT_EQ(CommandState(TCommandId::AddToRepository, state).Enabled, c.hasCurrent);
   }
 }
 

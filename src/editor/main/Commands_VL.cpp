@@ -26,6 +26,7 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::AddThumbnails, "AddThumbnailsAction", "&Add Selected Thumbnails", "Ins", "Add at end of slide show", false, false},
   {TCommandId::InsertThumbnails, "InsertThumbnailsAction", "&Insert Selected Thumbnails", "", "Insert in slide show behind current selected position", false, false},
   {TCommandId::InsertMenu, "InsertMenuAction", "Insert Index Slide", "", "", false, false},
+  {TCommandId::AddToRepository, "AddToRepositoryAction", "Add to Repository", "", "", false, false},
 };
 // clang-format on
 }  // namespace
@@ -57,6 +58,8 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
       return {state.HasProject, true, {}};
     case TCommandId::InsertMenu:
       return {state.HasProject, true, {}};
+    case TCommandId::AddToRepository:
+      return {state.HasCurrent, true, {}};
     case TCommandId::DelSlide:
       return {state.HasCurrent && state.ProjectActive, state.ProjectActive, {}};
     case TCommandId::AddThumbnails:

@@ -29,6 +29,7 @@ enum class TCommandId {
   AddThumbnails,
   InsertThumbnails,
   InsertMenu,
+  AddToRepository,
 };
 
 struct TCommandDef {

@@ -28,6 +28,7 @@
 #include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
+#include "editor/browsers/Repository_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainFormHost_VL.h"
@@ -141,6 +142,19 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   FilesView->setObjectName("FilesView");
   browserLayout->addWidget(FilesView);
   ConnectFilesView();
+  RepositoryTabSheet = new QWidget();
+  RepositoryTabSheet->setObjectName("RepositoryTabSheet");
+  auto* repositoryLayout = new QVBoxLayout(RepositoryTabSheet);
+  repositoryLayout->setContentsMargins(0, 0, 0, 0);
+  Repository = new TRepository(RepositoryTabSheet);
+  Repository->setObjectName("Repository");
+  repositoryLayout->addWidget(Repository);
+  BrowsersPageControl->addTab(RepositoryTabSheet, "Repository");
+  // The repository is read the first time it is looked at.
+  connect(BrowsersPageControl, &QTabWidget::currentChanged, this, [this] {
+    if (BrowsersPageControl->currentWidget() == RepositoryTabSheet) Repository->EnsureFilled();
+    RefreshUI();
+  });
 
   TreeSplitter->setStretchFactor(0, 0);
   TreeSplitter->setStretchFactor(1, 1);
@@ -216,6 +230,8 @@ void TMainForm::BuildMenus() {
   QMenu* view = menuBar()->addMenu("&View");
   QMenu* thumbnail = menuBar()->addMenu("Thumb&nail");
   add(thumbnail, TCommandId::DelSlide);
+  thumbnail->addSeparator();
+  add(thumbnail, TCommandId::AddToRepository);
   ProjectMenu = menuBar()->addMenu("&Project");
   add(ProjectMenu, TCommandId::AddThumbnails);
   add(ProjectMenu, TCommandId::InsertThumbnails);
@@ -289,6 +305,7 @@ void TMainForm::ConnectCommands() {
                                   view.List().CurrentIndex());
     view.DeleteSelected(false);
   });
+  on(TCommandId::AddToRepository, [this] { AddSelectedToRepository(); });
   on(TCommandId::Preferences, [this] { ShowPreferences(); });
   on(TCommandId::Exit, [this] { close(); });
   on(TCommandId::IncludeSubFolders, [this] { FolderChanged(); });
@@ -310,7 +327,7 @@ TEditorState TMainForm::State() const {
   state.FilesReady = FilesView->FinderHandler().FilesReady();
   state.CanUndo = UndoHandler().CanUndo();
   state.UndoDescription = UndoHandler().GetUndoDescription();
-  state.MediaTabActive = BrowsersPageControl->currentWidget() == FilesTabSheet;
+  state.MediaTabActive = ActiveBrowserList() != nullptr;
   state.BrowserActive = IsBrowserActive();
   state.ProjectActive = IsProjectActive();
   if (const TVL_ListViewScrollBox* list = ActiveListView()) {
@@ -322,8 +339,16 @@ TEditorState TMainForm::State() const {
   return state;
 }
 
+TVL_BrowseViewScrollBox* TMainForm::ActiveBrowserList() const {
+  QWidget* page = BrowsersPageControl->currentWidget();
+  if (page == FilesTabSheet) return FilesView;
+  if (page == RepositoryTabSheet) return Repository;
+  return nullptr;
+}
+
 bool TMainForm::IsBrowserActive() const {
-  return IsControlInside(QApplication::focusWidget(), FilesView);
+  const TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
+  return browser && IsControlInside(QApplication::focusWidget(), browser);
 }
 
 bool TMainForm::IsProjectActive() const {
@@ -332,9 +357,19 @@ bool TMainForm::IsProjectActive() const {
 }
 
 TVL_ListViewScrollBox* TMainForm::ActiveListView() const {
-  if (IsBrowserActive()) return FilesView;
+  if (IsBrowserActive()) return ActiveBrowserList();
   if (IsProjectActive()) return &ProjectView()->List();
   return nullptr;
+}
+
+void TMainForm::AddSelectedToRepository() {
+  TVL_ListViewScrollBox* list = ActiveListView();
+  if (list == nullptr) return;
+  // Copies first: adding to the repository's own list changes what it holds.
+  std::vector<TVLNodeData*> nodes;
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->IsSelected(i) && list->Items(i)->NodeData()) nodes.push_back(list->Items(i)->NodeData());
+  for (TVLNodeData* node : nodes) Repository->AddToRepository(*node);
 }
 
 void TMainForm::RecordProjectStep(TCommandId id) {
@@ -345,7 +380,9 @@ void TMainForm::RecordProjectStep(TCommandId id) {
 void TMainForm::AddSelectedThumbnails(bool atInsertionPoint) {
   TPrjView& view = *ProjectView();
   RecordProjectStep(atInsertionPoint ? TCommandId::InsertThumbnails : TCommandId::AddThumbnails);
-  view.AddSelectedBrowserItems(*FilesView, atInsertionPoint ? view.List().InsertionIndex() : view.Count());
+  TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
+  if (browser == nullptr) return;
+  view.AddSelectedBrowserItems(*browser, atInsertionPoint ? view.List().InsertionIndex() : view.Count());
 }
 
 TPrjView* TMainForm::ProjectView() const {

@@ -21,6 +21,8 @@ class TEditorActions;
 class TFilesView;
 class TMainFormHost;
 class TPrjView;
+class TRepository;
+class TVL_BrowseViewScrollBox;
 class TVL_ListViewScrollBox;
 class TVLStatusBar;
 class TksFormViewController;
@@ -51,6 +53,8 @@ class TMainForm : public QMainWindow {
   TEditorState State() const;
   // The open project's view, or null.
   TPrjView* ProjectView() const;
+  // The list of the active browser tab (Files or Repository).
+  TVL_BrowseViewScrollBox* ActiveBrowserList() const;
   // The keyboard focus is in the active browser list / in the project's strip.
   bool IsBrowserActive() const;
   bool IsProjectActive() const;
@@ -79,6 +83,8 @@ class TMainForm : public QMainWindow {
   QWidget* FilesTabSheet;
   QWidget* PanelBrowser;
   TFilesView* FilesView;
+  QWidget* RepositoryTabSheet;
+  TRepository* Repository;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -104,6 +110,8 @@ class TMainForm : public QMainWindow {
   void RecordProjectStep(TCommandId id);
   // The browser's selected items become slides: at the end, or after the current slide.
   void AddSelectedThumbnails(bool atInsertionPoint);
+  // Every selected item of the focused list is stored in the repository.
+  void AddSelectedToRepository();
   void ClearImageCache();
   void ShowPreferences();
   void ShowAbout();

@@ -15,6 +15,7 @@
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
+#include "editor/browsers/Repository_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainF_VL.h"
 #include "editor/main/OptionsF_VL.h"
@@ -128,6 +129,36 @@ TEST(DocumentsWindow, SelectedFilesBecomeSlidesWithOneUndoStep) {
   EXPECT_EQ(Act(form, TCommandId::Undo)->text(), "&Undo 'Project -> Add Selected Thumbnails'");
   Act(form, TCommandId::Undo)->trigger();
   EXPECT_EQ(form.ProjectView()->Count(), 0);
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+TEST(DocumentsWindow, ASlideGoesToTheRepositoryAndComesBackFromIt) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  // Adding from a browser waits while the Files tab makes its thumbnails.
+  ASSERT_TRUE(vl::test::ServeUntil(
+      [&] { return !form.FilesView->Folder().empty() && form.FilesView->FinderHandler().FilesReady(); }));
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("repo")).string()));
+  TPrjView& view = *form.ProjectView();
+  form.activateWindow();
+  view.List().setFocus();
+  view.List().SelectItem(1, true, Qt::NoModifier, false);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.IsProjectActive(); }));
+  form.RefreshUI();
+  ASSERT_TRUE(Act(form, TCommandId::AddToRepository)->isEnabled());
+  Act(form, TCommandId::AddToRepository)->trigger();
+  ASSERT_EQ(form.Repository->Count(), 1);
+
+  form.BrowsersPageControl->setCurrentWidget(form.RepositoryTabSheet);
+  form.Repository->setFocus();
+  form.Repository->SelectItem(0, true, Qt::NoModifier, false);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.IsBrowserActive(); }));
+  form.RefreshUI();
+  ASSERT_TRUE(Act(form, TCommandId::AddThumbnails)->isEnabled());
+  Act(form, TCommandId::AddThumbnails)->trigger();
+  ASSERT_EQ(view.Count(), 6);
+  EXPECT_EQ(view.Project().GetItem(5)->GetSignature(), "Sunrise");
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
 }
 
