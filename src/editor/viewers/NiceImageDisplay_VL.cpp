@@ -242,8 +242,14 @@ void TNiceImageDisplay::Redraw(bool withLayout) {
     scrollBox_->setVerticalScrollBarPolicy(layout_.FitsVertically ? Qt::ScrollBarAlwaysOff
                                                                   : Qt::ScrollBarAlwaysOn);
     paintBox_->resize(std::max(1, layout_.PaintWidth), std::max(1, layout_.PaintHeight));
-    scrollBox_->horizontalScrollBar()->setValue(layout_.ScrollX);
-    scrollBox_->verticalScrollBar()->setValue(layout_.ScrollY);
+    // The ranges are set here too: the scroll area sets them only once it sees the paint box's new
+    // size, which a hidden display gets later, and a position beyond the old range would be cut.
+    QScrollBar* hBar = scrollBox_->horizontalScrollBar();
+    QScrollBar* vBar = scrollBox_->verticalScrollBar();
+    hBar->setRange(0, std::max(0, layout_.PaintWidth - layout_.ViewWidth));
+    vBar->setRange(0, std::max(0, layout_.PaintHeight - layout_.ViewHeight));
+    hBar->setValue(layout_.ScrollX);
+    vBar->setValue(layout_.ScrollY);
     laying_ = false;
     Render();
   }

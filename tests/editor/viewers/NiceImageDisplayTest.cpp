@@ -74,6 +74,23 @@ TEST(NiceImageDisplay, LargePictureAtTwiceItsSizeRendersOnlyTheVisiblePart) {
   EXPECT_EQ(QColor(ViewCentrePixel(d)), QColor(Qt::blue));
 }
 
+// A dialog lays its display out before the dialog shows; the view must still open at the centre.
+TEST(NiceImageDisplay, LaidOutBeforeItsWindowShowsKeepsTheScrollPosition) {
+  QWidget window;
+  window.resize(400, 300);
+  auto* d = new TNiceImageDisplay(&window);
+  d->resize(400, 300);
+  d->SetPicture(Quadrants(3000, 2000), true);
+  d->Activate();
+  ASSERT_FALSE(d->isVisible());
+  ASSERT_GT(d->Layout().ScrollX, 0);
+  EXPECT_EQ(d->ScrollBox()->horizontalScrollBar()->value(), d->Layout().ScrollX);
+  EXPECT_EQ(d->ScrollBox()->verticalScrollBar()->value(), d->Layout().ScrollY);
+  window.show();
+  EXPECT_EQ(d->ScrollBox()->horizontalScrollBar()->value(), d->Layout().ScrollX);
+  EXPECT_NEAR(d->CentreX(), 1500, 1);
+}
+
 TEST(NiceImageDisplay, ScrollingRendersAgainOnlyWhenTheThumbIsLetGo) {
   TNiceImageDisplay d;
   d.resize(400, 300);
