@@ -617,10 +617,10 @@ void TVLImageObject::LoadSource(vl::Bitmap32* frame) {
 void TVLImageObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
   TVLMediaObject::LoadFromIni(ini, nodeIndex, objectIndex);
   std::string name = GetNormPict_FileName();
-  if (name.empty() || !vl::Host()) return;
+  if (name.empty() || !vl::LocatorHost()) return;
   std::error_code ec;
   if (std::filesystem::exists(ResolvedFileName(), ec)) return;
-  if (vl::Host()->LocateMissingFile(name, GetProject(), "Object " + std::to_string(objectIndex + 1)))
+  if (vl::LocatorHost()->LocateMissingFile(name, GetProject(), "Object " + std::to_string(objectIndex + 1)))
     SetNormPict_FileName(name);
 }
 

@@ -5,9 +5,24 @@
 namespace vl {
 namespace {
 ModelHost* installed = nullptr;
+int quietReadings = 0;
+}  // namespace
+
+ModelHost* Host() {
+  return installed;
 }
 
-ModelHost* Host() { return installed; }
+ModelHost* LocatorHost() {
+  return quietReadings > 0 ? nullptr : installed;
+}
+
+QuietReading::QuietReading() {
+  ++quietReadings;
+}
+
+QuietReading::~QuietReading() {
+  --quietReadings;
+}
 
 bool ModelHost::ConfirmNoToAll(const std::string& text) {
   if (noToAll_) return false;

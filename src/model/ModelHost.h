@@ -25,7 +25,8 @@ class ModelHost {
 
   // Asks the user for a media file that is missing. Returns true and replaces fileName when the
   // user picked a replacement; false leaves it alone. description names what the file is for.
-  virtual bool LocateMissingFile(std::string& fileName, const TPrjData* project, const std::string& description) {
+  virtual bool LocateMissingFile(std::string& fileName, const TPrjData* project,
+                                 const std::string& description) {
     return false;
   }
 
@@ -66,6 +67,18 @@ class ModelHost {
 
 // The installed host, or null (always null in the replayer).
 ModelHost* Host();
+// The host to ask about missing files: Host(), or null while a QuietReading lives.
+ModelHost* LocatorHost();
+
+// While one lives, the model reads what it is given as it is and asks no locator questions: data
+// from outside the project (the clipboard's nodes) must not start dialogs about its paths.
+class QuietReading {
+ public:
+  QuietReading();
+  ~QuietReading();
+  QuietReading(const QuietReading&) = delete;
+  QuietReading& operator=(const QuietReading&) = delete;
+};
 // Installs a host (not owned; the caller keeps it alive until it installs null) and returns the
 // previous one.
 ModelHost* InstallModelHost(ModelHost* host);

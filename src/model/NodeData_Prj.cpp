@@ -159,7 +159,7 @@ void TVLNodeData::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, bool co
   std::string description = "Slide";
   if (owner_) description += " number " + std::to_string(owner_->GetCount() + 1);
   std::string path = GetMediaFilePath();
-  if (!path.empty() && vl::Host() && vl::Host()->LocateMissingFile(path, owner_, description))
+  if (!path.empty() && vl::LocatorHost() && vl::LocatorHost()->LocateMissingFile(path, owner_, description))
     SetMediaFilePath(path);
 }
 

@@ -55,18 +55,39 @@ std::string FrameSizeProblem(TPrjData& project) {
 
 // An object stored with a size outside the object range. The objects clamp what they read, so only the
 // stored values tell that the file was damaged.
-std::string ObjectSizeProblem(TPrjData& project, const TFastMemIniFile& ini) {
-  for (int i = 0; i < project.GetCount(); ++i) {
-    auto* frame = dynamic_cast<vl::FrameObjectOwner*>(project.GetItem(i));
-    if (!frame) continue;
-    for (int j = 0; j < frame->Objects().Count(); ++j) {
-      const std::string section = TPropValue::SectionName(i, j);
-      const int width = ini.ReadInteger(section, "Width", 0), height = ini.ReadInteger(section, "Height", 0);
-      if (width < 0 || width > vl::kMaxObjectSize || height < 0 || height > vl::kMaxObjectSize)
-        return "slide " + std::to_string(i + 1) + " has an object of the size " + SizeText(width, height);
-    }
+std::string NodeObjectSizeProblem(TVLNodeData* node, int index, const TFastMemIniFile& ini) {
+  auto* frame = dynamic_cast<vl::FrameObjectOwner*>(node);
+  if (!frame) return {};
+  for (int j = 0; j < frame->Objects().Count(); ++j) {
+    const std::string section = TPropValue::SectionName(index, j);
+    const int width = ini.ReadInteger(section, "Width", 0), height = ini.ReadInteger(section, "Height", 0);
+    if (width < 0 || width > vl::kMaxObjectSize || height < 0 || height > vl::kMaxObjectSize)
+      return "slide " + std::to_string(index + 1) + " has an object of the size " + SizeText(width, height);
   }
   return {};
+}
+
+std::string ObjectSizeProblem(TPrjData& project, const TFastMemIniFile& ini) {
+  for (int i = 0; i < project.GetCount(); ++i)
+    if (std::string problem = NodeObjectSizeProblem(project.GetItem(i), i, ini); !problem.empty())
+      return problem;
+  return {};
+}
+
+// The kinds that have a node class; any other number in outside text names no node.
+bool IsNodeClassKind(int kind) {
+  switch (kind) {
+    case TVLNodeData::KindMenu:
+    case TVLNodeData::KindSlide:
+    case TVLNodeData::KindImage:
+    case TVLNodeData::KindSound:
+    case TVLNodeData::KindMidi:
+    case TVLNodeData::KindFrame:
+    case TVLNodeData::KindAudio:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string LowerAscii(std::string text) {
@@ -297,9 +318,48 @@ void TPrjData::LoadFromParsedFile(const TFastMemIniFile& ini, const std::string&
   TWipeUtils::WipeRandSeed = static_cast<uint32_t>(Int("RandSeed"));
 }
 
+std::vector<std::unique_ptr<TVLNodeData>> TPrjData::ReadNodesFromText(const std::string& text,
+                                                                      TPropValueList* parentList,
+                                                                      std::string& error) {
+  std::vector<std::unique_ptr<TVLNodeData>> nodes;
+  error.clear();
+  const auto fail = [&](const std::string& reason) {
+    nodes.clear();
+    error = reason;
+    return std::move(nodes);
+  };
+  TFastMemIniFile ini("", TFastMemIniFile::TStartEmpty{});
+  ini.SetText(text);
+  if (!ini.ValueExists("Nodes", "Count")) return fail("there is no node count");
+  const int count = ini.ReadInteger("Nodes", "Count", -1);
+  if (count < 0 || count > MaxNodes)
+    return fail("the node count " + std::to_string(count) + " is impossible");
+  const vl::QuietReading quiet;
+  try {
+    for (int i = 0; i < count; ++i) {
+      const int kind = ini.ReadInteger("Nodes" + std::to_string(i), "Kind", -1);
+      if (!IsNodeClassKind(kind))
+        return fail("node " + std::to_string(i + 1) + " has the kind " + std::to_string(kind) +
+                    ", which names none");
+      std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(kind, parentList, nullptr, true);
+      node->LoadFromIni(ini, i, false, -1);
+      std::string problem = NodeObjectSizeProblem(node.get(), i, ini);
+      if (auto* image = dynamic_cast<TImageNodeData*>(node.get());
+          problem.empty() && image && FrameSizeOutOfRange(image->GetFrameWidth(), image->GetFrameHeight()))
+        problem = "slide " + std::to_string(i + 1) + " has the frame size " +
+                  SizeText(image->GetFrameWidth(), image->GetFrameHeight());
+      if (!problem.empty()) return fail(problem);
+      nodes.push_back(std::move(node));
+    }
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  return nodes;
+}
+
 void TPrjData::LocateLogoFile(const char* name, const std::string& description) {
   std::string path = Str(name);
-  if (!path.empty() && vl::Host() && vl::Host()->LocateMissingFile(path, this, description))
+  if (!path.empty() && vl::LocatorHost() && vl::LocatorHost()->LocateMissingFile(path, this, description))
     SetStr(name, path);
 }
 

@@ -39,6 +39,14 @@ class TPrjData {
   // without class or a node count beyond MaxNodes stops reading with a runtime or program error; the
   // nodes read before stay.
   virtual void LoadFromIniFile(const std::string& fileName, bool convert);
+  // Reads the nodes of a node file's text (section "Nodes" with "Count", then the node and object
+  // sections from index 0) on parentList, without owner. None of a project's load steps run: no
+  // locator questions, no seed, no settings. The text comes from outside: a missing or impossible
+  // count, a kind without class, a damaged size or any failure while reading gives no nodes and the
+  // reason in error.
+  static std::vector<std::unique_ptr<TVLNodeData>> ReadNodesFromText(const std::string& text,
+                                                                     TPropValueList* parentList,
+                                                                     std::string& error);
   // Inserts before index (0..count) and takes ownership; references are kept valid. Appending (index =
   // count) moves no node, so only the new node's own references are mapped.
   virtual void InsertNode(int index, std::unique_ptr<TVLNodeData> node);

@@ -1,3 +1,8 @@
 # Undo, the node clipboard and the editing commands over the open project.
 target_sources(vl_editor PRIVATE
-  project/UndoHandler_VL.cpp project/UndoHandler_VL.h)
+  project/UndoHandler_VL.cpp project/UndoHandler_VL.h
+  project/NodeClipboard_VL.cpp project/NodeClipboard_VL.h
+  project/EditStrip_VL.h
+  project/ClipboardCommands_VL.cpp project/ClipboardCommands_VL.h
+  project/SlideCommands_VL.cpp project/SlideCommands_VL.h
+  project/ImageSaveCommands_VL.cpp project/ImageSaveCommands_VL.h)

@@ -488,6 +488,14 @@ void TGfxMachine::SaveToFile(const std::string& fileName, bool skipOverlays, int
   vl::ReplaceFileAtomically(fileName, bytes);
 }
 
+bool TGfxMachine::CanSaveFormat(const std::string& fileName) {
+  // The same choice of encoder as SaveToFile makes.
+  const std::string ext = UpperExtension(fileName);
+  if (ext.size() < 2 || ext == ".GIF") return false;
+  if (ext == ".BMP" || vl::picture::IsLegacyExtension(ext)) return true;
+  return vl::picture::FreeImageWrites(LowerExtension(fileName).substr(1));
+}
+
 void TGfxMachine::SaveCurrentAs(int kind, int colorDepth, std::string& fileName, int quality,
                                 bool skipOverlays, const std::string& baseName) {
   fileName.clear();

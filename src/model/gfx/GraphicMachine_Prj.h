@@ -84,6 +84,9 @@ class TGfxMachine {
   // "Could not save image \"<name>\"." when the encoder fails or refuses the format (GIF, followed by
   // the reason); the old file is then untouched. The logo is stamped unless skipOverlays.
   void SaveToFile(const std::string& fileName, bool skipOverlays, int quality);
+  // Whether SaveToFile writes the format of a file name's extension (GIF never; a name without
+  // extension neither).
+  static bool CanSaveFormat(const std::string& fileName);
   // Kind 0 writes baseName + ".BMP", kind 2 baseName + ".JPG" at no higher quality than a known
   // source quality; fileName is the written file, empty when nothing was written. Kind 1 raises
   // EAssertionFailed. colorDepth 0 (256 colours) makes the BMP an 8-bit paletted one: every pixel takes

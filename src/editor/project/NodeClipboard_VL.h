@@ -1,0 +1,30 @@
+#pragma once
+// The clipboard's node format: the project writer's text of the chosen nodes (section "Nodes" with
+// "Count", then one section per node and per frame object, numbered from 0), so that nodes copied
+// from one project paste into another, or into the same one, with all their settings.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/base/Globals_Prj.h"
+#include "model/NodeData_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
+
+// ClipboardFormat(), the node format's MIME type, lives with the editor's globals.
+
+// The writer's text of the nodes at indexes, in the order given, numbered from 0. Media names that
+// the project stores relative to its folder are written in full, so the text names the same files
+// wherever it is pasted. Indexes outside the project are a program error.
+std::string NodesToClipboardText(const TPrjDataSaved& project, const std::vector<int>& indexes);
+// The same for nodes outside a project (a browser's); projectFile resolves relative media names (""
+// for none). Null entries are left out.
+std::string NodesToClipboardText(const std::vector<TVLNodeData*>& nodes, const std::string& projectFile);
+
+// The nodes of a clipboard text, ready to go into the project into (on its settings, without owner,
+// ShortCut on). A node made from a browser file (ShortCut off) is made afresh from its file; a
+// picture pasted earlier in this run stays a pasted picture. The text is outside input: it asks no
+// locator questions and changes no seed; garbage gives no nodes and the reason in error.
+std::vector<std::unique_ptr<TVLNodeData>> NodesFromClipboardText(const std::string& text,
+                                                                 const TPrjDataSaved& into,
+                                                                 std::string& error);

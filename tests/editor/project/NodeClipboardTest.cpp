@@ -1,0 +1,200 @@
+#include "editor/project/NodeClipboard_VL.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include "FakeEditStrip.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/project/ClipboardCommands_VL.h"
+#include "editor/project/UndoHandler_VL.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/ModelHost.h"
+#include "model/PrjIniFileSaver_Prj.h"
+#include "pool/FastIniFile.h"
+
+namespace {
+
+// Counts the missing-file questions the model asks.
+class CountingHost : public vl::ModelHost {
+ public:
+  CountingHost() : previous_(vl::InstallModelHost(this)) {}
+  ~CountingHost() override { vl::InstallModelHost(previous_); }
+  bool LocateMissingFile(std::string&, const TPrjData*, const std::string&) override {
+    ++asked;
+    return false;
+  }
+  int asked = 0;
+
+ private:
+  vl::ModelHost* previous_;
+};
+
+// The project writer's own text of the nodes, numbered from 0.
+std::string WriterText(TPrjDataSaved& project, const std::vector<int>& indexes) {
+  TPrjIniFileSaver saver;
+  saver.OpenFile();
+  int written = 0;
+  for (const int index : indexes) saver.VisitNodeAt(*project.GetItem(index), written++);
+  saver.WriteNodeCount(written);
+  return saver.Ini->GetText();
+}
+
+std::string ClipboardNodes() {
+  const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(ClipboardFormat());
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+TEST(NodeClipboardTest, CopyingNoneOrThreeSlidesPutsTheWritersBytes) {
+  FakeEditStrip strip;
+  for (const char* name : {"A", "B", "C", "D"})
+    strip.AddSlide(name, std::string("/pictures/") + name + ".jpg");
+  strip.project.AddNode(TVLNodeData::CreateOfKind(10, strip.project.Settings.get(), nullptr));
+  struct Case {
+    std::vector<int> selected;
+    int count;
+  };
+  for (const Case& c : {Case{{}, 0}, Case{{0, 2, 4}, 3}}) {
+    strip.selected = {c.selected.begin(), c.selected.end()};
+    CopySelectedSlides(strip, false);
+    const std::string copied = ClipboardNodes();
+    EXPECT_EQ(copied, WriterText(strip.project, c.selected));
+    TFastMemIniFile ini("", TFastMemIniFile::TStartEmpty{});
+    ini.SetText(copied);
+    EXPECT_EQ(ini.ReadInteger("Nodes", "Count", -1), c.count);
+  }
+  // Copy changes nothing: no slide goes, no step is recorded.
+  EXPECT_EQ(strip.project.GetCount(), 5);
+}
+
+TEST(NodeClipboardTest, ARelativePictureIsCopiedUnderItsFullName) {
+  FakeEditStrip strip;
+  strip.project.FileName = "/shows/Trip/Trip.VLP";
+  strip.AddSlide("Beach", "Beach.jpg");
+  const std::string text = NodesToClipboardText(strip.project, {0});
+  EXPECT_NE(text.find("/shows/Trip/Beach.jpg"), std::string::npos) << text;
+  EXPECT_EQ(strip.project.GetItem(0)->GetMediaFilePath(), "Beach.jpg");  // the slide itself keeps its name
+}
+
+TEST(NodeClipboardTest, PasteInsertsAfterTheCurrentSlideInOrderAndSelectsThem) {
+  FakeEditStrip strip;
+  for (const char* name : {"A", "B", "C"}) strip.AddSlide(name);
+  strip.selected = {0, 2};
+  CopySelectedSlides(strip, false);
+  strip.SelectCurrent(1);
+  UndoHandler().Clear();
+
+  ASSERT_TRUE(PasteFromClipboard(&strip));
+  EXPECT_EQ(strip.Signatures(), "A B A C C");
+  EXPECT_EQ(strip.SelectedIndexes(), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(strip.project.GetItem(2)->GetShortCut());
+  EXPECT_EQ(UndoHandler().UndoActionCaption(), "&Undo 'Project -> Paste'");
+}
+
+TEST(NodeClipboardTest, CutRemovesTheSlidesAsAnUndoableStepAndPastesThemBack) {
+  FakeEditStrip strip;
+  for (const char* name : {"A", "B", "C"}) strip.AddSlide(name);
+  strip.SelectCurrent(1);
+  UndoHandler().Clear();
+  CopySelectedSlides(strip, true);
+  EXPECT_EQ(strip.Signatures(), "A C");
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Cut'");
+
+  ASSERT_TRUE(PasteFromClipboard(&strip));  // no current slide: at the front
+  EXPECT_EQ(strip.Signatures(), "B A C");
+}
+
+TEST(NodeClipboardTest, NodesWinOverAPictureOnTheClipboard) {
+  FakeEditStrip strip;
+  strip.AddSlide("Node");
+  QMimeData both;
+  const std::string text = NodesToClipboardText(strip.project, {0});
+  both.setData(ClipboardFormat(), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  QImage red(8, 6, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  both.setImageData(red);
+
+  ASSERT_TRUE(PasteMimeData(strip, both));
+  EXPECT_EQ(strip.Signatures(), "Node Node");
+}
+
+TEST(NodeClipboardTest, APastedPictureBecomesAPictureSlideOfItsOwnFile) {
+  FakeEditStrip strip;
+  strip.AddSlide("A");
+  strip.SelectCurrent(0);
+  QImage red(8, 6, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(red);
+
+  ASSERT_TRUE(PasteFromClipboard(&strip));
+  ASSERT_EQ(strip.project.GetCount(), 2);
+  auto* pasted = dynamic_cast<TImageNodeData*>(strip.project.GetItem(1));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_TRUE(pasted->InMemory);
+  EXPECT_EQ(pasted->GetSignature(), "Pasted from clipboard");
+  EXPECT_TRUE(std::filesystem::exists(pasted->GetMediaFilePath()));
+  EXPECT_EQ(strip.SelectedIndexes(), (std::vector<int>{1}));
+
+  // Copied and pasted again, it stays a pasted picture, so saving still keeps it beside the project.
+  strip.selected = {1};
+  CopySelectedSlides(strip, false);
+  ASSERT_TRUE(PasteFromClipboard(&strip));
+  EXPECT_TRUE(strip.project.GetItem(2)->InMemory);
+}
+
+TEST(NodeClipboardTest, ClipboardTextWithoutSlidesInsertsNothingAndSaysSo) {
+  const char* garbage[] = {
+      "",
+      "just some text",
+      "[Nodes]\nCount=-1\n",
+      "[Nodes]\nCount=99999999\n",
+      "[Nodes]\nCount=1\n[Nodes0]\nKind=7\n",
+      "[Nodes]\nCount=1\n[Nodes0]\nKind=0\n",
+      "[Nodes]\nCount=1\n[Nodes0]\nKind=250\n",
+      "[Nodes]\nCount=2\n[Nodes0]\nKind=6\n",  // the second node is missing
+      "[Nodes]\nCount=1\n[Nodes0]\nKind=10\nInheritFrameSize=0\nFrameWidth=100000\nFrameHeight=600\n"
+      "ObjectCount=0\n",
+      "[Nodes]\nCount=1\n[Nodes0]\nKind=10\nObjectCount=1\n[Nodes0 Object0]\nType=3\nIsBackground=1\n"
+      "Width=-50\nHeight=40\n",
+  };
+  for (const char* text : garbage) {
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    FakeEditStrip strip;
+    strip.AddSlide("A");
+    UndoHandler().Clear();
+    EXPECT_FALSE(PasteNodesText(strip, text)) << text;
+    EXPECT_EQ(strip.Signatures(), "A") << text;
+    EXPECT_FALSE(UndoHandler().CanUndo()) << text;
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u) << text;
+    EXPECT_NE(dialogs->MessageTexts()[0].find("no slides that can be pasted"), std::string::npos);
+  }
+}
+
+TEST(NodeClipboardTest, PastedSlidesWithMissingFilesAskNothing) {
+  CountingHost host;
+  FakeEditStrip source;
+  source.AddSlide("Gone", (vl::test::SandboxDir() / "gone.jpg").string());
+  auto frame = TVLNodeData::CreateOfKind(10, source.project.Settings.get(), nullptr);
+  frame->SetMediaFilePath((vl::test::SandboxDir() / "gone too.jpg").string());
+  source.project.AddNode(std::move(frame));
+  const std::string text = NodesToClipboardText(source.project, {0, 1});
+
+  FakeEditStrip strip;
+  ASSERT_TRUE(PasteNodesText(strip, text));
+  EXPECT_EQ(strip.project.GetCount(), 2);
+  EXPECT_EQ(host.asked, 0);
+}
+
+TEST(NodeClipboardTest, PasteWithoutProjectTellsTheUser) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  EXPECT_FALSE(PasteFromClipboard(nullptr));
+  EXPECT_EQ(dialogs->MessageTexts().size(), 1u);
+}
+
+}  // namespace
