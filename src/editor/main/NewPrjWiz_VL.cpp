@@ -109,8 +109,14 @@ void TNewPrjWizForm::UpdateCaption() {
 
 void TNewPrjWizForm::UpdateButtons() {
   const TWizardView view = View();
-  PageControl->setVisible(view.PageControlVisible);
-  EmbedInPanel->setVisible(view.EmbedInPanelVisible);
+  // Hide before showing: with both shown for a moment the window would grow to hold both.
+  if (view.PageControlVisible) {
+    EmbedInPanel->setVisible(false);
+    PageControl->setVisible(true);
+  } else {
+    PageControl->setVisible(false);
+    EmbedInPanel->setVisible(true);
+  }
   PrevButton->setEnabled(view.PrevEnabled);
   NextButton->setEnabled(view.NextEnabled);
   setWindowTitle(QString::fromStdString(view.Caption));

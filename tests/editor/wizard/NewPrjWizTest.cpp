@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -66,7 +67,11 @@ TEST(NewPrjWizForm, NextWalksToTheLastStepAndPutsEachFrameBack) {
 TEST(NewPrjWizForm, ATabPickedWhileTabsShowIsTheStepEmbeddedAfterwards) {
   const std::unique_ptr<TNewPrjWizForm> wizard = CreateWizard();
   ASSERT_TRUE(wizard);
+  wizard->show();
+  const int height = wizard->height();
   wizard->ShowTabsCheckBox->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(wizard->height(), height);  // the window does not grow to hold both panels
   EXPECT_FALSE(wizard->PageControl->isHidden());
   EXPECT_TRUE(wizard->EmbedInPanel->isHidden());
   EXPECT_EQ(Caption(*wizard), "Create new project - Step #1");
