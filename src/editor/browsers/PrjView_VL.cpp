@@ -326,7 +326,14 @@ void TPrjView::SetModified(bool value) {
 void TPrjView::LoadFromFile(const std::string& fileName) {
   ClearViews();
   FileName = fileName;
-  project_->LoadFromIniFile(fileName, true);
+  try {
+    project_->LoadFromIniFile(fileName, true);
+  } catch (...) {
+    // A damaged file keeps the nodes read before the fault: the strip still shows each of them.
+    BuildViews();
+    Layout();
+    throw;
+  }
   project_->FileName = fileName;
   BuildViews();
   Layout();

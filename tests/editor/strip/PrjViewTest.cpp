@@ -96,6 +96,25 @@ TEST_F(PrjViewTest, AnEmptyProjectShowsOnlyTheStartArrow) {
   EXPECT_FALSE(view->GetModified());
 }
 
+TEST_F(PrjViewTest, LoadingBuildsAViewPerNode) {
+  const std::string file = (vl::test::DataDir() / "project" / "TwoNodes.VLP").string();
+  view->LoadFromFile(file);
+  EXPECT_EQ(view->Count(), 2);
+  EXPECT_EQ(view->Project().FileName, file);
+  EXPECT_FALSE(view->GetModified());
+  EXPECT_EQ(view->FirstSelected(), -1);
+  ExpectInvariants();
+
+  // A file damaged after its first nodes: the error passes on, and the nodes read are all shown.
+  QWidget otherPanel;
+  TPrjView damaged(&otherPanel);
+  EXPECT_ANY_THROW(
+      damaged.LoadFromFile((vl::test::DataDir() / "project" / "MissingNodeSection.VLP").string()));
+  EXPECT_GT(damaged.Count(), 0);
+  EXPECT_EQ(damaged.List().Count(), damaged.Count());
+  EXPECT_EQ(damaged.List().Tag, damaged.Count());
+}
+
 TEST_F(PrjViewTest, RowHeightFollowsTheThumbnailSizeInUse) {
   AddPictures(2);
   EXPECT_EQ(view->RowHeight(), 134);
