@@ -125,6 +125,78 @@ TEST(Commands, SlideCommandRules) {
   }
 }
 
+TEST(Commands, EditingCommandRules) {
+  using C = TCommandId;
+  const struct {
+    const char* what;
+    void (*apply)(TEditorState&);
+    C id;
+    bool enabled, visible;
+  } cases[] = {
+      {"nothing current", [](TEditorState&) {}, C::Copy, false, true},
+      {"browser item", [](TEditorState& s) { s.HasCurrent = s.BrowserActive = true; }, C::Copy, true, true},
+      {"browser item", [](TEditorState& s) { s.HasCurrent = s.BrowserActive = true; }, C::Cut, false, true},
+      {"slide", [](TEditorState& s) { s.HasCurrent = s.ProjectActive = true; }, C::Cut, true, true},
+      {"clipboard, no project", [](TEditorState& s) { s.ClipboardHasPaste = true; }, C::Paste, false, true},
+      {"project, empty clipboard", [](TEditorState& s) { s.HasProject = true; }, C::Paste, false, true},
+      {"project and clipboard", [](TEditorState& s) { s.HasProject = s.ClipboardHasPaste = true; }, C::Paste,
+       true, true},
+      {"browser focus", [](TEditorState& s) { s.HasProject = s.BrowserActive = true; }, C::DelFileInProject,
+       false, false},
+      {"strip focus", [](TEditorState& s) { s.HasProject = s.ProjectActive = true; }, C::DelFileInProject,
+       true, true},
+      {"no project", [](TEditorState& s) { s.BrowserItems = 3; }, C::AddAllThumbs, false, true},
+      {"empty tab", [](TEditorState& s) { s.HasProject = true; }, C::AddAllThumbs, false, true},
+      {"three items",
+       [](TEditorState& s) {
+         s.HasProject = true;
+         s.BrowserItems = 3;
+       },
+       C::AddAllThumbs, true, true},
+      {"other tab",
+       [](TEditorState& s) {
+         s.HasProject = true;
+         s.BrowserItems = 3;
+         s.MediaTabActive = false;
+       },
+       C::AddAllThumbs, false, true},
+      {"no project", [](TEditorState&) {}, C::InheritTransitions, false, true},
+      {"project", [](TEditorState& s) { s.HasProject = true; }, C::InheritTimeOut, true, true},
+      {"not transformable", [](TEditorState& s) { s.HasProject = s.ProjectActive = true; },
+       C::TransformToComplex, false, false},
+      {"transformable", [](TEditorState& s) { s.CanTransform = true; }, C::TransformToComplex, true, true},
+      {"frame slide",
+       [](TEditorState& s) {
+         s.HasCurrent = true;
+         s.CurrentKind = 10;
+       },
+       C::SaveThumbnailAsImage, true, true},
+      {"picture", [](TEditorState& s) { s.HasCurrent = true, s.CurrentKind = 6; }, C::SaveThumbnailAsImage,
+       false, false},
+      {"picture", [](TEditorState& s) { s.HasCurrent = true, s.CurrentKind = 6; }, C::SaveImageAsConverted,
+       true, true},
+      {"GIF picture",
+       [](TEditorState& s) {
+         s.HasCurrent = s.CurrentIsGif = true;
+         s.CurrentKind = 6;
+       },
+       C::SaveImageAsConverted, false, true},
+      {"frame slide",
+       [](TEditorState& s) {
+         s.HasCurrent = true;
+         s.CurrentKind = 10;
+       },
+       C::SaveImageAsConverted, false, false},
+  };
+  for (const auto& c : cases) {
+    TEditorState state;
+    c.apply(state);
+    const TCommandState s = CommandState(c.id, state);
+    EXPECT_EQ(s.Enabled, c.enabled) << Command(c.id).Name << ": " << c.what;
+    EXPECT_EQ(s.Visible, c.visible) << Command(c.id).Name << ": " << c.what;
+  }
+}
+
 TEST(Commands, AShortcutBelongsToOneCommand) {
   std::set<std::string> seen;
   for (const TCommandDef& def : CommandTable()) {

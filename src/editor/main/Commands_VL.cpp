@@ -27,6 +27,16 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::InsertThumbnails, "InsertThumbnailsAction", "&Insert Selected Thumbnails", "", "Insert in slide show behind current selected position", false, false},
   {TCommandId::InsertMenu, "InsertMenuAction", "Insert Index Slide", "", "", false, false},
   {TCommandId::AddToRepository, "AddToRepositoryAction", "Add to Repository", "", "", false, false},
+  {TCommandId::Cut, "CutAction", "Cut", "Ctrl+X", "", false, false},
+  {TCommandId::Copy, "CopyAction", "Copy", "Ctrl+C", "", false, false},
+  {TCommandId::Paste, "PasteAction", "Paste", "Ctrl+P", "", false, false},
+  {TCommandId::DelFileInProject, "DelFileInProjectAction", "&Delete File", "", "", false, false},
+  {TCommandId::AddAllThumbs, "AddAllThumbsAction", "Add All Thumbnails", "Ctrl+Alt+A", "", false, false},
+  {TCommandId::InheritTransitions, "InheritTransitionsAction", "Clear Transition Settings for all image slides", "", "", false, false},
+  {TCommandId::InheritTimeOut, "InheritTimeOutAction", "Clear Auto Advance settings for all slides", "", "", false, false},
+  {TCommandId::TransformToComplex, "TransformThumbnailToComplexAction", "Transform to Complex Slide", "", "", false, false},
+  {TCommandId::SaveThumbnailAsImage, "SaveThumbnailAsImageAction", "Save as Image...", "", "", false, false},
+  {TCommandId::SaveImageAsConverted, "SaveImageAsConvertedAction", "Save as &Converted...", "", "", false, false},
 };
 // clang-format on
 }  // namespace
@@ -57,9 +67,33 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
     case TCommandId::ViewProjectWindow:
       return {state.HasProject, true, {}};
     case TCommandId::InsertMenu:
+    case TCommandId::InheritTransitions:
+    case TCommandId::InheritTimeOut:
       return {state.HasProject, true, {}};
     case TCommandId::AddToRepository:
       return {state.HasCurrent, true, {}};
+    case TCommandId::Cut:
+      return {state.HasCurrent && state.ProjectActive, true, {}};
+    case TCommandId::Copy:
+      return {state.HasCurrent, true, {}};
+    case TCommandId::Paste:
+      // Pasted slides need a project to go into.
+      return {state.HasProject && state.ClipboardHasPaste, true, {}};
+    case TCommandId::DelFileInProject:
+      return {state.ProjectActive, state.ProjectActive, {}};
+    case TCommandId::AddAllThumbs:
+      return {state.HasProject && state.MediaTabActive && state.BrowserItems > 0, true, {}};
+    case TCommandId::TransformToComplex:
+      return {state.CanTransform, state.CanTransform, {}};
+    case TCommandId::SaveThumbnailAsImage: {
+      const bool frame = state.HasCurrent && state.CurrentKind == 10;
+      return {frame, frame, {}};
+    }
+    case TCommandId::SaveImageAsConverted: {
+      // A GIF cannot be written: the command shows but stays off.
+      const bool picture = state.HasCurrent && state.CurrentKind == 6;
+      return {picture && !state.CurrentIsGif, picture, {}};
+    }
     case TCommandId::DelSlide:
       return {state.HasCurrent && state.ProjectActive, state.ProjectActive, {}};
     case TCommandId::AddThumbnails:

@@ -30,6 +30,16 @@ enum class TCommandId {
   InsertThumbnails,
   InsertMenu,
   AddToRepository,
+  Cut,
+  Copy,
+  Paste,
+  DelFileInProject,
+  AddAllThumbs,
+  InheritTransitions,
+  InheritTimeOut,
+  TransformToComplex,
+  SaveThumbnailAsImage,
+  SaveImageAsConverted,
 };
 
 struct TCommandDef {
@@ -62,6 +72,14 @@ struct TEditorState {
   // The active list's current item and its node's kind (-1 without one).
   bool HasCurrent = false;
   int CurrentKind = -1;
+  // The current item's media file is a GIF picture.
+  bool CurrentIsGif = false;
+  // The items of the active browser tab.
+  int BrowserItems = 0;
+  // The clipboard holds slides or a picture.
+  bool ClipboardHasPaste = false;
+  // The strip has the focus and every selected slide may become a complex slide.
+  bool CanTransform = false;
 };
 
 struct TCommandState {

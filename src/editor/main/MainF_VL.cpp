@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "editor/base/AppError_Prj.h"
@@ -36,7 +37,12 @@
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/main/SplashF_VL.h"
+#include "editor/main/StripEditing_VL.h"
+#include "editor/project/ClipboardCommands_VL.h"
+#include "editor/project/ImageSaveCommands_VL.h"
+#include "editor/project/SlideCommands_VL.h"
 #include "editor/project/UndoHandler_VL.h"
+#include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/PostedMessage.h"
@@ -52,6 +58,14 @@ namespace {
 constexpr int kDesignedTreeWidth = 246;
 constexpr int kMinPanel = 40;
 constexpr int kMinStripHeight = 30;
+
+bool IsGifFile(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == ".GIF";
+}
 
 std::string Plural(int n) {
   return n > 1 ? "s" : "";
@@ -227,16 +241,23 @@ void TMainForm::BuildMenus() {
   add(file, TCommandId::Exit);
   QMenu* edit = menuBar()->addMenu("&Edit");
   add(edit, TCommandId::Undo);
+  edit->addSeparator();
+  for (TCommandId id : {TCommandId::Cut, TCommandId::Copy, TCommandId::Paste}) add(edit, id);
   QMenu* view = menuBar()->addMenu("&View");
   QMenu* thumbnail = menuBar()->addMenu("Thumb&nail");
-  add(thumbnail, TCommandId::DelSlide);
+  for (TCommandId id : {TCommandId::DelSlide, TCommandId::DelFileInProject, TCommandId::TransformToComplex,
+                        TCommandId::SaveImageAsConverted, TCommandId::SaveThumbnailAsImage})
+    add(thumbnail, id);
   thumbnail->addSeparator();
   add(thumbnail, TCommandId::AddToRepository);
   ProjectMenu = menuBar()->addMenu("&Project");
-  add(ProjectMenu, TCommandId::AddThumbnails);
-  add(ProjectMenu, TCommandId::InsertThumbnails);
+  for (TCommandId id : {TCommandId::AddAllThumbs, TCommandId::AddThumbnails, TCommandId::InsertThumbnails})
+    add(ProjectMenu, id);
   ProjectMenu->addSeparator();
   add(ProjectMenu, TCommandId::InsertMenu);
+  ProjectMenu->addSeparator();
+  add(ProjectMenu, TCommandId::InheritTransitions);
+  add(ProjectMenu, TCommandId::InheritTimeOut);
   add(view, TCommandId::IncludeSubFolders);
   view->addSeparator();
   add(view, TCommandId::ViewFolderTree);
@@ -306,6 +327,34 @@ void TMainForm::ConnectCommands() {
     view.DeleteSelected(false);
   });
   on(TCommandId::AddToRepository, [this] { AddSelectedToRepository(); });
+  auto onStrip = [this, on](TCommandId id, void (*command)(TEditStrip&)) {
+    on(id, [this, command] {
+      TPrjViewEditStrip strip(*ProjectView());
+      command(strip);
+    });
+  };
+  onStrip(TCommandId::Cut, [](TEditStrip& strip) { CopySelectedSlides(strip, true); });
+  onStrip(TCommandId::DelFileInProject, DeleteSelectedSlidesAndFiles);
+  onStrip(TCommandId::InheritTransitions, ClearTransitionSettings);
+  onStrip(TCommandId::InheritTimeOut, ClearAutoAdvanceSettings);
+  onStrip(TCommandId::TransformToComplex, TransformToComplexSlides);
+  on(TCommandId::Copy, [this] { CopyActiveList(); });
+  on(TCommandId::Paste, [this] {
+    if (TPrjView* view = ProjectView()) {
+      TPrjViewEditStrip strip(*view);
+      PasteFromClipboard(&strip);
+    } else {
+      PasteFromClipboard(nullptr);
+    }
+  });
+  on(TCommandId::AddAllThumbs, [this] { AddAllThumbnailsOfBrowser(); });
+  on(TCommandId::SaveThumbnailAsImage, [this] {
+    if (auto* frame = dynamic_cast<TFrameNodeData*>(CurrentNode())) SaveSlideAsImage(*frame, CurrentFolder());
+  });
+  on(TCommandId::SaveImageAsConverted, [this] {
+    if (auto* image = dynamic_cast<TImageNodeData*>(CurrentNode()))
+      SavePictureAsConverted(*image, CurrentFolder());
+  });
   on(TCommandId::Preferences, [this] { ShowPreferences(); });
   on(TCommandId::Exit, [this] { close(); });
   on(TCommandId::IncludeSubFolders, [this] { FolderChanged(); });
@@ -330,11 +379,16 @@ TEditorState TMainForm::State() const {
   state.MediaTabActive = ActiveBrowserList() != nullptr;
   state.BrowserActive = IsBrowserActive();
   state.ProjectActive = IsProjectActive();
-  if (const TVL_ListViewScrollBox* list = ActiveListView()) {
-    if (const TVLNodeIconView* current = list->CurrentItem()) {
-      state.HasCurrent = true;
-      state.CurrentKind = current->NodeData() ? current->NodeData()->GetKind() : -1;
-    }
+  if (const TVLNodeData* node = CurrentNode()) {
+    state.HasCurrent = true;
+    state.CurrentKind = node->GetKind();
+    state.CurrentIsGif = IsGifFile(node->GetMediaFilePath());
+  }
+  state.BrowserItems = state.MediaTabActive ? ActiveBrowserList()->Count() : 0;
+  state.ClipboardHasPaste = ClipboardCanPaste();
+  if (state.ProjectActive) {
+    TPrjViewEditStrip strip(*ProjectView());
+    state.CanTransform = CanTransformToComplex(strip);
   }
   return state;
 }
@@ -344,6 +398,49 @@ TVL_BrowseViewScrollBox* TMainForm::ActiveBrowserList() const {
   if (page == FilesTabSheet) return FilesView;
   if (page == RepositoryTabSheet) return Repository;
   return nullptr;
+}
+
+TVLNodeData* TMainForm::CurrentNode() const {
+  const TVL_ListViewScrollBox* list = ActiveListView();
+  const TVLNodeIconView* current = list ? list->CurrentItem() : nullptr;
+  return current ? current->NodeData() : nullptr;
+}
+
+void TMainForm::CopyActiveList() {
+  if (IsProjectActive()) {
+    TPrjViewEditStrip strip(*ProjectView());
+    CopySelectedSlides(strip, false);
+    return;
+  }
+  if (!IsBrowserActive()) return;
+  TVL_BrowseViewScrollBox& browser = *ActiveBrowserList();
+  std::vector<TVLNodeData*> nodes;
+  for (int i = 0; i < browser.Count(); ++i)
+    if (browser.IsSelected(i) && browser.Items(i)->NodeData()) nodes.push_back(browser.Items(i)->NodeData());
+  CopyNodesToClipboard(nodes, "");
+}
+
+void TMainForm::AddAllThumbnailsOfBrowser() {
+  TPrjView& view = *ProjectView();
+  TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
+  if (browser == nullptr) return;
+  std::vector<std::string> files;
+  for (int i = 0; i < browser->Count(); ++i) {
+    TVLNodeIconView* item = browser->Items(i);
+    item->SetUsedInProject(true);
+    item->update();
+    files.push_back(item->GetMediaFilePath());
+  }
+  MakeBusy();
+  try {
+    TPrjViewEditStrip strip(view);
+    AddAllThumbnails(strip, files);
+  } catch (...) {
+    MakeIdle();
+    throw;
+  }
+  MakeIdle();
+  browser->setFocus(Qt::OtherFocusReason);
 }
 
 bool TMainForm::IsBrowserActive() const {

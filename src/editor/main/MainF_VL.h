@@ -24,6 +24,7 @@ class TPrjView;
 class TRepository;
 class TVL_BrowseViewScrollBox;
 class TVL_ListViewScrollBox;
+class TVLNodeData;
 class TVLStatusBar;
 class TksFormViewController;
 
@@ -60,6 +61,8 @@ class TMainForm : public QMainWindow {
   bool IsProjectActive() const;
   // The list with the focus, browser or strip, or null.
   TVL_ListViewScrollBox* ActiveListView() const;
+  // The node of the active list's current item, or null.
+  TVLNodeData* CurrentNode() const;
   // The thumbnails' size or look changed in the preferences: the Files view and the project's
   // strip are made anew with it.
   void ThumbnailLookChanged();
@@ -112,6 +115,9 @@ class TMainForm : public QMainWindow {
   void AddSelectedThumbnails(bool atInsertionPoint);
   // Every selected item of the focused list is stored in the repository.
   void AddSelectedToRepository();
+  // Copy of the focused list's selected items: the strip's slides or the browser's files.
+  void CopyActiveList();
+  void AddAllThumbnailsOfBrowser();
   void ClearImageCache();
   void ShowPreferences();
   void ShowAbout();

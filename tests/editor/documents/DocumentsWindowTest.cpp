@@ -162,6 +162,34 @@ TEST(DocumentsWindow, ASlideGoesToTheRepositoryAndComesBackFromIt) {
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
 }
 
+TEST(DocumentsWindow, CopyPasteAndCutInTheStrip) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("clip")).string()));
+  TPrjView& view = *form.ProjectView();
+  form.activateWindow();
+  view.List().setFocus();
+  view.List().SelectItem(1, true, Qt::NoModifier, false);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.IsProjectActive(); }));
+  form.RefreshUI();
+  ASSERT_TRUE(Act(form, TCommandId::Copy)->isEnabled());
+  Act(form, TCommandId::Copy)->trigger();
+  ASSERT_TRUE(Act(form, TCommandId::Paste)->isEnabled());
+  Act(form, TCommandId::Paste)->trigger();
+  ASSERT_EQ(view.Count(), 6);
+  EXPECT_EQ(view.Project().GetItem(2)->GetSignature(), "Sunrise");
+  EXPECT_EQ(view.SelectedIndexes(), std::vector<int>{2});
+  EXPECT_EQ(Act(form, TCommandId::Undo)->text(), "&Undo 'Project -> Paste'");
+
+  Act(form, TCommandId::Cut)->trigger();
+  ASSERT_EQ(view.Count(), 5);
+  EXPECT_EQ(Act(form, TCommandId::Undo)->text(), "&Undo 'Thumbnail -> Cut'");
+  Act(form, TCommandId::Undo)->trigger();
+  EXPECT_EQ(form.ProjectView()->Count(), 6);
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
 TEST(DocumentsWindow, ANewThumbnailSizeRebuildsTheStripFromTheNodesInMemory) {
   for (const bool modified : {false, true}) {
     vl::test::ScopedScriptedDialogs dialogs;
