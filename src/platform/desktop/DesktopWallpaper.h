@@ -35,8 +35,13 @@ class UnsupportedDesktopWallpaper : public IDesktopWallpaper {
   void Apply(const std::string& file, WallpaperStyle style) override;
 };
 
-// The desktop of this session: GSettings where its background schema is installed, otherwise the
-// unsupported stand-in.
+// Whether a session whose XDG_CURRENT_DESKTOP is `currentDesktop` (names separated by ":", letter
+// case ignored) draws its background from org.gnome.desktop.background. Other desktops may have the
+// schema installed and still ignore it.
+bool DesktopUsesGnomeBackground(const std::string& currentDesktop);
+
+// The desktop of this session: GSettings where the desktop reads its background from there and the
+// schema is installed, otherwise the unsupported stand-in.
 std::unique_ptr<IDesktopWallpaper> SystemDesktopWallpaper();
 
 }  // namespace vl

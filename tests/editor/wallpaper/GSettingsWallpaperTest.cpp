@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/desktop/GSettingsWallpaper.h"
+#include "pool/Exceptions.h"
 
 namespace {
 
@@ -40,6 +41,37 @@ TEST(GSettingsWallpaper, FileAndStyleRoundTripThroughTheSettings) {
   EXPECT_EQ(desktop->CurrentFile(), "");
   EXPECT_EQ(Raw("picture-uri"), "");
   EXPECT_EQ(Raw("picture-options"), "none");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopWallpaper, OnlyDesktopsThatReadTheGnomeBackgroundAreSetThroughIt) {
+  const std::pair<const char*, bool> cases[] = {{"GNOME", true},
+                                                {"ubuntu:GNOME", true},
+                                                {"gnome", true},
+                                                {"Budgie:GNOME", true},
+                                                {"Unity", true},
+                                                {"Pantheon", true},
+                                                {"KDE", false},
+                                                {"XFCE", false},
+                                                {"X-Cinnamon", false},
+                                                {"MATE", false},
+                                                {"GNOME-Flashback", false},
+                                                {"", false}};
+  for (const auto& [desktop, uses] : cases)
+    EXPECT_EQ(vl::DesktopUsesGnomeBackground(desktop), uses) << desktop;
+
+  setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+  const std::unique_ptr<vl::IDesktopWallpaper> system = vl::SystemDesktopWallpaper();
+  EXPECT_FALSE(system->Available());
+  try {
+    system->Apply("/tmp/a.bmp", vl::WallpaperStyle::Centre);
+    ADD_FAILURE() << "an unsupported desktop took the wallpaper";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Setting the wallpaper is not supported on this desktop");
+  }
 }
 
 }  // namespace
