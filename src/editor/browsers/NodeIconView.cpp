@@ -44,6 +44,10 @@ void TVLNodeIconView::SetFileInfo(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   caption_ = slash == std::string::npos ? path : path.substr(slash + 1);
   setToolTip(caption_ != path ? QString::fromStdString(path) : QString());
+  if (!path.empty() && vl::browsers::Thumbnails().AssociatedIcon) {
+    QImage icon = vl::browsers::Thumbnails().AssociatedIcon(path);
+    if (!icon.isNull()) SetThumbnail(std::move(icon));
+  }
   if (node_->GetMediaFilePath() != path) node_->SetMediaFilePath(path);
 }
 

@@ -1,5 +1,7 @@
 #include "editor/browsers/ThumbnailMaker.h"
 
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <chrono>
 
 #include "editor/base/Config_VL.h"
@@ -76,6 +78,12 @@ ThumbnailSettings& Thumbnails() {
 
 void ResetThumbnailSettings() {
   Thumbnails() = DefaultSettings();
+}
+
+QImage AssociatedFileIcon(const std::string& path) {
+  const QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(path)));
+  if (icon.isNull()) return {};
+  return icon.pixmap(32, 32).toImage();
 }
 
 }  // namespace vl::browsers

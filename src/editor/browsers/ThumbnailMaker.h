@@ -40,9 +40,15 @@ struct ThumbnailSettings {
   IconStyle Style = IconStyle::Flat;
   // Frame views render their objects when no object shows another node.
   bool RealGraphicsInFrames = false;
+  // When set, a view shows the icon the desktop gives its file until a better thumbnail arrives
+  // (the preference "Show ... associated icons"); AssociatedFileIcon is the desktop's answer.
+  std::function<QImage(const std::string& path)> AssociatedIcon;
 
   std::string EffectiveCacheFolder() const;
 };
+
+// The icon the desktop's icon theme gives the file's type, at 32 x 32; null when it has none.
+QImage AssociatedFileIcon(const std::string& path);
 
 // The settings every icon view reads; defaults until the main window or a test changes them.
 ThumbnailSettings& Thumbnails();

@@ -201,3 +201,30 @@ TEST(DesktopOpen, OnlyRegularFilesOfKnownTypesAsFileUrls) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the preference on, a view shows the desktop's icon for its file until a thumbnail arrives;
+// off (no hook), or for a view without a file, nothing is asked.
+TEST(IconView, TheAssociatedIconPreferenceShowsTheDesktopsIconForTheFile) {
+  vl::test::ThumbnailRig rig;
+  QImage icon(32, 32, QImage::Format_ARGB32);
+  icon.fill(Qt::magenta);
+  std::vector<std::string> asked;
+  for (const bool on : {false, true}) {
+    vl::browsers::Thumbnails().AssociatedIcon = nullptr;
+    if (on)
+      vl::browsers::Thumbnails().AssociatedIcon = [&](const std::string& path) {
+        asked.push_back(path);
+        return icon;
+      };
+    const std::unique_ptr<TVLNodeIconView> withFile = MenuView(), withoutFile = MenuView();
+    withFile->SetFileInfo("/pictures/song.wav");
+    withoutFile->SetFileInfo("");
+    EXPECT_EQ(withFile->Thumbnail() == icon, on);
+    EXPECT_TRUE(withoutFile->Thumbnail() != icon);
+  }
+  EXPECT_EQ(asked, std::vector<std::string>{"/pictures/song.wav"});
+}
+
+}  // namespace
