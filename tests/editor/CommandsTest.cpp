@@ -2,11 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QEvent>
+#include <QImage>
+#include <QTabWidget>
+#include <QTreeView>
+#include <filesystem>
 #include <set>
 
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/app/StartUp_VL.h"
+#include "editor/base/FormFactory_Prj.h"
+#include "editor/browsers/FilesView.h"
+#include "editor/browsers/Templates_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/tools/AdjustF_VL.h"
+#include "editor/tools/CropF_VL.h"
 
 namespace {
 
@@ -197,6 +211,41 @@ TEST(Commands, EditingCommandRules) {
   }
 }
 
+TEST(Commands, PictureToolRules) {
+  using C = TCommandId;
+  const struct {
+    const char* what;
+    bool hasCurrent;
+    int kind;
+    bool shortCut;
+    bool tools;  // Adjust and Crop, enabled and shown
+    bool exif;
+  } cases[] = {
+      {"nothing current", false, -1, false, false, false},
+      {"picture", true, 6, false, true, true},
+      {"picture from a node file", true, 6, true, true, false},
+      {"frame slide", true, 10, false, false, false},
+      {"menu", true, 4, false, false, false},
+      {"sound", true, 8, false, false, false},
+  };
+  for (const auto& c : cases) {
+    TEditorState state;
+    state.HasCurrent = c.hasCurrent;
+    state.CurrentKind = c.kind;
+    state.CurrentShortCut = c.shortCut;
+    for (C id : {C::Adjust, C::Crop}) {
+      EXPECT_EQ(CommandState(id, state).Enabled, c.tools) << Command(id).Name << ": " << c.what;
+      EXPECT_EQ(CommandState(id, state).Visible, c.tools) << Command(id).Name << ": " << c.what;
+    }
+    EXPECT_EQ(CommandState(C::Exif, state).Enabled, c.exif) << c.what;
+    EXPECT_EQ(CommandState(C::Exif, state).Visible, c.exif) << c.what;
+    EXPECT_TRUE(CommandState(C::SetWallpaper, state).Visible) << c.what;
+    EXPECT_TRUE(CommandState(C::SetWallpaper, state).Enabled) << c.what;
+    // The wizard has no menu item; only its keys reach it.
+    EXPECT_FALSE(CommandState(C::PrjNewWizard, state).Visible) << c.what;
+  }
+}
+
 TEST(Commands, AShortcutBelongsToOneCommand) {
   std::set<std::string> seen;
   for (const TCommandDef& def : CommandTable()) {
@@ -245,6 +294,144 @@ TEST(MainTexts, FilesInformation) {
 TEST(MainTexts, StartupFolder) {
   EXPECT_EQ(StartupFolderFor("", "/opt/vm"), "/opt/vm/Demos/About Vellumark");
   EXPECT_EQ(StartupFolderFor("/srv/p", "/opt/vm"), "/srv/p");
+}
+
+namespace fs = std::filesystem;
+
+// What a form opened by a command showed: its class, its title and its picture.
+struct OpenedForm {
+  std::string className, title, file;
+};
+std::vector<OpenedForm>& Opened() {
+  static std::vector<OpenedForm> opened;
+  return opened;
+}
+
+// Closes the dialog as soon as its modal loop runs, after noting what it shows.
+class CloseWhenShown : public QObject {
+ public:
+  CloseWhenShown(QDialog& dialog, std::string className, std::function<std::string()> file)
+      : QObject(&dialog), dialog_(dialog), className_(std::move(className)), file_(std::move(file)) {
+    setObjectName("CloseWhenShown");
+    dialog.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      Opened().push_back({className_, dialog_.windowTitle().toStdString(), file_()});
+      QMetaObject::invokeMethod(&dialog_, &QDialog::reject, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QDialog& dialog_;
+  std::string className_;
+  std::function<std::string()> file_;
+};
+
+// The test's classes are registered first, so the commands create them by these names.
+void RegisterWatchedToolForms() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  FormFactory().RegisterFormClass("TAdjustForm", [] {
+    auto form = std::make_unique<TAdjustForm>();
+    TAdjustForm& adjust = *form;
+    new CloseWhenShown(adjust, "TAdjustForm", [&adjust] { return adjust.Session.FileName(); });
+    return std::unique_ptr<QWidget>(form.release());
+  });
+  FormFactory().RegisterFormClass("TCropForm", [] {
+    auto form = std::make_unique<TCropForm>();
+    TCropForm& crop = *form;
+    new CloseWhenShown(crop, "TCropForm", [&crop] { return crop.LoadFailed() ? "" : "loaded"; });
+    return std::unique_ptr<QWidget>(form.release());
+  });
+}
+
+// The editor on a start-up folder holding one picture, which is made the Files tab's current item.
+class PictureWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Before the editor registers its own forms: the first class under a name is the one made.
+    RegisterWatchedToolForms();
+    const fs::path demo = vl::test::AppDir() / "Demos" / "About Vellumark";
+    fs::create_directories(demo);
+    picture_ = (demo / "Dunes.png").string();
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture_)));
+    vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
+    session_ = StartEditor();
+    TMainForm& form = Form();
+    TFilesView& files = *form.FilesView;
+    ASSERT_TRUE(
+        vl::test::ServeUntil([&] { return files.Count() == 1 && files.FinderHandler().FilesReady(); }));
+    form.activateWindow();
+    files.setFocus();
+    files.SelectItem(0, true, Qt::NoModifier, false);
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return form.IsBrowserActive(); }));
+    form.RefreshUI();
+  }
+
+  TMainForm& Form() { return session_->MainForm(); }
+  QAction* Act(TCommandId id) { return Form().Actions->Action(id); }
+
+  std::string picture_;
+  std::unique_ptr<TEditorSession> session_;
+};
+
+TEST_F(PictureWindow, AdjustAndCropOpenTheirFormsOnTheCurrentPicture) {
+  for (const char* name : {"TAdjustForm", "TCropForm"})
+    ASSERT_NE(FormFactory().CreateFormByName(name)->findChild<QObject*>("CloseWhenShown"), nullptr) << name;
+  Opened().clear();
+  ASSERT_TRUE(Act(TCommandId::Adjust)->isEnabled());
+  ASSERT_TRUE(Act(TCommandId::Crop)->isEnabled());
+  Act(TCommandId::Adjust)->trigger();
+  Form().activateWindow();
+  Form().FilesView->setFocus();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsBrowserActive(); }));
+  Form().RefreshUI();
+  ASSERT_TRUE(Act(TCommandId::Crop)->isEnabled());
+  Act(TCommandId::Crop)->trigger();
+  ASSERT_EQ(Opened().size(), 2u);
+  EXPECT_EQ(Opened()[0].className, "TAdjustForm");
+  EXPECT_EQ(Opened()[0].title, "Adjust Picture");
+  EXPECT_EQ(fs::path(Opened()[0].file), fs::path(picture_));
+  EXPECT_EQ(Opened()[1].className, "TCropForm");
+  EXPECT_EQ(Opened()[1].title, "Crop Picture");
+  EXPECT_EQ(Opened()[1].file, "loaded");
+}
+
+TEST_F(PictureWindow, ExifSaysWhyAPngHasNoInformation) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  ASSERT_TRUE(Act(TCommandId::Exif)->isEnabled());
+  Act(TCommandId::Exif)->trigger();
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_NE(dialogs->MessageTexts()[0].find("\"IPTC/EXIF File Information\" feature"), std::string::npos)
+      << dialogs->MessageTexts()[0];
+}
+
+TEST_F(PictureWindow, TheWallpaperPictureIsTheCurrentThumbnails) {
+  const fs::path out = vl::test::MakeTempDir("wallpaper") / "Produced.bmp";
+  ASSERT_TRUE(Form().RenderCurrentThumbnail(out.string()));
+  const QImage written(QString::fromStdString(out.string()));
+  EXPECT_EQ(written.size(), QSize(40, 30));
+  EXPECT_EQ(QColor(written.pixel(5, 5)).rgb(), QColor(Qt::darkYellow).rgb());
+
+  Form().FolderTree->setFocus();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return !Form().IsBrowserActive(); }));
+  EXPECT_FALSE(Form().RenderCurrentThumbnail((out.parent_path() / "None.bmp").string()));
+  EXPECT_FALSE(fs::exists(out.parent_path() / "None.bmp"));
+}
+
+TEST_F(PictureWindow, TheTemplatesAreMadeOnAHiddenTab) {
+  TMainForm& form = Form();
+  EXPECT_EQ(form.Templates->Count(), 3);
+  const int tab = form.BrowsersPageControl->indexOf(form.TemplatesTabSheet);
+  ASSERT_GE(tab, 0);
+  EXPECT_FALSE(form.BrowsersPageControl->isTabVisible(tab));
+  EXPECT_EQ(form.BrowsersPageControl->currentWidget(), form.FilesTabSheet);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ namespace {
 // clang-format off
 const std::vector<TCommandDef> kTable = {
   {TCommandId::PrjNew, "PrjNewAction", "&Create New Project", "", "Create a new slide show project", false, false},
+  {TCommandId::PrjNewWizard, "PrjNewWizAction", "Create New Project (Wizard)...", "Ctrl+Alt+W", "", false, false},
   {TCommandId::PrjOpen, "PrjOpenAction", "&Open...", "", "Open an existing slide show project", false, false},
   {TCommandId::PrjSave, "PrjSaveAction", "&Save", "Ctrl+S", "Save current slide show project", false, false},
   {TCommandId::PrjSaveAs, "PrjSaveAsAction", "Save &As...", "", "Save current slide show project under a new name", false, false},
@@ -37,6 +38,10 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::TransformToComplex, "TransformThumbnailToComplexAction", "Transform to Complex Slide", "", "", false, false},
   {TCommandId::SaveThumbnailAsImage, "SaveThumbnailAsImageAction", "Save as Image...", "", "", false, false},
   {TCommandId::SaveImageAsConverted, "SaveImageAsConvertedAction", "Save as &Converted...", "", "", false, false},
+  {TCommandId::Adjust, "AdjustAction", "Adjust Picture...", "", "", false, false},
+  {TCommandId::Crop, "CropAction", "Crop Picture...", "", "", false, false},
+  {TCommandId::Exif, "ExifAction", "IPTC/EXIF File Information...", "", "", false, false},
+  {TCommandId::SetWallpaper, "SetWindowsWallpaperAction", "Change &Windows Wallpaper", "", "", false, false},
 };
 // clang-format on
 }  // namespace
@@ -94,6 +99,19 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
       const bool picture = state.HasCurrent && state.CurrentKind == 6;
       return {picture && !state.CurrentIsGif, picture, {}};
     }
+    case TCommandId::Adjust:
+    case TCommandId::Crop: {
+      // Only a plain picture node (kind 6) stands for one picture file the tools can rewrite.
+      const bool picture = state.HasCurrent && state.CurrentKind == 6;
+      return {picture, picture, {}};
+    }
+    case TCommandId::Exif: {
+      // A picture read from a node file is not offered: the information is read from picture files.
+      const bool picture = state.HasCurrent && state.CurrentKind == 6 && !state.CurrentShortCut;
+      return {picture, picture, {}};
+    }
+    case TCommandId::PrjNewWizard:
+      return {true, false, {}};
     case TCommandId::DelSlide:
       return {state.HasCurrent && state.ProjectActive, state.ProjectActive, {}};
     case TCommandId::AddThumbnails:

@@ -40,6 +40,11 @@ enum class TCommandId {
   TransformToComplex,
   SaveThumbnailAsImage,
   SaveImageAsConverted,
+  Adjust,
+  Crop,
+  Exif,
+  SetWallpaper,
+  PrjNewWizard,
 };
 
 struct TCommandDef {
@@ -74,6 +79,8 @@ struct TEditorState {
   int CurrentKind = -1;
   // The current item's media file is a GIF picture.
   bool CurrentIsGif = false;
+  // The current item's node is read from a node file rather than made for its media file.
+  bool CurrentShortCut = false;
   // The items of the active browser tab.
   int BrowserItems = 0;
   // The clipboard holds slides or a picture.

@@ -7,6 +7,8 @@
 #include <QFileSystemModel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -25,11 +27,13 @@
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/base/Registry_Prj.h"
 #include "editor/base/StatusBar_Prj.h"
+#include "editor/browsers/BrowserFileDrops_VL.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/browsers/Repository_VL.h"
+#include "editor/browsers/Templates_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainFormHost_VL.h"
@@ -42,8 +46,13 @@
 #include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/project/SlideCommands_VL.h"
 #include "editor/project/UndoHandler_VL.h"
+#include "editor/tools/AdjustF_VL.h"
+#include "editor/tools/CropF_VL.h"
+#include "editor/tools/ExifCommand_VL.h"
+#include "editor/tools/WallPaperF_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
+#include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/PostedMessage.h"
 #include "platform/widgets/kestroBusyCursor.h"
@@ -156,6 +165,13 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   FilesView->setObjectName("FilesView");
   browserLayout->addWidget(FilesView);
   ConnectFilesView();
+  TemplatesTabSheet = new QWidget();
+  TemplatesTabSheet->setObjectName("TemplatesTabSheet");
+  auto* templatesLayout = new QVBoxLayout(TemplatesTabSheet);
+  templatesLayout->setContentsMargins(0, 0, 0, 0);
+  Templates = new TTemplates(TemplatesTabSheet);
+  templatesLayout->addWidget(Templates);
+  BrowsersPageControl->setTabVisible(BrowsersPageControl->addTab(TemplatesTabSheet, "Templates"), false);
   RepositoryTabSheet = new QWidget();
   RepositoryTabSheet->setObjectName("RepositoryTabSheet");
   auto* repositoryLayout = new QVBoxLayout(RepositoryTabSheet);
@@ -206,6 +222,10 @@ void TMainForm::ConnectFilesView() {
   TParallelFilesFinderUpdateHandler& handler = FilesView->FinderHandler();
   handler.OnActivateFilesTab = [this] { BrowsersPageControl->setCurrentWidget(FilesTabSheet); };
   handler.OnFilesReadyChanged = [this] { RefreshUI(); };
+  // Files dropped from the desktop land in the shown folder; the view then shows them.
+  auto* drops = new TBrowserFileDrops(*FilesView, [files = FilesView] { return files->Folder(); });
+  drops->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
+  drops->OnDropped = [this] { FilesView->Rebuild(); };
   // Thumbnails are made in idle time, one per pass, so the window never waits for a folder.
   host_.Idle().SetHandler([this] {
     if (FilesView->IdleWorkActive()) FilesView->IdleStep();
@@ -228,8 +248,8 @@ void TMainForm::ApplyThumbnailSettings() {
 void TMainForm::BuildMenus() {
   auto add = [this](QMenu* menu, TCommandId id) { menu->addAction(Actions->Action(id)); };
   QMenu* file = menuBar()->addMenu("&File");
-  for (TCommandId id : {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave, TCommandId::PrjSaveAs,
-                        TCommandId::PrjClose})
+  for (TCommandId id : {TCommandId::PrjNew, TCommandId::PrjNewWizard, TCommandId::PrjOpen,
+                        TCommandId::PrjSave, TCommandId::PrjSaveAs, TCommandId::PrjClose})
     add(file, id);
   file->addSeparator();
   ReopenMenu = file->addMenu("Reopen");
@@ -246,7 +266,8 @@ void TMainForm::BuildMenus() {
   QMenu* view = menuBar()->addMenu("&View");
   QMenu* thumbnail = menuBar()->addMenu("Thumb&nail");
   for (TCommandId id : {TCommandId::DelSlide, TCommandId::DelFileInProject, TCommandId::TransformToComplex,
-                        TCommandId::SaveImageAsConverted, TCommandId::SaveThumbnailAsImage})
+                        TCommandId::SaveImageAsConverted, TCommandId::SaveThumbnailAsImage,
+                        TCommandId::Adjust, TCommandId::Crop, TCommandId::Exif})
     add(thumbnail, id);
   thumbnail->addSeparator();
   add(thumbnail, TCommandId::AddToRepository);
@@ -268,6 +289,8 @@ void TMainForm::BuildMenus() {
   view->addSeparator();
   add(view, TCommandId::Refresh);
   QMenu* tools = menuBar()->addMenu("&Tools");
+  add(tools, TCommandId::SetWallpaper);
+  tools->addSeparator();
   add(tools, TCommandId::ClearImageCache);
   QMenu* help = menuBar()->addMenu("&Help");
   add(help, TCommandId::HelpContents);
@@ -368,6 +391,17 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::ClearImageCache, [this] { ClearImageCache(); });
   on(TCommandId::HelpContents, [this] { host_.ShowHelpContents(); });
   on(TCommandId::About, [this] { ShowAbout(); });
+  on(TCommandId::Adjust, [this] { AdjustPicture(); });
+  on(TCommandId::Crop, [this] { CropPicture(); });
+  on(TCommandId::Exif, [this] { ShowExifInformation(); });
+  on(TCommandId::SetWallpaper, [this] { ChangeWallpaper(); });
+  on(TCommandId::PrjNewWizard, [this] { RunNewProjectWizard(); });
+  // The wizard has no menu item, and Qt turns off the shortcut of a hidden action: the window
+  // listens for the command's keys itself.
+  auto* wizardKeys =
+      new QShortcut(QKeySequence(QString::fromUtf8(Command(TCommandId::PrjNewWizard).Shortcut)), this);
+  connect(wizardKeys, &QShortcut::activated, this,
+          [this] { Actions->Action(TCommandId::PrjNewWizard)->trigger(); });
 }
 
 TEditorState TMainForm::State() const {
@@ -383,6 +417,7 @@ TEditorState TMainForm::State() const {
     state.HasCurrent = true;
     state.CurrentKind = node->GetKind();
     state.CurrentIsGif = IsGifFile(node->GetMediaFilePath());
+    state.CurrentShortCut = node->GetShortCut();
   }
   state.BrowserItems = state.MediaTabActive ? ActiveBrowserList()->Count() : 0;
   state.ClipboardHasPaste = ClipboardCanPaste();
@@ -574,6 +609,8 @@ void TMainForm::FormShow() {
       splash->repaint();
     }
     setUpdatesEnabled(false);
+    log.LogAction("Create templates", 2);
+    Templates->AddTemplates();
     log.LogAction("Use old location", 2);
     Preferences& prefs = host_.Prefs();
     const std::string folder = StartupFolderFor(prefs.StartupFolder(), ksEssentials().AppDir());
@@ -712,4 +749,76 @@ void TMainForm::ShowAbout() {
   if (!dialog) return;
   form.release();
   ShowModalAndFree(std::unique_ptr<QDialog>(dialog), "");
+}
+
+namespace {
+// A new form of the class registered under the name, as the type the caller works with; null when
+// the name is unknown or stands for another class.
+template <class Form>
+std::unique_ptr<Form> CreateForm(const char* className) {
+  std::unique_ptr<QWidget> widget = FormFactory().CreateFormByName(className);
+  auto* form = dynamic_cast<Form*>(widget.get());
+  if (form == nullptr) return nullptr;
+  widget.release();
+  return std::unique_ptr<Form>(form);
+}
+}  // namespace
+
+void TMainForm::AdjustPicture() {
+  const TVLNodeData* node = CurrentNode();
+  std::unique_ptr<TAdjustForm> form = CreateForm<TAdjustForm>("TAdjustForm");
+  if (node == nullptr || !form) return;
+  form->setWindowTitle("Adjust Picture");
+  form->SetMediaFile(node->ResolvedMediaPath());
+  // The item may go while the dialog is open (a folder rebuild): the pointer tells.
+  QPointer<TVLNodeIconView> item = ActiveListView()->CurrentItem();
+  form->OnOriginalReplaced = [item] {
+    if (item) item->RefreshThumbnail();
+  };
+  form->exec();
+}
+
+void TMainForm::CropPicture() {
+  const TVLNodeData* node = CurrentNode();
+  std::unique_ptr<TCropForm> form = CreateForm<TCropForm>("TCropForm");
+  if (node == nullptr || !form) return;
+  form->setWindowTitle("Crop Picture");
+  QPointer<TVLNodeIconView> item = ActiveListView()->CurrentItem();
+  form->OnOriginalReplaced = [item] {
+    if (item) item->RefreshThumbnail();
+  };
+  form->LoadPicture(node->ResolvedMediaPath());
+  form->exec();
+}
+
+void TMainForm::ShowExifInformation() {
+  if (const TVLNodeData* node = CurrentNode())
+    ExifCommandExecute(node->ResolvedMediaPath(), "IPTC/EXIF File Information", this);
+}
+
+void TMainForm::ChangeWallpaper() {
+  std::unique_ptr<TWallPaperForm> form = CreateForm<TWallPaperForm>("TWallPaperForm");
+  if (!form) return;
+  form->setWindowTitle("Change Windows Wallpaper");
+  form->exec();
+}
+
+void TMainForm::RunNewProjectWizard() {
+  std::unique_ptr<QDialog> form = CreateForm<QDialog>("TNewPrjWizForm");
+  if (form) form->exec();
+}
+
+bool TMainForm::RenderCurrentThumbnail(const std::string& file) {
+  TVLNodeData* node = CurrentNode();
+  if (node == nullptr) return false;
+  const int kind = node->GetKind();
+  if (kind != TVLNodeData::KindMenu && kind != TVLNodeData::KindImage && kind != TVLNodeData::KindFrame)
+    return false;
+  TGfxMachine& machine = GfxMachine();
+  machine.ResetImage();
+  std::unique_ptr<TInBitmap> picture = node->CreateBitmap(false);
+  if (!picture || picture->Empty()) return false;
+  machine.SetCurrent(std::move(picture));
+  machine.SaveToFile(file, true, -1);
+  return true;
 }

@@ -22,6 +22,7 @@ class TFilesView;
 class TMainFormHost;
 class TPrjView;
 class TRepository;
+class TTemplates;
 class TVL_BrowseViewScrollBox;
 class TVL_ListViewScrollBox;
 class TVLNodeData;
@@ -69,6 +70,9 @@ class TMainForm : public QMainWindow {
   // Refills the "Reopen" submenu from the recent-projects list (done whenever it opens).
   void FillReopenMenu();
   bool StartupDone() const { return startupDone_; }
+  // The current item's picture, without overlays, written to the file; false when it shows none
+  // (no menu, picture or frame slide is current).
+  bool RenderCurrentThumbnail(const std::string& file);
 
   TEditorActions* Actions;
   TksFormViewController* FormViewController;
@@ -86,6 +90,8 @@ class TMainForm : public QMainWindow {
   QWidget* FilesTabSheet;
   QWidget* PanelBrowser;
   TFilesView* FilesView;
+  QWidget* TemplatesTabSheet;  // its tab is hidden: only code shows the page
+  TTemplates* Templates;
   QWidget* RepositoryTabSheet;
   TRepository* Repository;
 
@@ -121,6 +127,12 @@ class TMainForm : public QMainWindow {
   void ClearImageCache();
   void ShowPreferences();
   void ShowAbout();
+  // The picture tools on the current picture node's file.
+  void AdjustPicture();
+  void CropPicture();
+  void ShowExifInformation();
+  void ChangeWallpaper();
+  void RunNewProjectWizard();
 
   TMainFormHost& host_;
   QMetaObject::Connection focusConnection_;
