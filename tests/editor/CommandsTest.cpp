@@ -69,6 +69,9 @@ TEST(Commands, ProjectCommandRules) {
       {TCommandId::PrjClose, open, true},
       {TCommandId::ViewProjectWindow, none, false},
       {TCommandId::ViewProjectWindow, open, true},
+      {TCommandId::RunProject, none, false},
+      {TCommandId::RunProject, open, true},
+      {TCommandId::RunFolder, none, true},
       {TCommandId::Undo, none, false},
       {TCommandId::Undo, open, false},
       {TCommandId::Undo, undoable, true},
@@ -423,6 +426,24 @@ TEST_F(PictureWindow, TheWallpaperPictureIsTheCurrentThumbnails) {
   ASSERT_TRUE(vl::test::ServeUntil([&] { return !Form().IsBrowserActive(); }));
   EXPECT_FALSE(Form().RenderCurrentThumbnail((out.parent_path() / "None.bmp").string()));
   EXPECT_FALSE(fs::exists(out.parent_path() / "None.bmp"));
+}
+
+TEST_F(PictureWindow, RunFolderPublishesTheFolderAndStartsTheReplayerOnIt) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  std::vector<std::string> started;
+  Form().PreviewRunner = [&](const std::string& program, const std::vector<std::string>& arguments) {
+    started.push_back(program);
+    started.insert(started.end(), arguments.begin(), arguments.end());
+    return true;
+  };
+  ASSERT_TRUE(Act(TCommandId::RunFolder)->isEnabled());
+  Act(TCommandId::RunFolder)->trigger();
+  ASSERT_EQ(started.size(), 3u) << ::testing::PrintToString(dialogs->MessageTexts());
+  EXPECT_EQ(fs::path(started[0]).filename(), "Start.exe");
+  EXPECT_EQ(started[2], "38406NoSplash");
+  EXPECT_TRUE(fs::exists(started[1])) << started[1];
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
 }
 
 TEST_F(PictureWindow, TheTemplatesAreMadeOnAHiddenTab) {

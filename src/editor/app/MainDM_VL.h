@@ -32,7 +32,7 @@ class TMainDM : public TMainFormHost {
   TProjectDocuments& Documents() override { return documents_; }
 
   // The replayer that previews start: program folder + "Elements/Start.exe".
-  const std::string& ViewerProgram() const { return viewerProgram_; }
+  const std::string& ViewerProgram() const override { return viewerProgram_; }
   const std::string& HelpFile() const { return helpFile_; }
 
  private:

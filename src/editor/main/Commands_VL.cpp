@@ -32,6 +32,7 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::Copy, "CopyAction", "Copy", "Ctrl+C", "", false, false},
   {TCommandId::Paste, "PasteAction", "Paste", "Ctrl+P", "", false, false},
   {TCommandId::DelFileInProject, "DelFileInProjectAction", "&Delete File", "", "", false, false},
+  {TCommandId::RunProject, "RunPrjAction", "&Run", "Ctrl+R", "Run slide show project", false, false},
   {TCommandId::AddAllThumbs, "AddAllThumbsAction", "Add All Thumbnails", "Ctrl+Alt+A", "", false, false},
   {TCommandId::InheritTransitions, "InheritTransitionsAction", "Clear Transition Settings for all image slides", "", "", false, false},
   {TCommandId::InheritTimeOut, "InheritTimeOutAction", "Clear Auto Advance settings for all slides", "", "", false, false},
@@ -41,6 +42,7 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::Adjust, "AdjustAction", "Adjust Picture...", "", "", false, false},
   {TCommandId::Crop, "CropAction", "Crop Picture...", "", "", false, false},
   {TCommandId::Exif, "ExifAction", "IPTC/EXIF File Information...", "", "", false, false},
+  {TCommandId::RunFolder, "ViewBrowserSlideShowAction", "Run Folder as a Slide Show ", "Ctrl+V", "Run the current folder's content as a slide show", false, false},
   {TCommandId::SetWallpaper, "SetWindowsWallpaperAction", "Change &Windows Wallpaper", "", "", false, false},
 };
 // clang-format on
@@ -72,6 +74,7 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
     case TCommandId::ViewProjectWindow:
       return {state.HasProject, true, {}};
     case TCommandId::InsertMenu:
+    case TCommandId::RunProject:
     case TCommandId::InheritTransitions:
     case TCommandId::InheritTimeOut:
       return {state.HasProject, true, {}};

@@ -45,6 +45,8 @@ enum class TCommandId {
   Exif,
   SetWallpaper,
   PrjNewWizard,
+  RunProject,
+  RunFolder,
 };
 
 struct TCommandDef {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -44,6 +45,7 @@
 #include "editor/main/StripEditing_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/ImageSaveCommands_VL.h"
+#include "editor/project/PreviewRun_VL.h"
 #include "editor/project/SlideCommands_VL.h"
 #include "editor/project/UndoHandler_VL.h"
 #include "editor/tools/AdjustF_VL.h"
@@ -272,6 +274,8 @@ void TMainForm::BuildMenus() {
   thumbnail->addSeparator();
   add(thumbnail, TCommandId::AddToRepository);
   ProjectMenu = menuBar()->addMenu("&Project");
+  add(ProjectMenu, TCommandId::RunProject);
+  ProjectMenu->addSeparator();
   for (TCommandId id : {TCommandId::AddAllThumbs, TCommandId::AddThumbnails, TCommandId::InsertThumbnails})
     add(ProjectMenu, id);
   ProjectMenu->addSeparator();
@@ -289,6 +293,8 @@ void TMainForm::BuildMenus() {
   view->addSeparator();
   add(view, TCommandId::Refresh);
   QMenu* tools = menuBar()->addMenu("&Tools");
+  add(tools, TCommandId::RunFolder);
+  tools->addSeparator();
   add(tools, TCommandId::SetWallpaper);
   tools->addSeparator();
   add(tools, TCommandId::ClearImageCache);
@@ -296,8 +302,8 @@ void TMainForm::BuildMenus() {
   add(help, TCommandId::HelpContents);
   help->addSeparator();
   add(help, TCommandId::About);
-  for (TCommandId id :
-       {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave, TCommandId::IncludeSubFolders})
+  for (TCommandId id : {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave,
+                        TCommandId::IncludeSubFolders, TCommandId::RunFolder, TCommandId::RunProject})
     ToolBar1->addAction(Actions->Action(id));
 }
 
@@ -396,6 +402,8 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::Exif, [this] { ShowExifInformation(); });
   on(TCommandId::SetWallpaper, [this] { ChangeWallpaper(); });
   on(TCommandId::PrjNewWizard, [this] { RunNewProjectWizard(); });
+  on(TCommandId::RunProject, [this] { PreviewProject(); });
+  on(TCommandId::RunFolder, [this] { PreviewFolder(); });
   // The wizard has no menu item, and Qt turns off the shortcut of a hidden action: the window
   // listens for the command's keys itself.
   auto* wizardKeys =
@@ -821,4 +829,31 @@ bool TMainForm::RenderCurrentThumbnail(const std::string& file) {
   machine.SetCurrent(std::move(picture));
   machine.SaveToFile(file, true, -1);
   return true;
+}
+
+void TMainForm::PreviewProject() {
+  TPrjView* view = ProjectView();
+  if (view == nullptr) return;
+  vl::TPreviewRun run;
+  run.Program = host_.ViewerProgram();
+  run.Runner = PreviewRunner;
+  run.Repaint = [this] { repaint(); };
+  std::vector<int> selected;
+  for (int i = 0; i < view->List().Count(); ++i)
+    if (view->List().IsSelected(i)) selected.push_back(i);
+  run.RunProject(view->Project(), selected, "Run");
+}
+
+void TMainForm::PreviewFolder() {
+  vl::TPreviewRun run;
+  run.Program = host_.ViewerProgram();
+  run.Runner = PreviewRunner;
+  run.Repaint = [this] { repaint(); };
+  std::vector<const TVLNodeData*> items;
+  for (int i = 0; i < FilesView->Count(); ++i)
+    if (const TVLNodeData* node = FilesView->Items(i)->NodeData()) items.push_back(node);
+  // The show fills the screen the window is on, in device pixels.
+  const QScreen* display = screen();
+  const QSize size = display->size() * display->devicePixelRatio();
+  run.RunFolder(items, size.width(), size.height(), "Run Folder as a Slide Show");
 }

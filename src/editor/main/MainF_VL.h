@@ -7,7 +7,9 @@
 // saving first, and a refused or failed save keeps the window open.
 
 #include <QMainWindow>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/main/Commands_VL.h"
 
@@ -73,6 +75,8 @@ class TMainForm : public QMainWindow {
   // The current item's picture, without overlays, written to the file; false when it shows none
   // (no menu, picture or frame slide is current).
   bool RenderCurrentThumbnail(const std::string& file);
+  // Starts the replayer of a preview and waits for its end; unset, the program runner does.
+  std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> PreviewRunner;
 
   TEditorActions* Actions;
   TksFormViewController* FormViewController;
@@ -133,6 +137,9 @@ class TMainForm : public QMainWindow {
   void ShowExifInformation();
   void ChangeWallpaper();
   void RunNewProjectWizard();
+  // Previews of the open project (or its selected range) and of the Files view's folder.
+  void PreviewProject();
+  void PreviewFolder();
 
   TMainFormHost& host_;
   QMetaObject::Connection focusConnection_;

@@ -21,4 +21,6 @@ class TMainFormHost {
   virtual vl::IdlePump& Idle() = 0;
   virtual Preferences& Prefs() = 0;
   virtual TProjectDocuments& Documents() = 0;
+  // The replayer that previews run.
+  virtual const std::string& ViewerProgram() const = 0;
 };
