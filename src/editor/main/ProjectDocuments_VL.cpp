@@ -18,13 +18,6 @@ std::string FolderOf(const std::string& fileName) {
   return slash == std::string::npos ? std::string() : fileName.substr(0, slash);
 }
 
-class BusyScope {
- public:
-  BusyScope() { MakeBusy(); }
-  ~BusyScope() { MakeIdle(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
 }  // namespace
 
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName) {

@@ -47,13 +47,6 @@ std::string FolderHint(const std::string& caption) {
          "from the \"Project\" menu";
 }
 
-struct BusyScope {
-  BusyScope() { ::MakeBusy(); }
-  ~BusyScope() { ::MakeIdle(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
-
 }  // namespace
 
 std::optional<std::pair<int, int>> SelectedSlideRange(std::vector<int> selected) {

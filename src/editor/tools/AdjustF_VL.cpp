@@ -15,6 +15,7 @@
 
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/MsgDlg_Prj.h"
+#include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "model/gfx/ExtCollection_Prj.h"
 #include "platform/widgets/kestroBusyCursor.h"
@@ -25,14 +26,6 @@
 namespace {
 
 const char* const kRefreshNotice = "After you close the window, press F5 to update the display";
-
-class BusyScope {
- public:
-  BusyScope() { MakeBusy(); }
-  ~BusyScope() { MakeIdle(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
 
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -248,28 +241,7 @@ void TAdjustForm::OKButtonClick() {
 }
 
 std::string TAdjustForm::DialogSaveFile(const std::string& suggested) const {
-  vl::FileDialogRequest request;
-  request.title = "Save Picture As";
-  request.fileName = suggested;
-  request.initialDir = TAdjustSession::FolderOf(suggested);
-  TExtCollection::GetInstance().GetImageFilter(request.filter);
-  request.overwritePrompt = false;
-  for (;;) {
-    const vl::FileDialogAnswer answer = vl::Dialogs().SaveFile(request);
-    if (!answer.accepted || answer.files.empty()) return {};
-    std::string chosen = answer.files.front();
-    if (TAdjustSession::WithoutExtension(chosen) == chosen) {
-      std::string extension;
-      TExtCollection::GetFilterExtension(request.filter, answer.filterIndex, extension);
-      chosen += extension;
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(chosen, error) ||
-        PrjMsgViewer().Confirm("The file \"" + chosen + "\" already exists. Do you want to overwrite it?"))
-      return chosen;
-    request.fileName = chosen;
-    request.filterIndex = answer.filterIndex;
-  }
+  return ChooseImageSaveFile(suggested, TAdjustSession::FolderOf(suggested));
 }
 
 void TAdjustForm::Button1Click() {

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "editor/base/MsgDlg_Prj.h"
+#include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/tools/CropCanvas_VL.h"
 #include "editor/tools/CropSizeF_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
@@ -357,28 +358,7 @@ void TCropForm::ReplaceOriginalClick() {
 }
 
 std::string TCropForm::ChooseSaveFile(const std::string& suggested) const {
-  vl::FileDialogRequest request;
-  request.title = "Save Picture As";
-  request.fileName = suggested;
-  request.initialDir = FolderOf(suggested);
-  TExtCollection::GetInstance().GetImageFilter(request.filter);
-  request.overwritePrompt = false;
-  for (;;) {
-    const vl::FileDialogAnswer answer = vl::Dialogs().SaveFile(request);
-    if (!answer.accepted || answer.files.empty()) return {};
-    std::string chosen = answer.files.front();
-    if (chosen.find('.', NameStart(chosen)) == std::string::npos) {
-      std::string extension;
-      TExtCollection::GetFilterExtension(request.filter, answer.filterIndex, extension);
-      chosen += extension;
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(chosen, error) ||
-        PrjMsgViewer().Confirm("The file \"" + chosen + "\" already exists. Do you want to overwrite it?"))
-      return chosen;
-    request.fileName = chosen;
-    request.filterIndex = answer.filterIndex;
-  }
+  return ChooseImageSaveFile(suggested, FolderOf(suggested));
 }
 
 void TCropForm::SaveAsButtonClick() {

@@ -30,14 +30,6 @@ class UpdatesHeld {
   bool was_;
 };
 
-class BusyScope {
- public:
-  BusyScope() { MakeBusy(); }
-  ~BusyScope() { MakeIdle(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-};
-
 }  // namespace
 
 class TNiceImageDisplay::PaintBoxWidget : public QWidget {

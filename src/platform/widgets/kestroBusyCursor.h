@@ -17,6 +17,15 @@ bool IsControlInside(const QWidget* control, const QWidget* container);
 // Disables the control and everything inside it.
 void DisableControlTree(QWidget* control);
 
+// The hourglass for the length of a scope, however the scope ends.
+class BusyScope {
+ public:
+  BusyScope() { MakeBusy(); }
+  ~BusyScope() { MakeIdle(); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+
 namespace vl {
 inline constexpr int kBusyCursorDepth = 10;
 // Pending MakeBusy calls of both kinds.

@@ -165,19 +165,30 @@ TEST_F(CropFormTest, ReplaceOriginalWritesTheCropAndWarnsThatJpegMetadataGoes) {
 TEST_F(CropFormTest, UnwritableTargetsAreRefusedVisiblyAndTheDialogStaysOpen) {
   const fs::path folder = vl::test::MakeTempDir("pics");
   Open(WritePng(folder, "pic.png"));
-  for (const fs::path& target : {folder / "copy.gif", folder / "missing" / "copy.png"}) {
+  // A format that cannot be written is refused by the file chooser, which then asks again (answered
+  // with Cancel); a folder that does not exist fails at the save itself.
+  struct Case {
+    fs::path target;
+    bool askedAgain;
+  };
+  for (const Case& c : {Case{folder / "copy.gif", true}, Case{folder / "missing" / "copy.png", false}}) {
     vl::FileDialogAnswer answer;
     answer.accepted = true;
-    answer.files = {target.string()};
+    answer.files = {c.target.string()};
     dialogs->AnswerFile(answer);
     dialogs->AnswerMessage(ModalResult::OK);  // the error
+    if (c.askedAgain) dialogs->AnswerFile(vl::FileDialogAnswer{});
+    const std::size_t before = dialogs->Recorded().size();
     form.SaveAsButtonClick();
-    EXPECT_FALSE(fs::exists(target)) << target;
-    ASSERT_FALSE(dialogs->Recorded().empty());
-    EXPECT_EQ(dialogs->Recorded().back().message.kind, vl::MsgKind::Error) << target;
+    EXPECT_FALSE(fs::exists(c.target)) << c.target;
+    bool errorShown = false;
+    for (std::size_t i = before; i < dialogs->Recorded().size(); ++i)
+      errorShown = errorShown || (dialogs->Recorded()[i].what == "message" &&
+                                  dialogs->Recorded()[i].message.kind == vl::MsgKind::Error);
+    EXPECT_TRUE(errorShown) << c.target;
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dialogs->PendingAnswers(), 0u) << c.target;
   }
-  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
 }
 
 TEST_F(CropFormTest, AnEmptyCropIsRefusedWithAMessage) {
