@@ -245,6 +245,7 @@ void TMainForm::ApplyThumbnailSettings() {
   FilesView->ThumbnailHeight = cell.height();
   settings.Style = static_cast<vl::browsers::IconStyle>(std::clamp(prefs.ThumbnailStyle(), 0, 3));
   settings.RealGraphicsInFrames = prefs.RealGfxInThumbnails();
+  settings.AssociatedIcon = prefs.ShowAssociatedIcons() ? vl::browsers::AssociatedFileIcon : nullptr;
 }
 
 void TMainForm::BuildMenus() {
