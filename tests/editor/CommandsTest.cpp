@@ -18,6 +18,7 @@
 #include "editor/browsers/Templates_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
+#include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/main/MainF_VL.h"
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
@@ -453,6 +454,29 @@ TEST_F(PictureWindow, TheTemplatesAreMadeOnAHiddenTab) {
   ASSERT_GE(tab, 0);
   EXPECT_FALSE(form.BrowsersPageControl->isTabVisible(tab));
   EXPECT_EQ(form.BrowsersPageControl->currentWidget(), form.FilesTabSheet);
+}
+
+}  // namespace
+
+namespace {
+
+// The explorer folder shows the tree's folder beside the tree, which keeps its width; a new folder
+// is made in the shown folder under the first free name.
+TEST_F(PictureWindow, TheExplorerFolderShowsBesideTheTreeAndMakesNewFolders) {
+  TMainForm& form = Form();
+  ASSERT_FALSE(form.ShellList->isVisible());
+  const int treeWidth = form.FolderTree->width();
+  Act(TCommandId::ViewExplorerFolder)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.ShellList->isVisible(); }));
+  EXPECT_TRUE(Act(TCommandId::ViewExplorerFolder)->isChecked());
+  EXPECT_EQ(form.ShellList->Folder(), form.CurrentFolder());
+  EXPECT_NEAR(form.FolderTree->width(), treeWidth, 4);
+
+  Act(TCommandId::NewFolder)->trigger();
+  EXPECT_TRUE(fs::is_directory(fs::path(form.CurrentFolder()) / "New Folder"));
+
+  Act(TCommandId::ViewExplorerFolder)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return !form.ShellList->isVisible(); }));
 }
 
 }  // namespace

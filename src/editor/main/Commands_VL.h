@@ -47,6 +47,8 @@ enum class TCommandId {
   PrjNewWizard,
   RunProject,
   RunFolder,
+  ViewExplorerFolder,
+  NewFolder,
 };
 
 struct TCommandDef {

@@ -29,6 +29,7 @@
 #include "editor/base/Registry_Prj.h"
 #include "editor/base/StatusBar_Prj.h"
 #include "editor/browsers/BrowserFileDrops_VL.h"
+#include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/NodeIconView.h"
@@ -142,12 +143,17 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   FolderModel = new QFileSystemModel(this);
   FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   FolderModel->setRootPath("/");
-  FolderTree = new QTreeView(FolderTreePanel);
+  // The tree and, hidden until asked for, the explorer folder's plain file list beside it.
+  ExplorerSplitter = new QSplitter(Qt::Horizontal, FolderTreePanel);
+  ExplorerSplitter->setObjectName("ExplorerSplitter");
+  FolderTree = new QTreeView(ExplorerSplitter);
   FolderTree->setObjectName("FolderTree");
   FolderTree->setModel(FolderModel);
   for (int column = 1; column < FolderModel->columnCount(); ++column) FolderTree->hideColumn(column);
   FolderTree->setHeaderHidden(true);
-  treeLayout->addWidget(FolderTree);
+  ShellList = new TExplorerFolder(ExplorerSplitter);
+  ShellList->hide();
+  treeLayout->addWidget(ExplorerSplitter);
   connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { vl::PostMessage(this, kFolderChangedMessage); });
 
@@ -288,6 +294,8 @@ void TMainForm::BuildMenus() {
   view->addSeparator();
   add(view, TCommandId::ViewFolderTree);
   add(view, TCommandId::ViewProjectWindow);
+  add(view, TCommandId::ViewExplorerFolder);
+  add(view, TCommandId::NewFolder);
   view->addSeparator();
   add(view, TCommandId::ViewToolbar);
   add(view, TCommandId::ViewStatusbar);
@@ -340,6 +348,8 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::PrjSaveAs, [&documents] { documents.SaveAs(); });
   on(TCommandId::PrjClose, [&documents] { documents.Close(); });
   on(TCommandId::Undo, [this] { UndoLast(); });
+  on(TCommandId::ViewExplorerFolder, [this] { ToggleExplorer(); });
+  on(TCommandId::NewFolder, [this] { NewFolder(); });
   on(TCommandId::ViewProjectWindow, [this] {
     SlideShowPanel->setVisible(ProjectView() && Actions->Action(TCommandId::ViewProjectWindow)->isChecked());
   });
@@ -681,8 +691,38 @@ bool TMainForm::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+void TMainForm::ToggleExplorer() {
+  // The action has already flipped its check mark; the rule works from the state before.
+  QAction* action = Actions->Action(TCommandId::ViewExplorerFolder);
+  const TExplorerToggle t =
+      ToggleExplorerFolder(!action->isChecked(), explorerFolderWidth_, ShellList->width(),
+                           ExplorerSplitter->handleWidth(), FolderTreePanel->width());
+  explorerFolderWidth_ = t.StoredWidth;
+  QList<int> sizes = TreeSplitter->sizes();
+  if (sizes.size() >= 2) {
+    const int total = sizes[0] + sizes[1];
+    sizes[0] = std::clamp(t.TreePanelWidth, 0, total);
+    sizes[1] = total - sizes[0];
+    TreeSplitter->setSizes(sizes);
+  }
+  ShellList->setVisible(t.Shown);
+  RefreshUI();
+}
+
+void TMainForm::NewFolder() {
+  if (!Actions->Action(TCommandId::ViewExplorerFolder)->isChecked()) {
+    if (!PrjMsgViewer().Confirm(
+            "In order to create a new folder, Vellumark must display the \"Explorer Folder\" "
+            "(You can do this manually next time in the View Menu)\n\nContinue?"))
+      return;
+    Actions->Action(TCommandId::ViewExplorerFolder)->trigger();
+  }
+  ShellList->NewFolder();
+}
+
 void TMainForm::FolderChanged() {
   const std::string folder = CurrentFolder();
+  ShellList->SetFolder(folder);
   if (!folder.empty())
     FilesView->SetFolder(folder, Actions->Action(TCommandId::IncludeSubFolders)->isChecked());
   RefreshUI();

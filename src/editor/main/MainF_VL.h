@@ -20,6 +20,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class TEditorActions;
+class TExplorerFolder;
 class TFilesView;
 class TMainFormHost;
 class TPrjView;
@@ -89,6 +90,8 @@ class TMainForm : public QMainWindow {
   QMenu* ProjectMenu;
   QWidget* FolderTreePanel;
   QTreeView* FolderTree;
+  QSplitter* ExplorerSplitter;
+  TExplorerFolder* ShellList;
   QFileSystemModel* FolderModel;
   QTabWidget* BrowsersPageControl;
   QWidget* FilesTabSheet;
@@ -114,6 +117,9 @@ class TMainForm : public QMainWindow {
   void FormShow();
   void FormClose();
   void FolderChanged();
+  // Shows or hides the explorer folder beside the tree, the tree keeping its width.
+  void ToggleExplorer();
+  void NewFolder();
   // A project's view was made: its strip goes into the panel, which shows.
   void ProjectViewCreated(TPrjView& view);
   void ProjectClosed();
@@ -145,5 +151,6 @@ class TMainForm : public QMainWindow {
   QMetaObject::Connection focusConnection_;
   bool shownOnce_ = false;
   bool startupDone_ = false;
+  int explorerFolderWidth_ = 0;
   bool closed_ = false;
 };
