@@ -19,8 +19,10 @@
 #include "editor/base/DataFolders_VL.h"
 #include "editor/base/JobLog_Prj.h"
 #include "editor/base/PastedPictures_VL.h"
+#include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
+#include "editor/main/Actions_VL.h"
 #include "editor/main/MainF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/SplashF_VL.h"
@@ -131,6 +133,26 @@ TEST(EditorStart, TheLayoutComesBackInTheNextRun) {
   std::unique_ptr<TEditorSession> again = StartEditor();
   EXPECT_EQ(again->MainForm().width(), 900);
   EXPECT_EQ(again->MainForm().TreeSplitter->sizes().value(0), 300);
+}
+
+// The explorer folder keeps its width between runs, and the tree's stored width never includes it.
+TEST(EditorStart, TheExplorerFolderWidthComesBackAndTheTreeWidthExcludesIt) {
+  WriteConfig("[Div]\r\nShowSplash=0\r\n");
+  vl::test::ScopedScriptedDialogs dialogs;
+  vl::UserStore("Software\\kestro\\Vellumark2").WriteInteger("Layout", "ShellListWidth", 180);
+  {
+    std::unique_ptr<TEditorSession> session = StartEditor();
+    TMainForm& form = session->MainForm();
+    form.resize(900, 600);
+    form.TreeSplitter->setSizes({300, 600});
+    form.Actions->Action(TCommandId::ViewExplorerFolder)->trigger();
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return form.ShellList->isVisible(); }));
+    EXPECT_NEAR(form.ShellList->width(), 180, 4);
+    form.close();
+  }
+  vl::UserStore layout("Software\\kestro\\Vellumark2");
+  EXPECT_EQ(layout.ReadInteger("Layout", "TreePanelWidth", -1), 300);
+  EXPECT_NEAR(layout.ReadInteger("Layout", "ShellListWidth", -1), 180, 4);
 }
 
 TEST(EditorStart, TheFilesTabLaysItsThumbnailsOutAtThePreferredSize) {

@@ -623,6 +623,9 @@ void TMainForm::FormShow() {
       const int left = std::clamp(treeWidth, kMinPanel, total - kMinPanel);
       TreeSplitter->setSizes({left, total - left});
     }
+    // The explorer folder opens at its stored width (outside input too: kept to a usable range).
+    if (const int listWidth = PrjRegistry().ShellListWidth; listWidth != -1)
+      shellListWidth_ = std::clamp(listWidth, kMinPanel, 4096);
     if (TSplashScreen* splash = OpenSplashScreen()) {
       splash->raise();
       splash->repaint();
@@ -694,9 +697,11 @@ bool TMainForm::event(QEvent* event) {
 void TMainForm::ToggleExplorer() {
   // The action has already flipped its check mark; the rule works from the state before.
   QAction* action = Actions->Action(TCommandId::ViewExplorerFolder);
-  const TExplorerToggle t =
-      ToggleExplorerFolder(!action->isChecked(), explorerFolderWidth_, ShellList->width(),
-                           ExplorerSplitter->handleWidth(), FolderTreePanel->width());
+  const bool wasShown = !action->isChecked();
+  // A hidden list has no width in its splitter: the width it had (or will get) is kept here.
+  if (wasShown) shellListWidth_ = std::max(kMinPanel, ShellList->width());
+  const TExplorerToggle t = ToggleExplorerFolder(wasShown, explorerFolderWidth_, shellListWidth_,
+                                                 ExplorerSplitter->handleWidth(), FolderTreePanel->width());
   explorerFolderWidth_ = t.StoredWidth;
   QList<int> sizes = TreeSplitter->sizes();
   if (sizes.size() >= 2) {
@@ -706,6 +711,7 @@ void TMainForm::ToggleExplorer() {
     TreeSplitter->setSizes(sizes);
   }
   ShellList->setVisible(t.Shown);
+  if (t.Shown) ExplorerSplitter->setSizes({std::max(0, sizes.value(0) - t.StoredWidth), shellListWidth_});
   RefreshUI();
 }
 
@@ -748,8 +754,12 @@ void TMainForm::FormClose() {
   prefs.SetLastProject(project ? project->FileName : std::string());
   prefs.Save();
   FormViewController->Snapshot();
+  // The tree's stored width excludes the explorer folder: it is hidden first.
+  if (Actions->Action(TCommandId::ViewExplorerFolder)->isChecked())
+    Actions->Action(TCommandId::ViewExplorerFolder)->trigger();
   TPrjRegistry& registry = PrjRegistry();
   registry.TreePanelWidth = TreeSplitter->sizes().value(0, kDesignedTreeWidth);
+  registry.ShellListWidth = shellListWidth_;
   registry.Save();
   // Already asked: the project goes without a second question.
   host_.Documents().Handler().DoClose();

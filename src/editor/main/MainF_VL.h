@@ -152,5 +152,6 @@ class TMainForm : public QMainWindow {
   bool shownOnce_ = false;
   bool startupDone_ = false;
   int explorerFolderWidth_ = 0;
+  int shellListWidth_ = 200;
   bool closed_ = false;
 };
