@@ -44,28 +44,39 @@ bool Installed(const std::string& program) {
   return ::access(program.c_str(), X_OK) == 0;
 }
 
-// Runs the program with its arguments, output to /dev/null, and waits for it.
-void Run(benchmark::State& state, const std::vector<std::string>& args) {
-  if (!Installed(args[0])) {
-    state.SkipWithError((args[0] + " is not installed").c_str());
-    return;
-  }
+// One run of the program to its end, in milliseconds of wall-clock time; -1 when it cannot start.
+double TimedRun(const std::vector<std::string>& args) {
+  if (!Installed(args[0])) return -1;
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  double ms = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return ms;
+}
+
+// Runs the program with its arguments, output to /dev/null, and waits for it, once per iteration.
+void Run(benchmark::State& state, const std::vector<std::string>& args) {
+  if (!Installed(args[0])) {
+    state.SkipWithError((args[0] + " is not installed").c_str());
+    return;
+  }
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (TimedRun(args) < 0) {
       state.SkipWithError("spawn failed");
       break;
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
   }
-  posix_spawn_file_actions_destroy(&actions);
 }
 
 void BM_FitInto1080_Ours(benchmark::State& state) {
@@ -91,27 +102,6 @@ void BM_FitInto1080_MachineLoadFitted(benchmark::State& state) {
     GfxMachine().LoadFromFileFitted(file, 1920, 1080);
     benchmark::DoNotOptimize(GfxMachine().Current->Bits());
   }
-}
-
-// One run of the program to its end, in milliseconds of wall-clock time; -1 when it cannot start.
-double TimedRun(const std::vector<std::string>& args) {
-  if (!Installed(args[0])) return -1;
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  double ms = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return ms;
 }
 
 // The image machine's fitted load beside `djpeg -scale 1/2`, and `vl-gfx convert --fit` beside

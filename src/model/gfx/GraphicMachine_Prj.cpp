@@ -332,12 +332,17 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
   const std::string ext = UpperExtension(fileName);
   if ((ext == ".JPG" || ext == ".JPEG") && !ThumbnailMode && boxWidth > 0 && boxHeight > 0) {
     try {
-      const std::string bytes = ReadPictureBytes(fileName);
+      // Only the header is read to choose the scale; a picture that needs no scaling is read once,
+      // by the whole load below.
       int width = 0, height = 0;
-      vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(bytes), width, height);
+      {
+        std::ifstream header(fileName, std::ios::binary);
+        vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(header), width, height);
+      }
       if (width > 0 && height > 0) {
         const int divisor = vl::picture::FitScaleDivisor(boxWidth, boxHeight, width, height);
         if (divisor > 1) {
+          const std::string bytes = ReadPictureBytes(fileName);
           vl::Bitmap32 picture = vl::picture::DecodeJpegScaled(bytes, divisor, false, fileName);
           JpegQualityKnown = false;
           JpegQuality = -1;
