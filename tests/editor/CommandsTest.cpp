@@ -14,11 +14,11 @@
 #include "TestEnvironment.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/base/FormFactory_Prj.h"
+#include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/Templates_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
-#include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/main/MainF_VL.h"
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
@@ -404,6 +404,21 @@ TEST_F(PictureWindow, AdjustAndCropOpenTheirFormsOnTheCurrentPicture) {
   EXPECT_EQ(Opened()[1].className, "TCropForm");
   EXPECT_EQ(Opened()[1].title, "Crop Picture");
   EXPECT_EQ(Opened()[1].file, "loaded");
+}
+
+// Choosing a thumbnail while the focus stays in the Files view (as after a refresh) must update
+// the commands at once: nothing else tells the window.
+TEST_F(PictureWindow, ChoosingAThumbnailWithoutAFocusChangeUpdatesTheCommands) {
+  TFilesView& files = *Form().FilesView;
+  files.Rebuild();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return files.Count() == 1 && files.FinderHandler().FilesReady(); }));
+  ASSERT_TRUE(Form().IsBrowserActive());
+  Form().RefreshUI();
+  ASSERT_EQ(files.CurrentItem(), nullptr);
+  ASSERT_FALSE(Act(TCommandId::Adjust)->isEnabled());
+  files.SelectItem(0, true, Qt::NoModifier, false);
+  EXPECT_TRUE(Act(TCommandId::Adjust)->isEnabled());
+  EXPECT_TRUE(Act(TCommandId::Crop)->isVisible());
 }
 
 TEST_F(PictureWindow, ExifSaysWhyAPngHasNoInformation) {

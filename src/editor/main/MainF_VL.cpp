@@ -188,6 +188,12 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   Repository->setObjectName("Repository");
   repositoryLayout->addWidget(Repository);
   BrowsersPageControl->addTab(RepositoryTabSheet, "Repository");
+  // A click that changes the current thumbnail need not move the focus, so the commands follow
+  // the selection itself.
+  for (TVL_ListViewScrollBox* list :
+       {static_cast<TVL_ListViewScrollBox*>(FilesView), static_cast<TVL_ListViewScrollBox*>(Repository),
+        static_cast<TVL_ListViewScrollBox*>(Templates)})
+    list->OnSelectionChanged = [this] { RefreshUI(); };
   // The repository is read the first time it is looked at.
   connect(BrowsersPageControl, &QTabWidget::currentChanged, this, [this] {
     if (BrowsersPageControl->currentWidget() == RepositoryTabSheet) Repository->EnsureFilled();
