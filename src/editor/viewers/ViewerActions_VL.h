@@ -1,0 +1,144 @@
+#pragma once
+// TViewerActions: the previewer's commands (captions, hints, shortcuts and check marks, which are
+// also the previewer's current settings) and the entry points through which the rest of the editor
+// shows things in the previewer. One instance, made by the main window at start-up and reached
+// through ViewerActions(); the previewer window itself is made on first use.
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class TVL_ListViewScrollBox;
+class TVLNodeData;
+class TViewControllerForm;
+class TViewerHost;
+namespace vl {
+class Bitmap32;
+}
+
+// Set while the previewer deletes the item it shows: the delete commands and the slide strip then
+// leave the previewer open instead of freeing it first.
+extern bool DeletingFromPreviewer;
+
+namespace vl::viewers {
+
+// What the commands' enabling depends on.
+struct ViewerState {
+  bool previewerExists = false;
+  bool hasView = false;
+  bool busy = false;
+  bool docked = false;
+  bool showsBitmap = false;
+  bool canZoomIn = false;
+  bool canZoomOut = false;
+  bool canZoomRect = false;
+  bool canAdjust = false;
+  bool hasIndex = false;
+  bool hasNext = false;
+  bool hasPrevious = false;
+  bool projectActive = false;
+  // A modal editor is working on a node: deleting under it is not allowed.
+  bool editorOwnsNode = false;
+};
+
+struct ActionStates {
+  bool zoomIn = false;
+  bool zoomOut = false;  // also Zoom 1:1
+  bool zoomRect = false;
+  bool adjust = false;    // Quality Enhancement, Enlarge/Shrink to Fit, Center, Tile
+  bool floating = false;  // also Close Preview and Full Screen
+  bool next = false;
+  bool previous = false;
+  bool deleteFile = false;
+  bool deleteSlide = false;
+};
+
+ActionStates UpdateActionStates(const ViewerState& state);
+
+// The node kinds the previewer steps through with Next and Previous: slides, pictures and frames.
+unsigned PreviewKinds();
+
+}  // namespace vl::viewers
+
+class TViewerActions : public QObject {
+ public:
+  // Becomes the instance ViewerActions() returns; host must outlive it.
+  explicit TViewerActions(TViewerHost& host, QObject* parent = nullptr);
+  ~TViewerActions() override;
+
+  // Shows the active list's current item (slide strip or browser); dockAllowed lets it dock into the
+  // main window's preview panel unless Full Screen is checked.
+  void ViewCurrentThumbnail(bool dockAllowed);
+  // Shows a frame node that belongs to no list (the slide editor's test run). Not owned; it must live
+  // until the previewer is closed or shows something else.
+  void ViewFrameNode(TVLNodeData* node);
+  // Shows a copy of the picture, full screen (or floating when Floating Window is checked).
+  void ViewBitmap(const vl::Bitmap32& picture);
+  // The previewer exists and shows something.
+  bool HasView() const;
+  // Closes the previewer window (docked or not); it keeps existing.
+  void ClosePreviewer();
+  // Frees the previewer window (before a frame is edited, when a document closes).
+  void FreePreviewer();
+  // Set by a modal editor while it owns a node: the previewer's delete commands are off meanwhile.
+  void SetEditorOwnsNode(bool owns);
+  bool EditorOwnsNode() const { return editorOwnsNode_; }
+  // Run after the preferences dialog stored its settings: the shown view takes them.
+  void PreferencesChanged();
+
+  // The previewer window, or null before first use.
+  TViewControllerForm* Previewer() const { return previewer_.get(); }
+  TViewerHost& Host() const { return host_; }
+
+  void UpdateActionStates();
+  void SetCurrentIndex(int index);
+  int CurrentIndex() const { return index_; }
+  TVL_ListViewScrollBox* ListView() const { return list_; }
+
+  QAction* ViewPrevNodeAction;
+  QAction* ViewNextNodeAction;
+  QAction* ZoomInAction;
+  QAction* ZoomOutAction;
+  QAction* ZoomRectAction;
+  QAction* ZoomRevertToNormalAction;
+  QAction* EnhanceAction;
+  QAction* FloatingWindowAction;
+  QAction* EnlargeToFitAction;
+  QAction* ShrinkToFitAction;
+  QAction* CenterAction;
+  QAction* TileAction;
+  QAction* QuitOnClickAction;
+  QAction* PrefsAction;
+  QAction* ShowMenuAction;
+  QAction* CloseAction;
+  QAction* FullScreenAction;
+  QAction* CloseDockedAction;
+  QAction* DeleteFileAction;
+  QAction* DeleteSlideInPrjAction;
+  QAction* AspectTopAction;
+  QAction* AspectBottomAction;
+  QAction* AspectLeftAction;
+  QAction* AspectRightAction;
+  QAction* AspectNoneAction;
+
+  // The menu the main window gives the docked view.
+  QMenu* PopupMenuWhenDocked() const { return dockedMenu_.get(); }
+
+  // Shown when a setting changes for the current picture only; replaceable by tests.
+  std::function<void(const char* text)> Notice;
+
+ private:
+  TViewControllerForm& EnsurePreviewer();
+
+  TViewerHost& host_;
+  std::unique_ptr<TViewControllerForm> previewer_;
+  std::unique_ptr<QMenu> dockedMenu_;
+  TVL_ListViewScrollBox* list_ = nullptr;
+  int index_ = -1;
+  bool editorOwnsNode_ = false;
+};
+
+// The instance, or null before the main window made it.
+TViewerActions* ViewerActions();
