@@ -24,6 +24,18 @@ inline unsigned char FoldByte(char c) {
   return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
 }
 
+// Eight bytes at once with the ASCII capitals folded to lower case (every other byte unchanged), as
+// FoldByte does one byte.
+inline uint64_t FoldWord(uint64_t w) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  constexpr uint64_t high = 0x8080808080808080ull;
+  const uint64_t heptets = w & ~high;
+  const uint64_t aboveZ = heptets + (0x7F - 'Z') * ones;  // high bit set where the byte is above 'Z'
+  const uint64_t fromA = heptets + (0x80 - 'A') * ones;   // high bit set where the byte is 'A' or above
+  const uint64_t upper = (fromA ^ aboveZ) & ~w & high;    // ASCII bytes from 'A' to 'Z'
+  return w | (upper >> 2);                                // 0x80 >> 2 is the case bit 0x20
+}
+
 bool SameName(const std::string& a, const std::string& b) {
   return IniSameName(a, b);
 }
@@ -46,7 +58,10 @@ std::string Visible(const std::string& text) {
 }
 
 bool HasLineBreakOrNul(const std::string& text) {
-  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+  // One pass over the bytes (find_first_of looks each byte up in the set of three).
+  for (const char c : text)
+    if (c == '\r' || c == '\n' || c == '\0') return true;
+  return false;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -500,7 +515,10 @@ void TCustomFastIniFile::WriteDateTime(const std::string& section, const std::st
                                        TDateTime value) {
   const DateTimeParts parts = SplitOrThrow(value, FileName);
   std::string text = FormatDate(parts);
-  if (parts.msOfDay != 0) text += " " + FormatTime(parts);
+  if (parts.msOfDay != 0) {
+    text += ' ';
+    text += FormatTime(parts);
+  }
   WriteString(section, ident, text);
 }
 
@@ -664,14 +682,28 @@ void TFastMemIniFile::Clear() {
 
 namespace {
 
-// FNV-1a over the folded bytes: names equal under the INI rule hash alike.
+// Over the folded bytes, a word at a time: names equal under the INI rule hash alike. Both halves of the
+// result are used (the low bits pick a slot, the high half is the slot's tag), so each word is mixed
+// into all of them.
 uint64_t FoldedNameHash(const std::string& name) {
-  uint64_t h = 0xCBF29CE484222325ull;
-  for (const char c : name) {
-    h ^= FoldByte(c);
-    h *= 0x100000001B3ull;
+  const auto mix = [](uint64_t h) {
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+  };
+  uint64_t h = 0xCBF29CE484222325ull ^ name.size();
+  const char* p = name.data();
+  size_t left = name.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = mix(h ^ FoldWord(w));
   }
-  return h;
+  if (left > 0) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, left);
+    h = mix(h ^ FoldWord(w));
+  }
+  return mix(h);
 }
 
 }  // namespace
@@ -687,22 +719,30 @@ void TFastMemIniFile::MergeAdded() const {
   if (sortedCount_ == sections_.size()) return;
   const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
   // The added sections are the ones behind the sorted part. Their names are unique, so the order among
-  // them needs no stability. Each is sorted by its first eight folded bytes as one big-endian number
+  // them needs no stability. Each is sorted by its first 24 folded bytes as three big-endian numbers
   // first (names hold no NUL byte, so padding a shorter name with zeros keeps a prefix first); only
-  // names that agree there are compared in full.
+  // names that agree there are compared in full. Three, because the names a project writes agree in
+  // their first eight bytes by the dozen ("Nodes123", "Nodes123 Object0", "Nodes1234 Object0").
+  constexpr size_t kHeadWords = 3;
   struct Added {
-    uint64_t head;
+    uint64_t head[kHeadWords];
     size_t index;
   };
   std::vector<Added> order(sections_.size() - sortedCount_);
   for (size_t i = 0; i < order.size(); ++i) {
     const std::string& name = sections_[sortedCount_ + i].first;
-    uint64_t head = 0;
-    for (size_t b = 0; b < 8; ++b) head = (head << 8) | (b < name.size() ? FoldByte(name[b]) : 0);
-    order[i] = {head, sortedCount_ + i};
+    Added& entry = order[i];
+    for (size_t w = 0; w < kHeadWords; ++w) {
+      uint64_t head = 0;
+      for (size_t b = 8 * w; b < 8 * w + 8; ++b)
+        head = (head << 8) | (b < name.size() ? FoldByte(name[b]) : 0);
+      entry.head[w] = head;
+    }
+    entry.index = sortedCount_ + i;
   }
   std::sort(order.begin(), order.end(), [this](const Added& a, const Added& b) {
-    if (a.head != b.head) return a.head < b.head;
+    for (size_t w = 0; w < kHeadWords; ++w)
+      if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
     return IniCompareNames(sections_[a.index].first, sections_[b.index].first) < 0;
   });
   SectionList tail;
@@ -936,9 +976,24 @@ bool TFastMemIniFile::SectionExists(const std::string& section) const {
 }
 
 bool IniSameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldByte(a[i]) != FoldByte(b[i])) return false;
+  // A word at a time: lookups compare names of one length that mostly agree up to their last bytes
+  // ("Nodes12 Object1" against "Nodes12 Object2"), and bytes that agree exactly need no folding.
+  const size_t size = a.size();
+  if (size != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, q + i, 8);
+    if (x != y && FoldWord(x) != FoldWord(y)) return false;
+  }
+  if (i < size) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, p + i, size - i);
+    std::memcpy(&y, q + i, size - i);
+    if (x != y && FoldWord(x) != FoldWord(y)) return false;
   }
   return true;
 }
