@@ -206,8 +206,10 @@ TPropDescrList* TVLMediaObject::MediaDescriptors() {
 }
 
 TVLMediaObject::TVLMediaObject(bool viaFactory, TPropValueList* parentProps)
-    : TVLObject(viaFactory, parentProps) {
-  Props.Descriptors = MediaDescriptors();
+    : TVLMediaObject(viaFactory, parentProps, MediaDescriptors()) {}
+
+TVLMediaObject::TVLMediaObject(bool viaFactory, TPropValueList* parentProps, TPropDescrList* descriptors)
+    : TVLObject(viaFactory, parentProps, descriptors) {
   Props.ParentList = parentProps;
   KeepAspect = true;
 }
@@ -548,9 +550,7 @@ TPropDescrList* TVLImageObject::ImageDescriptors() {
 }
 
 TVLImageObject::TVLImageObject(bool viaFactory, TPropValueList* parentProps)
-    : TVLMediaObject(viaFactory, parentProps) {
-  Props.Descriptors = ImageDescriptors();
-}
+    : TVLMediaObject(viaFactory, parentProps, ImageDescriptors()) {}
 
 std::string TVLImageObject::DisplayName() const {
   const std::string name = GetNormPict_FileName();
@@ -692,8 +692,7 @@ bool TVLTextObject::IsPlainFontName(const std::string& name) {
 }
 
 TVLTextObject::TVLTextObject(bool viaFactory, TPropValueList* parentProps)
-    : TVLMediaObject(viaFactory, parentProps) {
-  Props.Descriptors = TextDescriptors();
+    : TVLMediaObject(viaFactory, parentProps, TextDescriptors()) {
   Font = vl::TextFont{};
   Font.Name = "Arial";
   Font.Size = 27;

@@ -185,6 +185,8 @@ class TVLMediaObject : public TVLObject {
   void* ClickData = nullptr;
 
  protected:
+  // For derived classes: the values get the class's whole descriptor list from the start.
+  TVLMediaObject(bool viaFactory, TPropValueList* parentProps, TPropDescrList* descriptors);
   void Paint(vl::PaintContext& context) override;
   // The area of the frame under the object at (x, y) of the given size; outside the frame (or without
   // one) filled with fallback.

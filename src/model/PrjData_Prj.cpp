@@ -58,9 +58,15 @@ std::string FrameSizeProblem(TPrjData& project) {
 std::string NodeObjectSizeProblem(TVLNodeData* node, int index, const TFastMemIniFile& ini) {
   auto* frame = dynamic_cast<vl::FrameObjectOwner*>(node);
   if (!frame) return {};
+  static const std::string widthKey = "Width", heightKey = "Height";
   for (int j = 0; j < frame->Objects().Count(); ++j) {
-    const std::string section = TPropValue::SectionName(index, j);
-    const int width = ini.ReadInteger(section, "Width", 0), height = ini.ReadInteger(section, "Height", 0);
+    // The section's entries looked up once for both sizes, converted as ReadInteger converts.
+    const TDualStrings* entries = ini.SectionEntries(TPropValue::SectionName(index, j));
+    const auto read = [entries](const std::string& key) {
+      const int at = entries ? entries->IndexOfName(key) : -1;
+      return at < 0 ? 0 : IniTextToInteger(entries->Value(at), 0);
+    };
+    const int width = read(widthKey), height = read(heightKey);
     if (width < 0 || width > vl::kMaxObjectSize || height < 0 || height > vl::kMaxObjectSize)
       return "slide " + std::to_string(index + 1) + " has an object of the size " + SizeText(width, height);
   }

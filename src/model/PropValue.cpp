@@ -1,5 +1,8 @@
 #include "model/PropValue.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "model/PropValueList.h"
@@ -137,21 +140,31 @@ TPropDescr* TPropValue::GetDescr() const {
   return Owner->Descriptors->ByIndex(index_);
 }
 
+namespace {
+
+// GetDescr without a call: the getters, setters and the writer ask for the descriptor several times per
+// value, and a project holds hundreds of thousands of values.
+inline TPropDescr* DescrOf(const TPropValue* value) {
+  return value->Owner->Descriptors->ByIndex(value->Index());
+}
+
+}  // namespace
+
 const std::string& TPropValue::GetName() const {
-  return GetDescr()->Name;
+  return DescrOf(this)->Name;
 }
 
 uint8_t TPropValue::GetType() const {
-  return GetDescr()->PropType;
+  return DescrOf(this)->PropType;
 }
 
 void TPropValue::AssertType(uint8_t type) const {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   VL_ASSERT(descr->PropType == type, descr->Name);
 }
 
 TPropValue* TPropValue::SwitchValue() const {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   if (!descr->Switch) return nullptr;
   const int index = Owner->Descriptors->IndexOfDescr(descr->Switch);
   VL_ASSERT(index >= 0, "Switch of property \"" + descr->Name + "\" is not in its list");
@@ -214,7 +227,7 @@ Resolved Resolve(const TPropValue* value) {
       continue;
     }
     if (value->HasValue) return {value, Source::Own};
-    const TPropDescr* descr = value->GetDescr();
+    const TPropDescr* descr = DescrOf(value);
     if (descr->HasDefault) return {value, Source::Default};
     VL_ASSERT(descr->Switch, "Property \"" + descr->Name + "\" has neither value, default nor switch");
     value = StepToParent(value, depth);
@@ -224,35 +237,35 @@ Resolved Resolve(const TPropValue* value) {
 }  // namespace
 
 bool TPropValue::GetBool() const {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   VL_ASSERT(descr->PropType == TPropDescr::TypeSwitch || descr->PropType == TPropDescr::TypeBool,
             descr->Name);
   const Resolved r = Resolve(this);
-  return r.source == Source::Own ? r.value->Value.Bool : r.value->GetDescr()->GetDefaultBool();
+  return r.source == Source::Own ? r.value->Value.Bool : DescrOf(r.value)->GetDefaultBool();
 }
 
 std::string TPropValue::GetString() const {
   AssertType(TPropDescr::TypeString);
   const Resolved r = Resolve(this);
-  return r.source == Source::Own ? r.value->StrValue : r.value->GetDescr()->GetDefaultString();
+  return r.source == Source::Own ? r.value->StrValue : DescrOf(r.value)->GetDefaultString();
 }
 
 int32_t TPropValue::GetInt() const {
   AssertType(TPropDescr::TypeInt);
   const Resolved r = Resolve(this);
-  return r.source == Source::Own ? r.value->Value.Int : r.value->GetDescr()->GetDefaultInt();
+  return r.source == Source::Own ? r.value->Value.Int : DescrOf(r.value)->GetDefaultInt();
 }
 
 int32_t TPropValue::GetColor() const {
   AssertType(TPropDescr::TypeColor);
   const Resolved r = Resolve(this);
-  return r.source == Source::Own ? r.value->Value.Int : r.value->GetDescr()->GetDefaultColor();
+  return r.source == Source::Own ? r.value->Value.Int : DescrOf(r.value)->GetDefaultColor();
 }
 
 double TPropValue::GetFloat() const {
   AssertType(TPropDescr::TypeFloat);
   const Resolved r = Resolve(this);
-  return r.source == Source::Own ? r.value->Value.Float : r.value->GetDescr()->GetDefaultFloat();
+  return r.source == Source::Own ? r.value->Value.Float : DescrOf(r.value)->GetDefaultFloat();
 }
 
 void TPropValue::MarkModified() {
@@ -260,7 +273,7 @@ void TPropValue::MarkModified() {
 }
 
 void TPropValue::SetBool(bool value) {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   VL_ASSERT(descr->PropType == TPropDescr::TypeSwitch || descr->PropType == TPropDescr::TypeBool,
             descr->Name);
   if (!HasValue || Value.Bool != value) MarkModified();
@@ -303,7 +316,7 @@ void TPropValue::SetHasValue(bool flag) {
 }
 
 void TPropValue::SwitchOff() {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   VL_ASSERT(descr->PropType == TPropDescr::TypeSwitch, descr->Name);
   SetBool(false);
   if (!Owner->ParentList) return;
@@ -343,7 +356,7 @@ void TPropValue::Materialize() {
 }
 
 void TPropValue::SetInherited(bool allowWithoutSwitch) {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   if (descr->PropType == TPropDescr::TypeSwitch) {
     SetBool(true);
     return;
@@ -382,17 +395,24 @@ void TPropValue::AssignValue(const TPropValue& source) {
 
 std::string TPropValue::SectionName(int nodeIndex, int objectIndex) {
   if (nodeIndex == -1) return "Nodes0";
-  std::string name = "Nodes" + std::to_string(nodeIndex);
-  if (objectIndex != -1) name += " Object" + std::to_string(objectIndex);
-  return name;
+  // Built in place: loading and saving a project name every node and object section several times.
+  char buffer[48];
+  char* const end = buffer + sizeof(buffer);
+  std::memcpy(buffer, "Nodes", 5);
+  char* out = std::to_chars(buffer + 5, end, nodeIndex).ptr;
+  if (objectIndex != -1) {
+    std::memcpy(out, " Object", 7);
+    out = std::to_chars(out + 7, end, objectIndex).ptr;
+  }
+  return std::string(buffer, out);
 }
 
 void TPropValue::LoadFromIni(const TCustomFastIniFile& ini, const std::string& section) {
-  LoadFromText(ini.ReadString(section, GetDescr()->Key, ""));
+  LoadFromText(ini.ReadString(section, DescrOf(this)->Key, ""));
 }
 
 void TPropValue::LoadFromText(const std::string& text) {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   switch (descr->PropType) {
     case TPropDescr::TypeSwitch:
     case TPropDescr::TypeBool:
@@ -416,7 +436,7 @@ void TPropValue::LoadFromText(const std::string& text) {
 }
 
 void TPropValue::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) const {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   if (descr->NotStored) return;
   VL_ASSERT(HasValue, "Property \"" + descr->Name + "\" has no value to write");
   SaveToIniSection(ini, descr->GetSectionName(nodeIndex, objectIndex), nodeIndex, objectIndex);
@@ -424,7 +444,7 @@ void TPropValue::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectInd
 
 void TPropValue::SaveToIniSection(TCustomFastIniFile& ini, const std::string& section, int nodeIndex,
                                   int objectIndex) const {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   if (descr->NotStored) return;
   VL_ASSERT(HasValue, "Property \"" + descr->Name + "\" has no value to write");
   if (nodeIndex == -1 && objectIndex == -1)
@@ -436,7 +456,7 @@ void TPropValue::SaveToIniSection(TCustomFastIniFile& ini, const std::string& se
 }
 
 bool TPropValue::IniText(std::string& text) const {
-  const TPropDescr* descr = GetDescr();
+  const TPropDescr* descr = DescrOf(this);
   if (descr->NotStored) return false;
   VL_ASSERT(HasValue, "Property \"" + descr->Name + "\" has no value to write");
   const bool skipDefault = !descr->AlwaysWrite && !descr->Switch;
@@ -446,7 +466,7 @@ bool TPropValue::IniText(std::string& text) const {
     case TPropDescr::TypeBool: {
       const bool v = GetBool();
       if (skipDefault && v == descr->GetDefaultBool()) return false;
-      text = v ? "1" : "0";
+      text.assign(1, v ? '1' : '0');
       return true;
     }
     case TPropDescr::TypeString: {
@@ -639,6 +659,10 @@ std::string UpToNul(const std::string& text) {
 namespace vl {
 
 std::string EncodePropString(const std::string& text) {
+  // One line (no CR, LF or NUL) needs no split: what the general path below would give for it.
+  if (!text.empty() &&
+      std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }))
+    return kQuote + (NeedsQuotes(text) ? QuoteLine(text) : text) + kQuote;
   const std::vector<std::string> lines = SplitLines(UpToNul(text));
   if (lines.empty()) return "";
   std::string commaText;

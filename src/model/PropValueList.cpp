@@ -26,15 +26,6 @@ std::string AsciiLower(const std::string& text) {
 
 namespace {
 
-inline unsigned char LowerByte(char c) {
-  const unsigned char b = static_cast<unsigned char>(c);
-  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b - 'A' + 'a') : b;
-}
-
-}  // namespace
-
-namespace {
-
 // Eight bytes at once with the ASCII capitals lowered (every other byte unchanged).
 inline uint64_t LowerWord(uint64_t w) {
   constexpr uint64_t ones = 0x0101010101010101ull;
@@ -73,10 +64,7 @@ size_t TPropDescrList::FoldedHash::operator()(const std::string& name) const noe
 }
 
 bool TPropDescrList::FoldedEqual::operator()(const std::string& a, const std::string& b) const noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerByte(a[i]) != LowerByte(b[i])) return false;
-  return true;
+  return IniSameName(a, b);  // the same folding of ASCII capitals, a word at a time
 }
 
 TPropDescrList::TPropDescrList(const TPropDescrList* parent) {
@@ -99,10 +87,23 @@ TPropDescr* TPropDescrList::AddDescr(const std::string& name, std::unique_ptr<TP
   const std::string lowered = AsciiLower(name);
   VL_ASSERT(!index_.contains(lowered), "PropDescr \"" + name + "\" added twice");
   index_.emplace(lowered, GetCount());
-  keyIndex_.emplace(descr->Key, GetCount());
   descr->ListIndex = GetCount();
   items_.emplace_back(name, std::move(descr));
+  RebuildKeyTable();
   return items_.back().second.get();
+}
+
+void TPropDescrList::RebuildKeyTable() {
+  size_t size = 16;
+  while (size < items_.size() * 2) size *= 2;
+  keyTable_.assign(size, TKeySlot{});
+  const size_t mask = size - 1;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const size_t hash = FoldedHash{}(items_[i].second->Key);
+    size_t slot = hash & mask;
+    while (keyTable_[slot].index >= 0) slot = (slot + 1) & mask;
+    keyTable_[slot] = {hash, static_cast<int>(i)};
+  }
 }
 
 TPropDescr* TPropDescrList::AddSwitch(const std::string& name, bool defaultValue) {
@@ -142,8 +143,15 @@ int TPropDescrList::IndexOf(const std::string& name) const {
 }
 
 void TPropDescrList::IndexesOfKey(const std::string& key, std::vector<int>& indexes) const {
-  const auto [first, last] = keyIndex_.equal_range(key);
-  for (auto it = first; it != last; ++it) indexes.push_back(it->second);
+  if (keyTable_.empty()) return;
+  // Descriptors of one key hash alike, so all of them lie in the run of used slots the probe walks.
+  const size_t mask = keyTable_.size() - 1;
+  const size_t hash = FoldedHash{}(key);
+  for (size_t slot = hash & mask; keyTable_[slot].index >= 0; slot = (slot + 1) & mask) {
+    const TKeySlot& entry = keyTable_[slot];
+    if (entry.hash == hash && IniSameName(items_[static_cast<size_t>(entry.index)].second->Key, key))
+      indexes.push_back(entry.index);
+  }
 }
 
 int TPropDescrList::IndexOfDescr(const TPropDescr* descr) const {
@@ -344,7 +352,8 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
 void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
   VL_ASSERT(Descriptors, "Property list without descriptors");
   const bool all = vl::Host() && vl::Host()->SaveAllProps();
-  for (int i = 0; i < Descriptors->GetCount(); ++i)
+  const int descriptorCount = Descriptors->GetCount();
+  for (int i = 0; i < descriptorCount; ++i)
     if (all || Descriptors->ByIndex(i)->AlwaysWrite) ValueByIndex(i);
   const bool projectLevel = nodeIndex == -1 && objectIndex == -1;
   if (projectLevel) {
@@ -363,8 +372,11 @@ void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objec
   gathered.clear();
   std::string text;
   for (int i = 0; i < GetCount(); ++i) {
-    const TPropValue* value = ValueByIndex(i);
-    if (value->IsInherited() || !value->HasValue) continue;
+    // Every slot up to the count gets its value object, as documented; most hold no own value, which
+    // is the cheaper test and spares them the switch lookup.
+    const TPropValue* value = values_[static_cast<size_t>(i)];
+    if (!value) value = ValueByIndex(i);
+    if (!value->HasValue || value->IsInherited()) continue;
     const TPropDescr* descr = value->GetDescr();
     if (descr->NotStored) continue;
     VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");

@@ -75,8 +75,15 @@ class TPropDescrList {
   };
   std::unordered_map<std::string, int, FoldedHash, FoldedEqual> index_;  // ASCII-lowered name -> index
   // Keys to indexes, for reading a section entry by entry (project-level keys of several sections may
-  // share a name, hence several indexes per key).
-  std::unordered_multimap<std::string, int, FoldedHash, FoldedEqual> keyIndex_;
+  // share a name, hence several indexes per key): a flat table probed linearly, at most half full, each
+  // slot holding a descriptor index (-1: free) and its key's folded hash, so a probe compares keys only
+  // where the hashes agree. Rebuilt whole when a descriptor is added (lists are built once, at start).
+  struct TKeySlot {
+    size_t hash = 0;
+    int index = -1;
+  };
+  std::vector<TKeySlot> keyTable_;
+  void RebuildKeyTable();
 };
 
 // A property name written in the code, as a template argument (Value<"Left">()): each such name gets a

@@ -84,9 +84,12 @@ std::unique_ptr<TVLObject> TVLObject::CreateMediaObjectType(int type, vl::FrameO
   return object;
 }
 
-TVLObject::TVLObject(bool viaFactory, TPropValueList* parentProps) {
+TVLObject::TVLObject(bool viaFactory, TPropValueList* parentProps)
+    : TVLObject(viaFactory, parentProps, ObjectDescriptors()) {}
+
+TVLObject::TVLObject(bool viaFactory, TPropValueList* parentProps, TPropDescrList* descriptors) {
   VL_ASSERT(viaFactory, "This must not be called directly. Use CreateMediaObjectType");
-  Props.Descriptors = ObjectDescriptors();
+  Props.Descriptors = descriptors;
   SetLeft(0);
   SetTop(0);
   SetWidth(100);
@@ -447,11 +450,13 @@ void TVLObject::ShowObject(bool applyBounds, bool withTransition) {
 
 int TVLObject::ReadObjectType(const TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
   const std::string section = TPropValue::SectionName(nodeIndex, objectIndex);
-  const std::string text = "No type found in section " + section;
-  const std::string absent = "\x01";
-  if (ini.ReadString(section, "Type", absent) == absent) throw Exception(text);
-  const int type = ini.ReadInteger(section, "Type", -1);
-  VL_ASSERT(type != -1, text);
+  static const std::string key = "Type";
+  static const std::string absent = "\x01";
+  // One read, converted as ReadInteger converts; the message is made only for a section that fails.
+  const std::string stored = ini.ReadString(section, key, absent);
+  if (stored == absent) throw Exception("No type found in section " + section);
+  const int type = IniTextToInteger(stored, -1);
+  VL_ASSERT(type != -1, "No type found in section " + section);
   return type;
 }
 
@@ -557,9 +562,7 @@ TPropDescrList* TVLBorderObject::BorderDescriptors() {
 }
 
 TVLBorderObject::TVLBorderObject(bool viaFactory, TPropValueList* parentProps)
-    : TVLObject(viaFactory, parentProps) {
-  Props.Descriptors = BorderDescriptors();
-}
+    : TVLObject(viaFactory, parentProps, BorderDescriptors()) {}
 
 void TVLBorderObject::SetBorderSizes(int left, int right, int top, int bottom) {
   Props.Value<"LeftSize">()->SetInt(left);

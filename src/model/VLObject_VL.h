@@ -178,6 +178,9 @@ class TVLObject : public vl::Control {
   TVLObject* AnchorBottomObject = nullptr;
 
  protected:
+  // For derived classes: the values get the class's whole descriptor list from the start, so the values
+  // set while the object is built lie in one block sized for every property of the class.
+  TVLObject(bool viaFactory, TPropValueList* parentProps, TPropDescrList* descriptors);
   void Paint(vl::PaintContext& context) override;
   // The editor's design aids (outlines, hatch).
   void PaintDesignAids(vl::PaintContext& context);
