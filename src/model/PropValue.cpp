@@ -460,35 +460,44 @@ bool TPropValue::IniText(std::string& text) const {
   if (descr->NotStored) return false;
   VL_ASSERT(HasValue, "Property \"" + descr->Name + "\" has no value to write");
   const bool skipDefault = !descr->AlwaysWrite && !descr->Switch;
+  // A value without a switch that holds its own value shows that value: the getters' resolution would
+  // end at once on it, so the writer reads it directly (a project writes hundreds of thousands).
+  const bool own = !descr->Switch;
+  const auto integerText = [&text](int32_t v) {
+    char digits[16];
+    text.assign(digits, std::to_chars(digits, digits + sizeof(digits), v).ptr);
+  };
   // The texts of the INI file's typed writers.
   switch (descr->PropType) {
     case TPropDescr::TypeSwitch:
     case TPropDescr::TypeBool: {
-      const bool v = GetBool();
+      const bool v = own ? Value.Bool : GetBool();
       if (skipDefault && v == descr->GetDefaultBool()) return false;
       text.assign(1, v ? '1' : '0');
       return true;
     }
     case TPropDescr::TypeString: {
-      const std::string v = GetString();
+      std::string resolved;
+      if (!own) resolved = GetString();
+      const std::string& v = own ? StrValue : resolved;
       if (skipDefault && v == descr->GetDefaultString()) return false;
       text = vl::EncodePropString(v);
       return true;
     }
     case TPropDescr::TypeInt: {
-      const int32_t v = GetInt();
+      const int32_t v = own ? Value.Int : GetInt();
       if (skipDefault && v == descr->GetDefaultInt()) return false;
-      text = std::to_string(v);
+      integerText(v);
       return true;
     }
     case TPropDescr::TypeColor: {
-      const int32_t v = GetColor();
+      const int32_t v = own ? Value.Int : GetColor();
       if (skipDefault && v == descr->GetDefaultColor()) return false;
-      text = std::to_string(v);
+      integerText(v);
       return true;
     }
     case TPropDescr::TypeFloat: {
-      const double v = GetFloat();
+      const double v = own ? Value.Float : GetFloat();
       if (skipDefault && v == descr->GetDefaultFloat()) return false;
       text = IniFloatText(v);
       return true;

@@ -230,6 +230,7 @@ void TPropValueList::DestroySlot(int index) {
   if (!slot) return;
   slot->~TPropValue();
   slot = nullptr;
+  filledFor_ = nullptr;
 }
 
 void TPropValueList::DestroyAll() {
@@ -238,6 +239,7 @@ void TPropValueList::DestroyAll() {
       slot->~TPropValue();
       slot = nullptr;
     }
+  filledFor_ = nullptr;
 }
 
 TPropValue* TPropValueList::ValueByName(const std::string& name, bool allowMissing) {
@@ -337,10 +339,12 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
     Descriptors->IndexesOfKey(entries->Name(e), indexes);
     for (const int i : indexes) found.push_back({i, e});
   }
-  // By descriptor, and within one by entry, so the first entry of a key comes first.
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+  // By descriptor, and within one by entry, so the first entry of a key comes first. Sections the
+  // writer made come in descriptor order already.
+  const auto before = [](const Found& a, const Found& b) {
     return a.descr != b.descr ? a.descr < b.descr : a.entry < b.entry;
-  });
+  };
+  if (!std::is_sorted(found.begin(), found.end(), before)) std::sort(found.begin(), found.end(), before);
   for (size_t k = 0; k < found.size(); ++k) {
     if (k > 0 && found[k].descr == found[k - 1].descr) continue;
     ValueByIndex(found[k].descr)->LoadFromText(entries->Value(found[k].entry));
@@ -353,8 +357,14 @@ void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objec
   VL_ASSERT(Descriptors, "Property list without descriptors");
   const bool all = vl::Host() && vl::Host()->SaveAllProps();
   const int descriptorCount = Descriptors->GetCount();
-  for (int i = 0; i < descriptorCount; ++i)
-    if (all || Descriptors->ByIndex(i)->AlwaysWrite) ValueByIndex(i);
+  // Once made, those values stay until a slot is emptied: a list saved again (the same project saved
+  // anew) skips the walk over every descriptor.
+  if (all || filledFor_ != Descriptors || filledCount_ != descriptorCount) {
+    for (int i = 0; i < descriptorCount; ++i)
+      if (all || Descriptors->ByIndex(i)->AlwaysWrite) ValueByIndex(i);
+    filledFor_ = Descriptors;
+    filledCount_ = descriptorCount;
+  }
   const bool projectLevel = nodeIndex == -1 && objectIndex == -1;
   if (projectLevel) {
     for (int i = 0; i < GetCount(); ++i) {
@@ -376,9 +386,9 @@ void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objec
     // is the cheaper test and spares them the switch lookup.
     const TPropValue* value = values_[static_cast<size_t>(i)];
     if (!value) value = ValueByIndex(i);
-    if (!value->HasValue || value->IsInherited()) continue;
-    const TPropDescr* descr = value->GetDescr();
-    if (descr->NotStored) continue;
+    if (!value->HasValue) continue;
+    const TPropDescr* descr = Descriptors->ByIndex(i);
+    if (descr->NotStored || (descr->Switch && value->IsInherited())) continue;
     VL_ASSERT(descr->Section.empty(), "Property \"" + descr->Name + "\" has a section of its own");
     if (value->IniText(text)) gathered.emplace_back(&descr->Key, std::move(text));
   }
@@ -408,9 +418,8 @@ void TPropValueList::AssignFrom(const TPropValueList& source) {
   }
 }
 
-void TPropValueList::SetModified(bool flag) {
-  Modified = flag;
+void TPropValueList::NotifyChanged() {
   // Only the lists of the editor's current project notify, so the notice needs no project: null stands
   // for the current one.
-  if (NotifyChanges && vl::Host()) vl::Host()->ProjectChanged(nullptr);
+  if (vl::Host()) vl::Host()->ProjectChanged(nullptr);
 }

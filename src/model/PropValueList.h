@@ -6,6 +6,7 @@
 // node i alone section "Nodes<i>", node i with object j section "Nodes<i> Object<j>".
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -119,7 +120,15 @@ class TPropValueList {
   template <TPropName Name>
   TPropValue* Value() {
     static const int remembered = SlotOf(Name.Text);
-    return ValueAtNamed(remembered, Name.Text, sizeof(Name.Text) - 1);
+    constexpr size_t length = sizeof(Name.Text) - 1;
+    // Inline for a value that exists already (the name compared against a literal of known length);
+    // everything else goes the checked way.
+    if (remembered >= 0 && remembered < GetCount() && Descriptors && remembered < Descriptors->GetCount())
+      if (TPropValue* value = values_[static_cast<size_t>(remembered)]) {
+        const std::string& found = Descriptors->ByIndex(remembered)->Name;
+        if (found.size() == length && std::memcmp(found.data(), Name.Text, length) == 0) return value;
+      }
+    return ValueAtNamed(remembered, Name.Text, length);
   }
   // The value in slot Index, created on demand (empty slots are appended up to it). Index must be a
   // descriptor index.
@@ -147,8 +156,11 @@ class TPropValueList {
 
   bool IsModified() const { return Modified; }
   // Stores the flag; a notifying list sends the project-changed notice (through the model host, when one
-  // is installed) for true and false alike.
-  void SetModified(bool flag);
+  // is installed) for true and false alike. Inline: every setter calls it.
+  void SetModified(bool flag) {
+    Modified = flag;
+    if (NotifyChanges) NotifyChanged();
+  }
 
   bool Modified = false;
   // The class's descriptor list; not owned.
@@ -159,6 +171,8 @@ class TPropValueList {
   bool NotifyChanges = false;
 
  private:
+  // The project-changed notice of SetModified.
+  void NotifyChanged();
   // The slot of the name in the descriptors, -1 when absent (or without descriptors).
   int SlotOf(const char* name) const;
   // The value in the slot when the descriptor there is named exactly name, else ValueByName (name).
@@ -185,4 +199,8 @@ class TPropValueList {
   TBlock firstBlock_;
   std::vector<TBlock> moreBlocks_;
   int covered_ = 0;  // slots [0, covered_) have a place in a block
+  // The descriptor list (and its length) for which the last save made the value of every AlwaysWrite
+  // descriptor; reset whenever a slot is emptied.
+  const TPropDescrList* filledFor_ = nullptr;
+  int filledCount_ = 0;
 };

@@ -8,7 +8,10 @@
 #include "pool/FastIniFile.h"
 
 TVLObjectList::~TVLObjectList() {
-  Clear();
+  // The whole list goes, so no child needs a new parent and no anchor a new target: the objects are freed
+  // from the last to the first as they are (each control leaves its parent and lets its children go on
+  // its own), without the handing over Remove does for an object leaving a list that stays.
+  while (!items_.empty()) items_.pop_back();
 }
 
 int TVLObjectList::Add(std::unique_ptr<TVLObject> object) {

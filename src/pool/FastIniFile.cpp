@@ -926,14 +926,23 @@ void TFastMemIniFile::WriteSectionEntries(const std::string& section, TDualStrin
   if (entries.Count() == 0) return;  // as no write at all: a section appears with its first entry
   const auto takenWhole = [&] {
     if (HasLineBreakOrNul(section)) return false;
+    // A section holds a few dozen entries at most: a pairwise check costs less than a table. Each name
+    // gets a tag of its length and folded first and last bytes, so only names with equal tags are
+    // compared in full.
+    static thread_local std::vector<uint32_t> tags;
+    tags.clear();
     for (size_t i = 0; i < entries.entries_.size(); ++i) {
       const std::string& name = entries.entries_[i].name;
       if (HasLineBreakOrNul(name) || HasLineBreakOrNul(entries.entries_[i].value) ||
           name.find('=') != std::string::npos)
         return false;
-      // A section holds a few dozen entries at most: a pairwise check costs less than a table.
+      const uint32_t tag = name.empty() ? 0
+                                        : (static_cast<uint32_t>(name.size()) << 16) |
+                                              (static_cast<uint32_t>(FoldByte(name.front())) << 8) |
+                                              FoldByte(name.back());
       for (size_t k = 0; k < i; ++k)
-        if (SameName(entries.entries_[k].name, name)) return false;
+        if (tags[k] == tag && SameName(entries.entries_[k].name, name)) return false;
+      tags.push_back(tag);
     }
     return true;
   };

@@ -245,6 +245,30 @@ TEST_F(PropValueListTest, SaveAllPropsChangesSlotsButNotKeys) {
   EXPECT_EQ(all.GetText(), "[Nodes0]\r\nInheritFrameSize=0\r\nWidth=800\r\nHeight=600\r\n\r\n");
 }
 
+TEST_F(PropValueListTest, SavingAgainAfterSlotsWereEmptiedMakesTheAlwaysWrittenValueAgain) {
+  const int stamp = nodeDescr.IndexOf("Stamp");
+  N("Count")->SetInt(3);
+  TFastMemIniFile first("");
+  node.SaveToIni(first, 0, -1);
+  ASSERT_NE(node.ExistingValue(stamp), nullptr);
+
+  // Saving the same list again takes the shortcut; emptying the slots in between must not defeat it.
+  node.ClearUnsetValues();
+  ASSERT_EQ(node.ExistingValue(stamp), nullptr);
+  TFastMemIniFile second("");
+  node.SaveToIni(second, 0, -1);
+  EXPECT_NE(node.ExistingValue(stamp), nullptr);
+  EXPECT_EQ(second.GetText(), first.GetText());
+
+  // The same for a copy (a fresh list) whose empty slots are freed before it is saved.
+  TPropValueList copy(node);
+  copy.ClearUnsetValues();
+  TFastMemIniFile third("");
+  copy.SaveToIni(third, 0, -1);
+  EXPECT_NE(copy.ExistingValue(stamp), nullptr);
+  EXPECT_EQ(third.GetText(), first.GetText());
+}
+
 TEST_F(PropValueListTest, SavedListLoadsBackEqual) {
   N("FrameWidth")->SetInt(-1);
   N("Title")->SetString("Line one\r\n\"quoted\", 2\r\n\r\n\xC3\xA9");

@@ -36,6 +36,28 @@ TEST(VLObjectListTest, ClearFreesFromTheLastSoChildrenGoFirst) {
   EXPECT_EQ(freed, (std::vector<std::string>{"child", "root"}));
 }
 
+TEST(VLObjectListTest, FreeingTheListFreesFromTheLastAndLeavesTheHostWithoutObjects) {
+  std::vector<std::string> freed;
+  vl::Control host;
+  {
+    TVLObjectList list;
+    list.Add(std::make_unique<Recorded>(freed, "background"));
+    TVLObject* background = list.Get(0);
+    background->SetParent(&host);
+    list.Add(std::make_unique<Recorded>(freed, "child"));
+    list.Get(1)->SetParent(background);
+    list.Add(std::make_unique<Recorded>(freed, "anchored"));
+    list.Get(2)->SetParent(background);
+    list.Get(2)->SetLeftAnchor(list.Get(1), true);
+    // A child kept before its parent, as editing may leave it.
+    list.Add(std::make_unique<Recorded>(freed, "late parent"));
+    list.Get(3)->SetParent(background);
+    list.Get(1)->SetParent(list.Get(3));
+  }
+  EXPECT_EQ(freed, (std::vector<std::string>{"late parent", "anchored", "child", "background"}));
+  EXPECT_TRUE(host.Children().empty());
+}
+
 TEST(VLObjectListTest, ReplaceAtHandsTheChildrenOverInOrderAndRedirectsAnchors) {
   std::vector<std::string> freed;
   TVLObjectList list;
