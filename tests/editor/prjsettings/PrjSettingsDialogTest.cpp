@@ -1,0 +1,165 @@
+// The project settings dialog: what reaches the settings list, the undo step of the command, the
+// logo panels and the redraws of the previews.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/pages/PrjSettingsEdit_Prj.h"
+#include "editor/project/UndoHandler_VL.h"
+#include "editor/viewers/NiceImageDisplay_VL.h"
+#include "model/PrjDataSaved_Prj.h"
+
+namespace {
+
+using vl::pages::TPrjSettingsTable;
+
+void SetField(TPrjSettingsTable& table, const char* name, int value) {
+  table.DataSet().Edit();
+  table.DataSet().FieldByName(name).SetAsInteger(value);
+}
+
+void Settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
+TEST(PrjSettingsDialogTest, CancelLeavesNoUndoStepAndOKLeavesOne) {
+  TPrjDataSaved project;
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    TUndoHandler undo;
+    undo.Record("Earlier", project, -1);
+    const bool result = EditProjectSettings(project, -1, undo, [&](TPropValueList& settings) {
+      EXPECT_EQ(&settings, project.Settings.get());
+      return ok;
+    });
+    EXPECT_EQ(result, ok);
+    EXPECT_EQ(undo.GetUndoDescription(), ok ? "'Project -> Edit Settings'" : "'Earlier'");
+  }
+}
+
+TEST(PrjSettingsDialogTest, CancelLeavesTheSettingsAndClosesTheTable) {
+  TPrjDataSaved project;
+  project.SetTimeOutSecs(5);
+  TEditPrjSettings dialog(QImage{});
+  QTimer::singleShot(0, &dialog, [&] {
+    SetField(dialog.Table(), "TimeOutSecs", 9);
+    dialog.reject();
+  });
+  EXPECT_FALSE(dialog.EditSettings(*project.Settings));
+  EXPECT_EQ(project.GetTimeOutSecs(), 5);
+  EXPECT_FALSE(dialog.Table().IsOpen());
+  // The kept dialog serves the next use.
+  QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
+  EXPECT_FALSE(dialog.EditSettings(*project.Settings));
+  EXPECT_FALSE(dialog.Table().IsOpen());
+}
+
+TEST(PrjSettingsDialogTest, OKWritesTheValuesOnce) {
+  TPrjDataSaved project;
+  project.SetTimeOutSecs(5);
+  TEditPrjSettings dialog(QImage{});
+  QTimer::singleShot(0, &dialog, [&] {
+    SetField(dialog.Table(), "TimeOutSecs", 9);
+    dialog.Table().SampleFont.Name = "Liberation Serif";
+    dialog.accept();
+    // A second OK (a double click) finds nothing left to write.
+    project.SetTimeOutSecs(7);
+    dialog.accept();
+  });
+  EXPECT_TRUE(dialog.EditSettings(*project.Settings));
+  EXPECT_EQ(project.GetTimeOutSecs(), 7);
+  EXPECT_EQ(project.Settings->ValueByName("AutoTextFontName")->GetString(), "Liberation Serif");
+  EXPECT_FALSE(dialog.Table().IsOpen());
+}
+
+TEST(PrjSettingsDialogTest, ABrokenLogoSaysSoAndShowsNoLogo) {
+  const std::filesystem::path broken = vl::test::MakeTempDir("logo") / "logo.png";
+  vl::test::WriteFileBytes(broken, "not a picture");
+  TPrjDataSaved project;
+  project.Settings->ValueByName("UseCustomLogo")->SetBool(true);
+  project.Settings->ValueByName("LogoImageFileName")->SetString(broken.string());
+  TEditPrjSettings dialog(QImage{});
+  dialog.LoadSettings(*project.Settings);
+  auto* label = dialog.findChild<QLabel*>("LogoImageErrorLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->isHidden());
+  EXPECT_TRUE(label->text().contains("cannot be loaded"));
+  EXPECT_TRUE(label->text().contains("logo.png"));
+  EXPECT_EQ(dialog.LogoImageDisplay(), nullptr);
+  EXPECT_EQ(dialog.LogoPreview(), nullptr);
+  EXPECT_FALSE(dialog.findChild<QPushButton*>("LogoImageViewButton")->isEnabled());
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("LogoImageClearButton")->isEnabled());
+
+  // Clearing the name takes the complaint away.
+  dialog.findChild<QPushButton*>("LogoImageClearButton")->click();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return label->isHidden(); }));
+  EXPECT_EQ(dialog.Table().Str("LogoImageFileName"), "");
+  dialog.reject();
+}
+
+TEST(PrjSettingsDialogTest, TheLogoShowsOnlyWhenTheCustomLogoIsOn) {
+  const std::filesystem::path file = vl::test::MakeTempDir("logo") / "logo.png";
+  ASSERT_TRUE(vl::Bitmap32(12, 9, 0xFF0000FFu).ToQImage().save(QString::fromStdString(file.string()), "PNG"));
+  for (const bool custom : {false, true}) {
+    SCOPED_TRACE(custom);
+    TPrjDataSaved project;
+    project.Settings->ValueByName("UseCustomLogo")->SetBool(custom);
+    project.Settings->ValueByName("LogoImageFileName")->SetString(file.string());
+    TEditPrjSettings dialog(QImage{});
+    dialog.LoadSettings(*project.Settings);
+    EXPECT_EQ(dialog.LogoImageDisplay() != nullptr, custom);
+    EXPECT_EQ(dialog.LogoPreview() != nullptr, custom);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("LogoImageViewButton")->isEnabled(), custom);
+    dialog.reject();
+  }
+}
+
+TEST(PrjSettingsDialogTest, SliderDragsRedrawThePreviewsOnce) {
+  TPrjDataSaved project;
+  TEditPrjSettings dialog(QImage{});
+  dialog.LoadSettings(*project.Settings);
+  dialog.show();
+  Settle();
+  ASSERT_NE(dialog.AutoTextPreview(), nullptr);
+  const int autoText = dialog.AutoTextRenders();
+  const int logo = dialog.LogoRenders();
+  for (int value = 10; value < 60; value += 10) SetField(dialog.Table(), "AutoTextFontTransp", value);
+  for (int value = 10; value < 60; value += 10) SetField(dialog.Table(), "LogoTransp", value);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return dialog.AutoTextRenders() > autoText; }));
+  Settle();
+  EXPECT_EQ(dialog.AutoTextRenders(), autoText + 1);
+  EXPECT_EQ(dialog.LogoRenders(), logo + 1);
+  dialog.reject();
+  EXPECT_EQ(dialog.AutoTextPreview(), nullptr);  // the previews go when the dialog hides
+}
+
+TEST(PrjSettingsDialogTest, ChoosingAnotherGroupResetsTheTransitionAndNewDrawsASeed) {
+  TPrjDataSaved project;
+  TEditPrjSettings dialog(QImage{});
+  dialog.LoadSettings(*project.Settings);
+  TPrjSettingsTable& table = dialog.Table();
+  ASSERT_GT(table.WipeGroups().size(), 1u);
+  SetField(table, "WipeIdx", 3);
+  const int other = table.Int("WipeGroupIdx") == 1 ? 2 : 1;
+  SetField(table, "WipeGroupIdx", other);
+  EXPECT_EQ(table.Int("WipeIdx"), 0);
+  EXPECT_FALSE(table.Wipes().empty());
+
+  table.NewRandSeed();
+  const int first = table.Int("RandSeed");
+  table.NewRandSeed();
+  EXPECT_NE(table.Int("RandSeed"), first);
+  const int seed = table.Int("RandSeed");
+  dialog.accept();
+  EXPECT_EQ(project.Settings->ValueByName("RandSeed")->GetInt(), seed);
+  EXPECT_EQ(project.Settings->ValueByName("WipeGroupIdx")->GetInt(), other);
+}
+
+}  // namespace
