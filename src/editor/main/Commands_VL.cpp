@@ -44,6 +44,7 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::Exif, "ExifAction", "IPTC/EXIF File Information...", "", "", false, false},
   {TCommandId::RunFolder, "ViewBrowserSlideShowAction", "Run Folder as a Slide Show ", "Ctrl+V", "Run the current folder's content as a slide show", false, false},
   {TCommandId::ViewExplorerFolder, "ViewExplorerFolderAction", "Explorer Folder", "Shift+F2", "Toggle exlorer folder visiblity", true, false},
+  {TCommandId::ViewPreviewWindow, "ViewPreviewWindowAction", "Preview", "Shift+F4", "Toggle preview window visiblity", true, false},
   {TCommandId::NewFolder, "NewFolderAction", "Create New &Folder", "", "Creates a new folder", false, false},
   {TCommandId::SetWallpaper, "SetWindowsWallpaperAction", "Change &Windows Wallpaper", "", "", false, false},
 };

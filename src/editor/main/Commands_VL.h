@@ -48,6 +48,7 @@ enum class TCommandId {
   RunProject,
   RunFolder,
   ViewExplorerFolder,
+  ViewPreviewWindow,
   NewFolder,
 };
 

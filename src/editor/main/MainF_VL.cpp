@@ -41,6 +41,7 @@
 #include "editor/main/MainFormHost_VL.h"
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
+#include "editor/main/PreviewDock_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/main/SplashF_VL.h"
 #include "editor/main/StripEditing_VL.h"
@@ -154,6 +155,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   ShellList = new TExplorerFolder(ExplorerSplitter);
   ShellList->hide();
   treeLayout->addWidget(ExplorerSplitter);
+  PreviewDock = std::make_unique<TPreviewDock>(*FolderTreePanel, *ExplorerSplitter);
   connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { vl::PostMessage(this, kFolderChangedMessage); });
 
@@ -301,6 +303,7 @@ void TMainForm::BuildMenus() {
   add(view, TCommandId::ViewFolderTree);
   add(view, TCommandId::ViewProjectWindow);
   add(view, TCommandId::ViewExplorerFolder);
+  add(view, TCommandId::ViewPreviewWindow);
   add(view, TCommandId::NewFolder);
   view->addSeparator();
   add(view, TCommandId::ViewToolbar);
@@ -405,8 +408,11 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::Exit, [this] { close(); });
   on(TCommandId::IncludeSubFolders, [this] { FolderChanged(); });
   on(TCommandId::Refresh, [this] { FolderChanged(); });
-  on(TCommandId::ViewFolderTree,
-     [this] { FolderTreePanel->setVisible(Actions->Action(TCommandId::ViewFolderTree)->isChecked()); });
+  on(TCommandId::ViewFolderTree, [this] { ArrangeTreePanel(); });
+  on(TCommandId::ViewPreviewWindow, [this] {
+    ArrangeTreePanel();
+    RefreshUI();
+  });
   on(TCommandId::ViewToolbar,
      [this] { ToolBar1->setVisible(Actions->Action(TCommandId::ViewToolbar)->isChecked()); });
   on(TCommandId::ViewStatusbar,
@@ -629,6 +635,8 @@ void TMainForm::FormShow() {
       const int left = std::clamp(treeWidth, kMinPanel, total - kMinPanel);
       TreeSplitter->setSizes({left, total - left});
     }
+    if (const int height = PrjRegistry().PreviewPanelHeight; height != -1)
+      PreviewDock->SetPanelHeight(height);
     // The explorer folder opens at its stored width (outside input too: kept to a usable range).
     if (const int listWidth = PrjRegistry().ShellListWidth; listWidth != -1)
       shellListWidth_ = std::clamp(listWidth, kMinPanel, 4096);
@@ -717,8 +725,16 @@ void TMainForm::ToggleExplorer() {
     TreeSplitter->setSizes(sizes);
   }
   ShellList->setVisible(t.Shown);
+  ArrangeTreePanel();
   if (t.Shown) ExplorerSplitter->setSizes({std::max(0, sizes.value(0) - t.StoredWidth), shellListWidth_});
   RefreshUI();
+}
+
+void TMainForm::ArrangeTreePanel() {
+  const bool tree = Actions->Action(TCommandId::ViewFolderTree)->isChecked();
+  FolderTree->setVisible(tree);
+  PreviewDock->Arrange(tree, Actions->Action(TCommandId::ViewExplorerFolder)->isChecked(),
+                       Actions->Action(TCommandId::ViewPreviewWindow)->isChecked());
 }
 
 void TMainForm::NewFolder() {
@@ -766,6 +782,7 @@ void TMainForm::FormClose() {
   TPrjRegistry& registry = PrjRegistry();
   registry.TreePanelWidth = TreeSplitter->sizes().value(0, kDesignedTreeWidth);
   registry.ShellListWidth = shellListWidth_;
+  registry.PreviewPanelHeight = PreviewDock->PanelHeight();
   registry.Save();
   // Already asked: the project goes without a second question.
   host_.Documents().Handler().DoClose();

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class TExplorerFolder;
 class TFilesView;
 class TMainFormHost;
 class TPrjView;
+class TPreviewDock;
 class TRepository;
 class TTemplates;
 class TVL_BrowseViewScrollBox;
@@ -101,6 +103,8 @@ class TMainForm : public QMainWindow {
   TTemplates* Templates;
   QWidget* RepositoryTabSheet;
   TRepository* Repository;
+  // The preview panel below the tree, where the previewer docks.
+  std::unique_ptr<TPreviewDock> PreviewDock;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -119,6 +123,8 @@ class TMainForm : public QMainWindow {
   void FolderChanged();
   // Shows or hides the explorer folder beside the tree, the tree keeping its width.
   void ToggleExplorer();
+  // The tree, the explorer folder and the preview panel as their View commands say.
+  void ArrangeTreePanel();
   void NewFolder();
   // A project's view was made: its strip goes into the panel, which shows.
   void ProjectViewCreated(TPrjView& view);
