@@ -1,0 +1,103 @@
+#include "editor/frame/TextObjectEditF_Prj.h"
+
+#include <QFontDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "model/MediaObject_VL.h"
+#include "platform/widgets/kestroDBAware.h"
+#include "pool/Assert.h"
+#include "pool/FlagScope.h"
+#include "pool/kestroStrings.h"
+
+namespace {
+
+QColor ToQColor(int bgr) {
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+}  // namespace
+
+TTextObjectEditForm::TTextObjectEditForm(QWidget* parent, TObjectFormHost host)
+    : TObjectEditForm(parent, std::move(host)) {
+  setObjectName("TextObjectEditForm");
+  setWindowTitle("Edit Text Object");
+  auto* layout = new QVBoxLayout(EditPanel);
+  layout->addWidget(new QLabel("Text", EditPanel));
+  TextMemo = new QPlainTextEdit(EditPanel);
+  TextMemo->setObjectName("TextMemo");
+  layout->addWidget(TextMemo, 1);
+  layout->addWidget(new QLabel("Transparency", EditPanel));
+  TranspTrackBar = new TksDBTrackBar(EditPanel);
+  TranspTrackBar->setObjectName("TranspTrackBar");
+  TranspTrackBar->SetDataSource(&page_.DataSet());
+  TranspTrackBar->SetDataField("FontTransp");
+  layout->addWidget(TranspTrackBar);
+  FontButton = new QPushButton("Set &Font...", EditPanel);
+  FontButton->setObjectName("FontButton");
+  layout->addWidget(FontButton, 0, Qt::AlignLeft);
+  auto* scroll = new QScrollArea(EditPanel);
+  scroll->setObjectName("FontScrollBox");
+  FontPreviewLabel = new QLabel("Font preview.", scroll);
+  FontPreviewLabel->setObjectName("FontPreviewLabel");
+  scroll->setWidget(FontPreviewLabel);
+  scroll->setWidgetResizable(true);
+  layout->addWidget(scroll, 1);
+
+  PickFont = [this](const QFont& initial) -> std::optional<QFont> {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, this);
+    if (!ok) return std::nullopt;
+    return chosen;
+  };
+  connect(FontButton, &QPushButton::clicked, this, [this] { FontButtonClick(); });
+  // The memo edits the Text field as the user types.
+  connect(TextMemo, &QPlainTextEdit::textChanged, this, [this] {
+    if (showing_) return;
+    vl::RecordBuffer& data = page_.DataSet();
+    data.Edit();
+    data.FieldByName("Text").SetAsString(
+        TTextObjectPage::FromEditText(vl::FromDisplayQString(TextMemo->toPlainText())));
+  });
+}
+
+void TTextObjectEditForm::Load() {
+  auto* text = dynamic_cast<TVLTextObject*>(Object());
+  VL_ASSERT(text != nullptr, "The text dialog edits a text object");
+  page_.Load(*text);
+  vl::FlagScope scope(showing_);
+  TextMemo->setPlainText(
+      vl::ToDisplayQString(TTextObjectPage::ToEditText(page_.DataSet().FieldByName("Text").AsString())));
+  page_.DataSet().Refresh();
+  ShowFont();
+}
+
+void TTextObjectEditForm::Save() {
+  page_.SaveToList(Object()->Props);
+}
+
+void TTextObjectEditForm::ShowFont() {
+  QFont font(vl::ToDisplayQString(page_.Font.Name));
+  if (page_.Font.Size > 0) font.setPointSize(page_.Font.Size);
+  font.setBold(page_.Font.Style.Bold);
+  font.setItalic(page_.Font.Style.Italic);
+  font.setUnderline(page_.Font.Style.Underline);
+  font.setStrikeOut(page_.Font.Style.StrikeOut);
+  FontPreviewLabel->setFont(font);
+  QPalette palette = FontPreviewLabel->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(page_.Font.Color));
+  FontPreviewLabel->setPalette(palette);
+}
+
+void TTextObjectEditForm::FontButtonClick() {
+  const std::optional<QFont> chosen = PickFont ? PickFont(FontPreviewLabel->font()) : std::nullopt;
+  if (!chosen) return;
+  page_.Font.Name = vl::FromDisplayQString(chosen->family());
+  if (chosen->pointSize() > 0) page_.Font.Size = chosen->pointSize();
+  page_.Font.Style = {chosen->bold(), chosen->italic(), chosen->underline(), chosen->strikeOut()};
+  ShowFont();
+}

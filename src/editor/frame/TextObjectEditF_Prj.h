@@ -1,0 +1,40 @@
+#pragma once
+// The property dialog of a text object ("Edit Text Object"): the text, its see-through percentage
+// and its font, shown on a preview label.
+
+#include <QFont>
+#include <functional>
+#include <optional>
+
+#include "editor/frame/ObjectEditF_Prj.h"
+#include "editor/frame/TextObjectPage_VL.h"
+
+class QLabel;
+class QPlainTextEdit;
+class TksDBTrackBar;
+
+class TTextObjectEditForm : public TObjectEditForm {
+ public:
+  explicit TTextObjectEditForm(QWidget* parent = nullptr, TObjectFormHost host = {});
+
+  void Load() override;
+  void Save() override;
+
+  // "Set &Font...": the font dialog starts with the preview label's font.
+  void FontButtonClick();
+  // The font dialog; replaceable (tests). Nothing when the user cancels.
+  std::function<std::optional<QFont>(const QFont& initial)> PickFont;
+
+  TTextObjectPage& Page() { return page_; }
+
+  QPlainTextEdit* TextMemo;
+  TksDBTrackBar* TranspTrackBar;
+  QPushButton* FontButton;
+  QLabel* FontPreviewLabel;
+
+ private:
+  void ShowFont();
+
+  TTextObjectPage page_;
+  bool showing_ = false;
+};

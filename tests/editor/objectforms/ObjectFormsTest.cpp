@@ -1,0 +1,209 @@
+// The object property dialogs: what OK writes (once), and that Cancel leaves the object exactly as
+// it was, whatever the dialog did to it meanwhile (a browsed picture, a preview).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ObjectFormsTestSupport.h"
+#include "ScriptedDialogService.h"
+#include "editor/frame/EditImageObjF_VL.h"
+#include "editor/frame/EditObject_VL.h"
+#include "editor/frame/ImageObjectEditF_Prj.h"
+#include "editor/frame/TextObjectEditF_Prj.h"
+#include "editor/viewers/NiceImageDisplay_VL.h"
+#include "platform/widgets/kestroDBAware.h"
+
+using namespace vl::test;
+
+namespace {
+
+struct ObjectFormsTest : ::testing::Test {
+  void SetUp() override {
+    slide = project.AddSlide(true);
+    border = slide->GetObject(1);
+  }
+  TVLImageObject* AddImage() {
+    auto* image = dynamic_cast<TVLImageObject*>(slide->AddObject(TVLObject::TypeImage, border));
+    image->SetNormPict_FileName("a.png");
+    image->SetTile(false);
+    image->SetShrinkToFit(true);
+    image->SetTransparentColor(0x123456);
+    image->Props.Modified = false;
+    return image;
+  }
+  TVLTextObject* AddText() {
+    auto* text = dynamic_cast<TVLTextObject*>(slide->AddObject(TVLObject::TypeText, border));
+    text->SetText("old text");
+    text->Font = {"Liberation Sans", 12, false, false, false, false};
+    text->FontColor = 0x0000FF;
+    text->FontToProps();
+    text->Props.Modified = false;
+    return text;
+  }
+
+  ScopedScriptedDialogs dialogs;
+  SmallProject project;
+  TSlideNodeData* slide = nullptr;
+  TVLObject* border = nullptr;
+};
+
+TEST_F(ObjectFormsTest, ImageDialogShowsTheValuesAndWritesThemOnceOnOk) {
+  TVLImageObject* image = AddImage();
+  ASSERT_TRUE(image->Props.NotifyChanges);
+  ScopedCountingHost counting;
+  TImageObjectEditForm form;
+  form.Begin(*image);
+  EXPECT_FALSE(form.ImagePage->TileCheckBox->isChecked());
+  EXPECT_TRUE(form.ImagePage->ShrinkToFitCheckBox->isChecked());
+  EXPECT_EQ(form.ImagePage->TranspDBColor->Color(), 0x123456);
+  EXPECT_EQ(form.ImagePage->Page().FileName(), "a.png");
+
+  form.ImagePage->TileCheckBox->click();
+  EXPECT_FALSE(image->GetTile()) << "nothing is written before OK";
+  form.accept();
+  EXPECT_TRUE(image->GetTile());
+  EXPECT_TRUE(image->GetShrinkToFit());
+  EXPECT_EQ(image->GetTransparentColor(), 0x123456);
+  EXPECT_EQ(image->GetNormPict_FileName(), "a.png");
+  EXPECT_TRUE(form.Changed());
+  EXPECT_EQ(counting.host.changes, 1);
+
+  // A second OK (a double click on the button) writes nothing again.
+  image->SetTile(false);
+  form.accept();
+  EXPECT_FALSE(image->GetTile());
+}
+
+TEST_F(ObjectFormsTest, OkWithoutEditsReportsNoChange) {
+  TVLImageObject* image = AddImage();
+  ScopedCountingHost counting;
+  TImageObjectEditForm form;
+  form.Begin(*image);
+  form.accept();
+  EXPECT_FALSE(form.Changed());
+  EXPECT_EQ(counting.host.changes, 0);
+}
+
+TEST_F(ObjectFormsTest, CancelAfterBrowseOrPreviewRestoresEveryValueAndTheFileName) {
+  const struct {
+    const char* name;
+    bool browse;
+    bool preview;
+  } cases[] = {{"browse", true, false}, {"preview", false, true}, {"browse and preview", true, true}};
+  const std::string picked = WritePng("b.png", 0xFF00FF00);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVLImageObject* image = AddImage();
+    const TPropValueList before(image->Props);
+    const vl::Rect bounds = image->BoundsRect();
+    ScopedCountingHost counting;
+    std::vector<std::string> previewedFiles;
+    TObjectFormHost host;
+    host.ApplyObjectChange = [&](TVLObject& object) {
+      previewedFiles.push_back(dynamic_cast<TVLImageObject&>(object).GetNormPict_FileName());
+    };
+    TImageObjectEditForm form(nullptr, host);
+    form.Begin(*image);
+    if (c.browse) {
+      dialogs->AnswerFile({true, {picked}, 1});
+      form.ImagePage->BrowseButton->click();
+      EXPECT_EQ(image->GetNormPict_FileName(), picked) << "a browsed file is the object's at once";
+    }
+    form.ImagePage->TileCheckBox->click();
+    if (c.preview) {
+      form.PreviewButton->click();
+      EXPECT_TRUE(image->GetTile());
+    }
+    form.reject();
+    EXPECT_EQ(image->GetNormPict_FileName(), "a.png");
+    EXPECT_FALSE(image->GetTile());
+    EXPECT_TRUE(TObjectEditSession::SameValues(before, image->Props));
+    EXPECT_FALSE(image->Props.Modified);
+    EXPECT_TRUE(image->Props.NotifyChanges);
+    EXPECT_EQ(image->BoundsRect(), bounds);
+    EXPECT_EQ(counting.host.changes, 0);
+    // A frame that showed the preview shows the old values again.
+    if (c.preview) {
+      ASSERT_EQ(previewedFiles.size(), 2u);
+      EXPECT_EQ(previewedFiles.back(), "a.png");
+    } else {
+      EXPECT_TRUE(previewedFiles.empty());
+    }
+  }
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+TEST_F(ObjectFormsTest, TextDialogCancelAfterPreviewRestoresTextAndFont) {
+  TVLTextObject* text = AddText();
+  const vl::TextFont font = text->Font;
+  std::string previewed;
+  int previewedSize = 0;
+  TObjectFormHost host;
+  host.ApplyObjectChange = [&](TVLObject&) {
+    previewed = text->GetText();
+    previewedSize = text->Font.Size;
+  };
+  TTextObjectEditForm form(nullptr, host);
+  form.PickFont = [](const QFont&) { return std::optional<QFont>(QFont("Liberation Serif", 20)); };
+  form.Begin(*text);
+  EXPECT_EQ(form.TextMemo->toPlainText(), "old text");
+  form.TextMemo->setPlainText("new text");
+  form.FontButton->click();
+  form.PreviewButton->click();
+  EXPECT_EQ(previewed, "new text");
+  EXPECT_EQ(previewedSize, 20);
+  form.reject();
+  EXPECT_EQ(text->GetText(), "old text");
+  EXPECT_EQ(text->Font, font);
+  EXPECT_EQ(text->FontColor, 0x0000FF);
+  EXPECT_EQ(text->Props.ValueByName("FontSize")->GetInt(), 12);
+}
+
+TEST_F(ObjectFormsTest, TextDialogKeepsBoldAndItalicOnly) {
+  TVLTextObject* text = AddText();
+  TTextObjectEditForm form;
+  form.PickFont = [](const QFont&) {
+    QFont font("Liberation Serif", 14);
+    font.setBold(true);
+    font.setItalic(true);
+    font.setUnderline(true);
+    font.setStrikeOut(true);
+    return std::optional<QFont>(font);
+  };
+  form.Begin(*text);
+  form.FontButton->click();
+  form.TextMemo->setPlainText("line one\nline two");
+  form.accept();
+  EXPECT_EQ(text->GetFontTypo(), 3);
+  EXPECT_EQ(text->Font, (vl::TextFont{"Liberation Serif", 14, true, true, false, false}));
+  EXPECT_EQ(text->GetText(), "line one\r\nline two");
+  EXPECT_TRUE(form.Changed());
+}
+
+TEST_F(ObjectFormsTest, BackgroundDialogHidesTheKeyColourAndClearStoresAnEmptyFile) {
+  auto* background = dynamic_cast<TVLImageObject*>(slide->GetObject(0));
+  ASSERT_NE(background, nullptr);
+  background->SetNormPict_FileName(WritePng("bg.png", 0xFF0000FF));
+  TImageObjectEditForm form;
+  form.Begin(*background);
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Edit Background");
+  EXPECT_TRUE(form.ImagePage->TranspDBColor->isHidden());
+  EXPECT_TRUE(form.ImagePage->Display()->HasPicture());
+  EXPECT_TRUE(form.ImagePage->ViewBitBtn->isEnabled());
+  form.ImagePage->ClearButton->click();
+  EXPECT_FALSE(form.ImagePage->ViewBitBtn->isEnabled());
+  form.accept();
+  EXPECT_EQ(background->GetNormPict_FileName(), "");
+}
+
+TEST_F(ObjectFormsTest, OnlyImageAndTextObjectsHaveADialog) {
+  EXPECT_NE(CreateObjectEditForm(*AddImage(), nullptr), nullptr);
+  EXPECT_NE(CreateObjectEditForm(*AddText(), nullptr), nullptr);
+  EXPECT_EQ(CreateObjectEditForm(*border, nullptr), nullptr);
+  EXPECT_FALSE(EditObject(*border, nullptr));
+}
+
+}  // namespace
