@@ -130,6 +130,25 @@ class TPropValueList {
       }
     return ValueAtNamed(remembered, Name.Text, length);
   }
+  // The effective value of a named integer or Boolean property, read without making its value where
+  // none is needed: an empty slot whose descriptor has a default and no switch shows that default.
+  // Otherwise as Value<Name>()->GetInt() or ->GetBool(), assertions included.
+  template <TPropName Name>
+  int32_t IntOf() {
+    static const int remembered = SlotOf(Name.Text);
+    if (const TPropDescr* descr = UnsetWithDefault(remembered, Name.Text, sizeof(Name.Text) - 1);
+        descr && descr->PropType == TPropDescr::TypeInt)
+      return descr->DefaultInt;
+    return Value<Name>()->GetInt();
+  }
+  template <TPropName Name>
+  bool BoolOf() {
+    static const int remembered = SlotOf(Name.Text);
+    if (const TPropDescr* descr = UnsetWithDefault(remembered, Name.Text, sizeof(Name.Text) - 1);
+        descr && descr->PropType == TPropDescr::TypeBool)
+      return descr->DefaultBool;
+    return Value<Name>()->GetBool();
+  }
   // The value in slot Index, created on demand (empty slots are appended up to it). Index must be a
   // descriptor index.
   TPropValue* ValueByIndex(int index);
@@ -173,6 +192,17 @@ class TPropValueList {
  private:
   // The project-changed notice of SetModified.
   void NotifyChanged();
+  // The descriptor at the slot when it is named exactly name, its slot holds no value, and it has a
+  // default and no switch (so an empty value there would show the default); else nullptr.
+  const TPropDescr* UnsetWithDefault(int slot, const char* name, size_t length) const {
+    if (slot < 0 || !Descriptors || slot >= Descriptors->GetCount()) return nullptr;
+    if (slot < GetCount() && values_[static_cast<size_t>(slot)]) return nullptr;
+    const TPropDescr* descr = Descriptors->ByIndex(slot);
+    if (descr->Switch || !descr->HasDefault || descr->Name.size() != length ||
+        std::memcmp(descr->Name.data(), name, length) != 0)
+      return nullptr;
+    return descr;
+  }
   // The slot of the name in the descriptors, -1 when absent (or without descriptors).
   int SlotOf(const char* name) const;
   // The value in the slot when the descriptor there is named exactly name, else ValueByName (name).

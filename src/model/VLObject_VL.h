@@ -188,13 +188,14 @@ class TVLObject : public vl::Control {
 
  private:
   void CheckAnchor(TVLObject* anchor, bool toOppositeSide) const;
+  // Reads make no value: most anchors and links are never set, and a frame is read for every object.
   template <TPropName Name>
   int IntValue() {
-    return Props.Value<Name>()->GetInt();
+    return Props.IntOf<Name>();
   }
   template <TPropName Name>
   bool BoolValue() {
-    return Props.Value<Name>()->GetBool();
+    return Props.BoolOf<Name>();
   }
 };
 

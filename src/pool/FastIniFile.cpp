@@ -767,30 +767,32 @@ void TFastMemIniFile::MergeAdded() const {
 size_t TFastMemIniFile::FindAdded(const std::string& name) const {
   if (addedCount_ == 0) return static_cast<size_t>(-1);
   const size_t mask = added_.size() - 1;
-  for (size_t slot = FoldedNameHash(name) & mask;; slot = (slot + 1) & mask) {
-    const size_t entry = added_[slot];
-    if (entry == 0) return static_cast<size_t>(-1);
-    if (SameName(sections_[entry - 1].first, name)) return entry - 1;
+  const uint64_t hash = FoldedNameHash(name);
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const TAddedSlot& probe = added_[slot];
+    if (probe.entry == 0) return static_cast<size_t>(-1);
+    if (probe.hash == hash && SameName(sections_[probe.entry - 1].first, name)) return probe.entry - 1;
   }
 }
 
 void TFastMemIniFile::InsertAdded(size_t index) {
   if ((addedCount_ + 1) * 2 > added_.size()) {
     // Grow to twice the size (at least 64 slots) and put every entry in again.
-    std::vector<size_t> old(std::max<size_t>(64, added_.size() * 2), 0);
+    std::vector<TAddedSlot> old(std::max<size_t>(64, added_.size() * 2));
     old.swap(added_);
     const size_t mask = added_.size() - 1;
-    for (const size_t entry : old) {
-      if (entry == 0) continue;
-      size_t slot = FoldedNameHash(sections_[entry - 1].first) & mask;
-      while (added_[slot] != 0) slot = (slot + 1) & mask;
+    for (const TAddedSlot& entry : old) {
+      if (entry.entry == 0) continue;
+      size_t slot = entry.hash & mask;
+      while (added_[slot].entry != 0) slot = (slot + 1) & mask;
       added_[slot] = entry;
     }
   }
   const size_t mask = added_.size() - 1;
-  size_t slot = FoldedNameHash(sections_[index].first) & mask;
-  while (added_[slot] != 0) slot = (slot + 1) & mask;
-  added_[slot] = index + 1;
+  const uint64_t hash = FoldedNameHash(sections_[index].first);
+  size_t slot = hash & mask;
+  while (added_[slot].entry != 0) slot = (slot + 1) & mask;
+  added_[slot] = {hash, index + 1};
   ++addedCount_;
 }
 

@@ -143,8 +143,14 @@ class TFastMemIniFile : public TCustomFastIniFile {
   // The added, not yet merged sections, found by the hash of their folded name in a flat table of
   // their indexes in sections_ plus one (0 marks a free slot): linear probing, a power-of-two size kept
   // at most half full; names are compared on lookup, so unequal names with one hash are told apart.
-  // Flat, so adding a section allocates nothing of its own and clearing frees nothing per section.
-  mutable std::vector<size_t> added_;
+  // Flat, so adding a section allocates nothing of its own and clearing frees nothing per section. Each
+  // slot keeps its name's hash too: a probe compares names only where the hashes agree, and growing the
+  // table hashes no name again.
+  struct TAddedSlot {
+    uint64_t hash = 0;
+    size_t entry = 0;
+  };
+  mutable std::vector<TAddedSlot> added_;
   mutable size_t addedCount_ = 0;
   // The sorted part's sections found by the hash of their folded name in the same kind of flat table,
   // built at the first lookup that needs it and dropped whenever the sorted part changes: readers ask for

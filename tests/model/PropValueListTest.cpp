@@ -269,6 +269,27 @@ TEST_F(PropValueListTest, SavingAgainAfterSlotsWereEmptiedMakesTheAlwaysWrittenV
   EXPECT_EQ(third.GetText(), first.GetText());
 }
 
+TEST_F(PropValueListTest, ReadingWithoutMakingValuesShowsWhatTheValuesWouldShow) {
+  const int count = nodeDescr.IndexOf("Count"), visible = nodeDescr.IndexOf("Visible");
+  // Never set: the default, and no value is made.
+  EXPECT_EQ(node.IntOf<"Count">(), 0);
+  EXPECT_FALSE(node.BoolOf<"Visible">());
+  EXPECT_EQ(node.ExistingValue(count), nullptr);
+  EXPECT_EQ(node.ExistingValue(visible), nullptr);
+  // Set: the own value.
+  N("Count")->SetInt(7);
+  N("Visible")->SetBool(true);
+  EXPECT_EQ(node.IntOf<"Count">(), 7);
+  EXPECT_TRUE(node.BoolOf<"Visible">());
+  // A switched member takes the way through its value: inherited from the project's default here.
+  EXPECT_EQ(node.IntOf<"FrameWidth">(), 800);
+  prj.ValueByName("FrameWidth")->SetInt(1024);
+  EXPECT_EQ(node.IntOf<"FrameWidth">(), 1024);
+  // A property of another type is refused as the value's getter refuses it.
+  ExpectAssert([&] { node.IntOf<"Visible">(); }, "Visible");
+  ExpectAssert([&] { node.BoolOf<"Scale">(); }, "Scale");
+}
+
 TEST_F(PropValueListTest, SavedListLoadsBackEqual) {
   N("FrameWidth")->SetInt(-1);
   N("Title")->SetString("Line one\r\n\"quoted\", 2\r\n\r\n\xC3\xA9");
