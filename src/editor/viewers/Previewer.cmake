@@ -1,5 +1,8 @@
 # The previewer window, its views and its commands.
 target_sources(vl_editor PRIVATE
   viewers/ViewerHost_VL.h
-  viewers/ViewerActions_VL.cpp viewers/ViewerActions_VL.h
-  viewers/ViewControllerF_VL.cpp viewers/ViewControllerF_VL.h)
+  viewers/GenericViewF_VL.h
+  viewers/ViewImageF_VL.cpp viewers/ViewImageF_VL.h
+  viewers/ViewFrameF_VL.cpp viewers/ViewFrameF_VL.h
+  viewers/ViewControllerF_VL.cpp viewers/ViewControllerF_VL.h
+  viewers/ViewerActions_VL.cpp viewers/ViewerActions_VL.h)

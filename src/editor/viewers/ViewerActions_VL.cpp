@@ -3,15 +3,43 @@
 #include <QAction>
 #include <QMenu>
 
+#include "editor/base/MsgDlg_Prj.h"
+#include "editor/browsers/ListViewScrollBox.h"
+#include "editor/browsers/NodeIconView.h"
+#include "editor/viewers/GenericViewF_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
 #include "editor/viewers/ViewerHost_VL.h"
+#include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
+#include "pool/Assert.h"
 
 bool DeletingFromPreviewer = false;
 
 namespace {
+
 TViewerActions* instance = nullptr;
+
+constexpr const char* kSettingsNotice =
+    "You have just changed a setting for the Preview Window. Whenever you display another thumbnail, the "
+    "settings will revert to the default settings set in the Preferences window under the Previewer tab";
+constexpr const char* kMenuNotice = "You can use the popup menu to display the menu once again";
+
+// Sets the flag for the length of a delete, however it ends.
+class DeletingScope {
+ public:
+  DeletingScope() { DeletingFromPreviewer = true; }
+  ~DeletingScope() { DeletingFromPreviewer = false; }
+  DeletingScope(const DeletingScope&) = delete;
+  DeletingScope& operator=(const DeletingScope&) = delete;
+};
+
+// A picture slide of a project: the node the aspect commands change.
+TImageNodeData* AspectNode(TVLNodeData* node) {
+  if (!node || dynamic_cast<TFrameNodeData*>(node)) return nullptr;
+  return dynamic_cast<TImageNodeData*>(node);
 }
+
+}  // namespace
 
 TViewerActions* ViewerActions() {
   return instance;
@@ -34,14 +62,66 @@ ActionStates UpdateActionStates(const ViewerState& s) {
   a.next = active && !s.docked && s.hasIndex && s.hasNext;
   a.previous = active && !s.docked && s.hasIndex && s.hasPrevious;
   a.deleteFile = s.previewerExists && !s.showsBitmap && !s.editorOwnsNode;
-  a.deleteSlide = s.projectActive && !s.editorOwnsNode;
+  a.deleteSlide = s.previewerExists && !s.showsBitmap && s.projectActive && !s.editorOwnsNode;
   return a;
 }
 
 }  // namespace vl::viewers
 
 TViewerActions::TViewerActions(TViewerHost& host, QObject* parent) : QObject(parent), host_(host) {
+  ViewPrevNodeAction = MakeAction("&Previous", "View Previous Thumbnail", false, false);
+  ViewNextNodeAction = MakeAction("&Next", "View Next Thumbnail", false, false);
+  ZoomInAction = MakeAction("Zoom &In", "Zoom In", false, false);
+  ZoomOutAction = MakeAction("Zoom &Out", "Zoom Out", false, false);
+  ZoomRectAction = MakeAction("Zoom &Rectangle", "Zoom in an Rectangle", true, false);
+  ZoomRevertToNormalAction = MakeAction("Zoom 1:1", "Revert to normal size", false, false);
+  EnhanceAction = MakeAction("Quality Enhancement",
+                             "Enhance zoom- and stretch quality when resizing graphics", true, false);
+  FloatingWindowAction = MakeAction("Floating Window", "", true, false);
+  EnlargeToFitAction = MakeAction("&Enlarge to Fit", "Enlarge image to fit client area", true, false);
+  ShrinkToFitAction = MakeAction("&Shrink to Fit", "Shrink image to fit client area", true, true);
+  CenterAction = MakeAction("&Center", "Center the image", true, true);
+  TileAction = MakeAction("&Tile", "Tile the image", true, false);
+  QuitOnClickAction = MakeAction("Close When Clicked",
+                                 "If on then a mouse click on the image wil close the viewer", true, true);
+  PrefsAction = MakeAction("&Preferences...", "Set settings persistent from time to time", false, false);
+  ShowMenuAction = MakeAction("Show Menu", "Make the menu visible", true, true);
+  CloseAction = MakeAction("Close Preview", "Close the viewer", false, false);
+  FullScreenAction = MakeAction("Full Screen", "", true, false);
+  CloseDockedAction = MakeAction("Close Preview Window", "Close the previewer window", false, false);
+  DeleteFileAction = MakeAction("Delete File", "", false, false);
+  DeleteSlideInPrjAction = MakeAction("Delete slide from project", "", false, false);
+  AspectTopAction = MakeAction("Aspect Cropping - Cut from bottom", "Cut from bottom", true, false);
+  AspectBottomAction = MakeAction("Aspect Cropping - Cut from top", "Cut from top", true, false);
+  AspectLeftAction = MakeAction("Aspect Cropping - Cut from right side", "Cut from right", true, false);
+  AspectRightAction = MakeAction("Aspect Cropping - Cut from left side", "Cut from left", true, false);
+  AspectNoneAction = MakeAction("AspectNoneAction", "Center", true, true);
+
+  ZoomInAction->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
+  ZoomOutAction->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+  ZoomRectAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  ZoomRevertToNormalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  EnlargeToFitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  ShrinkToFitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ShowMenuAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  AspectTopAction->setShortcut(Qt::Key_F9);
+  AspectBottomAction->setShortcut(Qt::Key_F10);
+  AspectLeftAction->setShortcut(Qt::Key_F11);
+  AspectRightAction->setShortcut(Qt::Key_F12);
+  // Nowhere but in the previewer's own window (which adds them) do these keys mean anything.
+  for (QAction* action : AllActions()) action->setShortcutContext(Qt::WindowShortcut);
+
+  dockedMenu_ = std::make_unique<QMenu>();
+  dockedMenu_->addActions(
+      {FullScreenAction, ZoomRectAction, ZoomRevertToNormalAction, ZoomInAction, ZoomOutAction});
+  QMenu* switches = dockedMenu_->addMenu("Switches");
+  switches->addActions({EnlargeToFitAction, ShrinkToFitAction, CenterAction, TileAction, EnhanceAction});
+  dockedMenu_->addActions({PrefsAction, CloseDockedAction});
+
+  Inform = [](const std::string& text) { PrjMsgViewer().Info(text, true); };
+  Connect();
   instance = this;
+  UpdateActionStates();
 }
 
 TViewerActions::~TViewerActions() {
@@ -49,27 +129,292 @@ TViewerActions::~TViewerActions() {
   if (instance == this) instance = nullptr;
 }
 
+QAction* TViewerActions::MakeAction(const char* caption, const char* hint, bool checkable, bool checked) {
+  auto* action = new QAction(QString::fromUtf8(caption), this);
+  if (*hint) {
+    action->setToolTip(QString::fromUtf8(hint));
+    action->setStatusTip(QString::fromUtf8(hint));
+  }
+  action->setCheckable(checkable);
+  action->setChecked(checked);
+  return action;
+}
+
+std::vector<QAction*> TViewerActions::AllActions() const {
+  return {ViewPrevNodeAction, ViewNextNodeAction,
+          ZoomInAction,       ZoomOutAction,
+          ZoomRectAction,     ZoomRevertToNormalAction,
+          EnhanceAction,      FloatingWindowAction,
+          EnlargeToFitAction, ShrinkToFitAction,
+          CenterAction,       TileAction,
+          QuitOnClickAction,  PrefsAction,
+          ShowMenuAction,     CloseAction,
+          FullScreenAction,   CloseDockedAction,
+          DeleteFileAction,   DeleteSlideInPrjAction,
+          AspectTopAction,    AspectBottomAction,
+          AspectLeftAction,   AspectRightAction,
+          AspectNoneAction};
+}
+
+void TViewerActions::Connect() {
+  auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, handler); };
+  on(ViewPrevNodeAction, [this] { Step(false); });
+  on(ViewNextNodeAction, [this] { Step(true); });
+  on(ZoomRectAction, [this] {
+    DisableFitModes();
+    ZoomRectAction->setChecked(true);
+    if (HasView()) previewer_->View()->StartZoomRect();
+    UpdateActionStates();
+  });
+  auto zoom = [this](void (TGenericViewForm::*operation)()) {
+    DisableFitModes();
+    if (HasView()) (previewer_->View()->*operation)();
+    UpdateActionStates();
+  };
+  on(ZoomInAction, [zoom] { zoom(&TGenericViewForm::ZoomIn); });
+  on(ZoomOutAction, [zoom] { zoom(&TGenericViewForm::ZoomOut); });
+  on(ZoomRevertToNormalAction, [zoom] { zoom(&TGenericViewForm::ZoomOneToOne); });
+  auto setting = [this](void (TGenericViewForm::*operation)(bool), QAction* action) {
+    if (HasView()) (previewer_->View()->*operation)(action->isChecked());
+    UpdateActionStates();
+    SettingsNotice();
+  };
+  on(EnhanceAction, [this, setting] { setting(&TGenericViewForm::SetQuality, EnhanceAction); });
+  on(CenterAction, [this, setting] { setting(&TGenericViewForm::SetCenter, CenterAction); });
+  on(TileAction, [this, setting] { setting(&TGenericViewForm::SetTile, TileAction); });
+  auto fit = [this] {
+    if (HasView()) previewer_->View()->SetFitMode(previewer_->FitMode());
+    UpdateActionStates();
+    SettingsNotice();
+  };
+  on(EnlargeToFitAction, fit);
+  on(ShrinkToFitAction, fit);
+  on(ShowMenuAction, [this] {
+    // Qt has already toggled it: unchecked now means the menu is about to go.
+    if (!ShowMenuAction->isChecked() && Inform) Inform(kMenuNotice);
+    if (previewer_) previewer_->SetMenuVisible();
+    UpdateActionStates();
+    SettingsNotice();
+  });
+  on(FloatingWindowAction, [this] {
+    if (previewer_) previewer_->SetFloating(FloatingWindowAction->isChecked());
+    UpdateActionStates();
+  });
+  on(FullScreenAction, [this] {
+    FloatingWindowAction->setChecked(false);
+    FullScreenAction->setChecked(true);
+    if (previewer_) previewer_->Show(true, false);
+  });
+  on(CloseAction, [this] {
+    if (previewer_) previewer_->RequestClose();
+  });
+  on(CloseDockedAction, [this] { host_.RunCommand("Preview"); });
+  on(PrefsAction, [this] { host_.OpenPreferences("Slide &Previewer"); });
+  on(DeleteFileAction, [this] { DeleteFile(); });
+  on(DeleteSlideInPrjAction, [this] { DeleteSlide(); });
+  for (QAction* aspect :
+       {AspectTopAction, AspectBottomAction, AspectLeftAction, AspectRightAction, AspectNoneAction})
+    on(aspect, [this, aspect] { AspectChanged(aspect); });
+}
+
 TViewControllerForm& TViewerActions::EnsurePreviewer() {
   if (!previewer_) previewer_ = std::make_unique<TViewControllerForm>(*this);
   return *previewer_;
 }
 
-void TViewerActions::ViewCurrentThumbnail(bool) {}
-void TViewerActions::ViewFrameNode(TVLNodeData*) {}
-void TViewerActions::ViewBitmap(const vl::Bitmap32&) {}
+void TViewerActions::ViewCurrentThumbnail(bool dockAllowed) {
+  TViewControllerForm& p = EnsurePreviewer();
+  p.ShowsBitmap = false;
+  p.DockOnClose = dockAllowed;
+  list_ = host_.ActiveListView();
+  SetCurrentIndex(list_ ? list_->CurrentIndex() : -1);
+  p.Show(false, dockAllowed && !FullScreenAction->isChecked());
+}
+
+void TViewerActions::ViewFrameNode(TVLNodeData* node) {
+  TViewControllerForm& p = EnsurePreviewer();
+  p.ShowsBitmap = false;
+  SetCurrentIndex(-1);
+  p.Node = node;
+  p.Show(false, !FullScreenAction->isChecked());
+}
+
+void TViewerActions::ViewBitmap(const vl::Bitmap32& picture) {
+  TViewControllerForm& p = EnsurePreviewer();
+  FullScreenAction->setChecked(true);
+  p.ShowsBitmap = true;
+  p.Bitmap = picture;
+  SetCurrentIndex(-1);
+  p.Show(false, false);
+}
+
 bool TViewerActions::HasView() const {
   return previewer_ && previewer_->HasView();
 }
-void TViewerActions::ClosePreviewer() {}
+
+void TViewerActions::ClosePreviewer() {
+  if (previewer_) previewer_->ClosePreviewer();
+}
+
 void TViewerActions::FreePreviewer() {
   previewer_.reset();
+  UpdateActionStates();
 }
+
 void TViewerActions::SetEditorOwnsNode(bool owns) {
   editorOwnsNode_ = owns;
   UpdateActionStates();
 }
-void TViewerActions::PreferencesChanged() {}
-void TViewerActions::UpdateActionStates() {}
+
+void TViewerActions::PreferencesChanged() {
+  if (!HasView()) return;
+  if (host_.ViewerPreferences().DualView) previewer_->KeepCurrentPicture();
+  previewer_->LoadPreferences();
+  previewer_->ApplySettingsToView();
+  UpdateActionStates();
+}
+
 void TViewerActions::SetCurrentIndex(int index) {
-  index_ = index;
+  index_ = list_ ? index : -1;
+  if (!previewer_) return;
+  if (index_ < 0) {
+    previewer_->Node = nullptr;
+  } else {
+    TVLNodeIconView* item = list_->Items(index_);
+    previewer_->Node = item ? item->NodeData() : nullptr;
+  }
+}
+
+void TViewerActions::UpdateActionStates() {
+  vl::viewers::ViewerState s;
+  s.previewerExists = previewer_ != nullptr;
+  if (previewer_) {
+    s.hasView = previewer_->HasView();
+    s.busy = previewer_->Busy();
+    s.docked = previewer_->Docked();
+    s.showsBitmap = previewer_->ShowsBitmap;
+    if (const TGenericViewForm* view = previewer_->View()) {
+      s.canZoomIn = view->CanZoomIn();
+      s.canZoomOut = view->CanZoomOut();
+      s.canZoomRect = view->CanZoomRect();
+      s.canAdjust = view->CanAdjust();
+    }
+  }
+  s.hasIndex = list_ && index_ >= 0;
+  if (s.hasIndex) {
+    s.hasNext = list_->NextIndexOfKinds(index_, vl::viewers::PreviewKinds()) >= 0;
+    s.hasPrevious = list_->PrevIndexOfKinds(index_, vl::viewers::PreviewKinds()) >= 0;
+  }
+  s.projectActive = host_.IsProjectActive();
+  s.editorOwnsNode = editorOwnsNode_;
+
+  const vl::viewers::ActionStates a = vl::viewers::UpdateActionStates(s);
+  ZoomInAction->setEnabled(a.zoomIn);
+  ZoomOutAction->setEnabled(a.zoomOut);
+  ZoomRevertToNormalAction->setEnabled(a.zoomOut);
+  ZoomRectAction->setEnabled(a.zoomRect);
+  for (QAction* action : {EnhanceAction, EnlargeToFitAction, ShrinkToFitAction, CenterAction, TileAction})
+    action->setEnabled(a.adjust);
+  for (QAction* action : {FloatingWindowAction, CloseAction, FullScreenAction})
+    action->setEnabled(a.floating);
+  ViewNextNodeAction->setEnabled(a.next);
+  ViewPrevNodeAction->setEnabled(a.previous);
+  DeleteFileAction->setEnabled(a.deleteFile);
+  DeleteSlideInPrjAction->setEnabled(a.deleteSlide);
+}
+
+void TViewerActions::SettingsNotice() {
+  if (Inform) Inform(kSettingsNotice);
+}
+
+void TViewerActions::DisableFitModes() {
+  for (QAction* action : {EnlargeToFitAction, ShrinkToFitAction})
+    if (action->isChecked()) action->trigger();
+}
+
+void TViewerActions::Step(bool forward) {
+  VL_ASSERT(list_ && index_ >= 0, "The previewer steps only through a list");
+  const int next = forward ? list_->NextIndexOfKinds(index_, vl::viewers::PreviewKinds())
+                           : list_->PrevIndexOfKinds(index_, vl::viewers::PreviewKinds());
+  if (next < 0) return;
+  SetCurrentIndex(next);
+  FullScreenAction->setChecked(true);
+  previewer_->Show(false, false);
+  // The list's selection follows to the item shown (stepping over the kinds skipped).
+  list_->SelectItem(next, true, Qt::NoModifier, false);
+}
+
+void TViewerActions::DeleteFile() {
+  VL_ASSERT(previewer_ && !previewer_->ShowsBitmap, "A bare picture has no file to delete");
+  {
+    DeletingScope deleting;
+    if (host_.IsBrowserActive())
+      host_.RunCommand("&Delete");
+    else if (host_.IsProjectActive())
+      host_.RunCommand("&Delete File");
+  }
+  AfterDelete();
+}
+
+void TViewerActions::DeleteSlide() {
+  VL_ASSERT(previewer_ && !previewer_->ShowsBitmap, "A bare picture is no slide");
+  VL_ASSERT(host_.IsProjectActive(), "Slides are deleted from the project's strip");
+  {
+    DeletingScope deleting;
+    host_.RunCommand("Delete Slide");
+  }
+  AfterDelete();
+}
+
+void TViewerActions::AfterDelete() {
+  UpdateActionStates();
+  if (!previewer_) return;
+  SetCurrentIndex(list_ ? list_->CurrentIndex() : -1);
+  if (index_ < 0) {
+    previewer_->RequestClose();
+    return;
+  }
+  FullScreenAction->setChecked(true);
+  previewer_->Show(false, false);
+}
+
+bool TViewerActions::AspectApplicable() const {
+  return previewer_ && previewer_->Node && previewer_->Node->GetOwner() != nullptr;
+}
+
+void TViewerActions::AspectChanged(QAction* action) {
+  // Each pair of sides is one choice: checking one side clears the other (and the centre).
+  const bool vertical =
+      action == AspectTopAction || action == AspectBottomAction || action == AspectNoneAction;
+  const bool checked = action->isChecked();
+  if (vertical) {
+    for (QAction* other : {AspectTopAction, AspectBottomAction, AspectNoneAction})
+      if (other != action) other->setChecked(false);
+  } else {
+    for (QAction* other : {AspectLeftAction, AspectRightAction})
+      if (other != action) other->setChecked(false);
+  }
+  action->setChecked(checked);
+  TImageNodeData* node = AspectApplicable() ? AspectNode(previewer_->Node) : nullptr;
+  if (!node) return;
+  if (vertical) {
+    node->SetAspectSelectedSideY(AspectBottomAction->isChecked() ? 1 : AspectTopAction->isChecked() ? 2 : 0);
+  } else {
+    node->SetAspectSelectedSideX(AspectLeftAction->isChecked() ? 1 : AspectRightAction->isChecked() ? 2 : 0);
+  }
+}
+
+void TViewerActions::UpdateAspectActions() {
+  const bool applicable = AspectApplicable();
+  if (previewer_) previewer_->SetAdjustVisible(applicable);
+  TImageNodeData* node = applicable ? AspectNode(previewer_->Node) : nullptr;
+  if (!node) return;
+  for (QAction* action : {AspectTopAction, AspectBottomAction, AspectLeftAction, AspectRightAction})
+    action->setChecked(false);
+  const int y = node->GetAspectSelectedSideY();
+  const int x = node->GetAspectSelectedSideX();
+  AspectBottomAction->setChecked(y == 1);  // "Cut from top"
+  AspectTopAction->setChecked(y == 2);     // "Cut from bottom"
+  AspectLeftAction->setChecked(x == 1);    // "Cut from right side"
+  AspectRightAction->setChecked(x == 2);   // "Cut from left side"
 }

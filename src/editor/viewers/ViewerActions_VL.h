@@ -7,6 +7,8 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -93,6 +95,9 @@ class TViewerActions : public QObject {
   TViewerHost& Host() const { return host_; }
 
   void UpdateActionStates();
+  // The aspect commands show the node's cut sides; they are shown only for a project's nodes.
+  void UpdateAspectActions();
+  // index -1: the shown node belongs to no list.
   void SetCurrentIndex(int index);
   int CurrentIndex() const { return index_; }
   TVL_ListViewScrollBox* ListView() const { return list_; }
@@ -123,14 +128,25 @@ class TViewerActions : public QObject {
   QAction* AspectRightAction;
   QAction* AspectNoneAction;
 
+  std::vector<QAction*> AllActions() const;
   // The menu the main window gives the docked view.
   QMenu* PopupMenuWhenDocked() const { return dockedMenu_.get(); }
 
-  // Shown when a setting changes for the current picture only; replaceable by tests.
-  std::function<void(const char* text)> Notice;
+  // Information the user may silence (through the message viewer); replaceable by tests.
+  std::function<void(const std::string& text)> Inform;
 
  private:
   TViewControllerForm& EnsurePreviewer();
+  QAction* MakeAction(const char* caption, const char* hint, bool checkable, bool checked);
+  void Connect();
+  void SettingsNotice();
+  void DisableFitModes();
+  void Step(bool forward);
+  void DeleteFile();
+  void DeleteSlide();
+  void AfterDelete();
+  bool AspectApplicable() const;
+  void AspectChanged(QAction* action);
 
   TViewerHost& host_;
   std::unique_ptr<TViewControllerForm> previewer_;

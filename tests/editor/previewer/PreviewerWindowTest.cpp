@@ -1,0 +1,357 @@
+// The previewer window offscreen, behind a fake main window: docking into the given panel, full
+// screen and back on Esc, stepping over the kinds it does not show, its keys only in its own window,
+// and deleting from it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "TestEnvironment.h"
+#include "editor/browsers/ListViewScrollBox.h"
+#include "editor/browsers/NodeIconView.h"
+#include "editor/viewers/GenericViewF_VL.h"
+#include "editor/viewers/NiceImageDisplay_VL.h"
+#include "editor/viewers/ViewControllerF_VL.h"
+#include "editor/viewers/ViewImageF_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
+#include "editor/viewers/ViewerHost_VL.h"
+#include "model/ImageNodes_Prj.h"
+
+namespace {
+
+using vl::viewers::PreviewMode;
+
+class TestIconView : public TVLNodeIconView {
+ public:
+  int BuiltInThumbnailIndex() const override { return 0; }
+};
+
+class TestList : public TVL_ListViewScrollBox {
+ public:
+  TVLNodeIconView* Items(int index) const override { return items_.at(index).get(); }
+  int Count() const override { return static_cast<int>(items_.size()); }
+  void Add(TVLNodeData* node) {
+    auto view = std::make_unique<TestIconView>();
+    view->AttachNode(node, true);
+    view->SetList(this);
+    items_.push_back(std::move(view));
+  }
+
+ private:
+  std::vector<std::unique_ptr<TestIconView>> items_;
+};
+
+// The main window as the previewer sees it: a window with a preview panel, and the commands it runs.
+class FakeHost : public TViewerHost {
+ public:
+  FakeHost() {
+    Main.resize(800, 600);
+    Panel = new QWidget(&Main);
+    Panel->setGeometry(0, 400, 800, 200);
+  }
+  TVL_ListViewScrollBox* ActiveListView() const override { return List; }
+  bool IsBrowserActive() const override { return BrowserActive; }
+  bool IsProjectActive() const override { return ProjectActive; }
+  QWidget* DockPreview(QWidget* control) override {
+    Docked = control;
+    return control ? Panel : nullptr;
+  }
+  void RunCommand(const std::string& caption) override {
+    Commands.push_back(caption);
+    FlagDuringCommand.push_back(DeletingFromPreviewer);
+    if (FailCommands) throw std::runtime_error("refused");
+  }
+  void OpenPreferences(const std::string& page) override { Pages.push_back(page); }
+  TViewerPreferences ViewerPreferences() const override { return Prefs; }
+
+  QWidget Main;
+  QWidget* Panel;
+  QWidget* Docked = nullptr;
+  TVL_ListViewScrollBox* List = nullptr;
+  bool BrowserActive = false;
+  bool ProjectActive = false;
+  bool FailCommands = false;
+  std::vector<std::string> Commands;
+  std::vector<bool> FlagDuringCommand;
+  std::vector<std::string> Pages;
+  TViewerPreferences Prefs;
+};
+
+class PreviewerWindowTest : public testing::Test {
+ protected:
+  PreviewerWindowTest() {
+    actions = std::make_unique<TViewerActions>(host);
+    actions->Inform = [this](const std::string& text) { informed.push_back(text); };
+  }
+  ~PreviewerWindowTest() override { actions.reset(); }
+
+  // A picture node of the given kind showing a small picture file.
+  TVLNodeData* PictureNode(int kind) {
+    const std::string file = (folder / ("p" + std::to_string(files++) + ".bmp")).string();
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    EXPECT_TRUE(image.save(QString::fromStdString(file)));
+    auto* node = new TImageNodeData(nullptr, true);
+    node->SetKind(kind);
+    node->SetMediaFilePath(file);
+    return node;
+  }
+  TVLNodeData* OtherNode(int kind) {
+    auto* node = new TVLNodeData(nullptr, true);
+    node->SetKind(kind);
+    return node;
+  }
+  void Select(int index) { list.SelectItem(index, true, Qt::NoModifier, false); }
+  TViewControllerForm& Previewer() { return *actions->Previewer(); }
+  QWidget* Control() { return Previewer().View()->GetDisplayControl(); }
+  void Activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  FakeHost host;
+  std::unique_ptr<TViewerActions> actions;
+  TestList list;
+  std::filesystem::path folder = vl::test::MakeTempDir("pictures");
+  int files = 0;
+  std::vector<std::string> informed;
+};
+
+TEST_F(PreviewerWindowTest, ViewingFromAListDocksIntoThePanelTheMainWindowGives) {
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  Select(0);
+  actions->ViewCurrentThumbnail(true);
+
+  EXPECT_EQ(Previewer().Mode(), PreviewMode::Docked);
+  EXPECT_TRUE(Previewer().Docked());
+  EXPECT_EQ(host.Docked, Control());
+  EXPECT_EQ(Control()->parentWidget(), host.Panel);
+  EXPECT_FALSE(Previewer().isVisible());
+  // Docked, the previewer does not step through the list.
+  EXPECT_FALSE(actions->ViewNextNodeAction->isEnabled());
+}
+
+TEST_F(PreviewerWindowTest, DoubleClickGoesFullScreenAndEscDocksAgain) {
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  Select(0);
+  actions->ViewCurrentThumbnail(true);
+  auto* display = dynamic_cast<TNiceImageDisplay*>(Control());
+  ASSERT_NE(display, nullptr);
+
+  QTest::mouseDClick(display->PaintBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+  EXPECT_EQ(Control()->parentWidget(), Previewer().ContainerPanel());
+  EXPECT_EQ(host.Docked, nullptr);
+  EXPECT_TRUE(Previewer().isVisible());
+
+  Activate(Previewer());
+  QTest::keyClick(&Previewer(), Qt::Key_Escape);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Previewer().Mode() == PreviewMode::Docked; }));
+  EXPECT_EQ(Control()->parentWidget(), host.Panel);
+  EXPECT_FALSE(Previewer().isVisible());
+  EXPECT_FALSE(actions->FullScreenAction->isChecked());
+}
+
+TEST_F(PreviewerWindowTest, EscClosesWhenDockingBackIsOff) {
+  host.Prefs.EmbedWhenClosed = false;
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  Select(0);
+  actions->ViewCurrentThumbnail(true);
+  actions->FullScreenAction->trigger();
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+
+  Activate(Previewer());
+  QTest::keyClick(&Previewer(), Qt::Key_Escape);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Previewer().Mode() == PreviewMode::Hidden; }));
+  EXPECT_FALSE(Previewer().isVisible());
+  EXPECT_FALSE(actions->HasView());
+  EXPECT_EQ(host.Docked, nullptr);
+}
+
+TEST_F(PreviewerWindowTest, FromFloatingFullScreenIsSetUpAndDockingDocks) {
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  Select(0);
+  actions->FloatingWindowAction->setChecked(true);
+  actions->ViewCurrentThumbnail(false);
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::Floating);
+  EXPECT_FALSE(Previewer().windowState() & Qt::WindowFullScreen);
+
+  actions->FullScreenAction->trigger();
+  EXPECT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+  EXPECT_TRUE(Previewer().windowState() & Qt::WindowFullScreen);
+  EXPECT_FALSE(actions->FloatingWindowAction->isChecked());
+
+  actions->FloatingWindowAction->trigger();
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::Floating);
+  actions->FullScreenAction->setChecked(false);
+  actions->ViewCurrentThumbnail(true);
+  EXPECT_EQ(Previewer().Mode(), PreviewMode::Docked);
+  EXPECT_EQ(Control()->parentWidget(), host.Panel);
+}
+
+TEST_F(PreviewerWindowTest, NextAndPreviousVisitOnlySlidesPicturesAndFrames) {
+  list.Add(PictureNode(TVLNodeData::KindImage));  // 0
+  list.Add(OtherNode(TVLNodeData::KindMenu));     // 1
+  list.Add(OtherNode(TVLNodeData::KindSound));    // 2
+  list.Add(PictureNode(TVLNodeData::KindSlide));  // 3
+  list.Add(OtherNode(TVLNodeData::KindMidi));     // 4
+  list.Add(OtherNode(TVLNodeData::KindAudio));    // 5
+  list.Add(PictureNode(TVLNodeData::KindFrame));  // 6
+  list.Add(OtherNode(TVLNodeData::KindAudio));    // 7
+  host.List = &list;
+  Select(0);
+  actions->ViewCurrentThumbnail(false);
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+  EXPECT_FALSE(actions->ViewPrevNodeAction->isEnabled());
+
+  std::vector<int> visited;
+  while (actions->ViewNextNodeAction->isEnabled()) {
+    actions->ViewNextNodeAction->trigger();
+    visited.push_back(actions->CurrentIndex());
+    EXPECT_EQ(list.CurrentIndex(), actions->CurrentIndex());
+    EXPECT_EQ(Previewer().Node, list.Items(actions->CurrentIndex())->NodeData());
+  }
+  EXPECT_EQ(visited, (std::vector<int>{3, 6}));
+  visited.clear();
+  while (actions->ViewPrevNodeAction->isEnabled()) {
+    actions->ViewPrevNodeAction->trigger();
+    visited.push_back(actions->CurrentIndex());
+  }
+  EXPECT_EQ(visited, (std::vector<int>{3, 0}));
+  EXPECT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+}
+
+TEST_F(PreviewerWindowTest, ItsShortcutsActOnlyInItsOwnWindow) {
+  int run = 0, save = 0, settings = 0;
+  auto mainAction = [&](QKeySequence keys, int& count) {
+    auto* action = new QAction(&host.Main);
+    action->setShortcut(keys);
+    QObject::connect(action, &QAction::triggered, [&count] { ++count; });
+    host.Main.addAction(action);
+  };
+  mainAction(QKeySequence(Qt::CTRL | Qt::Key_R), run);
+  mainAction(QKeySequence(Qt::CTRL | Qt::Key_S), save);
+  mainAction(QKeySequence(Qt::CTRL | Qt::Key_E), settings);
+  int zoomRects = 0;
+  QObject::connect(actions->ZoomRectAction, &QAction::triggered, [&] { ++zoomRects; });
+  const bool shrink = actions->ShrinkToFitAction->isChecked();
+
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  Select(0);
+  actions->ViewCurrentThumbnail(true);
+  ASSERT_TRUE(Previewer().Docked());
+  Activate(host.Main);
+  for (Qt::Key key : {Qt::Key_R, Qt::Key_S, Qt::Key_E}) QTest::keyClick(&host.Main, key, Qt::ControlModifier);
+  EXPECT_EQ(run, 1);
+  EXPECT_EQ(save, 1);
+  EXPECT_EQ(settings, 1);
+  EXPECT_EQ(zoomRects, 0);
+  EXPECT_EQ(actions->ShrinkToFitAction->isChecked(), shrink);
+
+  // Shown full screen, the previewer's window takes its own keys while it is the active one.
+  actions->FullScreenAction->trigger();
+  Activate(Previewer());
+  QTest::keyClick(&Previewer(), Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(zoomRects, 1);
+  EXPECT_EQ(run, 1);
+
+  Activate(host.Main);
+  QTest::keyClick(&host.Main, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(run, 2);
+  EXPECT_EQ(zoomRects, 1);
+}
+
+TEST_F(PreviewerWindowTest, DeletingSetsTheFlagOnlyWhileTheCommandRuns) {
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  host.ProjectActive = true;
+  Select(1);
+  actions->ViewCurrentThumbnail(false);
+  ASSERT_TRUE(actions->DeleteSlideInPrjAction->isEnabled());
+
+  actions->DeleteSlideInPrjAction->trigger();
+  EXPECT_EQ(host.Commands, (std::vector<std::string>{"Delete Slide"}));
+  EXPECT_EQ(host.FlagDuringCommand, (std::vector<bool>{true}));
+  EXPECT_FALSE(DeletingFromPreviewer);
+  // The list's current item is shown next.
+  EXPECT_EQ(actions->CurrentIndex(), 1);
+  EXPECT_TRUE(actions->HasView());
+
+  host.FailCommands = true;
+  EXPECT_THROW(actions->DeleteFileAction->trigger(), std::runtime_error);
+  EXPECT_EQ(host.Commands.back(), "&Delete File");
+  EXPECT_FALSE(DeletingFromPreviewer);
+}
+
+TEST_F(PreviewerWindowTest, DeleteCommandsAreOffWhileAnEditorOwnsANode) {
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  host.ProjectActive = true;
+  Select(0);
+  actions->ViewCurrentThumbnail(false);
+  ASSERT_TRUE(actions->DeleteFileAction->isEnabled());
+
+  actions->SetEditorOwnsNode(true);
+  EXPECT_FALSE(actions->DeleteFileAction->isEnabled());
+  EXPECT_FALSE(actions->DeleteSlideInPrjAction->isEnabled());
+  actions->SetEditorOwnsNode(false);
+  EXPECT_TRUE(actions->DeleteFileAction->isEnabled());
+}
+
+TEST_F(PreviewerWindowTest, ABarePictureOpensFullScreenAndClosesOnEsc) {
+  actions->ViewBitmap(vl::Bitmap32(20, 10, 0xFFFF0000u));
+  ASSERT_TRUE(actions->HasView());
+  EXPECT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+  EXPECT_FALSE(actions->DeleteFileAction->isEnabled());
+  auto* view = dynamic_cast<TViewImageForm*>(Previewer().View());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPicture().Pixel(0, 0), 0xFFFF0000u);
+
+  Activate(Previewer());
+  QTest::keyClick(&Previewer(), Qt::Key_Escape);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Previewer().Mode() == PreviewMode::Hidden; }));
+  EXPECT_EQ(host.Docked, nullptr);
+}
+
+TEST_F(PreviewerWindowTest, ChangingADisplaySettingTellsItLastsForThisPictureOnly) {
+  actions->ViewBitmap(vl::Bitmap32(20, 10, 0xFFFF0000u));
+  auto& display = dynamic_cast<TViewImageForm&>(*Previewer().View()).Display();
+  ASSERT_TRUE(display.ShrinkToFit());
+  actions->ZoomInAction->trigger();  // zooming turns the fit mode off first
+  EXPECT_FALSE(actions->ShrinkToFitAction->isChecked());
+  EXPECT_FALSE(display.ShrinkToFit());
+  ASSERT_EQ(informed.size(), 1u);
+  EXPECT_NE(informed[0].find("revert to the default settings"), std::string::npos);
+
+  // The next item takes the preferences again.
+  actions->ViewBitmap(vl::Bitmap32(20, 10, 0xFFFF0000u));
+  EXPECT_TRUE(actions->ShrinkToFitAction->isChecked());
+}
+
+TEST_F(PreviewerWindowTest, DualViewShowsThePreviousPictureBelow) {
+  host.Prefs.DualView = true;
+  actions->ViewBitmap(vl::Bitmap32(20, 10, 0xFFFF0000u));
+  actions->ViewBitmap(vl::Bitmap32(10, 4, 0xFF00FF00u));
+  auto* view = dynamic_cast<TViewImageForm*>(Previewer().View());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetPicture().Width(), 20);
+  EXPECT_EQ(view->GetPicture().Height(), 17);
+  EXPECT_EQ(view->GetPicture().Pixel(10, 0), 0xFF00FF00u);
+  EXPECT_EQ(view->GetPicture().Pixel(0, 16), 0xFFFF0000u);
+  // The plain picture, not the combined one, is kept for the next.
+  EXPECT_EQ(Previewer().PreviousPicture.Height(), 4);
+}
+
+}  // namespace
