@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/base/MsgDlg_Prj.h"
+#include "editor/project/ProgressReporter_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "platform/widgets/ProgramRunner.h"
@@ -14,26 +15,11 @@
 #include "platform/widgets/kestroProgress.h"
 #include "pool/Exceptions.h"
 #include "pool/kestroEssentials.h"
-#include "publish/OutputProgress.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 
 namespace vl {
 
 namespace {
-
-// Publishing reports through its own interface; the editor shows it in the progress dialog.
-class DialogProgress : public OutputProgress {
- public:
-  explicit DialogProgress(TksProgress& progress) : progress_(progress) {}
-  void StartMainJob(const std::string& name, int length) override { progress_.StartMainJob(name, length); }
-  void StartSubJob(const std::string& name, int length) override { progress_.StartSubJob(name, length); }
-  void Step() override { progress_.Step(); }
-  bool Cancelled() const override { return progress_.Cancelled(); }
-  void Finish() override { progress_.Finish(); }
-
- private:
-  TksProgress& progress_;
-};
 
 std::string FolderHint(const std::string& caption) {
   const std::string option = "\"" + caption + "\"";
@@ -126,7 +112,7 @@ bool TPreviewRun::PublishAndStart(TPrjDataSaved& project, bool folderShow,
   TksProgress progress;
   progress.Options = poCancelButton | poShowImmediately;
   progress.SeperateSubJobUnits = true;
-  DialogProgress reporter(progress);
+  ProgressReporter reporter(progress);
 
   const std::string folder = PreviewFolder();
   std::filesystem::create_directories(folder);
