@@ -1,0 +1,276 @@
+// The output wizard publishes the open project with each "Go", plays the result with "Test Result"
+// through an argument list, keeps the project's settings only on "Close", and stays open whatever
+// becomes of a run: refused, failed or cancelled.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PublishShow.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/viewers/OutputF_VL.h"
+#include "model/PropValue.h"
+#include "model/PropValueList.h"
+#include "platform/widgets/kestroProgressDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vl::ModalResult;
+
+struct Start {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::string folder;
+};
+
+// A saved show of two pictures and the wizard opened on it, recording what "Test Result" starts.
+struct Wizard {
+  vl::test::ScopedScriptedDialogs dialogs;
+  vl::test::PublishShow show;
+  TOutputForm form;
+  std::vector<Start> starts;
+
+  Wizard() {
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = "Photo" + std::to_string(i) + ".JPG";
+      show.Picture(name, 64, 48, 0x336699u + 0x111111u * i, "JPG");
+      show.AddImage(name);
+    }
+    show.Save();
+    form.Runner = [this](const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder) {
+      starts.push_back({program, arguments, folder});
+      return true;
+    };
+    form.LoadFromProject(*show.project);
+    form.show();
+  }
+
+  std::vector<std::string> Messages() { return dialogs->MessageTexts(); }
+  bool Shown(const std::string& part) {
+    for (const std::string& text : Messages())
+      if (text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // A publish into a new folder: Yes to creating it, then OK to `messages` boxes.
+  bool GoInto(const fs::path& dest, int messages = 0) {
+    form.DestPathEdit->setText(QString::fromStdString(dest.string()));
+    dialogs->AnswerMessage(ModalResult::Yes);
+    for (int i = 0; i < messages; ++i) dialogs->AnswerMessage(ModalResult::OK);
+    return form.GoButtonClick();
+  }
+};
+
+void UseLogo(vl::test::PublishShow& show, const std::string& file) {
+  TPropValueList& settings = *show.project->Settings;
+  settings.ValueByName("UseCustomLogo")->SetBool(true);
+  settings.ValueByName("LogoImageFileName")->SetString(file);
+  settings.ValueByName("LogoTransp")->SetInt(0);
+  settings.ValueByName("LogoPlace")->SetInt(0);
+  settings.ValueByName("LogoAlignment")->SetInt(0);
+}
+
+TEST(OutputForm, TestResultPlaysTheOutputThroughAnArgumentListWithoutCuttingLongPaths) {
+  Wizard w;
+  EXPECT_FALSE(w.form.RunOutputtedPrjButton->isVisible());
+  const fs::path dest = vl::test::SandboxDir() / std::string(120, 'a') / std::string(150, 'b') / "Show";
+  ASSERT_GT(dest.string().size(), 255u);
+  ASSERT_TRUE(w.GoInto(dest));
+  EXPECT_TRUE(fs::exists(dest / "AUTOSHOW.VLP"));
+  EXPECT_TRUE(w.form.isVisible());
+  ASSERT_TRUE(w.form.RunOutputtedPrjButton->isVisible());
+
+  w.dialogs->AnswerMessage(ModalResult::OK);  // where the files are
+  w.form.RunOutputtedPrjButton->click();
+  ASSERT_EQ(w.starts.size(), 1u);
+  EXPECT_EQ(w.starts[0].program, (dest / "Start.exe").string());
+  EXPECT_EQ(w.starts[0].arguments, (std::vector<std::string>{(dest / "AUTOSHOW.VLP").string()}));
+  EXPECT_EQ(w.starts[0].folder, dest.string());
+  EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
+}
+
+TEST(OutputForm, AnOutputWithoutItsReplayerIsTestedInTheEditorsReplayer) {
+  Wizard w;
+  w.form.IncludePlayerCheckBox->setChecked(false);
+  const fs::path dest = vl::test::SandboxDir() / "NoPlayer";
+  ASSERT_TRUE(w.GoInto(dest));
+  EXPECT_FALSE(fs::exists(dest / "Start.exe"));
+  w.dialogs->AnswerMessage(ModalResult::OK);
+  w.form.RunOutputtedPrjButtonClick();
+  ASSERT_EQ(w.starts.size(), 1u);
+  EXPECT_EQ(w.starts[0].program, (vl::test::AppDir() / "Elements" / "Start.exe").string());
+  EXPECT_EQ(w.starts[0].arguments, (std::vector<std::string>{(dest / "AUTOSHOW.VLP").string()}));
+}
+
+TEST(OutputForm, ARunOverItsOwnSourceIsWarnedOfThenRefusedAndTheWizardStaysOpen) {
+  Wizard w;
+  w.form.UnAlteredFileNamesCheckBox->setChecked(true);
+  const std::string original = vl::test::ReadFileBytes(w.show.dir / "Photo0.JPG");
+  w.form.DestPathEdit->setText(QString::fromStdString(w.show.dir.string()));
+
+  // Declining the warning publishes nothing.
+  w.dialogs->AnswerMessage(ModalResult::No);
+  EXPECT_FALSE(w.form.GoButtonClick());
+  ASSERT_EQ(w.Messages().size(), 1u);
+  EXPECT_NE(w.Messages()[0].find("holds files of this project"), std::string::npos) << w.Messages()[0];
+  EXPECT_FALSE(fs::exists(w.show.dir / "AUTOSHOW.VLP"));
+
+  // Going on anyway: publishing refuses to write over the original and says so.
+  w.dialogs->AnswerMessage(ModalResult::Yes);
+  w.dialogs->AnswerMessage(ModalResult::OK);  // the failure
+  EXPECT_FALSE(w.form.GoButtonClick());
+  EXPECT_TRUE(w.Shown("Slide show output failed"));
+  EXPECT_TRUE(w.Shown("Photo0.JPG"));
+  EXPECT_EQ(vl::test::ReadFileBytes(w.show.dir / "Photo0.JPG"), original);
+  EXPECT_TRUE(w.form.isVisible());
+  EXPECT_FALSE(w.form.RunOutputtedPrjButton->isVisible());
+  EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
+}
+
+TEST(OutputForm, AMissingLogoFailsTheRunAndLeavesTheWizardAndTestResultAsTheyWere) {
+  Wizard w;
+  const fs::path first = vl::test::SandboxDir() / "First";
+  ASSERT_TRUE(w.GoInto(first));
+  ASSERT_TRUE(w.form.RunOutputtedPrjButton->isVisible());
+
+  UseLogo(w.show, (w.show.dir / "gone.png").string());
+  EXPECT_FALSE(w.GoInto(vl::test::SandboxDir() / "Second", 1));
+  EXPECT_TRUE(w.Shown("Slide show output failed"));
+  EXPECT_TRUE(w.Shown("gone.png"));
+  EXPECT_TRUE(w.form.isVisible());
+  EXPECT_TRUE(w.form.RunOutputtedPrjButton->isVisible()) << "the first output can still be tested";
+
+  w.dialogs->AnswerMessage(ModalResult::OK);
+  w.form.RunOutputtedPrjButton->click();
+  ASSERT_EQ(w.starts.size(), 1u);
+  EXPECT_EQ(w.starts[0].arguments, (std::vector<std::string>{(first / "AUTOSHOW.VLP").string()}));
+}
+
+TEST(OutputForm, ACancelledPublishStartsNothing) {
+  Wizard w;
+  bool clicked = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = dynamic_cast<TProgressDialog*>(widget); dialog && dialog->isVisible()) {
+        dialog->CloseButton->click();
+        clicked = true;
+      }
+  });
+  EXPECT_FALSE(w.GoInto(vl::test::SandboxDir() / "Cancelled", 1));
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(w.Messages().back(), "Cancelled.");
+  EXPECT_FALSE(w.form.RunOutputtedPrjButton->isVisible());
+  w.form.RunOutputtedPrjButtonClick();
+  EXPECT_TRUE(w.starts.empty());
+  EXPECT_TRUE(w.form.isVisible());
+}
+
+TEST(OutputForm, SizesThatAreNoNumbersGetTheWizardsOwnMessageOnTheirPage) {
+  Wizard w;
+  w.form.MaxWidthEdit->setText("wide");
+  w.form.DestPathEdit->setText(QString::fromStdString((vl::test::SandboxDir() / "Sizes").string()));
+  w.dialogs->AnswerMessage(ModalResult::OK);
+  EXPECT_FALSE(w.form.GoButtonClick());
+  EXPECT_EQ(w.Messages(), (std::vector<std::string>{"Max. width must be a whole number."}));
+  EXPECT_EQ(w.form.PageControl->currentIndex(), vl::output::PageScaling);
+  EXPECT_FALSE(fs::exists(vl::test::SandboxDir() / "Sizes"));
+}
+
+TEST(OutputForm, AnEmptyDestinationIsFilledInAndADoubledSeparatorIsMended) {
+  Wizard w;
+  w.form.Home = "/home/ann";
+  w.form.DestPathEdit->clear();
+  w.dialogs->AnswerMessage(ModalResult::OK);
+  EXPECT_FALSE(w.form.GoButtonClick());
+  EXPECT_EQ(w.form.DestPathEdit->text().toStdString(), "/home/ann/No Name Slide Show");
+
+  const std::string sandbox = vl::test::SandboxDir().string();
+  w.form.DestPathEdit->setText(QString::fromStdString(sandbox + "//New"));
+  w.dialogs->AnswerMessage(ModalResult::No);  // do not create it
+  EXPECT_FALSE(w.form.GoButtonClick());
+  EXPECT_EQ(w.form.DestPathEdit->text().toStdString(), sandbox + "/New");
+  EXPECT_EQ(w.Messages().back(),
+            "The destination path " + sandbox + "/New does not exist. Create it? No will abort.");
+}
+
+TEST(OutputForm, TheWizardProposesTheProjectsFolderAndFrameSize) {
+  Wizard w;
+  EXPECT_EQ(w.form.DestPathEdit->text().toStdString(), (w.show.dir / "My show").string());
+  EXPECT_EQ(w.form.MaxWidthEdit->text().toInt(), w.show.project->GetFrameWidth());
+  EXPECT_TRUE(w.form.UseMaxSizeCheckBox->isChecked());
+  EXPECT_EQ(w.form.MemTable.FieldByName("MinDigits").AsInteger(), 3);
+}
+
+TEST(OutputForm, PagesFollowTheOutputTypeAndSingleFileNeedsTheReplayer) {
+  Wizard w;
+  QTabWidget& pages = *w.form.PageControl;
+  pages.setCurrentIndex(vl::output::PageReplayer);
+  w.form.PurposeComboBox->setCurrentIndex(2);
+  EXPECT_TRUE(pages.isTabVisible(vl::output::PageInternet));
+  EXPECT_TRUE(pages.isTabVisible(vl::output::PageNavigator));
+  EXPECT_FALSE(pages.isTabVisible(vl::output::PageReplayer));
+  EXPECT_EQ(pages.currentIndex(), vl::output::PageGraphics) << "a hidden page is left";
+  EXPECT_FALSE(w.form.PrevButton->isEnabled());
+  w.form.NextButton->click();
+  EXPECT_EQ(pages.currentIndex(), vl::output::PageInternet);
+
+  w.form.PurposeComboBox->setCurrentIndex(0);
+  w.form.IncludePlayerCheckBox->setChecked(false);
+  w.dialogs->AnswerMessage(ModalResult::OK);
+  w.form.SingleFileCheckBox->click();
+  EXPECT_TRUE(w.form.IncludePlayerCheckBox->isChecked());
+  EXPECT_FALSE(w.form.IncludePlayerCheckBox->isEnabled());
+  EXPECT_EQ(w.Messages().size(), 1u);
+}
+
+TEST(OutputForm, SettingsAreStoredOnCloseOnly) {
+  Wizard w;
+  w.form.hide();
+  TPrjDataSaved& project = *w.show.project;
+  project.SetMaxWidth(project.GetFrameWidth());
+  project.SetMaxHeight(project.GetFrameHeight());
+  project.SetUseMaxSize(true);
+  const bool navigator = project.GetNavigatorVisible();
+  project.SetModified(false);
+  int stores = 0;
+  w.form.BeforeStore = [&] { ++stores; };
+  const auto run = [&](QPushButton* button, const char* scale) {
+    QTimer::singleShot(0, [&w, button, scale, navigator] {
+      w.form.ScalePctEdit->setText(scale);
+      w.form.NavigatorVisibleCheckBox->setChecked(!navigator);
+      w.form.MemTable.FieldByName("AspectW").SetAsFloat(1.5);
+      button->click();
+    });
+    return w.form.Execute(project);
+  };
+
+  EXPECT_FALSE(run(w.form.CancelButton, "50"));
+  EXPECT_EQ(project.GetScalePct(), 100);
+  EXPECT_EQ(project.GetNavigatorVisible(), navigator);
+  EXPECT_FALSE(project.IsModified());
+  EXPECT_EQ(stores, 0);
+
+  EXPECT_TRUE(run(w.form.CloseButton, "50"));
+  EXPECT_EQ(project.GetScalePct(), 50);
+  EXPECT_EQ(project.GetNavigatorVisible(), !navigator);
+  EXPECT_EQ(project.Settings->ValueByName("AspectW")->GetFloat(), 1.5);
+  EXPECT_TRUE(project.IsModified());
+  EXPECT_EQ(stores, 1);
+
+  project.SetModified(false);
+  EXPECT_TRUE(run(w.form.CloseButton, "50"));
+  EXPECT_FALSE(project.IsModified()) << "closing without a change changes nothing";
+  EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
+}
+
+}  // namespace

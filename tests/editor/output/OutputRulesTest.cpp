@@ -1,0 +1,371 @@
+// The output wizard's rules: the checks before publishing in the order the user meets them, the
+// JPEG quality list, the pages of each output type, the arguments publishing is set up with, and the
+// Linux meaning of drives, CDs and roots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestEnvironment.h"
+#include "editor/viewers/OutputRules_VL.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vl::output;
+
+TOutputValues ValidValues() {
+  TOutputValues v;
+  v.Destination = "/shows/Trip";
+  v.ScalePct = "100";
+  v.MaxWidth = "800";
+  v.MaxHeight = "600";
+  v.MinWidth = "100";
+  v.MinHeight = "100";
+  return v;
+}
+
+TEST(OutputRules, ValidationRunsItsChecksInOrderAndStopsAtTheFirstFailure) {
+  constexpr const char* kExists =
+      "Warning: The destination folder \"/shows/Trip\" exists and may hold some of your files already.\r\n"
+      "Existing files in the folder will be overridden, without any further warning. Continue?";
+  struct Case {
+    const char* what;
+    void (*change)(TOutputValues&, TDestinationFacts&);
+    std::vector<bool> answers;  // Yes/No, in the order the questions come
+    std::string message;        // "" and control "" for a pass
+    std::string control;
+    size_t questions;  // how many questions were asked
+  };
+  const Case cases[] = {
+      {"all fine", [](TOutputValues&, TDestinationFacts&) {}, {}, "", "", 0},
+      {"an empty destination comes first",
+       [](TOutputValues& v, TDestinationFacts&) {
+         v.Destination = "";
+         v.ScalePct = "x";
+       },
+       {},
+       "The \"Destination\" field was left blank. The path has now automatically been filled in.\r\nEdit the "
+       "path if needed, then press [Go] again.",
+       "DestPathEdit",
+       0},
+      {"a relative path has no drive part, before the CD question",
+       [](TOutputValues& v, TDestinationFacts& f) {
+         v.Destination = "shows/Trip";
+         f.OnOpticalDisc = true;
+       },
+       {},
+       "You must specify a drive in in the destination",
+       "DestPathEdit",
+       0},
+      {"on a CD, abort: yes",
+       [](TOutputValues&, TDestinationFacts& f) {
+         f.OnOpticalDisc = true;
+         f.Exists = true;
+       },
+       {true},
+       "",
+       "DestPathEdit",
+       1},
+      {"on a CD, abort: no; the folder exists, continue: no",
+       [](TOutputValues&, TDestinationFacts& f) {
+         f.OnOpticalDisc = true;
+         f.Exists = true;
+       },
+       {false, false},
+       "",
+       "DestPathEdit",
+       2},
+      {"the folder exists, continue: yes; HTML without alternate text type",
+       [](TOutputValues& v, TDestinationFacts& f) {
+         f.Exists = true;
+         v.Purpose = 2;
+         v.AlternateTextType.reset();
+         v.ScalePct = "0";
+       },
+       {true},
+       "Alternate text type must be specified",
+       "AlternateTextGroup",
+       1},
+      {"no alternate text type matters only for HTML",
+       [](TOutputValues& v, TDestinationFacts&) { v.AlternateTextType.reset(); },
+       {},
+       "",
+       "",
+       0},
+      {"a scale that is no number",
+       [](TOutputValues& v, TDestinationFacts&) {
+         v.ScalePct = "1OO";
+         v.MaxWidth = "0";
+       },
+       {},
+       "% must be a whole number",
+       "ScalePctEdit",
+       0},
+      {"scale 0",
+       [](TOutputValues& v, TDestinationFacts&) { v.ScalePct = "0"; },
+       {},
+       "% must be larger than 0",
+       "ScalePctEdit",
+       0},
+      {"scale 10000",
+       [](TOutputValues& v, TDestinationFacts&) { v.ScalePct = "10000"; },
+       {},
+       "% must be less than 10000",
+       "ScalePctEdit",
+       0},
+      {"max width 0, before min width",
+       [](TOutputValues& v, TDestinationFacts&) {
+         v.MaxWidth = "0";
+         v.MinWidth = "0";
+       },
+       {},
+       "Max. width must be larger than 0",
+       "MaxWidthEdit",
+       0},
+      {"max width is no number",
+       [](TOutputValues& v, TDestinationFacts&) { v.MaxWidth = "wide"; },
+       {},
+       "Max. width must be a whole number",
+       "MaxWidthEdit",
+       0},
+      {"max width 100000",
+       [](TOutputValues& v, TDestinationFacts&) { v.MaxWidth = "100000"; },
+       {},
+       "Max. width must be less than 100000",
+       "MaxWidthEdit",
+       0},
+      {"max sizes are not read when off",
+       [](TOutputValues& v, TDestinationFacts&) {
+         v.UseMaxSize = false;
+         v.MaxWidth = "";
+         v.MaxHeight = "-3";
+       },
+       {},
+       "",
+       "",
+       0},
+      {"min width 0",
+       [](TOutputValues& v, TDestinationFacts&) { v.MinWidth = "0"; },
+       {},
+       "Min. width must be larger than 0",
+       "MinWidthEdit",
+       0},
+      {"min width above max width, both on, before the heights",
+       [](TOutputValues& v, TDestinationFacts&) {
+         v.MinWidth = "900";
+         v.MaxHeight = "0";
+       },
+       {},
+       "Max. width must be greater than or equal to min. width",
+       "MaxWidthEdit",
+       0},
+      {"min width above max width with max off",
+       [](TOutputValues& v, TDestinationFacts&) {
+         v.MinWidth = "900";
+         v.UseMaxSize = false;
+       },
+       {},
+       "",
+       "",
+       0},
+      {"min width above max width with min off",
+       [](TOutputValues& v, TDestinationFacts&) {
+         v.MinWidth = "900";
+         v.UseMinSize = false;
+       },
+       {},
+       "",
+       "",
+       0},
+      {"max height 0",
+       [](TOutputValues& v, TDestinationFacts&) { v.MaxHeight = "0"; },
+       {},
+       "Max. height must be larger than 0",
+       "MaxHeightEdit",
+       0},
+      {"min height 100000",
+       [](TOutputValues& v, TDestinationFacts&) { v.MinHeight = "100000"; },
+       {},
+       "Min. height must be less than 100000",
+       "MinHeightEdit",
+       0},
+      {"min height above max height",
+       [](TOutputValues& v, TDestinationFacts&) { v.MinHeight = "601"; },
+       {},
+       "Max. height  must be greater than or equal to min. height",
+       "MaxHeightEdit",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TOutputValues values = ValidValues();
+    TDestinationFacts facts;
+    c.change(values, facts);
+    std::vector<TQuestion> asked;
+    const TCheckResult result = ValidateSettings(
+        values, facts,
+        [&](const TQuestion& q) {
+          asked.push_back(q);
+          return asked.size() <= c.answers.size() && c.answers[asked.size() - 1];
+        },
+        "/home/ann");
+    EXPECT_EQ(result.Passed, c.control.empty());
+    EXPECT_EQ(result.Message, c.message);
+    EXPECT_EQ(result.Control, c.control);
+    EXPECT_EQ(asked.size(), c.questions);
+    if (facts.Exists && !facts.OnOpticalDisc && !asked.empty()) {
+      EXPECT_EQ(asked.back().Text, kExists);
+      EXPECT_TRUE(asked.back().Suppressible);
+    }
+  }
+}
+
+TEST(OutputRules, AnEmptyDestinationBecomesTheDefaultInHome) {
+  TOutputValues values = ValidValues();
+  values.Destination = "";
+  const TCheckResult result = ValidateSettings(
+      values, {}, [](const TQuestion&) { return true; }, "/home/ann/");
+  ASSERT_TRUE(result.NewDestination.has_value());
+  EXPECT_EQ(*result.NewDestination, "/home/ann/No Name Slide Show");
+}
+
+TEST(OutputRules, ADestinationHoldingTheProjectsFilesAsksItsOwnQuestionThatCannotBeSilenced) {
+  TDestinationFacts facts;
+  facts.Exists = true;
+  facts.ProjectFiles = {"/shows/Trip/a.jpg"};
+  std::vector<TQuestion> asked;
+  const TCheckResult result = ValidateSettings(
+      ValidValues(), facts,
+      [&](const TQuestion& q) {
+        asked.push_back(q);
+        return false;
+      },
+      "/home/ann");
+  EXPECT_FALSE(result.Passed);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(asked[0].Suppressible);
+  EXPECT_NE(asked[0].Text.find("holds files of this project, such as \"/shows/Trip/a.jpg\""),
+            std::string::npos)
+      << asked[0].Text;
+}
+
+TEST(OutputRules, QualityListMatchesQualities) {
+  const std::pair<int, int> qualityToIndex[] = {{0, 0},  {30, 0}, {31, 1}, {50, 1}, {51, 2},
+                                                {70, 2}, {71, 3}, {90, 3}, {91, 4}, {100, 4}};
+  for (const auto& [quality, index] : qualityToIndex) EXPECT_EQ(IndexOfQuality(quality), index) << quality;
+  const int qualities[] = {30, 50, 70, 90, 100};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(QualityOfIndex(i), qualities[i]);
+    EXPECT_EQ(IndexOfQuality(QualityOfIndex(i)), i);
+  }
+}
+
+TEST(OutputRules, EachOutputTypeShowsItsPages) {
+  //                          Graph Repl  Inst   CD     Inet   Asp   Scal  Nav    Adv
+  const std::vector<bool> expected[] = {{true, true, false, false, false, true, true, false, true},
+                                        {true, true, false, true, false, true, true, false, true},
+                                        {true, false, false, false, true, true, true, true, true},
+                                        {true, false, false, false, false, true, true, false, true}};
+  for (int purpose = 0; purpose < 4; ++purpose)
+    EXPECT_EQ(VisiblePages(purpose), expected[purpose]) << purpose;
+}
+
+TEST(OutputRules, FormatButtonsGivePublishingsFormatAndDepth) {
+  EXPECT_EQ(FormatAndDepth(FormatButton::GIF, true), (FormatChoice{1, 0}));
+  EXPECT_EQ(FormatAndDepth(FormatButton::JPEG, false), (FormatChoice{2, 2}));
+  EXPECT_EQ(FormatAndDepth(FormatButton::JPEG, true), (FormatChoice{2, 2}));
+  EXPECT_EQ(FormatAndDepth(FormatButton::BMP, true), (FormatChoice{0, 0}));
+  EXPECT_EQ(FormatAndDepth(FormatButton::BMP, false), (FormatChoice{0, 2}));
+}
+
+TEST(OutputRules, SetupArgumentsForEachPurposeAndSingleFile) {
+  struct Case {
+    int purpose;
+    bool singleFile;
+    bool includePlayer, autorun;  // what publishing gets
+  };
+  const Case cases[] = {{0, false, true, false},  {1, false, true, true}, {2, false, false, false},
+                        {3, false, false, false}, {0, true, true, false}, {1, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.purpose) + (c.singleFile ? " single file" : ""));
+    TOutputValues v = ValidValues();
+    v.Purpose = c.purpose;
+    v.SingleFile = c.singleFile;
+    v.Destination = "/shows/Trip/";
+    v.Format = FormatButton::BMP;
+    v.FewColours = true;
+    v.ColourReduction = 1;
+    v.QualityIndex = 1;
+    v.KeepNames = true;
+    v.MinDigits = 4;
+    v.PreventGfxChange = true;
+    v.DisplayIconText = true;
+    TSetupArguments expected;
+    expected.Purpose = static_cast<std::uint8_t>(c.purpose);
+    expected.Destination = "/shows/Trip";
+    expected.IncludePlayer = c.includePlayer;
+    expected.Autorun = c.autorun;
+    expected.Format = 0;
+    expected.ColourDepth = 0;
+    expected.ColourReduction = 1;
+    expected.JpegQuality = 50;
+    expected.DisplayIconText = true;
+    expected.KeepNames = true;
+    expected.SingleFile = c.singleFile;
+    expected.MinDigits = 4;
+    expected.PreventGfxChange = true;
+    EXPECT_EQ(SetupArguments(v), expected);
+  }
+  TOutputValues v = ValidValues();
+  v.IncludePlayer = false;
+  v.Autorun = false;
+  v.Purpose = 1;
+  EXPECT_FALSE(SetupArguments(v).IncludePlayer);
+  EXPECT_FALSE(SetupArguments(v).Autorun);
+}
+
+TEST(OutputRules, PathsMeanWhatTheyMeanOnLinux) {
+  EXPECT_TRUE(HasDrivePart("/media/ann/Shows"));
+  EXPECT_FALSE(HasDrivePart("Shows/Trip"));
+  EXPECT_FALSE(HasDrivePart("c:\\Shows"));
+  EXPECT_TRUE(IsOpticalFileSystemType("iso9660"));
+  EXPECT_TRUE(IsOpticalFileSystemType("udf"));
+  EXPECT_FALSE(IsOpticalFileSystemType("ext4"));
+  EXPECT_FALSE(IsOpticalFileSystemType("vfat"));
+  EXPECT_FALSE(LiesOnOpticalDisc(vl::test::MakeTempDir("disk").string() + "/not/yet"));
+  EXPECT_TRUE(IsMountRoot("/"));
+  EXPECT_FALSE(IsMountRoot(vl::test::MakeTempDir("folder").string()));
+  EXPECT_EQ(DefaultDestination("/home/ann"), "/home/ann/No Name Slide Show");
+  EXPECT_EQ(ProposedDestination("/home/ann/Shows/Trip.old.VLP"), "/home/ann/Shows/Trip");
+  EXPECT_EQ(WithoutTrailingSeparator("/a/b//"), "/a/b");
+  EXPECT_EQ(WithoutTrailingSeparator("/"), "/");
+  const std::pair<const char*, std::optional<int>> numbers[] = {{"12", 12},
+                                                                {" 7 ", 7},
+                                                                {"-3", -3},
+                                                                {"", std::nullopt},
+                                                                {"1.5", std::nullopt},
+                                                                {"abc", std::nullopt},
+                                                                {"99999999999", std::nullopt}};
+  for (const auto& [text, number] : numbers) EXPECT_EQ(ParseWholeNumber(text), number) << text;
+}
+
+TEST(OutputRules, TheProjectsFilesInsideAFolderAreFound) {
+  const fs::path source = vl::test::MakeTempDir("source");
+  const fs::path other = vl::test::MakeTempDir("other");
+  TPrjDataSaved project;
+  project.FileName = (source / "Show.VLP").string();
+  auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
+  node->SetMediaFilePath("a.jpg");  // a bare name lies beside the project
+  project.AddNode(std::move(node));
+  EXPECT_EQ(ProjectFilesInside(project, source.string()),
+            (std::vector<std::string>{(source / "Show.VLP").string(), (source / "a.jpg").string()}));
+  EXPECT_EQ(ProjectFilesInside(project, source.string() + "/"), ProjectFilesInside(project, source.string()));
+  EXPECT_TRUE(ProjectFilesInside(project, other.string()).empty());
+  EXPECT_TRUE(ProjectFilesInside(project, (source / "sub").string()).empty());
+}
+
+}  // namespace
