@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include "editor/frame/EditFrameCommands_VL.h"
+#include "editor/frame/EditFrameF_VL.h"
+#include "editor/frame/FrameEditControl_VL.h"
+#include "editor/frame/kestroControlsDesigner.h"
+#include "model/Defs_Prj.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/NodeViewControl_VL.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "model/PropValue.h"
+#include "model/VLObjectList_Prj.h"
+#include "model/VLObject_VL.h"
+
+namespace vl::test {
+namespace {
+
+constexpr int kRed = 0x0000FF;  // stored colours are 0x00BBGGRR
+
+// A 400 x 300 complex slide in a project, with its two default objects.
+class FrameEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    project_.SetFrameWidth(400);
+    project_.SetFrameHeight(300);
+    project_.SetShowTextInImageSlides(false);
+    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, project_.Settings.get(), &project_);
+    node_ = dynamic_cast<TFrameNodeData*>(node.get());
+    project_.AddNode(std::move(node));
+    ASSERT_EQ(node_->GetObjectCount(), 2);
+    FrameEditorHooks() = {};
+  }
+  void TearDown() override { FrameEditorHooks() = {}; }
+
+  TVLObject* Root() { return node_->GetObject(1); }
+  // A solid red picture object inside parent.
+  TVLObject* AddBox(TVLObject* parent, int left, int top, int width, int height) {
+    auto* box = dynamic_cast<TVLImageObject*>(node_->AddObject(TVLObject::TypeImage, parent));
+    box->SetSolid(true);
+    box->SetBkgColor(kRed);
+    box->SetLeft(left);
+    box->SetTop(top);
+    box->SetWidth(width);
+    box->SetHeight(height);
+    return box;
+  }
+  QRgb Shown(TEditFrameCommands& editor, int x, int y) {
+    return editor.Surface()->grab().toImage().pixel(x, y) | 0xFF000000u;
+  }
+
+  TPrjDataSaved project_;
+  TFrameNodeData* node_ = nullptr;
+};
+
+void Drag(QWidget* w, QPoint from, QPoint to) {
+  QTest::mousePress(w, Qt::LeftButton, {}, from);
+  QTest::mouseMove(w, (from + to) / 2);
+  QTest::mouseMove(w, to);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+TEST_F(FrameEditorTest, CreateModeAddsReplaceTextAtTheClickPointAsChildOfTheClickedObject) {
+  TVLObject* box = AddBox(Root(), 20, 20, 370, 250);
+  TEditFrameCommands editor(*node_, nullptr);
+  editor.Open();
+  const int before = node_->GetObjectCount();
+  editor.AddTextAction->trigger();
+  QTest::mouseClick(editor.Surface(), Qt::LeftButton, {}, QPoint(50, 55));
+
+  ASSERT_EQ(node_->GetObjectCount(), before + 1);
+  auto* text = dynamic_cast<TVLTextObject*>(node_->GetObject(before));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetText(), "<Replace text>");
+  EXPECT_EQ(text->Parent(), box);
+  EXPECT_EQ(text->Props.Value<"Left">()->GetInt(), 30);
+  EXPECT_EQ(text->Props.Value<"Top">()->GetInt(), 35);
+  EXPECT_EQ(text->Props.Value<"Width">()->GetInt(), 300);
+  EXPECT_GT(text->Height(), 0);  // the text's own size rule settles its height
+  EXPECT_TRUE(text->Props.Value<"WipeIdx">()->IsInherited());
+  EXPECT_EQ(editor.Designer()->Selected(), text);
+  EXPECT_EQ(editor.Designer()->State(), TksControlsDesigner::TState::Idle);
+  EXPECT_TRUE(editor.Changed());
+  // The new object is designed like the others: a drag moves it.
+  Drag(editor.Surface(), {60, 65}, {70, 75});
+  EXPECT_EQ(text->Props.Value<"Left">()->GetInt(), 40);
+  EXPECT_EQ(text->Props.Value<"Top">()->GetInt(), 45);
+  EXPECT_EQ(editor.Close(), "");
+}
+
+TEST_F(FrameEditorTest, ADragChangesLeftAndTopAndMovesTheRenderedPicture) {
+  TVLObject* box = AddBox(Root(), 50, 40, 60, 40);
+  TEditFrameCommands editor(*node_, nullptr);
+  editor.Open();
+  const QRgb red = Shown(editor, 80, 60);
+  const QRgb background = Shown(editor, 190, 130);
+  ASSERT_NE(red, background);
+  EXPECT_FALSE(editor.Changed());
+
+  Drag(editor.Surface(), {60, 50}, {160, 120});
+  EXPECT_EQ(box->Left(), 150);
+  EXPECT_EQ(box->Top(), 110);
+  EXPECT_EQ(box->Props.Value<"Left">()->GetInt(), 150);
+  EXPECT_EQ(box->Props.Value<"Top">()->GetInt(), 110);
+  EXPECT_EQ(Shown(editor, 190, 130), red);
+  EXPECT_EQ(Shown(editor, 80, 60), background);
+  EXPECT_TRUE(editor.Changed());
+
+  // Past the frame's corner the object stops at the edge of its parent.
+  Drag(editor.Surface(), {160, 120}, {395, 295});
+  EXPECT_EQ(box->Left(), 400 - 60);
+  EXPECT_EQ(box->Top(), 300 - 40);
+  EXPECT_EQ(editor.Close(), "");
+}
+
+TEST_F(FrameEditorTest, AHandleDragResizesTheSelectedObject) {
+  TVLObject* box = AddBox(Root(), 50, 40, 60, 40);
+  TEditFrameCommands editor(*node_, nullptr);
+  editor.Open();
+  QTest::mouseClick(editor.Surface(), Qt::LeftButton, {}, QPoint(70, 60));
+  ASSERT_EQ(editor.Designer()->Selected(), box);
+  const QPoint corner = editor.Surface()->HandleRect(static_cast<int>(design::Handle::BottomRight)).center();
+  EXPECT_EQ(corner, QPoint(110, 80));
+  Drag(editor.Surface(), corner, corner + QPoint(30, 20));
+  EXPECT_EQ(box->BoundsRect(), Rect::FromSize(50, 40, 90, 60));
+  EXPECT_EQ(box->Props.Value<"Width">()->GetInt(), 90);
+  EXPECT_EQ(box->Props.Value<"Height">()->GetInt(), 60);
+  EXPECT_EQ(Shown(editor, 130, 95), Shown(editor, 60, 50));  // the grown part shows the object's colour
+  // The top-left handle dragged past the bottom-right corner flips the rectangle.
+  const QPoint topLeft = editor.Surface()->HandleRect(static_cast<int>(design::Handle::TopLeft)).center();
+  Drag(editor.Surface(), topLeft, QPoint(160, 120));
+  EXPECT_EQ(box->BoundsRect(), Rect::FromSize(140, 100, 20, 20));
+  EXPECT_EQ(editor.Close(), "");
+}
+
+TEST_F(FrameEditorTest, DeleteLeavesNoDanglingChildrenOrAnchors) {
+  TVLObject* doomed = AddBox(Root(), 50, 40, 100, 80);
+  TVLObject* child = AddBox(doomed, 10, 10, 20, 20);
+  TVLObject* anchored = AddBox(Root(), 200, 40, 50, 50);
+  anchored->SetLeftAnchor(doomed, true);
+  anchored->SetTopAnchor(doomed, false);
+  TEditFrameCommands editor(*node_, nullptr);
+  editor.Open();
+  ASSERT_EQ(anchored->Left(), 150);
+
+  QTest::mouseClick(editor.Surface(), Qt::LeftButton, {}, QPoint(120, 100));
+  ASSERT_EQ(editor.Designer()->Selected(), doomed);
+  ASSERT_EQ(node_->GetObjectCount(), 5);
+  editor.DeleteAction->trigger();
+
+  EXPECT_EQ(node_->GetObjectCount(), 4);
+  EXPECT_EQ(node_->Objects().IndexOf(child), 2);
+  EXPECT_EQ(child->Parent(), Root());
+  EXPECT_EQ(child->BoundsRect(), Rect::FromSize(60, 50, 20, 20));
+  EXPECT_EQ(anchored->AnchorLeftObject, nullptr);
+  EXPECT_EQ(anchored->AnchorTopObject, nullptr);
+  EXPECT_EQ(editor.Designer()->Selected(), nullptr);
+  EXPECT_TRUE(editor.Changed());
+  // The moved-up child is still designed, and the frame lays out, renders and stores cleanly.
+  Drag(editor.Surface(), {65, 55}, {75, 65});
+  EXPECT_EQ(child->Left(), 70);
+  node_->Layout();
+  EXPECT_NE(node_->RenderToBitmap(false, nullptr), nullptr);
+  // A click on the free area deselects; Delete with nothing selected removes nothing.
+  QTest::mouseClick(editor.Surface(), Qt::LeftButton, {}, QPoint(300, 250));
+  ASSERT_EQ(editor.Designer()->Selected(), nullptr);
+  editor.DeleteAction->trigger();
+  EXPECT_EQ(node_->GetObjectCount(), 4);
+  EXPECT_EQ(editor.Close(), "");
+}
+
+TEST_F(FrameEditorTest, TheTestRunRoundTripRestoresTheDesignState) {
+  TVLObject* box = AddBox(Root(), 50, 40, 60, 40);
+  TEditFrameCommands editor(*node_, nullptr);
+  editor.Open();
+  QTest::mouseClick(editor.Surface(), Qt::LeftButton, {}, QPoint(70, 60));
+  const Bitmap32 designed = editor.EditControl()->Picture();
+
+  QWidget previewer;
+  bool tornDown = false;
+  FrameEditorHooks().ShowTestRun = [&](TFrameNodeData& node) -> QWidget* {
+    EXPECT_EQ(&node, node_);
+    tornDown = !editor.Designing() && !box->OnMouseDown;
+    ShowObjectOutlines = false;  // as the previewer's frame view does
+    previewer.show();
+    QTimer::singleShot(0, &previewer, &QWidget::hide);
+    return &previewer;
+  };
+  editor.RunTestAction->trigger();
+  EXPECT_TRUE(tornDown);
+  EXPECT_FALSE(previewer.isVisible());
+
+  ASSERT_TRUE(editor.Designing());
+  EXPECT_EQ(editor.Designer()->Root(), Root());
+  EXPECT_EQ(DesignSelectedObject, Root());
+  EXPECT_TRUE(ShowObjectOutlines);
+  EXPECT_TRUE(box->OnMouseDown);
+  EXPECT_TRUE(box->Visible());
+  const Bitmap32 again = editor.EditControl()->Picture();
+  ASSERT_EQ(again.Width(), designed.Width());
+  EXPECT_TRUE(std::equal(again.Bits(), again.Bits() + again.Width() * again.Height(), designed.Bits()));
+  Drag(editor.Surface(), {60, 50}, {70, 60});
+  EXPECT_EQ(box->Left(), 60);
+  EXPECT_EQ(editor.Close(), "");
+}
+
+TEST_F(FrameEditorTest, AFrameWithoutItsDefaultObjectsGetsThemBack) {
+  struct Case {
+    int keep;
+    bool added;
+  };
+  // A frame node that keeps only its first objects.
+  auto frameWith = [&](int keep) {
+    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, project_.Settings.get(), &project_);
+    auto* frame = dynamic_cast<TFrameNodeData*>(node.get());
+    while (frame->GetObjectCount() > keep)
+      frame->Objects().Remove(frame->GetObject(frame->GetObjectCount() - 1));
+    node.release();
+    return std::unique_ptr<TFrameNodeData>(frame);
+  };
+  for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.keep);
+    std::unique_ptr<TFrameNodeData> frame = frameWith(c.keep);
+    EXPECT_EQ(TEditFrameCommands::RestoreDefaultObjects(*frame), c.added);
+    ASSERT_EQ(frame->GetObjectCount(), 2);
+    auto* background = dynamic_cast<TVLImageObject*>(frame->GetObject(0));
+    ASSERT_NE(background, nullptr);
+    EXPECT_TRUE(background->GetIsBackground());
+    EXPECT_NE(dynamic_cast<TVLBorderObject*>(frame->GetObject(1)), nullptr);
+    EXPECT_EQ(frame->GetObject(1)->Parent(), background);
+    EXPECT_EQ(frame->GetObject(1)->BoundsRect(), Rect::FromSize(0, 0, 400, 300));
+
+    // The editor opening on such a frame restores them itself and counts that as a change.
+    std::unique_ptr<TFrameNodeData> opened = frameWith(c.keep);
+    TEditFrameCommands editor(*opened, nullptr);
+    editor.Open();
+    ASSERT_EQ(opened->GetObjectCount(), 2);
+    EXPECT_EQ(editor.Designer()->Root(), opened->GetObject(1));
+    EXPECT_EQ(editor.Changed(), c.added);
+    EXPECT_EQ(editor.Close(), "");
+  }
+}
+
+TEST_F(FrameEditorTest, ACloseAskedForWhileAFormRunsWaitsUntilItEnds) {
+  TVLObject* box = AddBox(Root(), 50, 40, 60, 40);
+  TEditFrameForm form(*node_);
+  form.show();
+  ASSERT_TRUE(form.Commands().Designing());
+  EXPECT_EQ(form.windowTitle(), "Edit Complex Slide - (Unnamed Complex Slide)");
+  QTest::mouseClick(form.Commands().Surface(), Qt::LeftButton, {}, QPoint(70, 60));
+  ASSERT_EQ(form.Commands().SelectedObject(), box);
+  bool stillOpen = false;
+  FrameEditorHooks().EditObject = [&](TVLObject& object, TFrameNodeData&,
+                                      const std::function<void(TVLObject&)>&) {
+    form.close();
+    stillOpen = form.isVisible() && form.Commands().Designing();
+    return false;
+  };
+  QTest::mouseDClick(form.Commands().Surface(), Qt::LeftButton, {}, QPoint(70, 60));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
+  EXPECT_FALSE(form.Commands().Designing());
+  EXPECT_FALSE(box->OnMouseDown);
+}
+
+}  // namespace
+}  // namespace vl::test
