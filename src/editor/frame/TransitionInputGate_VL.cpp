@@ -1,0 +1,62 @@
+#include "editor/frame/TransitionInputGate_VL.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+bool IsInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TransitionInputGate::TransitionInputGate(QWidget* view, std::function<void()> abort)
+    : view_(view), abort_(std::move(abort)) {}
+
+void TransitionInputGate::Pump() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  app->installEventFilter(this);
+  try {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  } catch (...) {
+    app->removeEventFilter(this);
+    throw;
+  }
+  app->removeEventFilter(this);
+}
+
+bool TransitionInputGate::eventFilter(QObject* watched, QEvent* event) {
+  if (!IsInput(event->type())) return false;
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (abort_) abort_();
+    return true;
+  }
+  // Window objects pass their input on to their widgets, where it is judged.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget) return event->type() == QEvent::Shortcut;
+  return widget != view_;
+}

@@ -1,0 +1,279 @@
+// The transitions preview on a virtual clock: its frames are grabbed between the frames of a
+// running transition, where the tests also knock on the dialog (close it, press keys, click).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "TestEnvironment.h"
+#include "editor/frame/TransitionSelectFr_Prj.h"
+#include "editor/frame/TransitionsPreviewF_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "model/transitions/Wipes_Prj.h"
+#include "model/widgets/NodeViewWidget.h"
+
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+constexpr vl::Color32 kSplash = 0xFF2050A0u;
+// "Side blinds from left - size 2" of the group of all transitions: it suits a background.
+constexpr int kGroup = 0;
+constexpr int kEntry = 4;
+
+struct Frame {
+  microseconds at;
+  vl::Bitmap32 picture;
+};
+
+struct PreviewFixture : ::testing::Test {
+  vl::VirtualEffectClock clock;
+  std::vector<Frame> frames;
+  // Runs between two frames of a transition (after the dialog's events were handled).
+  std::function<void()> during;
+  int idleDepth = 0;
+  int maxIdleDepth = 0;
+  std::unique_ptr<TTransitionsPreviewForm> form;
+
+  void SetUp() override {
+    form = std::make_unique<TTransitionsPreviewForm>(nullptr, &clock, [this](microseconds wait) {
+      ++idleDepth;
+      maxIdleDepth = std::max(maxIdleDepth, idleDepth);
+      frames.push_back({clock.Now(), form->Preview.View.Picture()});
+      if (during) during();
+      clock.Advance(std::max(wait, microseconds(milliseconds(5))));
+      --idleDepth;
+    });
+    form->SplashPicture = vl::Bitmap32(320, 320, kSplash);
+    form->SidePicture = vl::Bitmap32(40, 285, 0xFFFFFF00u);
+  }
+  void TearDown() override {
+    form.reset();
+    TWipeUtils::SlowMotion = false;
+  }
+  void PrepareBrowsing() {
+    form->Prepare(0);
+    form->Preview.SetChoice({kGroup, kEntry, false});
+  }
+  // The view's picture with the picture object hidden: where every transition starts.
+  vl::Bitmap32 StartPicture() {
+    form->Preview.BackgroundObject->Hide();
+    vl::Bitmap32 picture = form->Preview.View.Picture();
+    form->Preview.BackgroundObject->Show();
+    return picture;
+  }
+  // Plays once; the virtual time it took.
+  microseconds Animate() {
+    frames.clear();
+    const microseconds start = clock.Now();
+    form->AnimateClick();
+    return clock.Now() - start;
+  }
+};
+
+TEST_F(PreviewFixture, AMidRunFrameDiffersFromTheStartAndTheEnd) {
+  ASSERT_NE(TWipeUtils::ChooseWipeId(kGroup, kEntry, true), 0);
+  PrepareBrowsing();
+  const vl::Bitmap32 start = StartPicture();
+  const vl::Bitmap32 end = form->Preview.View.Picture();
+  ASSERT_EQ(end.Pixel(5, 5), kSplash);
+  Animate();
+  ASSERT_GE(frames.size(), 3u);
+  const vl::Bitmap32& mid = frames[frames.size() / 2].picture;
+  EXPECT_NE(mid, start);
+  EXPECT_NE(mid, end);
+  EXPECT_EQ(form->Preview.View.Picture(), end);
+  EXPECT_EQ(form->CurrentTransitionLabel->text().toStdString(), "Side blinds from left - size 2");
+}
+
+TEST_F(PreviewFixture, SlowMotionIsStillMidWayAtTheNormalDuration) {
+  PrepareBrowsing();
+  const vl::Bitmap32 end = form->Preview.View.Picture();
+  const microseconds normal = Animate();
+  ASSERT_GT(normal.count(), 0);
+  form->SlowMotionCheckBox->setChecked(true);
+  EXPECT_TRUE(TWipeUtils::SlowMotion);
+  const microseconds start = clock.Now();
+  const microseconds slow = Animate();
+  EXPECT_GE(slow, normal * 5 / 2);
+  const Frame* atNormal = nullptr;
+  for (const Frame& f : frames)
+    if (f.at - start >= normal) {
+      atNormal = &f;
+      break;
+    }
+  ASSERT_NE(atNormal, nullptr);
+  EXPECT_NE(atNormal->picture, end);
+  // The switch is the process's while the dialog lives, and ends with it.
+  form.reset();
+  EXPECT_FALSE(TWipeUtils::SlowMotion);
+}
+
+TEST_F(PreviewFixture, AutoAnimateWaitsHalfASecondThenTheChosenPace) {
+  PrepareBrowsing();
+  struct Case {
+    QRadioButton* pace;
+    int interval;
+  };
+  const Case cases[] = {{form->SlowButton, 2000}, {form->MediumButton, 1000}, {form->FastButton, 500}};
+  for (const Case& c : cases) {
+    c.pace->setChecked(true);
+    form->AutoAnimateCheckBox->click();
+    ASSERT_TRUE(form->AutoAnimateCheckBox->isChecked());
+    EXPECT_TRUE(form->AutoAnimateTimer->isActive());
+    EXPECT_EQ(form->AutoAnimateTimer->interval(), 500);
+    EXPECT_FALSE(form->AnimateButton->isEnabled());
+    frames.clear();
+    form->AutoAnimateTimerTimer();               // the timer's tick
+    EXPECT_FALSE(frames.empty()) << c.interval;  // it played
+    EXPECT_TRUE(form->AutoAnimateTimer->isActive());
+    EXPECT_EQ(form->AutoAnimateTimer->interval(), c.interval);
+    form->AutoAnimateCheckBox->click();
+    EXPECT_FALSE(form->AutoAnimateTimer->isActive());
+    EXPECT_TRUE(form->AnimateButton->isEnabled());
+  }
+}
+
+TEST_F(PreviewFixture, ACloseOrASecondAnimateDuringARunWaitsForItsEnd) {
+  PrepareBrowsing();
+  form->show();
+  const vl::Bitmap32 end = form->Preview.View.Picture();
+  int played = 0;
+  auto label = form->Preview.OnAnimated;
+  form->Preview.OnAnimated = [&] {
+    ++played;
+    label();
+  };
+  bool visibleDuringRun = true;
+  int knocks = 0;
+  during = [&] {
+    visibleDuringRun = visibleDuringRun && form->isVisible();
+    if (knocks++ > 0) return;
+    form->AnimateButton->click();
+    form->close();
+    form->reject();
+  };
+  form->AnimateClick();
+  EXPECT_TRUE(visibleDuringRun);
+  EXPECT_EQ(maxIdleDepth, 1);  // never a run inside a run
+  EXPECT_EQ(played, 2);        // the second one after the first
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_EQ(form->Preview.View.Picture(), end);
+  form.reset();  // freed right after a run: nothing is left pointing at it
+}
+
+TEST_F(PreviewFixture, DuringARunOnlyTheViewTakesInputAndEscCutsItShort) {
+  PrepareBrowsing();
+  form->show();
+  const microseconds full = Animate();
+  int played = 0;
+  auto label = form->Preview.OnAnimated;
+  form->Preview.OnAnimated = [&] {
+    ++played;
+    label();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> knock;
+    bool cutShort;
+  };
+  auto post = [](QObject* target, QEvent* event) { QCoreApplication::postEvent(target, event); };
+  auto click = [&](QWidget* w) {
+    const QPointF p(5, 5);
+    post(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier));
+    post(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier));
+  };
+  const Case cases[] = {
+      {"a click on Animate", [&] { click(form->AnimateButton); }, false},
+      {"a click on Close", [&] { click(form->CancelButton); }, false},
+      {"Esc on Close", [&] { post(form->CancelButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {})); },
+       true},
+      {"a click on the view", [&] { click(form->ViewControl); }, true},
+  };
+  for (const Case& c : cases) {
+    int knocks = 0;
+    during = [&] {
+      if (knocks++ == 0) c.knock();
+    };
+    played = 0;
+    const microseconds took = Animate();
+    EXPECT_EQ(played, 1) << c.what;
+    EXPECT_TRUE(form->isVisible()) << c.what;
+    if (c.cutShort) {
+      EXPECT_LT(took, full) << c.what;
+    } else {
+      EXPECT_EQ(took, full) << c.what;
+    }
+    EXPECT_EQ(form->Preview.View.Picture().Pixel(5, 5), kSplash) << c.what;
+  }
+}
+
+TEST_F(PreviewFixture, AGroupChosenWhileShownStartsAtItsFirstEntryAndPlays) {
+  PrepareBrowsing();
+  form->show();
+  QComboBox* groups = form->TransitionSelectFrame->TransitionGroupDBLookupComboBox;
+  groups->setCurrentIndex(1);
+  emit groups->activated(1);
+  EXPECT_EQ(form->Preview.Choice(), (TTransitionChoice{1, 0, false}));
+  EXPECT_FALSE(frames.empty());
+  // The animated object carries the choice.
+  EXPECT_EQ(form->Preview.AnimatedObject->GetWipeGroupIdx(), 1);
+  EXPECT_EQ(form->Preview.AnimatedObject->GetWipeIdx(), 0);
+}
+
+TEST_F(PreviewFixture, PreparingAndTheCallersChoicePlayNothing) {
+  form->show();
+  PrepareBrowsing();
+  EXPECT_TRUE(frames.empty());
+  EXPECT_EQ(form->CurrentTransitionLabel->text(), "None yet");
+  EXPECT_FALSE(form->TransitionSelectFrame->InheritTransitionDBCheckBox->isVisibleTo(form.get()));
+  EXPECT_FALSE(form->OKButton->isVisibleTo(form.get()));
+  EXPECT_EQ(form->CancelButton->text(), "&Close");
+}
+
+TEST_F(PreviewFixture, AnUnreadableSlidePictureShowsTheErrorPicture) {
+  form->SamplePictureFile = (vl::test::SandboxDir() / "missing.jpg").string();
+  form->Prepare(1);
+  TGfxMachine machine;
+  machine.LoadFromFile(form->SamplePictureFile);
+  ASSERT_TRUE(machine.LoadFailed);
+  const vl::Bitmap32& error = *machine.Current;
+  TVLImageObject* background = form->Preview.BackgroundObject;
+  ASSERT_NE(background->Source, nullptr);
+  EXPECT_EQ(background->Source->Width(), error.Width());
+  EXPECT_EQ(*background->Source, error);
+  EXPECT_FALSE(form->ShowOnSmallObjectsCheckBox->isVisibleTo(form.get()));
+  EXPECT_TRUE(form->TransitionSelectFrame->InheritTransitionDBCheckBox->isVisibleTo(form.get()));
+}
+
+TEST_F(PreviewFixture, OnSmallObjectsTheTextComesInAndTheWholePictureStays) {
+  PrepareBrowsing();
+  form->show();
+  const vl::Bitmap32 before = form->Preview.View.Picture();
+  form->ShowOnSmallObjectsCheckBox->setChecked(true);
+  EXPECT_EQ(form->Preview.AnimatedObject, form->Preview.TextObject);
+  ASSERT_FALSE(frames.empty());
+  // The first frame shows the picture without the text: the background does not take part.
+  EXPECT_EQ(frames.front().picture.Pixel(5, 5), kSplash);
+  EXPECT_NE(form->Preview.View.Picture(), before);  // the text shows now
+  form->ShowOnSmallObjectsCheckBox->setChecked(false);
+  EXPECT_EQ(form->Preview.AnimatedObject, form->Preview.BackgroundObject);
+  EXPECT_EQ(form->Preview.View.Picture(), before);
+}
+
+}  // namespace
