@@ -1,0 +1,76 @@
+#include "editor/pages/NodeSettingsPages_VL.h"
+
+#include "editor/pages/AudioSettingsEditF_Prj.h"
+#include "editor/pages/AudioSettingsPage_VL.h"
+#include "editor/pages/EditImageThumbnailF.h"
+#include "editor/pages/EditMenuThumbnailF.h"
+#include "model/NodeData_Prj.h"
+
+namespace {
+
+enum class PageKind { None, Image, Audio, Menu };
+
+PageKind KindOfPage(const TNodeSettingsRequest& request) {
+  switch (request.Current->GetKind()) {
+    case TVLNodeData::KindImage:
+    case TVLNodeData::KindFrame:
+      return PageKind::Image;
+    case TVLNodeData::KindSound:
+    case TVLNodeData::KindMidi:
+    case TVLNodeData::KindAudio:
+      return PageKind::Audio;
+    case TVLNodeData::KindMenu:
+      return PageKind::Menu;
+    default:
+      return PageKind::None;
+  }
+}
+
+template <class Page>
+std::unique_ptr<Page> Loaded(std::unique_ptr<Page> page, const TNodeSettingsRequest& request,
+                             bool allowAudio) {
+  page->AllowAddAudio = allowAudio && request.InProject;
+  page->KindCaption = request.KindCaption;
+  page->MultiSelection = request.MultiSelection;
+  page->LoadFromList();
+  return page;
+}
+
+}  // namespace
+
+std::unique_ptr<TThumbnailPage> MakeThumbnailPage(const TNodeSettingsRequest& request) {
+  switch (KindOfPage(request)) {
+    case PageKind::Image:
+      return Loaded(std::make_unique<TImageThumbnailPage>(request.Targets, request.InProject), request, true);
+    case PageKind::Audio:
+      return Loaded(std::make_unique<TAudioSettingsPage>(request.Targets), request, false);
+    case PageKind::Menu:
+      return Loaded(std::make_unique<TMenuThumbnailPage>(request.Targets), request, true);
+    case PageKind::None:
+      break;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<TNodeSettingsPage> CreateNodeSettingsPage(const TNodeSettingsRequest& request,
+                                                          const TNodeSettingsServices& services) {
+  std::unique_ptr<TThumbnailPage> page = MakeThumbnailPage(request);
+  if (!page) return nullptr;
+  switch (KindOfPage(request)) {
+    case PageKind::Image:
+      return std::make_unique<TEditImageThumbnailForm>(
+          std::unique_ptr<TImageThumbnailPage>(static_cast<TImageThumbnailPage*>(page.release())),
+          request.InProject, services.Preview, services.Parent);
+    case PageKind::Audio:
+      return std::make_unique<TEditAudioSettingsForm>(
+          std::unique_ptr<TAudioSettingsPage>(static_cast<TAudioSettingsPage*>(page.release())),
+          services.Parent);
+    case PageKind::Menu:
+      return std::make_unique<TEditMenuThumbnailForm>(
+          std::unique_ptr<TMenuThumbnailPage>(static_cast<TMenuThumbnailPage*>(page.release())),
+          request.InProject, services.Parent);
+    case PageKind::None:
+      break;
+  }
+  return nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Binders the settings pages need beyond the platform's: a memo, a check box that shows the
+// opposite of its Boolean field, and a lookup combo box whose integer field holds a row's key.
+
+#include <string>
+
+#include "model/gfx/Utils_VL.h"
+#include "platform/widgets/RecordBinders.h"
+
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+
+namespace vl {
+
+// String field, edited as several lines.
+class MemoBinder : public FieldBinder {
+ public:
+  MemoBinder(QPlainTextEdit* memo, RecordBuffer* buffer, const std::string& fieldName);
+
+ protected:
+  void Show(const RecordField* field) override;
+
+ private:
+  QPlainTextEdit* memo_;
+};
+
+// Boolean field shown inverted ("Visible in menu" over HideInMenu).
+class InvertedCheckBoxBinder : public FieldBinder {
+ public:
+  InvertedCheckBoxBinder(QCheckBox* box, RecordBuffer* buffer, const std::string& fieldName);
+
+ protected:
+  void Show(const RecordField* field) override;
+
+ private:
+  QCheckBox* box_;
+};
+
+// Integer field holding the key of one row of a lookup table; a key without row shows no item.
+class LookupComboBinder : public FieldBinder {
+ public:
+  LookupComboBinder(QComboBox* combo, RecordBuffer* buffer, const std::string& fieldName);
+  // Replaces the rows (keys and texts) and shows the field again.
+  void SetRows(const TLookupTable& rows);
+
+ protected:
+  void Show(const RecordField* field) override;
+
+ private:
+  QComboBox* combo_;
+};
+
+}  // namespace vl

@@ -1,0 +1,145 @@
+#include "editor/project/NodeSettingsCommand_VL.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/base/MsgDlg_Prj.h"
+#include "editor/project/UndoHandler_VL.h"
+#include "model/PropValueList.h"
+
+namespace {
+
+constexpr const char* kSettingsHint = "Edit the slide's settings";
+
+std::string LowerExtension(const std::string& file) {
+  std::string ext = std::filesystem::path(file).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
+
+bool HasPage(const TVLNodeData& node) {
+  return !NodeSettingsKindCaption(node).empty();
+}
+
+}  // namespace
+
+std::string NodeSettingsKindCaption(const TVLNodeData& node) {
+  switch (node.GetKind()) {
+    case TVLNodeData::KindMenu:
+      return "Menu Slide";
+    case TVLNodeData::KindImage:
+      return "Image Slide";
+    case TVLNodeData::KindSound:
+      return "Sound";
+    case TVLNodeData::KindMidi:
+      return "Midi";
+    case TVLNodeData::KindFrame:
+      return "Complex Slide";
+    case TVLNodeData::KindAudio: {
+      const std::string ext = LowerExtension(node.GetMediaFilePath());
+      if (ext == ".mid") return "Midi Music";
+      if (ext == ".mp3") return "MP3";
+      return "Wave Sound";
+    }
+    default:
+      return {};
+  }
+}
+
+TNodeSettingsEnabling NodeSettingsEnabling(const TVLNodeData* current) {
+  if (!current) return {false, kSettingsHint};
+  if (current->GetKind() == TVLNodeData::KindSlide)
+    return {false,
+            "A template slide has no settings of its own; add it to a project and edit the slide there"};
+  const bool enabled =
+      HasPage(*current) && (current->GetShortCut() || current->GetKind() == TVLNodeData::KindMenu ||
+                            current->GetKind() == TVLNodeData::KindFrame);
+  return {enabled, kSettingsHint};
+}
+
+bool EditSelectedSlideSettings(TEditStrip& strip, const TNodeSettingsPageFactory& makePage,
+                               const std::function<void(const std::vector<int>&)>& refreshViews) {
+  TPrjDataSaved& project = strip.Project();
+  std::vector<int> selected = strip.SelectedIndexes();
+  int current = strip.CurrentIndex();
+  if (current < 0 && !selected.empty()) current = selected.front();
+  if (current < 0) return false;
+  if (std::find(selected.begin(), selected.end(), current) == selected.end()) selected = {current};
+
+  TVLNodeData* node = project.GetItem(current);
+  for (const int i : selected) {
+    if (project.GetItem(i)->GetKind() != node->GetKind()) {
+      PrjMsgViewer().Error(
+          "All selected slides must be of the same type to edit multiple simultaneously.\r\nPlease select "
+          "fewer "
+          "slides and only slides of the same type and then try again");
+      return false;
+    }
+  }
+  if (node->GetKind() == TVLNodeData::KindMenu && selected.size() >= 2) {
+    PrjMsgViewer().Error(
+        "You have selected multiple index slides.\r\nIt is only possible to edit settings for one index "
+        "slide "
+        "simultaneously. \r\nPlease select only one and try again");
+    return false;
+  }
+  if (!HasPage(*node)) {
+    PrjMsgViewer().Error(NodeSettingsEnabling(node).Hint);
+    return false;
+  }
+
+  TNodeSettingsRequest request;
+  request.Current = node;
+  request.KindCaption = NodeSettingsKindCaption(*node);
+  request.InProject = true;
+  request.MultiSelection = selected.size() >= 2;
+  request.Targets.push_back(node->Props.get());
+  for (const int i : selected)
+    if (i != current) request.Targets.push_back(project.GetItem(i)->Props.get());
+
+  UndoHandler().RecordThumbnail("Settings", project, strip.CurrentIndex());
+  if (request.MultiSelection)
+    PrjMsgViewer().Info(
+        "You have selected more than one slide. The edit window will then represent properties for all the "
+        "selected slides. If a property varies its lead text will be displayed with italic text",
+        true);
+  std::unique_ptr<TNodeSettingsPage> page = makePage(request);
+  if (!page || !page->Execute()) {
+    // Nothing changed, so Undo must not offer to take back a change that never happened.
+    UndoHandler().DropLast();
+    return false;
+  }
+  project.SetModified(true);
+  if (refreshViews) refreshViews(selected);
+
+  const std::vector<std::string> audio = page->PendingAudio();
+  if (!audio.empty()) {
+    const int first = selected.front();
+    for (size_t i = 0; i < audio.size(); ++i) {
+      std::unique_ptr<TVLNodeData> added =
+          TVLNodeData::ProduceNodeData(audio[i], project.Settings.get(), &project);
+      // The slide refers to the chosen file; it does not own it.
+      added->SetShortCut(true);
+      strip.InsertNode(std::move(added), first + static_cast<int>(i));
+    }
+    strip.Layout();
+    strip.SelectCurrent(first + static_cast<int>(audio.size()));
+  }
+  return true;
+}
+
+bool EditBrowserNodeSettings(TVLNodeData& node, const TNodeSettingsPageFactory& makePage) {
+  if (!HasPage(node)) {
+    PrjMsgViewer().Error(NodeSettingsEnabling(&node).Hint);
+    return false;
+  }
+  TNodeSettingsRequest request;
+  request.Current = &node;
+  request.KindCaption = NodeSettingsKindCaption(node);
+  request.Targets = {node.Props.get()};
+  std::unique_ptr<TNodeSettingsPage> page = makePage(request);
+  if (!page || !page->Execute()) return false;
+  if (!node.SourceFile.empty()) node.SaveToNodeFile(node.SourceFile);
+  return true;
+}

@@ -1,0 +1,177 @@
+#include "editor/project/NodeSettingsCommand_VL.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PagesTestSupport.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/project/UndoHandler_VL.h"
+#include "model/GlobalDefaults_Prj.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using pagestest::Scripted;
+using pagestest::TimeOut;
+using pagestest::UserSets;
+
+TEST(NodeSettingsCommandTest, EnablingFollowsTheCurrentNodesKind) {
+  struct Case {
+    int kind;
+    bool shortCut;
+    bool enabled;
+  };
+  const std::vector<Case> cases = {
+      {TVLNodeData::KindImage, true, true},  {TVLNodeData::KindImage, false, false},
+      {TVLNodeData::KindFrame, false, true}, {TVLNodeData::KindMenu, false, true},
+      {TVLNodeData::KindAudio, true, true},  {TVLNodeData::KindSlide, true, false},
+  };
+  EXPECT_FALSE(NodeSettingsEnabling(nullptr).Enabled);
+  TPrjDataSaved project;
+  for (const Case& c : cases) {
+    std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(c.kind, project.Settings.get(), nullptr);
+    node->SetShortCut(c.shortCut);
+    const TNodeSettingsEnabling rule = NodeSettingsEnabling(node.get());
+    EXPECT_EQ(rule.Enabled, c.enabled) << c.kind << " " << c.shortCut;
+    if (c.kind == TVLNodeData::KindSlide) EXPECT_NE(rule.Hint.find("template slide"), std::string::npos);
+  }
+}
+
+TEST(NodeSettingsCommandTest, OKWritesEverySelectedSlideAndKeepsTheUndoStep) {
+  FakeEditStrip strip;
+  pagestest::AddTimedSlides(strip, {5, 5, 7, 8});
+  strip.selected = {0, 1, 2};
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);  // several slides are edited
+  UndoHandler().Clear();
+  std::vector<int> refreshed;
+  std::vector<TNodeSettingsRequest> requests;
+  EXPECT_TRUE(EditSelectedSlideSettings(strip,
+                                        Scripted(
+                                            [](TThumbnailPage& page) {
+                                              UserSets(page, "TimeOutSecs", 6);
+                                              return true;
+                                            },
+                                            &requests),
+                                        [&](const std::vector<int>& indexes) { refreshed = indexes; }));
+  EXPECT_EQ(TimeOut(strip, 0), 6);
+  EXPECT_EQ(TimeOut(strip, 1), 6);
+  EXPECT_EQ(TimeOut(strip, 2), 6);
+  EXPECT_EQ(TimeOut(strip, 3), 8);
+  EXPECT_EQ(refreshed, (std::vector<int>{0, 1, 2}));
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].KindCaption, "Image Slide");
+  EXPECT_TRUE(requests[0].MultiSelection);
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Settings'");
+}
+
+TEST(NodeSettingsCommandTest, CancelLeavesNoUndoStepAndKeepsTheOneBefore) {
+  FakeEditStrip strip;
+  pagestest::AddTimedSlides(strip, {5});
+  UndoHandler().Clear();
+  EXPECT_FALSE(EditSelectedSlideSettings(strip, Scripted([](TThumbnailPage& page) {
+                                           UserSets(page, "TimeOutSecs", 6);
+                                           return false;
+                                         })));
+  EXPECT_FALSE(UndoHandler().CanUndo());
+  EXPECT_EQ(TimeOut(strip, 0), 5);
+
+  UndoHandler().RecordProject("Paste", strip.project, 0);
+  EditSelectedSlideSettings(strip, Scripted([](TThumbnailPage&) { return false; }));
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Paste'");
+}
+
+TEST(NodeSettingsCommandTest, MixedKindsAndSeveralIndexSlidesAreRefusedWithoutAPage) {
+  struct Case {
+    std::vector<int> kinds;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{TVLNodeData::KindImage, TVLNodeData::KindFrame}, "All selected slides must be of the same type"},
+      {{TVLNodeData::KindMenu, TVLNodeData::KindMenu}, "You have selected multiple index slides."},
+  };
+  for (const Case& c : cases) {
+    FakeEditStrip strip;
+    for (size_t i = 0; i < c.kinds.size(); ++i) {
+      strip.project.AddNode(TVLNodeData::CreateOfKind(c.kinds[i], strip.project.Settings.get(), nullptr));
+      strip.selected.insert(static_cast<int>(i));
+    }
+    strip.current = 0;
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    UndoHandler().Clear();
+    int pages = 0;
+    EXPECT_FALSE(EditSelectedSlideSettings(strip, [&](const TNodeSettingsRequest&) {
+      ++pages;
+      return nullptr;
+    }));
+    EXPECT_EQ(pages, 0);
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    EXPECT_EQ(dialogs->MessageTexts()[0].rfind(c.message, 0), 0u) << dialogs->MessageTexts()[0];
+    EXPECT_FALSE(UndoHandler().CanUndo());
+  }
+}
+
+TEST(NodeSettingsCommandTest, AddedAudioGoesBeforeTheFirstSelectedSlideInTheDialogsOrder) {
+  const fs::path folder = vl::test::MakeTempDir("audio");
+  std::vector<std::string> files;
+  for (const char* name : {"b.wav", "a.wav", "c.wav"}) {
+    vl::test::WriteFileBytes(folder / name, "RIFF");
+    files.push_back((folder / name).string());
+  }
+  FakeEditStrip strip;
+  pagestest::AddTimedSlides(strip, {5, 5, 5});
+  strip.selected = {1, 2};
+  strip.current = 1;
+  vl::test::ScopedScriptedDialogs dialogs;
+  for (int i = 0; i < 2; ++i) dialogs->AnswerMessage(vl::ModalResult::OK);
+  UndoHandler().Clear();
+  EXPECT_TRUE(EditSelectedSlideSettings(strip, Scripted([&](TThumbnailPage& page) {
+                                          page.AddAudioFiles(files);
+                                          return true;
+                                        })));
+  ASSERT_EQ(strip.project.GetCount(), 6);
+  EXPECT_EQ(strip.Signatures(), "Slide1 b a c Slide2 Slide3");
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(strip.project.GetItem(i)->GetShortCut()) << i;
+  EXPECT_EQ(strip.current, 4);
+  EXPECT_EQ(strip.SelectedIndexes(), (std::vector<int>{4}));
+}
+
+TEST(NodeSettingsCommandTest, ARepositoryNodeIsEditedAloneAndWrittenBackToItsFile) {
+  FakeEditStrip strip;
+  pagestest::AddTimedSlides(strip, {5, 5});
+  const fs::path file = vl::test::MakeTempDir("Repository") / "1.vln";
+  {
+    std::unique_ptr<TVLNodeData> stored =
+        TVLNodeData::CreateOfKind(TVLNodeData::KindImage, TDefaultPrjProperties::GetInstance(), nullptr);
+    stored->SetSignature("Kept");
+    stored->SaveToNodeFile(file.string());
+  }
+  std::unique_ptr<TVLNodeData> node =
+      TVLNodeData::CreateOfKind(TVLNodeData::KindImage, TDefaultPrjProperties::GetInstance(), nullptr, true);
+  node->LoadFromNodeFile(file.string());
+  UndoHandler().Clear();
+  std::vector<TNodeSettingsRequest> requests;
+  EXPECT_TRUE(
+      EditBrowserNodeSettings(*node, Scripted(
+                                         [](TThumbnailPage& page) {
+                                           page.Table().FieldByName("Signature").SetAsString("Renamed");
+                                           return true;
+                                         },
+                                         &requests)));
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Targets.size(), 1u);
+  EXPECT_FALSE(requests[0].InProject);
+  EXPECT_EQ(strip.Signatures(), "Slide1 Slide2");
+  EXPECT_FALSE(UndoHandler().CanUndo());
+
+  std::unique_ptr<TVLNodeData> reread =
+      TVLNodeData::CreateOfKind(TVLNodeData::KindImage, TDefaultPrjProperties::GetInstance(), nullptr, true);
+  reread->LoadFromNodeFile(file.string());
+  EXPECT_EQ(reread->GetSignature(), "Renamed");
+}
+
+}  // namespace
