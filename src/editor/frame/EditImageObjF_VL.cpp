@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "editor/viewers/NiceImageDisplay_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 #include "model/MediaObject_VL.h"
 #include "platform/widgets/RecordBinders.h"
 #include "platform/widgets/kestroDBAware.h"
@@ -69,6 +70,9 @@ TEditImageObjForm::TEditImageObjForm(QWidget* parent) : QWidget(parent) {
   grid->addLayout(transp, 4, 1);
   grid->setColumnStretch(0, 1);
 
+  ViewPicture = [](const vl::Bitmap32& picture) {
+    if (TViewerActions* viewer = ViewerActions()) viewer->ViewBitmap(picture);
+  };
   connect(BrowseButton, &QPushButton::clicked, this, [this] { BrowseButtonClick(); });
   connect(ClearButton, &QPushButton::clicked, this, [this] { ClearButtonClick(); });
   connect(ViewBitBtn, &QToolButton::clicked, this, [this] { ViewBitBtnClick(); });

@@ -43,7 +43,7 @@ class TEditImageObjForm : public QWidget {
   TImageObjectPage& Page() { return page_; }
   TNiceImageDisplay* Display() const { return display_; }
 
-  // Shows a picture in the previewer; by default the editor's previewer.
+  // Shows a picture; by default in the editor's previewer (nothing before the previewer exists).
   std::function<void(const vl::Bitmap32& picture)> ViewPicture;
 
   QFrame* MainPanel;

@@ -13,6 +13,7 @@
 
 #include "editor/frame/EditSlideObjStylesF_VL.h"
 #include "editor/frame/SlideEditor_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 #include "model/MediaObject_VL.h"
 #include "model/SlideNodes_Prj.h"
 #include "model/VLObjectList_Prj.h"
@@ -152,7 +153,9 @@ void TEditSlideForm::Test1Click() {
   WriteBack();
   node_->Objects().AutoSizeAll();
   node_->Layout();
-  if (host_.ShowInPreviewer) host_.ShowInPreviewer(*node_);
+  if (!host_.ShowInPreviewer) return;
+  host_.ShowInPreviewer(*node_);
+  testRun_ = true;
 }
 
 void TEditSlideForm::Layout1Click() {
@@ -178,10 +181,42 @@ void TEditSlideForm::showEvent(QShowEvent* event) {
 
 void TEditSlideForm::done(int result) {
   WriteBack();
+  if (testRun_ && host_.CloseTestRun) host_.CloseTestRun();
+  testRun_ = false;
   QDialog::done(result);
 }
 
-bool EditSlide(TSlideNodeData& node, QWidget* parent, const TSlideEditorHost& host) {
+namespace {
+
+// While the slide editor is open it owns its slide: the previewer must not delete it.
+class TOwnsNodeScope {
+ public:
+  TOwnsNodeScope() : viewer_(ViewerActions()), old_(viewer_ && viewer_->EditorOwnsNode()) {
+    if (viewer_) viewer_->SetEditorOwnsNode(true);
+  }
+  ~TOwnsNodeScope() {
+    if (viewer_) viewer_->SetEditorOwnsNode(old_);
+  }
+  TOwnsNodeScope(const TOwnsNodeScope&) = delete;
+  TOwnsNodeScope& operator=(const TOwnsNodeScope&) = delete;
+
+ private:
+  TViewerActions* viewer_;
+  bool old_;
+};
+
+}  // namespace
+
+bool EditSlide(TSlideNodeData& node, QWidget* parent, TSlideEditorHost host) {
+  if (!host.ShowInPreviewer)
+    host.ShowInPreviewer = [](TSlideNodeData& shown) {
+      if (TViewerActions* viewer = ViewerActions()) viewer->ViewFrameNode(&shown);
+    };
+  if (!host.CloseTestRun)
+    host.CloseTestRun = [] {
+      if (TViewerActions* viewer = ViewerActions()) viewer->ClosePreviewer();
+    };
+  const TOwnsNodeScope owns;
   TEditSlideForm form(parent, host);
   form.SetNode(&node);
   form.setWindowState(form.windowState() | Qt::WindowMaximized);

@@ -25,6 +25,8 @@ struct TSlideEditorHost {
   std::function<bool(TSlideNodeData& node, QWidget* parent)> EditAsFrame;
   // Shows the slide in the previewer.
   std::function<void(TSlideNodeData& node)> ShowInPreviewer;
+  // Runs when the editor closes after a test run (the previewer must not go on showing the slide).
+  std::function<void()> CloseTestRun;
 };
 
 class TEditSlideForm : public QDialog {
@@ -85,8 +87,10 @@ class TEditSlideForm : public QDialog {
   int layout_ = 0;
   bool prepared_ = false;
   bool changed_ = false;
+  bool testRun_ = false;
   std::vector<Field> fields_;
 };
 
-// Shows the slide editor modally on the slide; true when it changed the slide.
-bool EditSlide(TSlideNodeData& node, QWidget* parent, const TSlideEditorHost& host = {});
+// Shows the slide editor modally on the slide; true when it changed the slide. Host members left
+// empty go to the editor's previewer (which keeps its delete commands off meanwhile) and frame editor.
+bool EditSlide(TSlideNodeData& node, QWidget* parent, TSlideEditorHost host = {});

@@ -192,7 +192,11 @@ TEST_F(ObjectFormsTest, BackgroundDialogHidesTheKeyColourAndClearStoresAnEmptyFi
   EXPECT_EQ(form.windowTitle(), "Edit Background");
   EXPECT_TRUE(form.ImagePage->TranspDBColor->isHidden());
   EXPECT_TRUE(form.ImagePage->Display()->HasPicture());
-  EXPECT_TRUE(form.ImagePage->ViewBitBtn->isEnabled());
+  ASSERT_TRUE(form.ImagePage->ViewBitBtn->isEnabled());
+  int viewedWidth = 0;
+  form.ImagePage->ViewPicture = [&](const vl::Bitmap32& picture) { viewedWidth = picture.Width(); };
+  form.ImagePage->ViewBitBtn->click();
+  EXPECT_EQ(viewedWidth, 16);
   form.ImagePage->ClearButton->click();
   EXPECT_FALSE(form.ImagePage->ViewBitBtn->isEnabled());
   form.accept();

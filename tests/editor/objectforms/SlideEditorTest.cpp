@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "ObjectFormsTestSupport.h"
 #include "editor/frame/EditSlideF_VL.h"
@@ -181,7 +183,9 @@ TEST_F(SlideEditorTest, TheTestRunWritesBackAndShowsTheSlide) {
   TSlideNodeData* slide = project.AddSlide(false);
   TSlideNodeData* shown = nullptr;
   std::string headlineShown;
+  int closed = 0;
   TSlideEditorHost host;
+  host.CloseTestRun = [&] { ++closed; };
   host.ShowInPreviewer = [&](TSlideNodeData& node) {
     shown = &node;
     headlineShown = dynamic_cast<TVLTextObject&>(*node.GetObject(2)).GetText();
@@ -193,6 +197,28 @@ TEST_F(SlideEditorTest, TheTestRunWritesBackAndShowsTheSlide) {
   form.Test1->trigger();
   EXPECT_EQ(shown, slide);
   EXPECT_EQ(headlineShown, "Run me");
+  EXPECT_EQ(closed, 0);
+  form.reject();
+  EXPECT_EQ(closed, 1) << "the previewer stops showing the slide when the editor closes";
+}
+
+TEST_F(SlideEditorTest, EditSlideShowsTheFieldsAndReportsTheChange) {
+  TSlideNodeData* slide = project.AddSlide(false);
+  int fields = -1;
+  // Once the modal editor shows, type a headline and close it.
+  QTimer::singleShot(0, [&] {
+    auto* form = dynamic_cast<TEditSlideForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    fields = form->FieldCount();
+    Type(form->FieldEdit(0), "Shown");
+    form->reject();
+  });
+  EXPECT_TRUE(EditSlide(*slide, nullptr));
+  EXPECT_EQ(fields, 3);
+  EXPECT_EQ(dynamic_cast<TVLTextObject&>(*slide->GetObject(2)).GetText(), "Shown");
+  // A second session that changes nothing says so.
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+  EXPECT_FALSE(EditSlide(*slide, nullptr));
 }
 
 }  // namespace
