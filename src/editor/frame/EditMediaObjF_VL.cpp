@@ -174,7 +174,5 @@ void TEditMediaObjForm::SaveToList(TPropValueList& values) {
 
 void TEditMediaObjForm::SaveToOwnList() {
   VL_ASSERT(ValueList != nullptr, "The media page is not loaded");
-  if (saved_) return;
-  saved_ = true;
   SaveToList(*ValueList);
 }

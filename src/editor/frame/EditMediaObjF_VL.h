@@ -1,8 +1,9 @@
 #pragma once
 // The media object page: the layout settings every media object of a frame shares (background box,
 // alignment, automatic size, the object's transition), edited in a one-record table. Object dialogs
-// and the index slide page embed its MainPanel, load it for one object and, on OK only, call
-// SaveToOwnList: until then the object is not touched, and a page writes back at most once.
+// and the index slide page embed its MainPanel, load it for one object and call SaveToOwnList when
+// the values are to go into the object (OK, or a dialog's preview): until then the object is not
+// touched.
 
 #include <QWidget>
 
@@ -35,7 +36,7 @@ class TEditMediaObjForm : public QWidget {
 
   // The fields into values (NULL fields leave their properties alone).
   virtual void SaveToList(TPropValueList& values);
-  // SaveToList(ValueList), once: a second call writes nothing.
+  // SaveToList(ValueList).
   void SaveToOwnList();
 
   TVLMediaObject* MediaObject = nullptr;
@@ -63,5 +64,4 @@ class TEditMediaObjForm : public QWidget {
 
  private:
   bool loaded_ = false;
-  bool saved_ = false;
 };

@@ -4,5 +4,6 @@ target_sources(vl_editor PRIVATE
   frame/TransitionPreview_VL.cpp frame/TransitionPreview_VL.h
   frame/TransitionInputGate_VL.cpp frame/TransitionInputGate_VL.h
   frame/TransitionsPreviewF_Prj.cpp frame/TransitionsPreviewF_Prj.h
-  frame/EditMediaObjF_VL.cpp frame/EditMediaObjF_VL.h)
+  frame/EditMediaObjF_VL.cpp frame/EditMediaObjF_VL.h
+  frame/MediaObjectEditF_Prj.cpp frame/MediaObjectEditF_Prj.h)
 target_link_libraries(vl_editor PUBLIC vl_model_widgets)

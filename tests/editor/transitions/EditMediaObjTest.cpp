@@ -67,7 +67,7 @@ TEST_F(MediaPageFixture, TheControlsShowTheObjectsValues) {
   EXPECT_FALSE(text->Props.IsModified());
 }
 
-TEST_F(MediaPageFixture, OkWritesTheEditsOnceAndCancelLeavesEverything) {
+TEST_F(MediaPageFixture, OnlyASaveWritesAndCancelLeavesEverything) {
   const Values before = Read(*text);
   {
     // Cancel: the host never asks the page to save.
@@ -81,15 +81,9 @@ TEST_F(MediaPageFixture, OkWritesTheEditsOnceAndCancelLeavesEverything) {
   TEditMediaObjForm page;
   page.LoadFromObject(*text);
   Edit(page);
-  EXPECT_EQ(Read(*text), before);  // nothing before OK
+  EXPECT_EQ(Read(*text), before);  // nothing before the host saves
   page.SaveToOwnList();
-  const Values after = Read(*text);
-  EXPECT_EQ(after, (Values{0, 1, 2, 0, 0x123456, true, true, before.vauto}));
-  // A second save writes nothing, even after further edits.
-  page.AlignmentDBLookupComboBox->setCurrentIndex(2);
-  emit page.AlignmentDBLookupComboBox->activated(2);
-  page.SaveToOwnList();
-  EXPECT_EQ(Read(*text), after);
+  EXPECT_EQ(Read(*text), (Values{0, 1, 2, 0, 0x123456, true, true, before.vauto}));
 }
 
 TEST_F(MediaPageFixture, AnUneditedRoundTripKeepsTheValues) {
