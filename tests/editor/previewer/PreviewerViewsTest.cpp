@@ -1,0 +1,111 @@
+// The previewer's views offscreen: a frame shown by its objects, clicks that close, and the
+// rectangle zoom that turns the quality up.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <memory>
+
+#include "TestEnvironment.h"
+#include "editor/viewers/NiceImageDisplay_VL.h"
+#include "editor/viewers/ViewControllerF_VL.h"
+#include "editor/viewers/ViewFrameF_VL.h"
+#include "editor/viewers/ViewImageF_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
+#include "editor/viewers/ViewerHost_VL.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/NodeViewControl_VL.h"
+#include "model/VLObject_VL.h"
+#include "model/widgets/NodeViewWidget.h"
+
+namespace {
+
+using vl::viewers::PreviewMode;
+
+class PanelHost : public TViewerHost {
+ public:
+  PanelHost() { Panel.resize(300, 200); }
+  TVL_ListViewScrollBox* ActiveListView() const override { return nullptr; }
+  bool IsBrowserActive() const override { return false; }
+  bool IsProjectActive() const override { return false; }
+  QWidget* DockPreview(QWidget* control) override { return control ? &Panel : nullptr; }
+  void RunCommand(const std::string&) override {}
+  void OpenPreferences(const std::string&) override {}
+  TViewerPreferences ViewerPreferences() const override { return Prefs; }
+
+  QWidget Panel;
+  TViewerPreferences Prefs;
+};
+
+struct PreviewerViewsTest : testing::Test {
+  PreviewerViewsTest() {
+    actions.Inform = [](const std::string&) {};
+  }
+  TViewControllerForm& Previewer() { return *actions.Previewer(); }
+
+  PanelHost host;
+  TViewerActions actions{host};
+};
+
+TEST_F(PreviewerViewsTest, AFrameShowsItsObjectsAndGetsThemBackEnabled) {
+  TFrameNodeData frame(nullptr, true, TFrameNodeData::TWithoutObjects{});
+  auto* background = dynamic_cast<TVLImageObject*>(frame.AddObject(TVLObject::TypeImage, nullptr));
+  background->SetBounds(0, 0, 64, 48);
+  background->SetSourceCopy(vl::Bitmap32(64, 48, 0xFFCC2200u));
+  frame.SetFrameWidth(64);
+  frame.SetFrameHeight(48);
+
+  actions.ViewFrameNode(&frame);
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::Docked);
+  auto* view = dynamic_cast<TViewFrameForm*>(Previewer().View());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDisplayControl()->parentWidget(), &host.Panel);
+  EXPECT_FALSE(view->WithTransitions);  // docked, the objects come at once
+  EXPECT_EQ(view->Widget()->size(), QSize(64, 48));
+  EXPECT_EQ(view->Widget()->View().Picture().Pixel(32, 24), 0xFFCC2200u);
+  EXPECT_FALSE(background->Enabled());
+
+  actions.ClosePreviewer();
+  EXPECT_FALSE(actions.HasView());
+  EXPECT_TRUE(background->Enabled());
+}
+
+TEST_F(PreviewerViewsTest, AClickClosesAPictureOnlyWithCloseWhenClicked) {
+  for (const bool quitOnClick : {false, true}) {
+    SCOPED_TRACE(quitOnClick);
+    host.Prefs.QuitOnClick = quitOnClick;
+    actions.ViewBitmap(vl::Bitmap32(40, 30, 0xFF0000FFu));
+    auto& display = dynamic_cast<TViewImageForm&>(*Previewer().View()).Display();
+    QTest::mouseClick(display.PaintBox(), Qt::LeftButton, {}, QPoint(3, 3));
+    // The close request is posted: delivering what is pending decides it.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(!actions.HasView(), quitOnClick);
+  }
+}
+
+TEST_F(PreviewerViewsTest, ARectangleZoomTurnsTheQualityUpAndEndsTheRubberBand) {
+  host.Prefs.AutoEnhanceOnZoomRect = true;
+  host.Prefs.Quality = false;
+  actions.ViewBitmap(vl::Bitmap32(400, 300, 0xFF0000FFu));
+  auto& display = dynamic_cast<TViewImageForm&>(*Previewer().View()).Display();
+  actions.ZoomRectAction->trigger();
+  ASSERT_TRUE(display.RubberBandMode());
+  ASSERT_TRUE(actions.ZoomRectAction->isChecked());
+
+  QWidget* box = display.PaintBox();
+  const QPoint from = box->rect().center() - QPoint(20, 20);
+  const QPoint to = box->rect().center() + QPoint(20, 20);
+  QTest::mousePress(box, Qt::LeftButton, {}, from);
+  QTest::mouseMove(box, (from + to) / 2);
+  QTest::mouseMove(box, to);
+  QTest::mouseRelease(box, Qt::LeftButton, {}, to);
+
+  EXPECT_TRUE(actions.EnhanceAction->isChecked());
+  EXPECT_TRUE(display.HighQuality());
+  EXPECT_FALSE(actions.ZoomRectAction->isChecked());
+  EXPECT_FALSE(display.RubberBandMode());
+  EXPECT_TRUE(actions.HasView());  // the release that ends the band does not close
+}
+
+}  // namespace
