@@ -11,7 +11,7 @@
 #include "editor/pages/PageBinders_VL.h"
 
 TEditImageThumbnailForm::TEditImageThumbnailForm(std::unique_ptr<TImageThumbnailPage> page, bool inProject,
-                                                 TTransitionPreview preview, QWidget* parent)
+                                                 TTransitionPreviewRunner preview, QWidget* parent)
     : TEditThumbnailForm(std::move(page), inProject, parent), preview_(std::move(preview)) {
   setObjectName("EditImageThumbnailForm");
   TImageThumbnailPage& imagePage = ImagePage();

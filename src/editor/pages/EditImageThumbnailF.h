@@ -14,7 +14,7 @@ class TEditImageThumbnailForm : public TEditThumbnailForm {
  public:
   // preview shows the transition preview (may be empty: the button is then hidden).
   TEditImageThumbnailForm(std::unique_ptr<TImageThumbnailPage> page, bool inProject,
-                          TTransitionPreview preview, QWidget* parent = nullptr);
+                          TTransitionPreviewRunner preview, QWidget* parent = nullptr);
 
   void PreviewTransitionsButtonClick();
 
@@ -27,5 +27,5 @@ class TEditImageThumbnailForm : public TEditThumbnailForm {
   TImageThumbnailPage& ImagePage();
 
   vl::LookupComboBinder* wipesBinder_;
-  TTransitionPreview preview_;
+  TTransitionPreviewRunner preview_;
 };

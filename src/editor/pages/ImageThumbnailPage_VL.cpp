@@ -78,19 +78,23 @@ void TImageThumbnailPage::FieldChanged(vl::RecordField& field) {
   TThumbnailPage::FieldChanged(field);
 }
 
-void TImageThumbnailPage::PreviewTransitions(const TTransitionPreview& preview,
+void TImageThumbnailPage::PreviewTransitions(const TTransitionPreviewRunner& preview,
                                              const std::string& buttonCaption) {
   vl::RecordBuffer& table = Table();
-  const TTransitionChoice sent{table.FieldByName("WipeGroupIdx").AsInteger(),
-                               table.FieldByName("WipeIdx").AsInteger(),
-                               table.FieldByName("InheritWipeIdx").AsBoolean()};
+  const auto integer = [&](const char* name) -> std::optional<int> {
+    const vl::RecordField& field = table.FieldByName(name);
+    return field.IsNull() ? std::nullopt : std::optional<int>(field.AsInteger());
+  };
+  const vl::RecordField& inherit = table.FieldByName("InheritWipeIdx");
+  const TTransitionChoice sent{integer("WipeGroupIdx"), integer("WipeIdx"),
+                               inherit.IsNull() ? std::nullopt : std::optional<bool>(inherit.AsBoolean())};
   const std::optional<TTransitionChoice> back =
       preview(ValueList().ParentList, PlainCaption(buttonCaption),
               ValueList().ValueByName("MediaFilePath")->GetString(), sent);
   if (!back) return;
   vl::LoadingScope quiet(table);
-  table.FieldByName("WipeGroupIdx").SetAsInteger(back->WipeGroupIdx);
+  if (back->WipeGroupIdx) table.FieldByName("WipeGroupIdx").SetAsInteger(*back->WipeGroupIdx);
   FillWipes();
-  table.FieldByName("WipeIdx").SetAsInteger(back->WipeIdx);
-  table.FieldByName("InheritWipeIdx").SetAsBoolean(back->InheritWipeIdx);
+  if (back->WipeIdx) table.FieldByName("WipeIdx").SetAsInteger(*back->WipeIdx);
+  if (back->InheritWipeIdx) table.FieldByName("InheritWipeIdx").SetAsBoolean(*back->InheritWipeIdx);
 }

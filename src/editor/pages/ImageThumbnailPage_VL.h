@@ -5,20 +5,14 @@
 #include <functional>
 #include <optional>
 
+#include "editor/frame/TransitionPreview_VL.h"
 #include "editor/pages/ThumbnailPage_VL.h"
 #include "model/gfx/Utils_VL.h"
 
-// A transition as the pages hand it to and take it from the transition preview.
-struct TTransitionChoice {
-  int WipeGroupIdx = 0;
-  int WipeIdx = 0;
-  bool InheritWipeIdx = false;
-  bool operator==(const TTransitionChoice&) const = default;
-};
-
 // Shows the transition preview for the page: parent list of the edited slide, caption, sample
-// picture, the page's choice; gives the choice the user confirmed, or nothing on Cancel.
-using TTransitionPreview = std::function<std::optional<TTransitionChoice>(
+// picture, the page's choice (empty where the slides differ); gives the choice the user confirmed,
+// or nothing on Cancel.
+using TTransitionPreviewRunner = std::function<std::optional<TTransitionChoice>(
     TPropValueList* parentList, const std::string& caption, const std::string& samplePicture,
     const TTransitionChoice& choice)>;
 
@@ -34,7 +28,7 @@ class TImageThumbnailPage : public TThumbnailPage {
 
   // "Preview Transitions": hands the table's transition to the preview and takes back what the user
   // confirmed there. The caption is the button's without "&" and "...".
-  void PreviewTransitions(const TTransitionPreview& preview, const std::string& buttonCaption);
+  void PreviewTransitions(const TTransitionPreviewRunner& preview, const std::string& buttonCaption);
 
  protected:
   void AddFields() override;

@@ -1,5 +1,6 @@
 #include "editor/pages/NodeSettingsPages_VL.h"
 
+#include "editor/frame/TransitionsPreviewF_Prj.h"
 #include "editor/pages/AudioSettingsEditF_Prj.h"
 #include "editor/pages/AudioSettingsPage_VL.h"
 #include "editor/pages/EditImageThumbnailF.h"
@@ -36,6 +37,23 @@ std::unique_ptr<Page> Loaded(std::unique_ptr<Page> page, const TNodeSettingsRequ
   return page;
 }
 
+// The transitions preview dialog in its slide mode: the slide's picture, the inherit switch shown.
+TTransitionPreviewRunner SlidePreview(const vl::Bitmap32& sidePicture, QWidget* parent) {
+  return [sidePicture, parent](TPropValueList* parentList, const std::string& caption,
+                               const std::string& picture,
+                               const TTransitionChoice& choice) -> std::optional<TTransitionChoice> {
+    TTransitionsPreviewForm form(parent);
+    form.setWindowTitle(QString::fromStdString(caption));
+    form.SidePicture = sidePicture;
+    form.SamplePictureFile = picture;
+    form.ParentList = parentList;
+    form.Prepare(1);
+    form.Preview.SetChoice(choice);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return form.Preview.Choice();
+  };
+}
+
 }  // namespace
 
 std::unique_ptr<TThumbnailPage> MakeThumbnailPage(const TNodeSettingsRequest& request) {
@@ -60,7 +78,9 @@ std::unique_ptr<TNodeSettingsPage> CreateNodeSettingsPage(const TNodeSettingsReq
     case PageKind::Image:
       return std::make_unique<TEditImageThumbnailForm>(
           std::unique_ptr<TImageThumbnailPage>(static_cast<TImageThumbnailPage*>(page.release())),
-          request.InProject, services.Preview, services.Parent);
+          request.InProject,
+          services.Preview ? services.Preview : SlidePreview(services.SidePicture, services.Parent),
+          services.Parent);
     case PageKind::Audio:
       return std::make_unique<TEditAudioSettingsForm>(
           std::unique_ptr<TAudioSettingsPage>(static_cast<TAudioSettingsPage*>(page.release())),

@@ -8,13 +8,16 @@
 
 #include "editor/pages/ImageThumbnailPage_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
+#include "platform/Bitmap32.h"
 
 class QWidget;
 
 // What the pages take from other areas of the editor.
 struct TNodeSettingsServices {
-  // The transition preview of the image page; empty hides its button.
-  TTransitionPreview Preview;
+  // The transition preview of the image page; empty: the transitions preview dialog in its slide
+  // mode, showing SidePicture beside the slide's picture.
+  TTransitionPreviewRunner Preview;
+  vl::Bitmap32 SidePicture;
   // Parent of the shown page.
   QWidget* Parent = nullptr;
 };

@@ -127,6 +127,34 @@ TEST(ThumbnailPageTest, AGroupChangeChoosesTheFirstTransitionOfTheGroupAlsoWhenT
   }
 }
 
+TEST(ThumbnailPageTest, PreviewTransitionsHandsOverTheTableAndTakesBackTheConfirmedChoice) {
+  PageOverSlides slides({5, 5}, [](PageOverSlides& s) {
+    for (int i = 0; i < 2; ++i) s.Value(i, "WipeGroupIdx")->SetInt(1);
+    s.Value(0, "WipeIdx")->SetInt(2);
+    s.Value(1, "WipeIdx")->SetInt(3);
+  });
+  TTransitionChoice sent;
+  std::string caption;
+  TPropValueList* parent = nullptr;
+  const auto preview = [&](TPropValueList* parentList, const std::string& shownCaption, const std::string&,
+                           const TTransitionChoice& choice) -> std::optional<TTransitionChoice> {
+    parent = parentList;
+    caption = shownCaption;
+    sent = choice;
+    return TTransitionChoice{2, 1, false};
+  };
+  slides.page->PreviewTransitions(preview, "&Preview Transitions...");
+  EXPECT_EQ(caption, "Preview Transitions");
+  EXPECT_EQ(parent, slides.strip.project.Settings.get());
+  EXPECT_EQ(sent, (TTransitionChoice{1, std::nullopt, false}));
+  EXPECT_EQ(slides.Field("WipeGroupIdx").AsInteger(), 2);
+  EXPECT_EQ(slides.Field("WipeIdx").AsInteger(), 1);
+  ASSERT_FALSE(slides.page->Wipes().empty());
+
+  slides.page->PreviewTransitions([](auto&&...) { return std::optional<TTransitionChoice>(); }, "Preview");
+  EXPECT_EQ(slides.Field("WipeIdx").AsInteger(), 1);
+}
+
 TEST(ThumbnailPageTest, AddAudioKeepsTheDialogsOrderAndItsFilterListsBothLetterCases) {
   PageOverSlides slides({5});
   vl::test::ScopedScriptedDialogs dialogs;
