@@ -127,6 +127,35 @@ TTransitionsPreviewForm::~TTransitionsPreviewForm() {
   Preview.View.Clock = nullptr;
 }
 
+void TTransitionsPreviewForm::Browse(QWidget* parent, const QString& commandCaption) {
+  TTransitionsPreviewForm form(parent);
+  form.setWindowTitle(PlainCaption(commandCaption));
+  form.Prepare(0);
+  form.exec();
+}
+
+std::optional<TTransitionChoice> TTransitionsPreviewForm::Choose(QWidget* parent,
+                                                                 const QString& buttonCaption, int mode,
+                                                                 TPropValueList* parentList,
+                                                                 const std::string& pictureFile,
+                                                                 const TTransitionChoice& current) {
+  TTransitionsPreviewForm form(parent);
+  form.setWindowTitle(PlainCaption(buttonCaption));
+  form.ParentList = parentList;
+  form.SamplePictureFile = pictureFile;
+  form.Prepare(mode);
+  form.Preview.SetChoice(current);
+  if (form.exec() != QDialog::Accepted) return std::nullopt;
+  return form.Preview.Choice();
+}
+
+QString TTransitionsPreviewForm::PlainCaption(const QString& caption) {
+  QString plain = caption;
+  plain.remove("...");
+  plain.remove('&');
+  return plain;
+}
+
 void TTransitionsPreviewForm::Prepare(int mode) {
   VL_ASSERT(mode >= 0 && mode <= 2, "Unknown preview mode " + std::to_string(mode));
   VL_ASSERT(PreviewMode == -1, "The preview is prepared once");
@@ -142,6 +171,8 @@ void TTransitionsPreviewForm::Prepare(int mode) {
     TransitionSelectFrame->InheritTransitionDBCheckBox->hide();
   }
 
+  if (SplashPicture.Empty() && DefaultSplashPicture) SplashPicture = DefaultSplashPicture();
+  if (SidePicture.Empty() && DefaultSidePicture) SidePicture = DefaultSidePicture();
   vl::Bitmap32 picture = SplashPicture;
   if (mode == 1) {
     // A picture that cannot be read gives the image machine's error picture: the dialog still opens.

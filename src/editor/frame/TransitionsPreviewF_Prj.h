@@ -45,6 +45,21 @@ class TTransitionsPreviewForm : public TksEditPopup {
                                    IdleHook idle = {});
   ~TTransitionsPreviewForm() override;
 
+  // The program's sample pictures, installed at start-up: the splash picture and the narrow side
+  // picture. A form whose own pictures are empty takes these (a grey square without them).
+  static inline std::function<vl::Bitmap32()> DefaultSplashPicture;
+  static inline std::function<vl::Bitmap32()> DefaultSidePicture;
+
+  // "Preview Transitions...": the dialog for browsing (mode 0), captioned after the command, modal.
+  static void Browse(QWidget* parent, const QString& commandCaption);
+  // A page's "Preview Transitions" (mode 1 for a slide, with its picture file, 2 for the project
+  // settings): the dialog starts at current; the choice comes back on OK, nothing on Cancel.
+  static std::optional<TTransitionChoice> Choose(QWidget* parent, const QString& buttonCaption, int mode,
+                                                 TPropValueList* parentList, const std::string& pictureFile,
+                                                 const TTransitionChoice& current);
+  // A command's or button's caption without its "&" and "...".
+  static QString PlainCaption(const QString& caption);
+
   // Mode 0, 1 or 2 (another fails an assertion): sets the controls up and builds the sample frame.
   void Prepare(int mode);
 
@@ -54,6 +69,8 @@ class TTransitionsPreviewForm : public TksEditPopup {
   // A tick of AutoAnimateTimer: plays, then waits the chosen pace ("Slow" 2 s, "Medium" 1 s, "Fast"
   // 0.5 s) plus the transition's own time before the next.
   void AutoAnimateTimerTimer();
+  // A click on "Auto Animate": the timer runs exactly while it is checked, first after half a second.
+  void AutoAnimateClick();
 
   // Sample pictures, set before Prepare: the splash picture (modes 0 and 2) and the narrow side picture.
   vl::Bitmap32 SplashPicture;
@@ -88,7 +105,6 @@ class TTransitionsPreviewForm : public TksEditPopup {
 
  private:
   class Host;
-  void AutoAnimateClick();
   // A close asked for while a transition ran, carried out once it has ended.
   void FinishPendingClose();
 

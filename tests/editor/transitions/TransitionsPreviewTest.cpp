@@ -2,6 +2,7 @@
 // running transition, where the tests also knock on the dialog (close it, press keys, click).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -274,6 +276,49 @@ TEST_F(PreviewFixture, OnSmallObjectsTheTextComesInAndTheWholePictureStays) {
   form->ShowOnSmallObjectsCheckBox->setChecked(false);
   EXPECT_EQ(form->Preview.AnimatedObject, form->Preview.BackgroundObject);
   EXPECT_EQ(form->Preview.View.Picture(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs action on the modal dialog once it shows.
+void OnModal(std::function<void(TTransitionsPreviewForm&)> action) {
+  QTimer::singleShot(0, [action] {
+    auto* form = dynamic_cast<TTransitionsPreviewForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    action(*form);
+  });
+}
+
+TEST(PreviewEntryTest, APageGetsTheChoiceBackOnOkAndNothingOnCancel) {
+  TTransitionsPreviewForm::DefaultSplashPicture = [] { return vl::Bitmap32(64, 64, kSplash); };
+  const TTransitionChoice current{1, 2, true};
+  OnModal([](TTransitionsPreviewForm& form) {
+    EXPECT_EQ(form.windowTitle(), "Preview Transitions");
+    EXPECT_EQ(form.Preview.Choice(), (TTransitionChoice{1, 2, true}));
+    form.reject();
+  });
+  EXPECT_EQ(TTransitionsPreviewForm::Choose(nullptr, "&Preview Transitions...", 2, nullptr, "", current),
+            std::nullopt);
+  OnModal([](TTransitionsPreviewForm& form) {
+    form.AutoAnimateCheckBox->setChecked(true);  // no playing here: the choice is what matters
+    form.AutoAnimateClick();
+    QComboBox* entries = form.TransitionSelectFrame->TransitionDBLookupComboBox;
+    entries->setCurrentIndex(3);
+    emit entries->activated(3);
+    form.OKButton->click();
+  });
+  EXPECT_EQ(TTransitionsPreviewForm::Choose(nullptr, "&Preview Transitions...", 2, nullptr, "", current),
+            (TTransitionChoice{1, 3, false}));
+  TTransitionsPreviewForm::DefaultSplashPicture = nullptr;
+}
+
+TEST(PreviewEntryTest, TheCaptionDropsTheHotkeyAndTheDots) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Preview &Transitions...", "Preview Transitions"}, {"&Preview", "Preview"}, {"Plain", "Plain"}};
+  for (const auto& [caption, plain] : cases)
+    EXPECT_EQ(TTransitionsPreviewForm::PlainCaption(caption).toStdString(), plain);
 }
 
 }  // namespace
