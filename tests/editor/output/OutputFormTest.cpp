@@ -21,6 +21,9 @@
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
 #include "platform/widgets/kestroProgressDialog.h"
+#include "pool/ShellLauncher.h"
+#include "pool/kestroStrings.h"
+#include "publish/PrjVisitorOutput_Prj.h"
 
 namespace {
 
@@ -110,6 +113,57 @@ TEST(OutputForm, AnOutputWithoutItsReplayerIsTestedInTheEditorsReplayer) {
   ASSERT_EQ(w.starts.size(), 1u);
   EXPECT_EQ(w.starts[0].program, (vl::test::AppDir() / "Elements" / "Start.exe").string());
   EXPECT_EQ(w.starts[0].arguments, (std::vector<std::string>{(dest / "AUTOSHOW.VLP").string()}));
+}
+
+// Records what the desktop is asked to open.
+class RecordingLauncher : public vl::ShellLauncher {
+ public:
+  explicit RecordingLauncher(std::vector<std::string>& opened) : opened_(opened) {}
+  bool StartProgram(const std::string&, const std::vector<std::string>&, const std::string&) override {
+    return false;
+  }
+  bool OpenDocument(const std::string& target) override {
+    opened_.push_back(target);
+    return true;
+  }
+
+ private:
+  std::vector<std::string>& opened_;
+};
+
+TEST(OutputForm, TestResultOfHTMLPagesOpensTheFirstPageInTheBrowser) {
+  Wizard w;
+  for (const char* name : {"None.GIF", "Menu.GIF", "Prev.GIF", "Next.GIF", "Exit.GIF"})
+    vl::test::WriteFileBytes(vl::test::AppDir() / "Elements" / name, "GIF89a");
+  std::vector<std::string> opened;
+  vl::InstallLauncher(std::make_unique<RecordingLauncher>(opened));
+  w.form.PurposeComboBox->setCurrentIndex(TPrjVisitorOutput::PurposeHTML);
+  const fs::path dest = vl::test::SandboxDir() / "Pages";
+  ASSERT_TRUE(w.GoInto(dest));
+  ASSERT_EQ(OutputStartPage().rfind(dest.string() + "/", 0), 0u) << OutputStartPage();
+  w.dialogs->AnswerMessage(ModalResult::OK);
+  w.form.RunOutputtedPrjButton->click();
+  vl::InstallLauncher(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{PathToFileUrl(OutputStartPage())}));
+  EXPECT_TRUE(w.starts.empty());
+
+  w.form.PurposeComboBox->setCurrentIndex(TPrjVisitorOutput::PurposeGraphics);
+  ASSERT_TRUE(w.GoInto(vl::test::SandboxDir() / "Pictures"));
+  EXPECT_FALSE(w.form.RunOutputtedPrjButton->isVisible()) << "pictures alone are not played";
+}
+
+TEST(OutputForm, OneGoAtATime) {
+  Wizard w;
+  int runs = 0;
+  bool nested = true;
+  w.form.OnSetUp = [&](TPrjVisitorOutput&) {
+    ++runs;
+    nested = w.form.GoButtonClick();
+  };
+  ASSERT_TRUE(w.GoInto(vl::test::SandboxDir() / "Once"));
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(nested);
+  EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
 }
 
 TEST(OutputForm, ARunOverItsOwnSourceIsWarnedOfThenRefusedAndTheWizardStaysOpen) {
