@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editor/frame/EditFrameF_VL.h"
 #include "editor/frame/EditSlideObjStylesF_VL.h"
 #include "editor/frame/SlideEditor_VL.h"
 #include "editor/viewers/ViewerActions_VL.h"
@@ -208,6 +209,8 @@ class TOwnsNodeScope {
 }  // namespace
 
 bool EditSlide(TSlideNodeData& node, QWidget* parent, TSlideEditorHost host) {
+  if (!host.EditAsFrame)
+    host.EditAsFrame = [](TSlideNodeData& edited, QWidget* owner) { return EditFrameNode(edited, owner); };
   if (!host.ShowInPreviewer)
     host.ShowInPreviewer = [](TSlideNodeData& shown) {
       if (TViewerActions* viewer = ViewerActions()) viewer->ViewFrameNode(&shown);

@@ -8,28 +8,34 @@
 #include "pool/Assert.h"
 
 TImageObjectEditForm::TImageObjectEditForm(QWidget* parent, TObjectFormHost host)
-    : TObjectEditForm(parent, std::move(host)) {
+    : TMediaObjectEditForm(parent, std::move(host)) {
   setObjectName("ImageObjectEditForm");
   resize(490, 463);
   ImagePage = new TEditImageObjForm(EditPanel);
-  auto* layout = new QVBoxLayout(EditPanel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(ImagePage->MainPanel);
+  static_cast<QVBoxLayout*>(EditPanel->layout())->insertWidget(0, ImagePage->MainPanel);
   ImagePage->hide();
 }
 
 void TImageObjectEditForm::Load() {
   auto* image = dynamic_cast<TVLImageObject*>(Object());
   VL_ASSERT(image != nullptr, "The image dialog edits an image object");
+  TMediaObjectEditForm::Load();
   ImagePage->LoadFromObject(*image);
 }
 
 void TImageObjectEditForm::Save() {
   ImagePage->SaveToOwnList();
+  TMediaObjectEditForm::Save();
 }
 
 void TImageObjectEditForm::UpdateControls() {
+  TMediaObjectEditForm::UpdateControls();
   ImagePage->UpdateEnabledStates();
+}
+
+void TImageObjectEditForm::SaveToList(TPropValueList& list) {
+  TMediaObjectEditForm::SaveToList(list);
+  ImagePage->SaveToList(list);
 }
 
 void TImageObjectEditForm::showEvent(QShowEvent* event) {

@@ -23,24 +23,30 @@ QColor ToQColor(int bgr) {
 }  // namespace
 
 TTextObjectEditForm::TTextObjectEditForm(QWidget* parent, TObjectFormHost host)
-    : TObjectEditForm(parent, std::move(host)) {
+    : TMediaObjectEditForm(parent, std::move(host)) {
   setObjectName("TextObjectEditForm");
   setWindowTitle("Edit Text Object");
-  auto* layout = new QVBoxLayout(EditPanel);
-  layout->addWidget(new QLabel("Text", EditPanel));
-  TextMemo = new QPlainTextEdit(EditPanel);
+  resize(490, 640);
+  // The text controls stand above the media page.
+  auto* textPanel = new QWidget(EditPanel);
+  textPanel->setObjectName("TextPanel");
+  static_cast<QVBoxLayout*>(EditPanel->layout())->insertWidget(0, textPanel, 1);
+  auto* layout = new QVBoxLayout(textPanel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel("Text", textPanel));
+  TextMemo = new QPlainTextEdit(textPanel);
   TextMemo->setObjectName("TextMemo");
   layout->addWidget(TextMemo, 1);
-  layout->addWidget(new QLabel("Transparency", EditPanel));
-  TranspTrackBar = new TksDBTrackBar(EditPanel);
+  layout->addWidget(new QLabel("Transparency", textPanel));
+  TranspTrackBar = new TksDBTrackBar(textPanel);
   TranspTrackBar->setObjectName("TranspTrackBar");
   TranspTrackBar->SetDataSource(&page_.DataSet());
   TranspTrackBar->SetDataField("FontTransp");
   layout->addWidget(TranspTrackBar);
-  FontButton = new QPushButton("Set &Font...", EditPanel);
+  FontButton = new QPushButton("Set &Font...", textPanel);
   FontButton->setObjectName("FontButton");
   layout->addWidget(FontButton, 0, Qt::AlignLeft);
-  auto* scroll = new QScrollArea(EditPanel);
+  auto* scroll = new QScrollArea(textPanel);
   scroll->setObjectName("FontScrollBox");
   FontPreviewLabel = new QLabel("Font preview.", scroll);
   FontPreviewLabel->setObjectName("FontPreviewLabel");
@@ -68,6 +74,7 @@ TTextObjectEditForm::TTextObjectEditForm(QWidget* parent, TObjectFormHost host)
 void TTextObjectEditForm::Load() {
   auto* text = dynamic_cast<TVLTextObject*>(Object());
   VL_ASSERT(text != nullptr, "The text dialog edits a text object");
+  TMediaObjectEditForm::Load();
   page_.Load(*text);
   vl::FlagScope scope(showing_);
   TextMemo->setPlainText(
@@ -78,6 +85,12 @@ void TTextObjectEditForm::Load() {
 
 void TTextObjectEditForm::Save() {
   page_.SaveToList(Object()->Props);
+  TMediaObjectEditForm::Save();
+}
+
+void TTextObjectEditForm::SaveToList(TPropValueList& list) {
+  TMediaObjectEditForm::SaveToList(list);
+  page_.SaveToList(list);
 }
 
 void TTextObjectEditForm::ShowFont() {

@@ -1,24 +1,25 @@
 #pragma once
 // The property dialog of a text object ("Edit Text Object"): the text, its see-through percentage
-// and its font, shown on a preview label.
+// and its font, shown on a preview label, above the media page.
 
 #include <QFont>
 #include <functional>
 #include <optional>
 
-#include "editor/frame/ObjectEditF_Prj.h"
+#include "editor/frame/MediaObjectEditF_Prj.h"
 #include "editor/frame/TextObjectPage_VL.h"
 
 class QLabel;
 class QPlainTextEdit;
 class TksDBTrackBar;
 
-class TTextObjectEditForm : public TObjectEditForm {
+class TTextObjectEditForm : public TMediaObjectEditForm {
  public:
   explicit TTextObjectEditForm(QWidget* parent = nullptr, TObjectFormHost host = {});
 
   void Load() override;
   void Save() override;
+  void SaveToList(TPropValueList& list) override;
 
   // "Set &Font...": the font dialog starts with the preview label's font.
   void FontButtonClick();

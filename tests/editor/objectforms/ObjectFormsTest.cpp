@@ -11,7 +11,9 @@
 #include "editor/frame/EditImageObjF_VL.h"
 #include "editor/frame/EditObject_VL.h"
 #include "editor/frame/ImageObjectEditF_Prj.h"
+#include "editor/frame/ImageObjectPage_VL.h"
 #include "editor/frame/TextObjectEditF_Prj.h"
+#include "editor/frame/TextObjectPage_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "platform/widgets/kestroDBAware.h"
 
@@ -76,14 +78,33 @@ TEST_F(ObjectFormsTest, ImageDialogShowsTheValuesAndWritesThemOnceOnOk) {
   EXPECT_FALSE(image->GetTile());
 }
 
-TEST_F(ObjectFormsTest, OkWithoutEditsReportsNoChange) {
+TEST_F(ObjectFormsTest, APageWritesBackOnlyTheFieldsTheUserChanged) {
+  // Saving without edits leaves every value as it was (inherited values stay inherited); a changed
+  // field becomes the object's own value and nothing else does.
   TVLImageObject* image = AddImage();
-  ScopedCountingHost counting;
-  TImageObjectEditForm form;
-  form.Begin(*image);
-  form.accept();
-  EXPECT_FALSE(form.Changed());
-  EXPECT_EQ(counting.host.changes, 0);
+  const TPropValueList imageBefore(image->Props);
+  TImageObjectPage imagePage;
+  imagePage.LoadFromObject(*image);
+  imagePage.SaveToOwnList();
+  EXPECT_TRUE(TObjectEditSession::SameValues(imageBefore, image->Props));
+  EXPECT_FALSE(image->Props.Modified);
+  imagePage.DataSet().FieldByName("EnlargeToFit").SetAsBoolean(true);
+  imagePage.SaveToOwnList();
+  EXPECT_TRUE(image->GetEnlargeToFit());
+  EXPECT_EQ(image->Props.ValueByName("Tile")->HasValue,
+            imageBefore.ExistingValue(image->Props.ValueByName("Tile")->Index())->HasValue);
+
+  TVLTextObject* text = AddText();
+  const TPropValueList textBefore(text->Props);
+  TTextObjectPage textPage;
+  textPage.Load(*text);
+  textPage.SaveToList(text->Props);
+  EXPECT_TRUE(TObjectEditSession::SameValues(textBefore, text->Props));
+  EXPECT_FALSE(text->Props.Modified);
+  textPage.DataSet().FieldByName("FontTransp").SetAsInteger(40);
+  textPage.SaveToList(text->Props);
+  EXPECT_EQ(text->GetFontTransp(), 40);
+  EXPECT_EQ(text->GetText(), "old text");
 }
 
 TEST_F(ObjectFormsTest, CancelAfterBrowseOrPreviewRestoresEveryValueAndTheFileName) {
