@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeySequence>
 #include <QTimer>
 
 #include "editor/base/AppError_Prj.h"
+#include "editor/frame/EditObject_VL.h"
 #include "editor/frame/FrameEditControl_VL.h"
 #include "editor/frame/kestroControlsDesigner.h"
+#include "editor/viewers/ViewControllerF_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "model/NodeViewControl_VL.h"
@@ -19,8 +23,25 @@
 #include "platform/widgets/kestroBusyCursor.h"
 #include "pool/Assert.h"
 
+TFrameEditorHooks TFrameEditorHooks::Standard() {
+  TFrameEditorHooks hooks;
+  hooks.EditObject = [](TVLObject& object, TFrameNodeData&, const TObjectFormHost& host) {
+    return ::EditObject(object, QApplication::activeWindow(), host);
+  };
+  hooks.EditAnchors = [](TVLObject& object, TFrameNodeData&) {
+    return EditObjectAnchors(object, QApplication::activeWindow(), "Edit Anchors");
+  };
+  hooks.ShowTestRun = [](TFrameNodeData& node) -> QWidget* {
+    TViewerActions* viewer = ViewerActions();
+    if (!viewer) return nullptr;
+    viewer->ViewFrameNode(&node);
+    return viewer->Previewer();
+  };
+  return hooks;
+}
+
 TFrameEditorHooks& FrameEditorHooks() {
-  static TFrameEditorHooks hooks;
+  static TFrameEditorHooks hooks = TFrameEditorHooks::Standard();
   return hooks;
 }
 
@@ -342,7 +363,7 @@ void TEditFrameCommands::EditBackground() {
     AppError().Warning("No background object.", "EditBackground");
   if (!FrameEditorHooks().EditObject) return;
   BusyCount busy(*this);
-  if (FrameEditorHooks().EditObject(*background, node_, [this](TVLObject& o) { ApplyObjectChange(o); })) {
+  if (FrameEditorHooks().EditObject(*background, node_, FormHost())) {
     ApplyObjectChange(*background);
     MarkModified();
   } else {
@@ -350,11 +371,23 @@ void TEditFrameCommands::EditBackground() {
   }
 }
 
+TObjectFormHost TEditFrameCommands::FormHost() {
+  TObjectFormHost host;
+  host.ApplyObjectChange = [this](TVLObject& object) { ApplyObjectChange(object); };
+  host.CheckerboardVisible = [this] { return editControl_ && editControl_->CheckerboardVisible; };
+  host.SetCheckerboardVisible = [this](bool visible) {
+    if (!editControl_) return;
+    editControl_->CheckerboardVisible = visible;
+    editControl_->Invalidate();
+  };
+  return host;
+}
+
 void TEditFrameCommands::EditObjectProperties() {
   TVLObject* object = SelectedObject();
   if (!object || !FrameEditorHooks().EditObject) return;
   BusyCount busy(*this);
-  if (FrameEditorHooks().EditObject(*object, node_, [this](TVLObject& o) { ApplyObjectChange(o); })) {
+  if (FrameEditorHooks().EditObject(*object, node_, FormHost())) {
     ApplyObjectChange(*object);
     MarkModified();
   } else {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "editor/frame/ObjectEditF_Prj.h"
+
 class QAction;
 class TFrameNodeData;
 class TksControlsDesigner;
@@ -22,18 +24,20 @@ class Control;
 class FrameEditWidget;
 }  // namespace vl
 
-// What the frame editor asks of other parts of the editor. The main window (and the object forms) fill
-// it; an empty entry makes its command do nothing.
+// What the frame editor asks of other parts of the editor: the object forms and the previewer, which
+// it reaches through these entries so that tests can stand in for them. They start out as the real
+// ones; an empty entry makes its command do nothing.
 struct TFrameEditorHooks {
-  // Runs the property form for the object's type on the object; true on OK. preview re-renders the
-  // object with the values the form shows (the form's Preview button).
-  std::function<bool(TVLObject& object, TFrameNodeData& node, const std::function<void(TVLObject&)>& preview)>
-      EditObject;
+  // Runs the property form for the object's type on the object; true on OK. The host re-renders the
+  // object with the values the form shows (its Preview) and reaches the surface's checkerboard.
+  std::function<bool(TVLObject& object, TFrameNodeData& node, const TObjectFormHost& host)> EditObject;
   // Runs the anchors form on the object (caption "Edit Anchors"); true on OK.
   std::function<bool(TVLObject& object, TFrameNodeData& node)> EditAnchors;
   // Shows the node in the previewer, not docked; returns the previewer's window, which the test run
   // waits on until it hides (null: nothing is shown).
   std::function<QWidget*(TFrameNodeData& node)> ShowTestRun;
+  // The real entries.
+  static TFrameEditorHooks Standard();
 };
 TFrameEditorHooks& FrameEditorHooks();
 
@@ -116,6 +120,8 @@ class TEditFrameCommands : public QObject {
 
  private:
   class BusyCount;
+  // What an object form reaches of this editor.
+  TObjectFormHost FormHost();
   void MarkModified();
 
   TFrameNodeData& node_;

@@ -13,6 +13,7 @@
 #include "editor/frame/EditFrameCommands_VL.h"
 #include "editor/frame/FrameEditControl_VL.h"
 #include "editor/project/UndoHandler_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 
@@ -120,10 +121,28 @@ void TEditFrameForm::done(int result) {
 bool EditFrameNode(TVLNodeData& node, QWidget* parent) {
   auto* frame = dynamic_cast<TFrameNodeData*>(&node);
   if (!frame) return false;
-  TEditFrameForm form(*frame, parent);
-  form.setWindowState(form.windowState() | Qt::WindowMaximized);
-  form.exec();
-  return form.Commands().Changed();
+  // The previewer must not go on showing the node while it is edited, and must not delete it during
+  // a test run.
+  TViewerActions* viewer = ViewerActions();
+  if (viewer) {
+    viewer->FreePreviewer();
+    viewer->SetEditorOwnsNode(true);
+  }
+  bool changed = false;
+  try {
+    TEditFrameForm form(*frame, parent);
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    form.exec();
+    changed = form.Commands().Changed();
+  } catch (...) {
+    if (viewer) viewer->SetEditorOwnsNode(false);
+    throw;
+  }
+  if (viewer) {
+    viewer->FreePreviewer();
+    viewer->SetEditorOwnsNode(false);
+  }
+  return changed;
 }
 
 bool EditSlideContents(TPrjDataSaved& project, int currentIndex, QWidget* parent) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include "editor/frame/EditFrameF_VL.h"
 #include "editor/frame/FrameEditControl_VL.h"
 #include "editor/frame/kestroControlsDesigner.h"
+#include "editor/project/UndoHandler_VL.h"
 #include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
@@ -255,8 +257,7 @@ TEST_F(FrameEditorTest, ACloseAskedForWhileAFormRunsWaitsUntilItEnds) {
   QTest::mouseClick(form.Commands().Surface(), Qt::LeftButton, {}, QPoint(70, 60));
   ASSERT_EQ(form.Commands().SelectedObject(), box);
   bool stillOpen = false;
-  FrameEditorHooks().EditObject = [&](TVLObject& object, TFrameNodeData&,
-                                      const std::function<void(TVLObject&)>&) {
+  FrameEditorHooks().EditObject = [&](TVLObject& object, TFrameNodeData&, const TObjectFormHost&) {
     form.close();
     stillOpen = form.isVisible() && form.Commands().Designing();
     return false;
@@ -266,6 +267,32 @@ TEST_F(FrameEditorTest, ACloseAskedForWhileAFormRunsWaitsUntilItEnds) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
   EXPECT_FALSE(form.Commands().Designing());
   EXPECT_FALSE(box->OnMouseDown);
+}
+
+// Edit Contents keeps its undo step only when the editor changed the slide.
+TEST_F(FrameEditorTest, EditContentsKeepsItsUndoStepOnlyForAChange) {
+  struct Case {
+    bool dropBorder;
+    bool changed;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.changed);
+    if (c.dropBorder) node_->Objects().Remove(node_->GetObject(1));
+    UndoHandler().Clear();
+    bool sawEditor = false;
+    QTimer::singleShot(0, [&] {
+      auto* form = dynamic_cast<TEditFrameForm*>(QApplication::activeModalWidget());
+      sawEditor = form && form->Commands().Designing();
+      if (form) form->close();
+    });
+    EXPECT_EQ(EditSlideContents(project_, 0, nullptr), c.changed);
+    EXPECT_TRUE(sawEditor);
+    EXPECT_EQ(UndoHandler().CanUndo(), c.changed);
+    if (c.changed) {
+      EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Edit Contents'");
+    }
+    EXPECT_EQ(node_->GetObjectCount(), 2);
+  }
 }
 
 }  // namespace
