@@ -115,6 +115,8 @@ constexpr const char* kSingleFileText =
 
 TOutputForm::TOutputForm(QWidget* parent) : QDialog(parent) {
   setObjectName("OutputForm");
+  // The Output command gives the dialog its own caption.
+  setWindowTitle("Output");
   Home = S(QDir::homePath());
   MemTable.AddField("AlternateTextCustom", vl::FieldType::String);
   MemTable.AddField("AlternateTextType", vl::FieldType::Integer);

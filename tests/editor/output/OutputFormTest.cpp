@@ -102,6 +102,21 @@ TEST(OutputForm, TestResultPlaysTheOutputThroughAnArgumentListWithoutCuttingLong
   EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
 }
 
+TEST(OutputForm, ASingleFileOutputIsTestedByStartingTheExecutableAlone) {
+  Wizard w;
+  fs::copy_file(VL_EXTRACTOR_STUB, vl::test::AppDir() / "Elements" / "Extractor.exe");
+  w.form.SingleFileCheckBox->click();
+  const fs::path dest = vl::test::SandboxDir() / "Packed";
+  ASSERT_TRUE(w.GoInto(dest));
+  EXPECT_FALSE(fs::exists(dest / "AUTOSHOW.VLP")) << "the show is inside the executable";
+  w.dialogs->AnswerMessage(ModalResult::OK);
+  w.form.RunOutputtedPrjButton->click();
+  ASSERT_EQ(w.starts.size(), 1u);
+  EXPECT_EQ(fs::path(w.starts[0].program).parent_path(), dest);
+  EXPECT_TRUE(fs::exists(w.starts[0].program)) << w.starts[0].program;
+  EXPECT_TRUE(w.starts[0].arguments.empty());
+}
+
 TEST(OutputForm, AnOutputWithoutItsReplayerIsTestedInTheEditorsReplayer) {
   Wizard w;
   w.form.IncludePlayerCheckBox->setChecked(false);
