@@ -1,11 +1,18 @@
 #include "editor/pages/NodeSettingsPages_VL.h"
 
+#include <QFrame>
+#include <QLayout>
+
+#include "editor/frame/EditImageObjF_VL.h"
+#include "editor/frame/EditMediaObjF_VL.h"
 #include "editor/frame/TransitionsPreviewF_Prj.h"
 #include "editor/pages/AudioSettingsEditF_Prj.h"
 #include "editor/pages/AudioSettingsPage_VL.h"
 #include "editor/pages/EditImageThumbnailF.h"
 #include "editor/pages/EditMenuThumbnailF.h"
-#include "model/NodeData_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/SlideNodes_Prj.h"
+#include "pool/Assert.h"
 
 namespace {
 
@@ -54,6 +61,31 @@ TTransitionPreviewRunner SlidePreview(const vl::Bitmap32& sidePicture, QWidget* 
   };
 }
 
+// The image and media object pages of the index slide's background picture, their panels one below
+// the other in the tab; the function returned stores both into the picture object.
+std::function<void()> EmbedMenuBackground(TVLNodeData& node, QWidget* tab) {
+  auto* menu = dynamic_cast<TMenuNodeData*>(&node);
+  VL_ASSERT(menu != nullptr && menu->GetObjectCount() > 0, "345345");
+  auto* background = dynamic_cast<TVLImageObject*>(menu->GetObject(0));
+  VL_ASSERT(background != nullptr && background->GetIsBackground(),
+            "The index slide's first object is not its background picture");
+  auto* imagePage = new TEditImageObjForm(tab);
+  imagePage->hide();
+  imagePage->LoadFromObject(*background);
+  auto* mediaPage = new TEditMediaObjForm(tab);
+  mediaPage->hide();
+  mediaPage->LoadFromObject(*background);
+  mediaPage->ShowReference();
+  mediaPage->UpdateEnabledStates();
+  tab->layout()->addWidget(imagePage->MainPanel);
+  tab->layout()->addWidget(mediaPage->MainPanel);
+  imagePage->UpdateEnabledStates();
+  return [imagePage, mediaPage] {
+    imagePage->SaveToOwnList();
+    mediaPage->SaveToOwnList();
+  };
+}
+
 }  // namespace
 
 std::unique_ptr<TThumbnailPage> MakeThumbnailPage(const TNodeSettingsRequest& request) {
@@ -85,10 +117,13 @@ std::unique_ptr<TNodeSettingsPage> CreateNodeSettingsPage(const TNodeSettingsReq
       return std::make_unique<TEditAudioSettingsForm>(
           std::unique_ptr<TAudioSettingsPage>(static_cast<TAudioSettingsPage*>(page.release())),
           services.Parent);
-    case PageKind::Menu:
-      return std::make_unique<TEditMenuThumbnailForm>(
+    case PageKind::Menu: {
+      auto form = std::make_unique<TEditMenuThumbnailForm>(
           std::unique_ptr<TMenuThumbnailPage>(static_cast<TMenuThumbnailPage*>(page.release())),
           request.InProject, services.Parent);
+      form->EmbedBackground([&request](QWidget* tab) { return EmbedMenuBackground(*request.Current, tab); });
+      return form;
+    }
     case PageKind::None:
       break;
   }

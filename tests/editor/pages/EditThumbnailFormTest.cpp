@@ -8,13 +8,16 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "PagesTestSupport.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/pages/EditImageThumbnailF.h"
+#include "editor/pages/EditMenuThumbnailF.h"
 #include "editor/project/UndoHandler_VL.h"
 
 namespace {
@@ -150,6 +153,30 @@ TEST(EditThumbnailFormTest, AddAudioAsksForSeveralAudioFilesInBothLetterCases) {
   EXPECT_EQ(request.title, "Select Audio Files");
   EXPECT_TRUE(request.allowMultiple);
   EXPECT_NE(request.filter.find("*.wav;*.WAV"), std::string::npos) << request.filter;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditThumbnailFormTest, TheIndexSlidePageShowsItsBackgroundPagesAndWritesItsLayoutOnOK) {
+  FakeEditStrip strip;
+  strip.project.AddNode(
+      TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, strip.project.Settings.get(), nullptr));
+  strip.project.GetItem(0)->Props->ValueByName("RowCount")->SetInt(3);
+  TNodeSettingsRequest request = RequestFor(strip);
+  request.KindCaption = "Menu Slide";
+  std::unique_ptr<TNodeSettingsPage> page = CreateNodeSettingsPage(request);
+  auto* form = dynamic_cast<TEditMenuThumbnailForm*>(page.get());
+  ASSERT_NE(form, nullptr);
+  form->FormShow();
+  EXPECT_EQ(form->PageControl->currentWidget(), form->LayoutTab);
+  EXPECT_EQ(form->BackgroundTab->layout()->count(), 2);
+  EXPECT_EQ(form->Page().Table().FieldByName("RowCount").AsInteger(), 3);
+
+  form->Page().Table().FieldByName("RowCount").SetAsInteger(5);
+  form->accept();
+  EXPECT_EQ(strip.project.GetItem(0)->Props->ValueByName("RowCount")->GetInt(), 5);
 }
 
 }  // namespace
