@@ -21,6 +21,7 @@
 #include "editor/pages/PrjSettingsPreviews_VL.h"
 #include "editor/project/UndoHandler_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/gfx/Utils_VL.h"
 #include "platform/widgets/RecordBinders.h"
@@ -126,6 +127,15 @@ TEditPrjSettings::TEditPrjSettings(const QImage& sidePicture, QWidget* parent) :
   pageControl_->addTab(BuildSpecialTab(), "Replayer Special Settings");
   pageControl_->addTab(BuildAutoTextTab(), "Auto Texting");
   pageControl_->addTab(BuildLogoTab(), "Copyright Logo");
+  // A display laid out on a hidden tab keeps the zoom it had there: the shown tab's start again at 1:1
+  // and shrink to fit their panels.
+  connect(pageControl_, &QTabWidget::currentChanged, this, [this] {
+    // After the tab's own layout has run.
+    QTimer::singleShot(0, this, [this] {
+      for (TNiceImageDisplay* display : {autoTextPreview_, logoImageDisplay_, logoMaskDisplay_, logoPreview_})
+        if (display && display->isVisible()) display->SetZoom(1.0);
+    });
+  });
   auto* editLayout = new QVBoxLayout(EditPanel);
   editLayout->setContentsMargins(0, 0, 0, 0);
   editLayout->addWidget(pageControl_);
@@ -143,6 +153,9 @@ TEditPrjSettings::TEditPrjSettings(const QImage& sidePicture, QWidget* parent) :
     RenderLogoPreview();
   });
 
+  ViewBitmap = [](const vl::Bitmap32& picture) {
+    if (TViewerActions* viewer = ViewerActions()) viewer->ViewBitmap(picture);
+  };
   table_.OnFrameSizeChanged = [this] { ShowFrameSizeItem(); };
   table_.OnWipesChanged = [this] {
     if (wipeBinder_) wipeBinder_->SetRows(table_.Wipes());
@@ -447,7 +460,12 @@ void TEditPrjSettings::ShowSampleFont() {
   fontSampleLabel_->setFont(vl::MakeQFont(table_.SampleFont));
   QPalette palette = fontSampleLabel_->palette();
   const int c = table_.SampleFontColor;
-  palette.setColor(QPalette::WindowText, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  const QColor color(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  palette.setColor(QPalette::WindowText, color);
+  // Light captions show on a dark ground and dark ones on a light ground.
+  palette.setColor(QPalette::Window,
+                   color.lightness() > 128 ? QColor(0x40, 0x40, 0x40) : QColor(0xF0, 0xF0, 0xF0));
+  fontSampleLabel_->setAutoFillBackground(true);
   fontSampleLabel_->setPalette(palette);
 }
 
@@ -550,7 +568,7 @@ void TEditPrjSettings::RenderLogoPreview() {
   if (!logoImage_) return;
   const vl::Bitmap32 canvas = vl::pages::RenderLogoPreview(
       samplePicture_, *logoImage_, logoMask_ ? &*logoMask_ : nullptr, table_.LogoPlacement());
-  logoPreview_ = ReplaceDisplay(nullptr, logoPreviewPanel_, canvas, false);
+  logoPreview_ = ReplaceDisplay(nullptr, logoPreviewPanel_, canvas, true);
 }
 
 void TEditPrjSettings::View(const TNiceImageDisplay* display) {
@@ -563,6 +581,7 @@ TNiceImageDisplay* TEditPrjSettings::ReplaceDisplay(TNiceImageDisplay* old, QWid
   auto* display = new TNiceImageDisplay(panel);
   panel->layout()->addWidget(display);
   display->SetShrinkToFit(shrinkToFit);
+  display->SetCenter(shrinkToFit);
   display->SetPicture(picture, false);
   display->Activate();
   return display;

@@ -44,7 +44,7 @@ class TEditPrjSettings : public TksEditPopup {
 
   vl::pages::TPrjSettingsTable& Table() { return table_; }
 
-  // Shows a picture in the previewer.
+  // Shows a picture; the previewer by default.
   std::function<void(const vl::Bitmap32& picture)> ViewBitmap;
   // Lets the user try the transitions with list as their parent: the group and transition come in
   // and, on true, go back chosen.

@@ -109,9 +109,10 @@ Bitmap32 RenderLogoPreview(const Bitmap32& sample, const Bitmap32& logo, const B
                            const TLogoPlacement& placement) {
   const int left = std::max(0, placement.LeftMargin), right = std::max(0, placement.RightMargin);
   const int top = std::max(0, placement.TopMargin), bottom = std::max(0, placement.BottomMargin);
-  const int width = std::clamp(std::max(sample.Width(), left + right + 2 * logo.Width()), 1, kMaxCanvasSide);
-  const int height =
-      std::clamp(std::max(sample.Height(), top + bottom + 2 * logo.Height()), 1, kMaxCanvasSide);
+  const int width = std::clamp(std::max({sample.Width(), kLogoPanelWidth, left + right + 2 * logo.Width()}),
+                               1, kMaxCanvasSide);
+  const int height = std::clamp(
+      std::max({sample.Height(), kLogoPanelHeight, top + bottom + 2 * logo.Height()}), 1, kMaxCanvasSide);
   Bitmap32 canvas = sample.Empty() ? Bitmap32(width, height, Color32FromTColor(0xFFFFFF))
                                    : Tiled(sample, width, height, false);
   TVLMisc::StampLogo(canvas, &logo, mask, std::clamp(placement.Transp, 0, 100), placement.Place,

@@ -36,7 +36,8 @@ struct TLogoPicture {
 TLogoPicture LoadLogoPicture(bool useCustomLogo, const std::string& fileName);
 
 // The logo stamped on a canvas tiled with the sample picture. The canvas holds the logo twice over
-// inside its margins, and is never smaller than the sample, so every place shows.
+// inside its margins, and is never smaller than the sample or the preview panel, so every place
+// shows.
 Bitmap32 RenderLogoPreview(const Bitmap32& sample, const Bitmap32& logo, const Bitmap32* mask,
                            const TLogoPlacement& placement);
 

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
 
@@ -160,6 +162,55 @@ TEST(PrjSettingsDialogTest, ChoosingAnotherGroupResetsTheTransitionAndNewDrawsAS
   dialog.accept();
   EXPECT_EQ(project.Settings->ValueByName("RandSeed")->GetInt(), seed);
   EXPECT_EQ(project.Settings->ValueByName("WipeGroupIdx")->GetInt(), other);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrjSettingsDialogTest, TheViewButtonsHandTheirPictureToTheViewer) {
+  TPrjDataSaved project;
+  TEditPrjSettings dialog(QImage{});
+  std::vector<QSize> viewed;
+  dialog.ViewBitmap = [&](const vl::Bitmap32& picture) {
+    viewed.emplace_back(picture.Width(), picture.Height());
+  };
+  dialog.LoadSettings(*project.Settings);
+  dialog.show();
+  Settle();
+  ASSERT_NE(dialog.AutoTextPreview(), nullptr);
+  dialog.findChild<QPushButton*>("AutoTextViewButton")->click();
+  dialog.findChild<QPushButton*>("LogoPreviewViewButton")->click();  // no logo: nothing to view
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0],
+            QSize(dialog.AutoTextPreview()->Picture().Width(), dialog.AutoTextPreview()->Picture().Height()));
+  dialog.reject();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrjSettingsDialogTest, APreviewMadeOnAHiddenTabFillsItsPanelWhenTheTabShows) {
+  const std::filesystem::path file = vl::test::MakeTempDir("logo") / "logo.png";
+  ASSERT_TRUE(
+      vl::Bitmap32(60, 30, 0xFFFFCC00u).ToQImage().save(QString::fromStdString(file.string()), "PNG"));
+  TPrjDataSaved project;
+  project.Settings->ValueByName("UseCustomLogo")->SetBool(true);
+  project.Settings->ValueByName("LogoImageFileName")->SetString(file.string());
+  TEditPrjSettings dialog(QImage{});
+  dialog.LoadSettings(*project.Settings);
+  dialog.show();
+  Settle();
+  auto* tabs = dialog.findChild<QTabWidget*>("PageControl");
+  tabs->setCurrentIndex(tabs->count() - 1);
+  ASSERT_NE(dialog.LogoPreview(), nullptr);
+  // Shrunk to the panel's height (the canvas is taller than wide), not to the size the display had
+  // while its tab was hidden.
+  const int panelHeight = dialog.LogoPreview()->ScrollBox()->height();
+  EXPECT_TRUE(
+      vl::test::ServeUntil([&] { return dialog.LogoPreview()->Rendered().height() >= panelHeight - 4; }));
+  dialog.reject();
 }
 
 }  // namespace
