@@ -2,16 +2,13 @@
 
 #include <string>
 
-#include "editor/base/MsgDlg_Prj.h"
+#include "editor/pages/EditPropsUtils_Prj.h"
 #include "editor/pages/FrameSizeChoice_VL.h"
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
 #include "pool/Assert.h"
 
 namespace vl::pages {
-
-const char* const TGlobalDefaultsTable::kInheritFrameSizeText =
-    "This will cause the global project setting for %s to be set to the default setting";
 
 TGlobalDefaultsTable::TGlobalDefaultsTable() {
   memTable_.AddField("FrameWidth", vl::FieldType::Integer);
@@ -74,15 +71,13 @@ void TGlobalDefaultsTable::FieldChanged(vl::RecordField& field) {
     memTable_.FieldByName("InheritFrameSize").SetAsBoolean(false);
     memTable_.Post();
     memTable_.Edit();
-  } else if (name == "InheritFrameSize" && field.AsBoolean() && defaults_ != nullptr &&
-             defaults_->ParentList != nullptr) {
-    vl::LoadingScope loading(memTable_);
-    std::string text = kInheritFrameSizeText;
-    text.replace(text.find("%s"), 2, "'frame size'");
-    PrjMsgViewer().Info(text, true);
-    TPropValueList& builtIn = *defaults_->ParentList;
-    memTable_.FieldByName("FrameWidth").SetAsInteger(builtIn.ValueByName("FrameWidth")->GetInt());
-    memTable_.FieldByName("FrameHeight").SetAsInteger(builtIn.ValueByName("FrameHeight")->GetInt());
+  } else if (name == "InheritFrameSize" && defaults_ != nullptr && defaults_->ParentList != nullptr) {
+    // The record's Loading flag is the guard: the sizes fetched meanwhile leave the switch alone.
+    TEditPropsUtils::InheritSwitchClick(
+        memTable_.Loading, field.AsBoolean(), TInheritLevel::Global, "frame size", [this] {
+          TEditPropsUtils::FetchParentValue(*defaults_, memTable_, "FrameWidth");
+          TEditPropsUtils::FetchParentValue(*defaults_, memTable_, "FrameHeight");
+        });
   }
   if (OnFrameSizeChanged) OnFrameSizeChanged();
 }

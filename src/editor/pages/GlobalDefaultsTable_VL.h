@@ -13,9 +13,6 @@ namespace vl::pages {
 
 class TGlobalDefaultsTable {
  public:
-  // The information shown when the size is made to follow the built-in default.
-  static const char* const kInheritFrameSizeText;
-
   TGlobalDefaultsTable();
   TGlobalDefaultsTable(const TGlobalDefaultsTable&) = delete;
   TGlobalDefaultsTable& operator=(const TGlobalDefaultsTable&) = delete;

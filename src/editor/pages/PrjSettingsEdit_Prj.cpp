@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "editor/frame/TransitionsPreviewF_Prj.h"
 #include "editor/pages/FrameSizeChoice_VL.h"
 #include "editor/pages/PrjSettingsBinders_VL.h"
 #include "editor/pages/PrjSettingsPreviews_VL.h"
@@ -117,8 +118,11 @@ void AddMargins(QFormLayout* form, const char* prefix, vl::RecordBuffer& table, 
 TEditPrjSettings::TEditPrjSettings(const QImage& sidePicture, QWidget* parent) : TksEditPopup(parent) {
   setObjectName("EditPrjSettings");
   setWindowTitle("Edit Project Settings");
-  samplePicture_ = sidePicture.isNull() ? vl::Bitmap32(40, 285, vl::Color32FromTColor(0x808080))
-                                        : vl::Bitmap32::FromQImage(sidePicture);
+  if (!sidePicture.isNull())
+    samplePicture_ = vl::Bitmap32::FromQImage(sidePicture);
+  else if (TTransitionsPreviewForm::DefaultSidePicture)
+    samplePicture_ = TTransitionsPreviewForm::DefaultSidePicture();
+  if (samplePicture_.Empty()) samplePicture_ = vl::Bitmap32(40, 285, vl::Color32FromTColor(0x808080));
 
   pageControl_ = new QTabWidget(EditPanel);
   pageControl_->setObjectName("PageControl");
@@ -153,6 +157,15 @@ TEditPrjSettings::TEditPrjSettings(const QImage& sidePicture, QWidget* parent) :
     RenderLogoPreview();
   });
 
+  PreviewTransitions = [this](TPropValueList& parent, const std::string& caption, int& group, int& wipe) {
+    const std::optional<TTransitionChoice> chosen =
+        TTransitionsPreviewForm::Choose(this, TTransitionsPreviewForm::PlainCaption(Q(caption)), 2, &parent,
+                                        "", TTransitionChoice{group, wipe, false});
+    if (!chosen) return false;
+    group = chosen->WipeGroupIdx.value_or(group);
+    wipe = chosen->WipeIdx.value_or(wipe);
+    return true;
+  };
   ViewBitmap = [](const vl::Bitmap32& picture) {
     if (TViewerActions* viewer = ViewerActions()) viewer->ViewBitmap(picture);
   };

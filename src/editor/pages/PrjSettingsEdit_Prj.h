@@ -32,7 +32,8 @@ class LookupComboBinder;
 
 class TEditPrjSettings : public TksEditPopup {
  public:
-  // sidePicture: the program's narrow side picture, behind both previews.
+  // sidePicture: the program's narrow side picture, behind both previews (when null, the one
+  // installed for the transitions preview).
   explicit TEditPrjSettings(const QImage& sidePicture, QWidget* parent = nullptr);
   ~TEditPrjSettings() override;
 
@@ -47,7 +48,7 @@ class TEditPrjSettings : public TksEditPopup {
   // Shows a picture; the previewer by default.
   std::function<void(const vl::Bitmap32& picture)> ViewBitmap;
   // Lets the user try the transitions with list as their parent: the group and transition come in
-  // and, on true, go back chosen.
+  // and, on true, go back chosen. By default the transitions preview in its project mode.
   std::function<bool(TPropValueList& parent, const std::string& caption, int& group, int& wipe)>
       PreviewTransitions;
 

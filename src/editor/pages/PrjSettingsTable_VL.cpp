@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "editor/base/MsgDlg_Prj.h"
+#include "editor/pages/EditPropsUtils_Prj.h"
 #include "editor/pages/FrameSizeChoice_VL.h"
 #include "model/MediaObject_VL.h"
 #include "model/PropValue.h"
@@ -94,11 +94,6 @@ void Tell(const std::function<void()>& hook) {
 }
 
 }  // namespace
-
-const char* const TPrjSettingsTable::kInheritFrameSizeText =
-    "This will cause the %s to be inherited from the \"Defaults\" window (\"File\" menu). If you later "
-    "change one of the inherited values in \"global settings for projects\", then the project's value "
-    "will automatically be the same value";
 
 TPrjSettingsTable::TPrjSettingsTable() {
   for (const FieldSpec& spec : kFlowFields) dataSet_.AddField(spec.name, spec.type);
@@ -276,17 +271,11 @@ void TPrjSettingsTable::FieldChanged(vl::RecordField& field) {
 
 void TPrjSettingsTable::InheritFrameSizeClicked() {
   if (frameSizeGuard_) return;
-  vl::FlagScope guard(frameSizeGuard_);
-  if (Bool("InheritFrameSize")) {
-    std::string text = kInheritFrameSizeText;
-    text.replace(text.find("%s"), 2, "'frame size'");
-    PrjMsgViewer().Info(text, true);
-    TPropValueList& list = *edited_;
-    if (list.ParentList == nullptr) return;
-    dataSet_.FieldByName("FrameWidth").SetAsInteger(list.ValueByName("FrameWidth")->ParentValue()->GetInt());
-    dataSet_.FieldByName("FrameHeight")
-        .SetAsInteger(list.ValueByName("FrameHeight")->ParentValue()->GetInt());
-  }
+  TEditPropsUtils::InheritSwitchClick(frameSizeGuard_, Bool("InheritFrameSize"), TInheritLevel::Project,
+                                      "frame size", [this] {
+                                        TEditPropsUtils::FetchParentValue(*edited_, dataSet_, "FrameWidth");
+                                        TEditPropsUtils::FetchParentValue(*edited_, dataSet_, "FrameHeight");
+                                      });
   Tell(OnFrameSizeChanged);
 }
 

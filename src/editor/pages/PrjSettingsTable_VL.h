@@ -41,9 +41,6 @@ struct TLogoPlacement {
 
 class TPrjSettingsTable {
  public:
-  // The information shown when the frame size is made to follow the global defaults.
-  static const char* const kInheritFrameSizeText;
-
   TPrjSettingsTable();
   TPrjSettingsTable(const TPrjSettingsTable&) = delete;
   TPrjSettingsTable& operator=(const TPrjSettingsTable&) = delete;

@@ -214,3 +214,26 @@ TEST(PrjSettingsDialogTest, APreviewMadeOnAHiddenTabFillsItsPanelWhenTheTabShows
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrjSettingsDialogTest, PreviewTransitionsTakesBackTheChosenTransition) {
+  TPrjDataSaved project;
+  TEditPrjSettings dialog(QImage{});
+  TPropValueList* parentSeen = nullptr;
+  dialog.PreviewTransitions = [&](TPropValueList& parent, const std::string& caption, int& group, int& wipe) {
+    parentSeen = &parent;
+    EXPECT_EQ(caption, "Preview Transitions");
+    group = 1;
+    wipe = 2;
+    return true;
+  };
+  dialog.LoadSettings(*project.Settings);
+  dialog.findChild<QPushButton*>("PreviewTransitionsButton")->click();
+  EXPECT_EQ(parentSeen, project.Settings.get());
+  EXPECT_EQ(dialog.Table().Int("WipeGroupIdx"), 1);
+  EXPECT_EQ(dialog.Table().Int("WipeIdx"), 2);
+  dialog.reject();
+}
+
+}  // namespace
