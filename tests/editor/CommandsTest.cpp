@@ -215,6 +215,39 @@ TEST(Commands, EditingCommandRules) {
   }
 }
 
+TEST(Commands, ViewAndBrowserDeleteRules) {
+  using C = TCommandId;
+  const struct {
+    const char* what;
+    bool hasCurrent;
+    int kind;
+    bool browserActive, filesReady;
+    bool view;                   // View/Play and Fullscreen enabled
+    bool deleteOn, deleteShown;  // the browser's "&Delete"
+  } cases[] = {
+      {"nothing current", false, -1, true, true, false, false, true},
+      {"picture in the browser", true, 6, true, true, true, true, true},
+      {"picture while the browser rebuilds", true, 6, true, false, true, false, true},
+      {"slide in the strip", true, 5, false, true, true, false, false},
+      {"index slide", true, 4, false, true, false, false, false},
+      {"sound", true, 8, true, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    TEditorState state;
+    state.HasCurrent = c.hasCurrent;
+    state.CurrentKind = c.kind;
+    state.BrowserActive = c.browserActive;
+    state.ProjectActive = !c.browserActive;
+    state.FilesReady = c.filesReady;
+    for (C id : {C::ViewThumbnail, C::ViewFullscreen}) {
+      EXPECT_EQ(CommandState(id, state).Enabled, c.view) << Command(id).Name << ": " << c.what;
+      EXPECT_TRUE(CommandState(id, state).Visible) << Command(id).Name << ": " << c.what;
+    }
+    EXPECT_EQ(CommandState(C::DelFile, state).Enabled, c.deleteOn) << c.what;
+    EXPECT_EQ(CommandState(C::DelFile, state).Visible, c.deleteShown) << c.what;
+  }
+}
+
 TEST(Commands, PictureToolRules) {
   using C = TCommandId;
   const struct {

@@ -45,6 +45,9 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::RunFolder, "ViewBrowserSlideShowAction", "Run Folder as a Slide Show ", "Ctrl+V", "Run the current folder's content as a slide show", false, false},
   {TCommandId::ViewExplorerFolder, "ViewExplorerFolderAction", "Explorer Folder", "Shift+F2", "Toggle exlorer folder visiblity", true, false},
   {TCommandId::ViewPreviewWindow, "ViewPreviewWindowAction", "Preview", "Shift+F4", "Toggle preview window visiblity", true, false},
+  {TCommandId::ViewThumbnail, "ViewThumbnailAction", "&View/Play", "", "View/Play Thumbnail", false, false},
+  {TCommandId::ViewFullscreen, "ViewFullscreenAction", "Fullscreen", "", "", false, false},
+  {TCommandId::DelFile, "DelFileAction", "&Delete", "", "Delete thumbnail and file if any.", false, false},
   {TCommandId::NewFolder, "NewFolderAction", "Create New &Folder", "", "Creates a new folder", false, false},
   {TCommandId::SetWallpaper, "SetWindowsWallpaperAction", "Change &Windows Wallpaper", "", "", false, false},
 };
@@ -118,6 +121,14 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
     }
     case TCommandId::PrjNewWizard:
       return {true, false, {}};
+    case TCommandId::ViewThumbnail:
+    case TCommandId::ViewFullscreen: {
+      // An index slide has nothing of its own to show.
+      const bool viewable = state.HasCurrent && state.CurrentKind != 4;
+      return {viewable, true, {}};
+    }
+    case TCommandId::DelFile:
+      return {state.HasCurrent && state.BrowserActive && state.FilesReady, state.BrowserActive, {}};
     case TCommandId::DelSlide:
       return {state.HasCurrent && state.ProjectActive, state.ProjectActive, {}};
     case TCommandId::AddThumbnails:

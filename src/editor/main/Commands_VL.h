@@ -49,6 +49,9 @@ enum class TCommandId {
   RunFolder,
   ViewExplorerFolder,
   ViewPreviewWindow,
+  ViewThumbnail,
+  ViewFullscreen,
+  DelFile,
   NewFolder,
 };
 

@@ -28,6 +28,7 @@
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/base/Registry_Prj.h"
 #include "editor/base/StatusBar_Prj.h"
+#include "editor/browsers/BrowserDelete_VL.h"
 #include "editor/browsers/BrowserFileDrops_VL.h"
 #include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/browsers/FilesView.h"
@@ -39,6 +40,7 @@
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainFormHost_VL.h"
+#include "editor/main/MainViewerHost_VL.h"
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/PreviewDock_VL.h"
@@ -54,6 +56,7 @@
 #include "editor/tools/CropF_VL.h"
 #include "editor/tools/ExifCommand_VL.h"
 #include "editor/tools/WallPaperF_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
@@ -106,6 +109,8 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   FormViewController->CompanyName = "kestro";
   FormViewController->ProductName = QApplication::applicationName().toStdString();
   Actions = new TEditorActions(this);
+  viewerHost_ = std::make_unique<TMainViewerHost>(*this, host_.Prefs());
+  viewerActions_ = std::make_unique<TViewerActions>(*viewerHost_);
   StatusBar = new TVLStatusBar(this);
   setStatusBar(StatusBar);
 
@@ -196,6 +201,11 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
        {static_cast<TVL_ListViewScrollBox*>(FilesView), static_cast<TVL_ListViewScrollBox*>(Repository),
         static_cast<TVL_ListViewScrollBox*>(Templates)})
     list->OnSelectionChanged = [this] { RefreshUI(); };
+  for (TVL_BrowseViewScrollBox* browser :
+       {static_cast<TVL_BrowseViewScrollBox*>(FilesView), static_cast<TVL_BrowseViewScrollBox*>(Repository),
+        static_cast<TVL_BrowseViewScrollBox*>(Templates)})
+    browser->OnItemDoubleClick = [this](TVLNodeIconView&) { ThumbnailDoubleClicked(); };
+  NodeViewActions().ViewCurrent = [this](TVLNodeIconView&) { viewerActions_->ViewCurrentThumbnail(true); };
   // The repository is read the first time it is looked at.
   connect(BrowsersPageControl, &QTabWidget::currentChanged, this, [this] {
     if (BrowsersPageControl->currentWidget() == RepositoryTabSheet) Repository->EnsureFilled();
@@ -227,6 +237,8 @@ TMainForm::~TMainForm() {
   documents.OnViewCreated = nullptr;
   documents.OnClosed = nullptr;
   documents.StripParent = nullptr;
+  // The previewer's view may be docked in this window: it goes before the window's widgets.
+  viewerActions_.reset();
   SetMainWindowHandle(nullptr);
 }
 
@@ -282,9 +294,24 @@ void TMainForm::BuildMenus() {
   for (TCommandId id : {TCommandId::Cut, TCommandId::Copy, TCommandId::Paste}) add(edit, id);
   QMenu* view = menuBar()->addMenu("&View");
   QMenu* thumbnail = menuBar()->addMenu("Thumb&nail");
-  for (TCommandId id : {TCommandId::DelSlide, TCommandId::DelFileInProject, TCommandId::TransformToComplex,
-                        TCommandId::SaveImageAsConverted, TCommandId::SaveThumbnailAsImage,
-                        TCommandId::Adjust, TCommandId::Crop, TCommandId::Exif})
+  add(thumbnail, TCommandId::ViewThumbnail);
+  add(thumbnail, TCommandId::ViewFullscreen);
+  thumbnail->addSeparator();
+  QMenu* zoom = thumbnail->addMenu("Zoom");
+  for (QAction* action : {viewerActions_->ZoomInAction, viewerActions_->ZoomOutAction,
+                          viewerActions_->ZoomRectAction, viewerActions_->ZoomRevertToNormalAction})
+    zoom->addAction(action);
+  QMenu* switches = thumbnail->addMenu("Switches");
+  for (QAction* action : {viewerActions_->EnlargeToFitAction, viewerActions_->ShrinkToFitAction,
+                          viewerActions_->CenterAction, viewerActions_->TileAction})
+    switches->addAction(action);
+  switches->addSeparator();
+  switches->addAction(viewerActions_->EnhanceAction);
+  thumbnail->addSeparator();
+  for (TCommandId id :
+       {TCommandId::DelSlide, TCommandId::DelFile, TCommandId::DelFileInProject,
+        TCommandId::TransformToComplex, TCommandId::SaveImageAsConverted, TCommandId::SaveThumbnailAsImage,
+        TCommandId::Adjust, TCommandId::Crop, TCommandId::Exif})
     add(thumbnail, id);
   thumbnail->addSeparator();
   add(thumbnail, TCommandId::AddToRepository);
@@ -369,7 +396,15 @@ void TMainForm::ConnectCommands() {
     RecordProjectStep(TCommandId::InsertMenu);
     view.InsertNewNode(TVLNodeData::KindMenu);
   });
+  on(TCommandId::ViewThumbnail, [this] { ViewCurrentThumbnail(false); });
+  on(TCommandId::ViewFullscreen, [this] { ViewCurrentThumbnail(true); });
+  on(TCommandId::DelFile, [this] {
+    FreePreviewerUnlessDeleting();
+    if (TVL_BrowseViewScrollBox* browser = ActiveBrowserList()) ConfirmDeleteSelected(*browser);
+    RefreshUI();
+  });
   on(TCommandId::DelSlide, [this] {
+    FreePreviewerUnlessDeleting();
     TPrjView& view = *ProjectView();
     UndoHandler().RecordThumbnail(Command(TCommandId::DelSlide).Caption, view.Project(),
                                   view.List().CurrentIndex());
@@ -383,7 +418,11 @@ void TMainForm::ConnectCommands() {
     });
   };
   onStrip(TCommandId::Cut, [](TEditStrip& strip) { CopySelectedSlides(strip, true); });
-  onStrip(TCommandId::DelFileInProject, DeleteSelectedSlidesAndFiles);
+  on(TCommandId::DelFileInProject, [this] {
+    FreePreviewerUnlessDeleting();
+    TPrjViewEditStrip strip(*ProjectView());
+    DeleteSelectedSlidesAndFiles(strip);
+  });
   onStrip(TCommandId::InheritTransitions, ClearTransitionSettings);
   onStrip(TCommandId::InheritTimeOut, ClearAutoAdvanceSettings);
   onStrip(TCommandId::TransformToComplex, TransformToComplexSlides);
@@ -561,6 +600,7 @@ void TMainForm::RefreshUI() {
   StatusBar->SetInfoText(
       FilesInfoText(FilesView->Count(), project != nullptr, project ? project->Count() : 0));
   Actions->UpdateActions(State());
+  viewerActions_->UpdateActionStates();
 }
 
 void TMainForm::ProjectViewCreated(TPrjView& view) {
@@ -573,6 +613,7 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
   view.OnHint = [this](const std::string& hint) { StatusBar->SetHintText(hint); };
   view.OnMediaFileUsed = [this](const std::string& path) { FilesView->MarkUsed(path); };
   view.List().OnSelectionChanged = [this] { RefreshUI(); };
+  view.OnItemDoubleClick = [this](TVLNodeIconView&) { ThumbnailDoubleClicked(); };
   view.SetSlidesPerRow(host_.Prefs().MaxRows());
   Actions->Action(TCommandId::ViewProjectWindow)->setChecked(true);
   ShowStrip(true);
@@ -596,6 +637,8 @@ void TMainForm::ShowStrip(bool show) {
 void TMainForm::UndoLast() {
   TPrjView* view = ProjectView();
   if (view == nullptr || !UndoHandler().CanUndo()) return;
+  // The step brings back other nodes: the previewer must not keep showing the old ones.
+  viewerActions_->FreePreviewer();
   UndoHandler().Undo(*view);
 }
 
@@ -687,6 +730,12 @@ bool TMainForm::event(QEvent* event) {
       case kFolderChangedMessage:
         FolderChanged();
         break;
+      case kViewFullscreenMessage:
+        Actions->Action(TCommandId::ViewFullscreen)->trigger();
+        break;
+      case kViewThumbnailMessage:
+        Actions->Action(TCommandId::ViewThumbnail)->trigger();
+        break;
       case kOpenLastProjectMessage:
         host_.Documents().OpenFile(host_.Prefs().LastProject());
         RefreshUI();
@@ -728,6 +777,39 @@ void TMainForm::ToggleExplorer() {
   ArrangeTreePanel();
   if (t.Shown) ExplorerSplitter->setSizes({std::max(0, sizes.value(0) - t.StoredWidth), shellListWidth_});
   RefreshUI();
+}
+
+QWidget* TMainForm::DockPreview(QWidget* control) {
+  QWidget* panel = nullptr;
+  if (control) {
+    Actions->Action(TCommandId::ViewPreviewWindow)->setChecked(true);
+    ArrangeTreePanel();
+    panel = PreviewDock->Dock(*control, viewerActions_->PopupMenuWhenDocked());
+  } else {
+    PreviewDock->Undock();
+  }
+  RefreshUI();
+  return panel;
+}
+
+void TMainForm::ThumbnailDoubleClicked() {
+  vl::PostMessage(this,
+                  host_.Prefs().FullscreenPreviewDefault() ? kViewFullscreenMessage : kViewThumbnailMessage);
+}
+
+void TMainForm::ViewCurrentThumbnail(bool fullScreen) {
+  const TVL_ListViewScrollBox* list = ActiveListView();
+  TVLNodeIconView* current = list ? list->CurrentItem() : nullptr;
+  if (current == nullptr) return;
+  if (fullScreen) {
+    viewerActions_->FloatingWindowAction->setChecked(false);
+    viewerActions_->FullScreenAction->setChecked(true);
+  }
+  current->ViewNode();
+}
+
+void TMainForm::FreePreviewerUnlessDeleting() {
+  if (!DeletingFromPreviewer) viewerActions_->FreePreviewer();
 }
 
 void TMainForm::ArrangeTreePanel() {
@@ -784,6 +866,7 @@ void TMainForm::FormClose() {
   registry.ShellListWidth = shellListWidth_;
   registry.PreviewPanelHeight = PreviewDock->PanelHeight();
   registry.Save();
+  viewerActions_->FreePreviewer();
   // Already asked: the project goes without a second question.
   host_.Documents().Handler().DoClose();
   log.LogProcExit("TMainForm", "FormClose", 2);
@@ -796,8 +879,9 @@ void TMainForm::ClearImageCache() {
   if (!deleted) PrjMsgViewer().Info("Unable to delete all old thumbnail images");
 }
 
-void TMainForm::ShowPreferences() {
+void TMainForm::ShowPreferences(const std::string& page) {
   Preferences& prefs = host_.Prefs();
+  if (page == "Slide &Previewer") prefs.Form().ShowPage(prefs.Form().PreviewerTabSheet);
   const TThumbSize size = prefs.ThumbnailSize();
   const bool icons = prefs.ShowAssociatedIcons();
   const int style = prefs.ThumbnailStyle();
@@ -809,6 +893,7 @@ void TMainForm::ShowPreferences() {
     view->SetSlidesPerRow(prefs.MaxRows());
     view->Layout();
   }
+  viewerActions_->PreferencesChanged();
 }
 
 void TMainForm::ThumbnailLookChanged() {

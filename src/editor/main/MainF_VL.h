@@ -26,6 +26,8 @@ class TFilesView;
 class TMainFormHost;
 class TPrjView;
 class TPreviewDock;
+class TMainViewerHost;
+class TViewerActions;
 class TRepository;
 class TTemplates;
 class TVL_BrowseViewScrollBox;
@@ -46,6 +48,9 @@ class TMainForm : public QMainWindow {
   static constexpr int kNewProjectMessage = 5;
   // The tree moved to another folder: rebuild the Files browser.
   static constexpr int kFolderChangedMessage = 12;
+  // A thumbnail was double-clicked: show it full screen / in the previewer.
+  static constexpr int kViewFullscreenMessage = 1;
+  static constexpr int kViewThumbnailMessage = 2;
 
   explicit TMainForm(TMainFormHost& host, QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -75,6 +80,13 @@ class TMainForm : public QMainWindow {
   // Refills the "Reopen" submenu from the recent-projects list (done whenever it opens).
   void FillReopenMenu();
   bool StartupDone() const { return startupDone_; }
+  // With a control: the preview panel shows with the control filling it, and is returned. With
+  // null: the docked control is taken out (its owner takes it back) and null is returned.
+  QWidget* DockPreview(QWidget* control);
+  // The preferences dialog, on the named page when one is given ("Slide &Previewer").
+  void ShowPreferences(const std::string& page = {});
+  // The previewer's commands (made with the window).
+  TViewerActions& Viewer() const { return *viewerActions_; }
   // The current item's picture, without overlays, written to the file; false when it shows none
   // (no menu, picture or frame slide is current).
   bool RenderCurrentThumbnail(const std::string& file);
@@ -141,7 +153,11 @@ class TMainForm : public QMainWindow {
   void CopyActiveList();
   void AddAllThumbnailsOfBrowser();
   void ClearImageCache();
-  void ShowPreferences();
+  // A thumbnail of a browser or the strip was double-clicked.
+  void ThumbnailDoubleClicked();
+  void ViewCurrentThumbnail(bool fullScreen);
+  // The delete and undo commands free the previewer first, unless it is the one deleting.
+  void FreePreviewerUnlessDeleting();
   void ShowAbout();
   // The picture tools on the current picture node's file.
   void AdjustPicture();
@@ -154,6 +170,8 @@ class TMainForm : public QMainWindow {
   void PreviewFolder();
 
   TMainFormHost& host_;
+  std::unique_ptr<TMainViewerHost> viewerHost_;
+  std::unique_ptr<TViewerActions> viewerActions_;
   QMetaObject::Connection focusConnection_;
   bool shownOnce_ = false;
   bool startupDone_ = false;

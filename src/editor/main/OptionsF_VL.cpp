@@ -1,5 +1,6 @@
 #include "editor/main/OptionsF_VL.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,6 +17,7 @@
 
 #include "editor/base/Globals_Prj.h"
 #include "editor/frame/EditStyles_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 #include "model/gfx/Utils_VL.h"
 #include "platform/widgets/kestroSettingsPanel.h"
 #include "pool/kestroStrings.h"
@@ -213,7 +215,22 @@ void TOptionsForm::BuildPreviewerPage() {
   EnlargeToFitCheckBox = AddCheckBox(p, layout, "EnlargeToFitCheckBox", "&Enlarge to Fit", false);
   DualViewCheckBox =
       AddCheckBox(p, layout, "DualViewCheckBox", "Dual View", false, "The previous image is also displayed.");
+  UpdateFromActionsButton = new QPushButton("Update from current settings", p);
+  UpdateFromActionsButton->setObjectName("UpdateFromActionsButton");
+  connect(UpdateFromActionsButton, &QPushButton::clicked, this, [this] { UpdateFromActionsButtonClick(); });
+  layout->addWidget(UpdateFromActionsButton, 0, Qt::AlignLeft);
   layout->addStretch(1);
+}
+
+void TOptionsForm::UpdateFromActionsButtonClick() {
+  const TViewerActions* actions = ViewerActions();
+  if (actions == nullptr) return;
+  EnlargeToFitCheckBox->setChecked(actions->EnlargeToFitAction->isChecked());
+  ShrinkToFitCheckBox->setChecked(actions->ShrinkToFitAction->isChecked());
+  CenterCheckBox->setChecked(actions->CenterAction->isChecked());
+  TileCheckBox->setChecked(actions->TileAction->isChecked());
+  QuitOnClickCheckBox->setChecked(actions->QuitOnClickAction->isChecked());
+  EnhancedZoomQualityCheckBox->setChecked(actions->EnhanceAction->isChecked());
 }
 
 std::string TOptionsForm::PrefStylesFileName() {

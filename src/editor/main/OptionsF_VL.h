@@ -82,6 +82,8 @@ class TOptionsForm : public TksEditPopup {
   QCheckBox* ShrinkToFitCheckBox;
   QCheckBox* EnlargeToFitCheckBox;
   QCheckBox* DualViewCheckBox;
+  // Copies the open previewer's current switches into the page's boxes.
+  QPushButton* UpdateFromActionsButton;
 
   // OK stores the controls and the style preferences; Cancel brings back the stored controls and
   // the styles the dialog opened with.
@@ -94,6 +96,7 @@ class TOptionsForm : public TksEditPopup {
   void BuildGeneralPage();
   void BuildBrowserPage();
   void BuildPreviewerPage();
+  void UpdateFromActionsButtonClick();
   void FormCreate();
   void ThumbnailSizeChosen(int index);
   void BrowseForStartupFolderButtonClick();

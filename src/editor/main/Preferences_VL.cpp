@@ -46,6 +46,20 @@ bool Preferences::SaveStartupFolderAtExit() const {
 bool Preferences::FullscreenPreviewDefault() const {
   return form_.FullscreenDefaultCheckBox->isChecked();
 }
+TViewerPreferences Preferences::ViewerPreferences() const {
+  TViewerPreferences v;
+  v.EnlargeToFit = form_.EnlargeToFitCheckBox->isChecked();
+  v.ShrinkToFit = form_.ShrinkToFitCheckBox->isChecked();
+  v.Quality = form_.EnhancedZoomQualityCheckBox->isChecked();
+  v.Center = form_.CenterCheckBox->isChecked();
+  v.Tile = form_.TileCheckBox->isChecked();
+  v.QuitOnClick = form_.QuitOnClickCheckBox->isChecked();
+  v.ShowMenu = form_.ShowMenuCheckBox->isChecked();
+  v.EmbedWhenClosed = form_.EmbedCheckBox->isChecked();
+  v.DualView = form_.DualViewCheckBox->isChecked();
+  v.AutoEnhanceOnZoomRect = form_.AutoEnableQnhancedZoomQualityCheckBox->isChecked();
+  return v;
+}
 
 std::string Preferences::LastProject() const {
   return vl::FromDisplayQString(form_.LastPrjEdit->text());

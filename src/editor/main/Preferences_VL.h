@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/main/PrefsRules_VL.h"
+#include "editor/viewers/ViewerHost_VL.h"
 
 class TElementStyles;
 class TOptionsForm;
@@ -29,6 +30,8 @@ class Preferences {
   bool HideIrrelevantMenus() const;
   bool SaveStartupFolderAtExit() const;
   bool FullscreenPreviewDefault() const;
+  // The settings a newly shown preview starts with.
+  TViewerPreferences ViewerPreferences() const;
 
   std::string LastProject() const;
   void SetLastProject(const std::string& fileName);
