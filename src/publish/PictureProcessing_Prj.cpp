@@ -6,9 +6,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "model/MediaPaths.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
+#include "model/MediaPaths.h"
 #include "model/VLObjectList_Prj.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
@@ -120,9 +120,24 @@ TOutputPictures::~TOutputPictures() {
 }
 
 void TOutputPictures::ProcessPicture(const TVLNodeData* node) {
+  const auto* image = dynamic_cast<const TImageNodeData*>(node);
+  if (image == nullptr) {
+    if (Purpose == PurposePreview) return;
+    VL_ASSERT(machine_.Current != nullptr, "The image machine has no current picture");
+    ProcessUncropped();
+    return;
+  }
+  ProcessPictureSides(image->GetAspectSelectedSideX(), image->GetAspectSelectedSideY());
+}
+
+void TOutputPictures::ProcessPictureSides(int sideX, int sideY) {
   if (Purpose == PurposePreview) return;
   VL_ASSERT(machine_.Current != nullptr, "The image machine has no current picture");
-  CropToAspect(node);
+  CropToAspectSides(sideX, sideY);
+  ProcessUncropped();
+}
+
+void TOutputPictures::ProcessUncropped() {
   if (Settings.ScalePct != 100) {
     const vl::Point size =
         vl::ScaledSize(machine_.Current->Width(), machine_.Current->Height(), Settings.ScalePct);
@@ -274,6 +289,45 @@ void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, c
   image->SetNormPict_FileName(written);
 }
 
+std::optional<TPictureJob> TOutputPictures::PlanImageObject(TFrameNodeData& node, int objectIndex,
+                                                            const std::string& name, bool preventGfxChange,
+                                                            int divisor) {
+  auto* image = dynamic_cast<TVLImageObject*>(node.GetObject(objectIndex));
+  VL_ASSERT(image != nullptr, "The object is no picture object");
+  const std::string file = image->GetNormPict_FileName();
+  if (Purpose == PurposePreview || file.empty()) return std::nullopt;
+  const bool background = image->GetIsBackground();
+  if (background && preventGfxChange && IsBmpOrJpeg(LowerExtensionOf(file))) return std::nullopt;
+  // A size that follows the picture would be set by the render that a worker's picture skips.
+  if (image->EffectiveVertAutoSize() || image->EffectiveHorzAutoSize()) return std::nullopt;
+  const bool transparent = image->GetTransparent();
+  const int format = transparent ? 0 : Format;
+  if (format != 0 && format != 2) return std::nullopt;
+
+  TPictureJob job;
+  job.File = image->ResolvedFileName();
+  job.Divisor = divisor;
+  job.Background = background;
+  job.SideX = node.GetAspectSelectedSideX();
+  job.SideY = node.GetAspectSelectedSideY();
+  job.BoxWidth = image->GetWidth();
+  job.BoxHeight = image->GetHeight();
+  job.ShrinkToFit = image->GetShrinkToFit();
+  job.Transparent = transparent;
+  job.Tile = image->GetTile();
+  job.FrameWidth = node.GetFrameWidth();
+  job.FrameHeight = node.GetFrameHeight();
+  job.Name = name;
+  job.Target = DestFolder + "/" + name + (format == 0 ? ".BMP" : ".JPG");
+  if (Sources != nullptr) Sources->CheckTarget(job.Target);
+  // The values OutputImageObject leaves behind: its fit turns enlarging off and back on.
+  const bool enlarge = image->GetEnlargeToFit();
+  image->SetEnlargeToFit(false);
+  image->SetEnlargeToFit(enlarge);
+  image->SetNormPict_FileName(job.Target);
+  return job;
+}
+
 bool TOutputPictures::ReplaceTextObject(TFrameNodeData& node, int objectIndex, const std::string& name,
                                         vl::Bitmap32* frame) {
   auto* text = dynamic_cast<TVLTextObject*>(node.GetObject(objectIndex));
@@ -388,6 +442,34 @@ void TOutputPictures::ClearLogo() {
   machine_.LogoBottomMargin = 0;
   machine_.LogoLeftMargin = 0;
   machine_.LogoRightMargin = 0;
+}
+
+void TOutputPictures::CopyRun(const TOutputPictures& run) {
+  Settings = run.Settings;
+  Purpose = run.Purpose;
+  DestFolder = run.DestFolder;
+  Format = run.Format;
+  ColourDepth = run.ColourDepth;
+  JpegQuality = run.JpegQuality;
+  reduction_ = run.reduction_;
+  ClearPalette();
+  // Deep copies: implicitly shared pixels or colour tables would tie this machine to the run's.
+  if (run.machine_.OutputPalette != nullptr)
+    palette_ =
+        std::make_unique<vl::Palette>(run.machine_.OutputPalette->begin(), run.machine_.OutputPalette->end());
+  machine_.OutputPalette = palette_.get();
+  const auto copy = [](const std::unique_ptr<TInBitmap>& b) {
+    return b ? std::make_unique<TInBitmap>(static_cast<const vl::Bitmap32&>(*b)) : nullptr;
+  };
+  machine_.Logo = copy(run.machine_.Logo);
+  machine_.LogoMask = copy(run.machine_.LogoMask);
+  machine_.LogoTransp = run.machine_.LogoTransp;
+  machine_.LogoPlace = run.machine_.LogoPlace;
+  machine_.LogoAlignment = run.machine_.LogoAlignment;
+  machine_.LogoTopMargin = run.machine_.LogoTopMargin;
+  machine_.LogoBottomMargin = run.machine_.LogoBottomMargin;
+  machine_.LogoLeftMargin = run.machine_.LogoLeftMargin;
+  machine_.LogoRightMargin = run.machine_.LogoRightMargin;
 }
 
 void TOutputPictures::ClearPalette() {

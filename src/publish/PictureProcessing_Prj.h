@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/kestroGfxConv.h"
 #include "pool/Geometry.h"
+#include "publish/PictureJob_Prj.h"
 
 class TFrameNodeData;
 class TRunSources;
@@ -98,6 +100,8 @@ class TOutputPictures {
   // Crop, scale, fit and border on the machine's current picture; nothing for previews. The crop acts
   // only for image nodes (frame nodes included); a null node is no image node.
   void ProcessPicture(const TVLNodeData* node);
+  // The same for a picture of an image node whose crop sides are given directly.
+  void ProcessPictureSides(int sideX, int sideY);
   void CropToAspect(const TVLNodeData* node);
   // The crop with the node's side values given directly.
   void CropToAspectSides(int sideX, int sideY);
@@ -140,6 +144,14 @@ class TOutputPictures {
   void OutputImageObject(TFrameNodeData& node, int objectIndex, const std::string& name,
                          bool preventGfxChange, const std::string& projectFolder);
 
+  // The picture object's file as a job for a worker thread, when OutputImageObject would load, process
+  // and write a picture file (no preview, no unchanged copy, no linked slide, no automatic size) in
+  // BMP or JPEG: the target is checked against the run's sources, the object is pointed at the file
+  // the job writes and left as OutputImageObject leaves it. Nothing (and nothing changed) otherwise.
+  // divisor: the DCT scale its JPEG may be decoded at.
+  std::optional<TPictureJob> PlanImageObject(TFrameNodeData& node, int objectIndex, const std::string& name,
+                                             bool preventGfxChange, int divisor);
+
   // The text object at objectIndex of the node renders itself over the frame built so far. Plain text
   // stays (the replayer draws it; returns false). Any other text is written under the name without the
   // logo (a transparent text as true-colour BMP, others in the run's format at JPEG quality 100) and a
@@ -164,9 +176,16 @@ class TOutputPictures {
                      const std::function<void()>& onPicture = {});
   // Forgets the run's palette (the machine then has none).
   void ClearPalette();
+  // Makes this the same run as `run` on this object's own machine: the settings, the colour reduction
+  // and copies of the palette and the logo, so that a worker thread saves exactly what the run's
+  // machine saves while sharing nothing with it. Sources and Unread stay as they are.
+  void CopyRun(const TOutputPictures& run);
   const vl::Palette* OutputPalette() const { return palette_.get(); }
 
  private:
+  // Scale, fit and border on the machine's current picture.
+  void ProcessUncropped();
+
   TGfxMachine& machine_;
   std::unique_ptr<vl::Palette> palette_;
   // The colour reduction of the run: 0 individual palette, 1 super palette, 2 user palette, 3 none.

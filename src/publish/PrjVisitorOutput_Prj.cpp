@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "model/MediaObject_VL.h"
 #include "model/MediaPaths.h"
@@ -336,6 +339,9 @@ void TPrjVisitorOutput::BeginVisit() {
 }
 
 void TPrjVisitorOutput::ReleaseRun() {
+  // The workers go first: they hold copies of this run's palette and logo.
+  workers_.reset();
+  owedSteps_.clear();
   Project = nullptr;
   copy_.reset();
   recorder_.reset();
@@ -416,6 +422,72 @@ void TPrjVisitorOutput::StartRun() {
   const bool superPalette = ColourDepth == 0 && ColourReduction == 1;
   if (Progress) Progress->StartMainJob(JobTitle, copy_->GetCount() + (superPalette ? 1 : 0));
   ChoosePalette();
+
+  committed_ = 0;
+  jobPlaces_.clear();
+  owedSteps_.clear();
+  if (Purpose == PurposeDisk || Purpose == PurposeCD) {
+    const int count = PictureWorkers > 0
+                          ? PictureWorkers
+                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    workers_ = std::make_unique<TPictureWorkers>(count, *pictures_);
+  }
+}
+
+std::size_t TPrjVisitorOutput::SubmitPictureJob(TPictureJob job) {
+  jobPlaces_.push_back(UnreadPictures.Reserve());
+  return workers_->Submit(std::move(job));
+}
+
+void TPrjVisitorOutput::SettleJobs(std::size_t count) {
+  for (;;) {
+    const std::size_t submitted = workers_->Submitted();
+    while (committed_ < submitted && workers_->Ended(committed_)) CommitJob(committed_++);
+    while (!Aborted && !owedSteps_.empty() && owedSteps_.front() <= committed_) {
+      owedSteps_.pop_front();
+      if (!Progress) continue;
+      Progress->Step();
+      if (Progress->Cancelled()) CancelJobs();
+    }
+    // Also while no step comes: a long picture must not hold off the user's cancel.
+    if (!Aborted && Progress && Progress->Cancelled()) CancelJobs();
+    if (committed_ >= std::min(count, submitted)) return;
+    workers_->WaitFor(committed_, std::chrono::milliseconds(20));
+  }
+}
+
+void TPrjVisitorOutput::CommitJob(std::size_t number) {
+  const TPictureWorkers::Outcome outcome = workers_->OutcomeOf(number);
+  const TPictureJob& job = workers_->Job(number);
+  switch (outcome.Kind) {
+    case TPictureWorkers::End::Written:
+      VL_ASSERT(outcome.Written == job.Target, "The picture job wrote another file than planned");
+      break;
+    case TPictureWorkers::End::Unread: {
+      // As the walk's loader records it: a missing file by its name, else the reader's reason.
+      std::error_code error;
+      const std::string reason =
+          fs::is_regular_file(job.File, error)
+              ? outcome.LoadError
+              : "File \"" + fs::path(job.File).filename().string() + "\" does not exist";
+      UnreadPictures.AddAt(jobPlaces_[number], job.File, reason);
+      // The slide shows the error picture, which only this thread may draw.
+      if (!Aborted)
+        FinishPictureJob(job, UnreadJobPicture(outcome.LoadError), workers_->MainMachine(),
+                         workers_->MainPictures(), {});
+      break;
+    }
+    case TPictureWorkers::End::Failed:
+      workers_->Stop();
+      std::rethrow_exception(outcome.Error);
+    default:
+      break;
+  }
+}
+
+void TPrjVisitorOutput::CancelJobs() {
+  Aborted = true;
+  workers_->Stop();
 }
 
 void TPrjVisitorOutput::ConvertNodesToFrames() {
@@ -504,6 +576,12 @@ void TPrjVisitorOutput::EndVisit() {
     TPrjVisitorOutput& v;
     ~Cleanup() { v.ReleaseRun(); }
   } cleanup{*this};
+  // Every picture handed out lies before wherever the walk ended: the first of them that failed is
+  // the run's failure, as it would have been without workers.
+  if (workers_) {
+    if (Aborted) CancelJobs();
+    SettleJobs(workers_->Submitted());
+  }
   if (Finished && Purpose != PurposeHTML && Purpose != PurposeGraphics) {
     sources_.CheckTarget(DestFolder + "/" + ProjectFileName);
     copy_->SaveToIniFile(DestFolder + "/" + ProjectFileName);
@@ -518,6 +596,12 @@ void TPrjVisitorOutput::BeforeNode() {
 
 void TPrjVisitorOutput::AfterNode() {
   TPrjVisitor::AfterNode();
+  if (workers_) {
+    // The node's step comes when its pictures are written.
+    owedSteps_.push_back(workers_->Submitted());
+    SettleJobs(0);
+    return;
+  }
   if (!Progress) return;
   Progress->Step();
   if (Progress->Cancelled()) Aborted = true;
@@ -567,6 +651,16 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
     TFrameNodeData& node;
     ~Release() { node.Unprepare(); }
   } release{node};
+  // Pictures made on workers are painted into the frame from their files only when a later object
+  // draws over what lies under it; the frame is dropped after the last object.
+  std::vector<std::pair<int, std::size_t>> unpainted;
+  const auto paintUnpainted = [&] {
+    for (const auto& [index, job] : unpainted) {
+      SettleJobs(job + 1);
+      if (!Aborted) node.GetObject(index)->SetLevel(2, &frame);
+    }
+    unpainted.clear();
+  };
   for (int i = 0; i < node.GetObjectCount(); ++i) {
     TVLObject* object = node.GetObject(i);
     if (object == nullptr) continue;
@@ -575,11 +669,26 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
       const std::string file = image->ResolvedFileName();
       const bool processed = Purpose != PurposePreview && !(PreventGfxChange && image->GetIsBackground());
       const int divisor = processed ? BackgroundDecodeDivisor(node, *image, file, PictureSettings) : 1;
+      if (workers_) {
+        if (std::optional<TPictureJob> job =
+                pictures_->PlanImageObject(node, i, name, PreventGfxChange, divisor)) {
+          unpainted.emplace_back(i, SubmitPictureJob(std::move(*job)));
+          if (i > 0) VL_ASSERT(object->Parent() != nullptr, "The object has no parent control");
+          continue;
+        }
+        // This picture may read what the workers write (a linked slide shows its written pictures).
+        SettleJobs(workers_->Submitted());
+      }
+      paintUnpainted();
       const ScaledJpegSource scaled(file, divisor);
       pictures_->OutputImageObject(node, i, name, PreventGfxChange, folder);
-    } else if (auto* text = dynamic_cast<TVLTextObject*>(object)) {
-      text->SetLevel(1, &frame);
-      if (!text->IsPlainText()) pictures_->ReplaceTextObject(node, i, GetOutputName(CurrentIndex, i), &frame);
+    } else {
+      paintUnpainted();
+      if (auto* text = dynamic_cast<TVLTextObject*>(object)) {
+        text->SetLevel(1, &frame);
+        if (!text->IsPlainText())
+          pictures_->ReplaceTextObject(node, i, GetOutputName(CurrentIndex, i), &frame);
+      }
     }
     object = node.GetObject(i);
     if (i > 0) VL_ASSERT(object->Parent() != nullptr, "The object has no parent control");

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "publish/OutputNaming_Prj.h"
 #include "publish/OutputProgress.h"
 #include "publish/PictureProcessing_Prj.h"
+#include "publish/PictureWorkers_Prj.h"
 #include "publish/RunSources_Prj.h"
 #include "publish/UnreadPictures_Prj.h"
 
@@ -109,8 +111,11 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
 
   // The output wizard's picture settings (crop, scale, fit, border); set by the caller before Run.
   TOutputPictureSettings PictureSettings;
-  // Not owned; may stay null.
+  // Not owned; may stay null. Called on the thread that runs the walk only.
   vl::OutputProgress* Progress = nullptr;
+  // The worker threads that make the pictures of slides for purposes 0 and 1; 0 gives one per core.
+  // The output is the same whatever their number.
+  int PictureWorkers = 0;
   std::string JobTitle = "Generating Slide Show";
 
   // The command that runs the finished output, set by Run: the program and its parameters (each
@@ -170,7 +175,22 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   std::vector<std::string> PalettePictures() const;
   void ChoosePalette();
 
+  // Pictures made on workers: the walk hands them out in its order and commits their ends in that
+  // order, so a failure, an unreadable picture and the progress come as one worker gives them.
+  std::size_t SubmitPictureJob(TPictureJob job);
+  // Commits the ended jobs in order and delivers the steps of the nodes whose pictures are written,
+  // until at least `count` jobs are committed (or the workers stopped); polls the progress's cancel.
+  void SettleJobs(std::size_t count);
+  void CommitJob(std::size_t job);
+  void CancelJobs();
+
   std::unique_ptr<TPrjDataSaved> copy_;
+  std::unique_ptr<TPictureWorkers> workers_;
+  std::size_t committed_ = 0;
+  // The place in the unread list each job's verdict takes.
+  std::vector<std::size_t> jobPlaces_;
+  // For every node whose step is still owed: how many jobs must be committed first.
+  std::deque<std::size_t> owedSteps_;
   std::unique_ptr<TOutputPictures> pictures_;
   std::unique_ptr<TOutputNaming> naming_;
   TRunSources sources_;

@@ -6,9 +6,29 @@
 #include "model/gfx/GraphicMachine_Prj.h"
 
 void TUnreadPictureList::Add(const std::string& file, const std::string& reason) {
-  const bool known = std::any_of(entries_.begin(), entries_.end(),
-                                 [&file](const TUnreadPicture& entry) { return entry.File == file; });
-  if (!known) entries_.push_back({file, reason});
+  AddAt(Reserve(), file, reason);
+}
+
+std::size_t TUnreadPictureList::Reserve() {
+  places_.emplace_back();
+  return places_.size() - 1;
+}
+
+void TUnreadPictureList::AddAt(std::size_t place, const std::string& file, const std::string& reason) {
+  if (place >= places_.size()) places_.resize(place + 1);
+  places_[place].push_back({file, reason});
+  entries_.clear();
+  for (const std::vector<TUnreadPicture>& recorded : places_)
+    for (const TUnreadPicture& entry : recorded) {
+      const bool known = std::any_of(entries_.begin(), entries_.end(),
+                                     [&entry](const TUnreadPicture& e) { return e.File == entry.File; });
+      if (!known) entries_.push_back(entry);
+    }
+}
+
+void TUnreadPictureList::Clear() {
+  places_.clear();
+  entries_.clear();
 }
 
 void TUnreadPictureList::AddFailedLoad(const TGfxMachine& machine, const std::string& file) {

@@ -17,17 +17,24 @@ struct TUnreadPicture {
 
 class TUnreadPictureList {
  public:
-  // Records the file once, with the first reason given.
+  // Records the file once, with the first reason given (in the order of the places recorded at).
   void Add(const std::string& file, const std::string& reason);
   // Records the image machine's last load when it failed.
   void AddFailedLoad(const TGfxMachine& machine, const std::string& file);
-  void Clear() { entries_.clear(); }
+  // A picture read on a worker thread is judged after the walk has gone on: the walk reserves its
+  // place when it hands the picture out, and the verdict is recorded there, so the list keeps the
+  // walk's order.
+  std::size_t Reserve();
+  void AddAt(std::size_t place, const std::string& file, const std::string& reason);
+  void Clear();
   bool Empty() const { return entries_.empty(); }
   const std::vector<TUnreadPicture>& Entries() const { return entries_; }
   // The message naming every file with its reason; "" when there is none.
   std::string NoticeText() const;
 
  private:
+  // Every place with what was recorded there; entries_ is their first record of each file.
+  std::vector<std::vector<TUnreadPicture>> places_;
   std::vector<TUnreadPicture> entries_;
 };
 

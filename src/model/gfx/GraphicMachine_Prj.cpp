@@ -325,7 +325,7 @@ QImage TGfxMachine::CurrentAsBitmap() const {
 void TGfxMachine::FailLoad(const std::string& reason) {
   LoadFailed = true;
   LoadError = reason;
-  SetCurrent(LoadErrorPicture(reason));
+  SetCurrent(MakesErrorPictures ? LoadErrorPicture(reason) : nullptr);
 }
 
 void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, int boxHeight) {

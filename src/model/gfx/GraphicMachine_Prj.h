@@ -4,7 +4,8 @@
 // and, for JPEG files decoded as thumbnails, the file's quality.
 //
 // A load never raises for an unreadable file: the current picture becomes an error picture that
-// shows the reason. Main thread only; callers load and save in one go.
+// shows the reason. GfxMachine() is the main thread's; a worker thread uses an instance of its own
+// (see MakesErrorPictures). Callers load and save in one go.
 //
 // "Bitmaps" in the operations below are QImages (the platform's device-independent picture); working
 // bitmaps are TInBitmap.
@@ -72,6 +73,10 @@ class TGfxMachine {
   // which still serves displays; callers that must not use it (publishing, saving) check this.
   bool LoadFailed = false;
   std::string LoadError;
+  // False leaves a failed load without a current picture: the error picture is drawn with the
+  // program's fonts and settings, which only the main thread may reach, so a machine of a worker
+  // thread reports the failure and its caller makes the picture.
+  bool MakesErrorPictures = true;
 
   // --- Loading and saving
   void LoadFromFile(const std::string& fileName);

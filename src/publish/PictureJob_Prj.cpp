@@ -1,0 +1,95 @@
+#include "publish/PictureJob_Prj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/JpegCodec.h"
+#include "pool/Assert.h"
+#include "pool/kestroStrings.h"
+#include "publish/PictureProcessing_Prj.h"
+
+namespace {
+
+// Object pictures are opaque whatever their file holds.
+void MakeOpaque(vl::Bitmap32& picture) {
+  vl::Color32* p = picture.Bits();
+  const std::size_t count = static_cast<std::size_t>(picture.Width()) * picture.Height();
+  for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
+}
+
+}  // namespace
+
+bool LoadJobPicture(const TPictureJob& job, TGfxMachine& machine, vl::Bitmap32& picture, std::string& error) {
+  VL_ASSERT(!machine.MakesErrorPictures, "A worker's machine must leave error pictures to the main thread");
+  if (job.Divisor > 1) {
+    try {
+      std::string bytes;
+      std::ifstream in(job.File, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (in.good() || in.eof()) {
+        picture = vl::picture::DecodeJpegScaled(bytes, job.Divisor, false, job.File);
+        MakeOpaque(picture);
+        return true;
+      }
+    } catch (const std::exception&) {
+      // The whole load below reads the file and gives the verdict.
+    }
+  }
+  machine.LoadFromFile(job.File);
+  std::unique_ptr<TInBitmap> loaded = machine.ExtractCurrent();
+  if (machine.LoadFailed || loaded == nullptr) {
+    error = machine.LoadFailed ? machine.LoadError : "Reader failure";
+    return false;
+  }
+  picture = std::move(*loaded);
+  MakeOpaque(picture);
+  return true;
+}
+
+vl::Bitmap32 UnreadJobPicture(const std::string& reason) {
+  std::unique_ptr<TInBitmap> picture = TGfxMachine::LoadErrorPicture(reason);
+  vl::Bitmap32 result = std::move(*picture);
+  MakeOpaque(result);
+  return result;
+}
+
+vl::Bitmap32 FittedToObject(const vl::Bitmap32& picture, int boxWidth, int boxHeight, bool shrinkToFit) {
+  if (picture.Empty()) return {};
+  const int w0 = picture.Width(), h0 = picture.Height();
+  int fitW = w0, fitH = h0;
+  if (shrinkToFit && (boxWidth < w0 || boxHeight < h0)) {
+    const double s = std::min(static_cast<double>(boxHeight) / h0, static_cast<double>(boxWidth) / w0);
+    fitW = vl::RoundHalfEven(w0 * s);
+    fitH = vl::RoundHalfEven(h0 * s);
+  }
+  const double c = std::min(static_cast<double>(fitH) / h0, static_cast<double>(fitW) / w0);
+  if (c == 1.0) return picture;
+  const int w = static_cast<int>(std::trunc(w0 * c)), h = static_cast<int>(std::trunc(h0 * c));
+  if (w <= 0 || h <= 0) return {};
+  vl::Bitmap32 scaled = vl::Resized(picture, w, h, vl::ResampleFilter::Linear);
+  MakeOpaque(scaled);
+  return scaled;
+}
+
+std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxMachine& machine,
+                             TOutputPictures& pictures, const std::function<bool()>& stopped) {
+  if (job.Background) {
+    machine.SetCurrentCopy(picture);
+    pictures.ProcessPictureSides(job.SideX, job.SideY);
+    std::unique_ptr<TInBitmap> processed = machine.ExtractCurrent();
+    VL_ASSERT(processed != nullptr, "The image machine has no current picture");
+    picture = std::move(*processed);
+    MakeOpaque(picture);
+  }
+  const vl::Bitmap32 scaled = FittedToObject(picture, job.BoxWidth, job.BoxHeight, job.ShrinkToFit);
+  if (stopped && stopped()) return {};
+  if (job.Transparent) return pictures.SaveProcessedBitmap(scaled, job.Name, -1, !job.Background, 2, 0);
+  const bool tiledSmall =
+      job.Tile && (picture.Width() < job.FrameWidth || picture.Height() < job.FrameHeight);
+  return pictures.SaveProcessedBitmap(scaled, job.Name, -1, !job.Background || tiledSmall,
+                                      pictures.ColourDepth, pictures.Format);
+}

@@ -1,0 +1,295 @@
+// Publishing with a pool of picture workers: whatever their number, a run writes the same files,
+// names the same unread pictures in the walk's order, fails with the same message, steps its
+// progress once per picture and stops every worker on cancel.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PublishShow.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "pool/Exceptions.h"
+#include "publish/OutputProgress.h"
+#include "publish/PrjVisitorOutput_Prj.h"
+#include "publish/UnreadPictures_Prj.h"
+
+namespace fs = std::filesystem;
+using vl::test::MakeTempDir;
+using vl::test::PublishShow;
+using vl::test::ReadFileBytes;
+using vl::test::WriteFileBytes;
+
+namespace {
+
+// A photo-like JPEG: texture so the codecs do real work, and large enough to be decoded scaled.
+void TexturedJpeg(const fs::path& file, int w, int h, int seed) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x)
+      row[x] = qRgb((x / 3 + y + seed) & 0xFF, (x ^ y) & 0xFF, (x * y / 64 + seed) & 0xFF);
+  }
+  ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "JPG", 90));
+}
+
+// Every file below the folder by its relative name, with its bytes; the project file's mentions of
+// the folder itself are cut out, as two runs write into two folders.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes = ReadFileBytes(entry.path());
+    for (std::size_t at = bytes.find(folder.string()); at != std::string::npos;
+         at = bytes.find(folder.string()))
+      bytes.replace(at, folder.string().size(), "<dest>");
+    contents[fs::relative(entry.path(), folder).string()] = std::move(bytes);
+  }
+  return contents;
+}
+
+std::vector<std::string> UnreadFiles(const TPrjVisitorOutput& visitor) {
+  std::vector<std::string> files;
+  for (const TUnreadPicture& entry : visitor.UnreadPictures.Entries()) files.push_back(entry.File);
+  return files;
+}
+
+// A show of the pictures a run meets: camera JPEGs decoded scaled, a BMP, a picture on a frame under
+// a text the replayer cannot draw, a transparent picture, an unreadable and a missing picture, and a
+// picture of automatic size that the walk makes itself; the project's logo is stamped on the slides.
+struct MixedShow : PublishShow {
+  MixedShow() {
+    TexturedJpeg(dir / "photo1.jpg", 1200, 900, 1);
+    TexturedJpeg(dir / "photo2.jpg", 900, 1200, 2);
+    TexturedJpeg(dir / "photo3.jpg", 640, 480, 3);
+    Picture("plain.bmp", 200, 150, 0x3366CC, "BMP");
+    Picture("logo.bmp", 24, 16, 0xFF0000, "BMP");
+    WriteFileBytes(dir / "broken.jpg", "\xFF\xD8 not really a JPEG");
+    project->SetFrameWidth(320);
+    project->SetFrameHeight(240);
+    project->SetUseMaxSize(true);
+    project->SetMaxWidth(320);
+    project->SetMaxHeight(240);
+    TPropValueList& settings = *project->Settings;
+    settings.ValueByName("UseCustomLogo")->SetBool(true);
+    settings.ValueByName("LogoImageFileName")->SetString("logo.bmp");
+    settings.ValueByName("LogoTransp")->SetInt(30);
+
+    AddImage("photo1.jpg");
+    AddImage("broken.jpg");
+    TFrameNodeData* frame = AddFrame("photo2.jpg");
+    AddText(*frame, "Over the photo", true, 20);
+    auto* automatic =
+        static_cast<TVLImageObject*>(frame->AddObject(TVLObject::TypeImage, frame->GetObject(0)));
+    automatic->SetNormPict_FileName("gone-automatic.bmp");
+    automatic->SetVertAutoSize(true);
+    AddImage("gone.jpg");
+    TFrameNodeData* layered = AddFrame("plain.bmp");
+    auto* transparent =
+        static_cast<TVLImageObject*>(layered->AddObject(TVLObject::TypeImage, layered->GetObject(0)));
+    transparent->SetNormPict_FileName("photo3.jpg");
+    transparent->SetTransparent(true);
+    transparent->SetLeft(20);
+    transparent->SetTop(20);
+    transparent->SetWidth(100);
+    transparent->SetHeight(80);
+    AddImage("photo3.jpg");
+    Save();
+  }
+};
+
+struct Published {
+  bool result = false;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> unread;
+};
+
+Published Publish(MixedShow& show, int workers, std::uint8_t colourDepth, std::uint8_t reduction) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  visitor->ColourDepth = colourDepth;
+  visitor->ColourReduction = reduction;
+  visitor->Format = colourDepth == 0 ? 0 : 2;
+  visitor->PictureWorkers = workers;
+  Published published;
+  published.result = visitor->Run(false);
+  published.files = FolderContents(dest);
+  published.unread = UnreadFiles(*visitor);
+  return published;
+}
+
+TEST(PublishWorkers, ManyWorkersWriteWhatOneWorkerWrites) {
+  struct Case {
+    const char* what;
+    std::uint8_t colourDepth;
+    std::uint8_t reduction;
+    // The unread pictures in the order they were first read.
+    std::vector<std::string> unread;
+  };
+  // The walk reads slide 2's picture, then slide 3's own, then slide 4's; a palette for the show reads
+  // the pictures of the picture slides before the walk.
+  const Case cases[] = {
+      {"true-colour JPEG", 2, 0, {"broken.jpg", "gone-automatic.bmp", "gone.jpg"}},
+      {"256 colours, a palette per picture", 0, 0, {"broken.jpg", "gone-automatic.bmp", "gone.jpg"}},
+      {"256 colours, one palette for the show", 0, 1, {"broken.jpg", "gone.jpg", "gone-automatic.bmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MixedShow show;
+    const Published one = Publish(show, 1, c.colourDepth, c.reduction);
+    const Published many = Publish(show, 4, c.colourDepth, c.reduction);
+
+    ASSERT_TRUE(one.result);
+    ASSERT_TRUE(many.result);
+    ASSERT_GE(one.files.size(), 9u) << "the player, the project and seven pictures at least";
+    std::vector<std::string> names, manyNames;
+    for (const auto& [name, bytes] : one.files) names.push_back(name);
+    for (const auto& [name, bytes] : many.files) manyNames.push_back(name);
+    ASSERT_EQ(manyNames, names);
+    for (const auto& [name, bytes] : one.files) EXPECT_TRUE(many.files.at(name) == bytes) << name;
+    std::vector<std::string> expected;
+    for (const std::string& name : c.unread) expected.push_back((show.dir / name).string());
+    EXPECT_EQ(one.unread, expected);
+    EXPECT_EQ(many.unread, expected);
+  }
+}
+
+TEST(PublishWorkers, TheFirstRefusedWriteInTheWalkFailsTheRunWithTheSameMessage) {
+  std::vector<std::string> messages;
+  for (const int workers : {1, 4}) {
+    SCOPED_TRACE(workers);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    MixedShow show;
+    const fs::path dest = MakeTempDir("dest");
+    // A folder where a picture goes: its write is refused.
+    fs::create_directories(dest / "Slide003.JPG");
+    fs::create_directories(dest / "Slide006.JPG");
+    auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+    visitor->PictureWorkers = workers;
+
+    EXPECT_THROW(visitor->Run(false), EAbort);
+
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    std::string message = dialogs->MessageTexts()[0];
+    EXPECT_NE(message.find((dest / "Slide003.JPG").string()), std::string::npos) << message;
+    message.replace(message.find(dest.string()), dest.string().size(), "<dest>");
+    messages.push_back(message);
+    EXPECT_FALSE(fs::exists(dest / "AUTOSHOW.VLP"));
+  }
+  EXPECT_EQ(messages[0], messages[1]);
+}
+
+// Counts what the run reports; cancels after `cancelAfter` steps (never when negative).
+class CountingProgress : public vl::OutputProgress {
+ public:
+  explicit CountingProgress(int cancelAfter = -1) : cancelAfter_(cancelAfter) {}
+  void StartMainJob(const std::string&, int length) override { mainLength = length; }
+  void StartSubJob(const std::string&, int) override {}
+  void Step() override { ++steps; }
+  bool Cancelled() const override { return cancelAfter_ >= 0 && steps >= cancelAfter_; }
+  void Finish() override { ++finished; }
+
+  int mainLength = 0;
+  int steps = 0;
+  int finished = 0;
+
+ private:
+  int cancelAfter_;
+};
+
+// Camera pictures for the screen: big enough that the workers are still busy when a step comes.
+struct CameraShow : PublishShow {
+  explicit CameraShow(int pictures) {
+    TexturedJpeg(dir / "camera.jpg", 2400, 1800, 7);
+    project->SetFrameWidth(320);
+    project->SetFrameHeight(240);
+    project->SetUseMaxSize(true);
+    project->SetMaxWidth(320);
+    project->SetMaxHeight(240);
+    for (int i = 0; i < pictures; ++i) {
+      const std::string name = "camera" + std::to_string(i) + ".jpg";
+      fs::copy_file(dir / "camera.jpg", dir / name);
+      AddImage(name);
+    }
+    Save();
+  }
+};
+
+std::vector<fs::path> SlidePictures(const fs::path& dest) {
+  std::vector<fs::path> pictures;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dest))
+    if (entry.path().extension() == ".JPG") pictures.push_back(entry.path());
+  return pictures;
+}
+
+TEST(PublishWorkers, ProgressStepsOncePerPictureOnTheCallersThread) {
+  constexpr int kPictures = 12;
+  CameraShow show(kPictures);
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  visitor->PictureWorkers = 4;
+  CountingProgress progress;
+  visitor->Progress = &progress;
+
+  ASSERT_TRUE(visitor->Run(false));
+
+  EXPECT_EQ(progress.mainLength, kPictures);
+  EXPECT_EQ(progress.steps, kPictures);
+  EXPECT_EQ(progress.finished, 1);
+  EXPECT_EQ(SlidePictures(dest).size(), static_cast<std::size_t>(kPictures));
+}
+
+TEST(PublishWorkers, CancelStopsEveryWorkerAndLeavesNoHalfWrittenFile) {
+  constexpr int kPictures = 24;
+  CameraShow show(kPictures);
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  visitor->PictureWorkers = 4;
+  CountingProgress progress(1);
+  visitor->Progress = &progress;
+
+  EXPECT_FALSE(visitor->Run(false));
+
+  EXPECT_EQ(progress.steps, 1) << "no step after the cancel";
+  EXPECT_EQ(progress.finished, 1);
+  // Run has returned, so every worker has ended: what lies in the folder now stays.
+  const std::vector<fs::path> written = SlidePictures(dest);
+  EXPECT_LT(written.size(), static_cast<std::size_t>(kPictures)) << "the workers went on after the cancel";
+  for (const fs::path& picture : written) {
+    SCOPED_TRACE(picture.string());
+    EXPECT_EQ(QImage(QString::fromStdString(picture.string())).size(), QSize(320, 240));
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(dest))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file was left: " << entry.path();
+}
+
+TEST(UnreadPictureList, AVerdictRecordedLateTakesThePlaceReservedForIt) {
+  TUnreadPictureList list;
+  list.Add("/show/a.jpg", "first");
+  const std::size_t place = list.Reserve();
+  list.Add("/show/c.jpg", "third");
+  list.Add("/show/b.jpg", "later read of b");
+  list.AddAt(place, "/show/b.jpg", "second");
+
+  std::vector<std::string> files, reasons;
+  for (const TUnreadPicture& entry : list.Entries()) {
+    files.push_back(entry.File);
+    reasons.push_back(entry.Reason);
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"/show/a.jpg", "/show/b.jpg", "/show/c.jpg"}));
+  EXPECT_EQ(reasons, (std::vector<std::string>{"first", "second", "third"}));
+  list.Clear();
+  EXPECT_TRUE(list.Empty());
+}
+
+}  // namespace
