@@ -73,6 +73,14 @@ TEST(Commands, ProjectCommandRules) {
       {TCommandId::RunProject, none, false},
       {TCommandId::RunProject, open, true},
       {TCommandId::RunFolder, none, true},
+      {TCommandId::OutputPrj, none, false},
+      {TCommandId::OutputPrj, open, true},
+      {TCommandId::EditPrjSettings, none, false},
+      {TCommandId::EditPrjSettings, open, true},
+      {TCommandId::InsertComplex, none, false},
+      {TCommandId::InsertComplex, open, true},
+      {TCommandId::EditGlobalDefaults, none, true},
+      {TCommandId::TransitionSelect, none, true},
       {TCommandId::Undo, none, false},
       {TCommandId::Undo, open, false},
       {TCommandId::Undo, undoable, true},
@@ -246,6 +254,52 @@ TEST(Commands, ViewAndBrowserDeleteRules) {
     EXPECT_EQ(CommandState(C::DelFile, state).Enabled, c.deleteOn) << c.what;
     EXPECT_EQ(CommandState(C::DelFile, state).Visible, c.deleteShown) << c.what;
   }
+}
+
+TEST(Commands, ContentsAndSettingsRules) {
+  using C = TCommandId;
+  TEditorState open;
+  open.HasProject = true;
+  // Template slides are never inserted from the menu.
+  EXPECT_FALSE(CommandState(C::InsertTemplate, open).Enabled);
+  EXPECT_FALSE(CommandState(C::InsertTemplate, open).Visible);
+
+  const struct {
+    const char* what;
+    bool hasCurrent;
+    int kind;
+    bool contents;
+  } cases[] = {
+      {"nothing current", false, -1, false}, {"index slide", true, 4, false},
+      {"template slide", true, 5, true},     {"picture", true, 6, true},
+      {"complex slide", true, 10, true},
+  };
+  for (const auto& c : cases) {
+    TEditorState state;
+    state.HasCurrent = c.hasCurrent;
+    state.CurrentKind = c.kind;
+    EXPECT_EQ(CommandState(C::EditContents, state).Enabled, c.contents) << c.what;
+    EXPECT_TRUE(CommandState(C::EditContents, state).Visible) << c.what;
+  }
+
+  // "Settings..." follows what the settings command itself decides, and says why it is off.
+  TEditorState refused;
+  refused.HasCurrent = true;
+  refused.CurrentKind = 5;
+  refused.SettingsHint = "A template slide has no settings of its own";
+  TEditorActions actions;
+  actions.UpdateActions(refused);
+  QAction* settings = actions.Action(C::EditThumbnailSettings);
+  EXPECT_FALSE(settings->isEnabled());
+  EXPECT_EQ(settings->statusTip(), "A template slide has no settings of its own");
+  TEditorState allowed = refused;
+  allowed.CanEditSettings = true;
+  allowed.SettingsHint.clear();
+  actions.UpdateActions(allowed);
+  EXPECT_TRUE(settings->isEnabled());
+  EXPECT_EQ(settings->statusTip(), "Edit the slide's settings");
+  EXPECT_EQ(settings->shortcut().toString(), "Ctrl+E");
+  EXPECT_EQ(actions.Action(C::OutputPrj)->shortcut().toString(), "Ctrl+O");
 }
 
 TEST(Commands, PictureToolRules) {

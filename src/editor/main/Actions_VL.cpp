@@ -30,5 +30,8 @@ void TEditorActions::UpdateActions(const TEditorState& state) {
     action->setEnabled(s.Enabled);
     action->setVisible(s.Visible);
     if (!s.Caption.empty()) action->setText(vl::ToDisplayQString(s.Caption));
+    const std::string& hint = s.Hint.empty() ? std::string(Command(id).Hint) : s.Hint;
+    action->setStatusTip(vl::ToDisplayQString(hint));
+    action->setToolTip(vl::ToDisplayQString(hint));  // empty: Qt shows the caption
   }
 }

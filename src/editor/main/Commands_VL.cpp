@@ -50,6 +50,16 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::DelFile, "DelFileAction", "&Delete", "", "Delete thumbnail and file if any.", false, false},
   {TCommandId::NewFolder, "NewFolderAction", "Create New &Folder", "", "Creates a new folder", false, false},
   {TCommandId::SetWallpaper, "SetWindowsWallpaperAction", "Change &Windows Wallpaper", "", "", false, false},
+  {TCommandId::OutputPrj, "OutputPrjAction", "&Output...", "Ctrl+O", "Output stand-alone slide show / files", false, false},
+  {TCommandId::EditPrjSettings, "EditPrjSettingsAction", "Edit Settings...", "", "Edit the slide show projects settings", false, false},
+  // Ctrl+E also runs from the previewer, which hands its keys to the main window's command.
+  {TCommandId::EditThumbnailSettings, "EditThumbnailPropertiesAction", "Settings...", "Ctrl+E", "Edit the slide's settings", false, false},
+  {TCommandId::EditGlobalDefaults, "EditGlobalDefaultsAction", "Defaults...", "", "", false, false},
+  // Ctrl+C stays Copy's alone: a key with two commands would run neither.
+  {TCommandId::EditContents, "EditThumbnailContentsAction", "Edit Contents...", "", "Edit the slide's contents", false, false},
+  {TCommandId::InsertComplex, "InsertComplexAction", "Insert Complex Slide", "", "", false, false},
+  {TCommandId::InsertTemplate, "InsertTemplateAction", "Insert Template Slide", "", "", false, false},
+  {TCommandId::TransitionSelect, "TransitionSelectAction", "Preview Transitions...", "", "", false, false},
 };
 // clang-format on
 }  // namespace
@@ -78,70 +88,82 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
     case TCommandId::PrjSaveAs:
     case TCommandId::PrjClose:
     case TCommandId::ViewProjectWindow:
-      return {state.HasProject, true, {}};
+      return {state.HasProject, true, {}, {}};
     case TCommandId::InsertMenu:
+    case TCommandId::InsertComplex:
+    case TCommandId::OutputPrj:
+    case TCommandId::EditPrjSettings:
     case TCommandId::RunProject:
     case TCommandId::InheritTransitions:
     case TCommandId::InheritTimeOut:
-      return {state.HasProject, true, {}};
+      return {state.HasProject, true, {}, {}};
     case TCommandId::AddToRepository:
-      return {state.HasCurrent, true, {}};
+      return {state.HasCurrent, true, {}, {}};
     case TCommandId::Cut:
-      return {state.HasCurrent && state.ProjectActive, true, {}};
+      return {state.HasCurrent && state.ProjectActive, true, {}, {}};
     case TCommandId::Copy:
-      return {state.HasCurrent, true, {}};
+      return {state.HasCurrent, true, {}, {}};
     case TCommandId::Paste:
       // Pasted slides need a project to go into.
-      return {state.HasProject && state.ClipboardHasPaste, true, {}};
+      return {state.HasProject && state.ClipboardHasPaste, true, {}, {}};
     case TCommandId::DelFileInProject:
-      return {state.ProjectActive, state.ProjectActive, {}};
+      return {state.ProjectActive, state.ProjectActive, {}, {}};
     case TCommandId::AddAllThumbs:
-      return {state.HasProject && state.MediaTabActive && state.BrowserItems > 0, true, {}};
+      return {state.HasProject && state.MediaTabActive && state.BrowserItems > 0, true, {}, {}};
     case TCommandId::TransformToComplex:
-      return {state.CanTransform, state.CanTransform, {}};
+      return {state.CanTransform, state.CanTransform, {}, {}};
     case TCommandId::SaveThumbnailAsImage: {
       const bool frame = state.HasCurrent && state.CurrentKind == 10;
-      return {frame, frame, {}};
+      return {frame, frame, {}, {}};
     }
     case TCommandId::SaveImageAsConverted: {
       // A GIF cannot be written: the command shows but stays off.
       const bool picture = state.HasCurrent && state.CurrentKind == 6;
-      return {picture && !state.CurrentIsGif, picture, {}};
+      return {picture && !state.CurrentIsGif, picture, {}, {}};
     }
     case TCommandId::Adjust:
     case TCommandId::Crop: {
       // Only a plain picture node (kind 6) stands for one picture file the tools can rewrite.
       const bool picture = state.HasCurrent && state.CurrentKind == 6;
-      return {picture, picture, {}};
+      return {picture, picture, {}, {}};
     }
     case TCommandId::Exif: {
       // A picture read from a node file is not offered: the information is read from picture files.
       const bool picture = state.HasCurrent && state.CurrentKind == 6 && !state.CurrentShortCut;
-      return {picture, picture, {}};
+      return {picture, picture, {}, {}};
     }
     case TCommandId::PrjNewWizard:
-      return {true, false, {}};
+      return {true, false, {}, {}};
     case TCommandId::ViewThumbnail:
     case TCommandId::ViewFullscreen: {
       // An index slide has nothing of its own to show.
       const bool viewable = state.HasCurrent && state.CurrentKind != 4;
-      return {viewable, true, {}};
+      return {viewable, true, {}, {}};
     }
+    case TCommandId::InsertTemplate:
+      // Template slides are made elsewhere; the command stays out of sight.
+      return {false, false, {}, {}};
+    case TCommandId::EditContents:
+      // An index slide's contents are its links, edited through its settings.
+      return {state.HasCurrent && state.CurrentKind != 4, true, {}, {}};
+    case TCommandId::EditThumbnailSettings:
+      return {state.CanEditSettings, true, {}, state.SettingsHint};
     case TCommandId::DelFile:
-      return {state.HasCurrent && state.BrowserActive && state.FilesReady, state.BrowserActive, {}};
+      return {state.HasCurrent && state.BrowserActive && state.FilesReady, state.BrowserActive, {}, {}};
     case TCommandId::DelSlide:
-      return {state.HasCurrent && state.ProjectActive, state.ProjectActive, {}};
+      return {state.HasCurrent && state.ProjectActive, state.ProjectActive, {}, {}};
     case TCommandId::AddThumbnails:
     case TCommandId::InsertThumbnails:
       return {state.HasProject && state.BrowserActive && state.HasCurrent && IsMediaKind(state.CurrentKind) &&
                   state.FilesReady && state.MediaTabActive,
               true,
+              {},
               {}};
     case TCommandId::Undo:
-      return {state.CanUndo, true, "&Undo " + state.UndoDescription};
+      return {state.CanUndo, true, "&Undo " + state.UndoDescription, {}};
     case TCommandId::ClearImageCache:
       // The cache must not be emptied under a rebuild that is writing it.
-      return {state.FilesReady, true, {}};
+      return {state.FilesReady, true, {}, {}};
     default:
       return {};
   }

@@ -53,6 +53,14 @@ enum class TCommandId {
   ViewFullscreen,
   DelFile,
   NewFolder,
+  OutputPrj,
+  EditPrjSettings,
+  EditThumbnailSettings,
+  EditGlobalDefaults,
+  EditContents,
+  InsertComplex,
+  InsertTemplate,
+  TransitionSelect,
 };
 
 struct TCommandDef {
@@ -95,6 +103,9 @@ struct TEditorState {
   bool ClipboardHasPaste = false;
   // The strip has the focus and every selected slide may become a complex slide.
   bool CanTransform = false;
+  // "Settings..." may edit the current item, and the hint that says why not when it may not.
+  bool CanEditSettings = false;
+  std::string SettingsHint;
 };
 
 struct TCommandState {
@@ -102,6 +113,8 @@ struct TCommandState {
   bool Visible = true;
   // A caption that follows the state; empty keeps the table's.
   std::string Caption;
+  // A hint that follows the state; empty keeps the table's.
+  std::string Hint;
 };
 
 // The rule of a command; a command without one keeps its designed state (enabled and visible).

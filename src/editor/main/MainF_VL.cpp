@@ -39,6 +39,7 @@
 #include "editor/browsers/Templates_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
+#include "editor/main/DialogCommands_VL.h"
 #include "editor/main/MainFormHost_VL.h"
 #include "editor/main/MainViewerHost_VL.h"
 #include "editor/main/OptionsF_VL.h"
@@ -49,6 +50,7 @@
 #include "editor/main/StripEditing_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/ImageSaveCommands_VL.h"
+#include "editor/project/NodeSettingsCommand_VL.h"
 #include "editor/project/PreviewRun_VL.h"
 #include "editor/project/SlideCommands_VL.h"
 #include "editor/project/UndoHandler_VL.h"
@@ -206,6 +208,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
         static_cast<TVL_BrowseViewScrollBox*>(Templates)})
     browser->OnItemDoubleClick = [this](TVLNodeIconView&) { ThumbnailDoubleClicked(); };
   NodeViewActions().ViewCurrent = [this](TVLNodeIconView&) { viewerActions_->ViewCurrentThumbnail(true); };
+  dialogCommands_ = std::make_unique<TDialogCommands>(*this);
   // The repository is read the first time it is looked at.
   connect(BrowsersPageControl, &QTabWidget::currentChanged, this, [this] {
     if (BrowsersPageControl->currentWidget() == RepositoryTabSheet) Repository->EnsureFilled();
@@ -237,6 +240,7 @@ TMainForm::~TMainForm() {
   documents.OnViewCreated = nullptr;
   documents.OnClosed = nullptr;
   documents.StripParent = nullptr;
+  dialogCommands_.reset();
   // The previewer's view may be docked in this window: it goes before the window's widgets.
   viewerActions_.reset();
   SetMainWindowHandle(nullptr);
@@ -285,6 +289,7 @@ void TMainForm::BuildMenus() {
   ReopenMenu->setObjectName("ReopenMenu");
   connect(ReopenMenu, &QMenu::aboutToShow, this, [this] { FillReopenMenu(); });
   FillReopenMenu();
+  add(file, TCommandId::EditGlobalDefaults);
   add(file, TCommandId::Preferences);
   file->addSeparator();
   add(file, TCommandId::Exit);
@@ -296,17 +301,12 @@ void TMainForm::BuildMenus() {
   QMenu* thumbnail = menuBar()->addMenu("Thumb&nail");
   add(thumbnail, TCommandId::ViewThumbnail);
   add(thumbnail, TCommandId::ViewFullscreen);
+  add(thumbnail, TCommandId::EditContents);
+  add(thumbnail, TCommandId::EditThumbnailSettings);
   thumbnail->addSeparator();
-  QMenu* zoom = thumbnail->addMenu("Zoom");
-  for (QAction* action : {viewerActions_->ZoomInAction, viewerActions_->ZoomOutAction,
-                          viewerActions_->ZoomRectAction, viewerActions_->ZoomRevertToNormalAction})
-    zoom->addAction(action);
-  QMenu* switches = thumbnail->addMenu("Switches");
-  for (QAction* action : {viewerActions_->EnlargeToFitAction, viewerActions_->ShrinkToFitAction,
-                          viewerActions_->CenterAction, viewerActions_->TileAction})
-    switches->addAction(action);
-  switches->addSeparator();
-  switches->addAction(viewerActions_->EnhanceAction);
+  // Proxies without shortcuts: the previewer's own keys must not shadow the main window's Ctrl+R/S/E.
+  thumbnail->addMenu(viewerActions_->MakeZoomMenu(thumbnail));
+  thumbnail->addMenu(viewerActions_->MakeSwitchesMenu(thumbnail));
   thumbnail->addSeparator();
   for (TCommandId id :
        {TCommandId::DelSlide, TCommandId::DelFile, TCommandId::DelFileInProject,
@@ -317,11 +317,14 @@ void TMainForm::BuildMenus() {
   add(thumbnail, TCommandId::AddToRepository);
   ProjectMenu = menuBar()->addMenu("&Project");
   add(ProjectMenu, TCommandId::RunProject);
+  add(ProjectMenu, TCommandId::OutputPrj);
+  add(ProjectMenu, TCommandId::EditPrjSettings);
   ProjectMenu->addSeparator();
   for (TCommandId id : {TCommandId::AddAllThumbs, TCommandId::AddThumbnails, TCommandId::InsertThumbnails})
     add(ProjectMenu, id);
   ProjectMenu->addSeparator();
-  add(ProjectMenu, TCommandId::InsertMenu);
+  for (TCommandId id : {TCommandId::InsertMenu, TCommandId::InsertComplex, TCommandId::InsertTemplate})
+    add(ProjectMenu, id);
   ProjectMenu->addSeparator();
   add(ProjectMenu, TCommandId::InheritTransitions);
   add(ProjectMenu, TCommandId::InheritTimeOut);
@@ -339,6 +342,7 @@ void TMainForm::BuildMenus() {
   add(view, TCommandId::Refresh);
   QMenu* tools = menuBar()->addMenu("&Tools");
   add(tools, TCommandId::RunFolder);
+  add(tools, TCommandId::TransitionSelect);
   tools->addSeparator();
   add(tools, TCommandId::SetWallpaper);
   tools->addSeparator();
@@ -347,8 +351,10 @@ void TMainForm::BuildMenus() {
   add(help, TCommandId::HelpContents);
   help->addSeparator();
   add(help, TCommandId::About);
-  for (TCommandId id : {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave,
-                        TCommandId::IncludeSubFolders, TCommandId::RunFolder, TCommandId::RunProject})
+  for (TCommandId id :
+       {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave, TCommandId::IncludeSubFolders,
+        TCommandId::RunFolder, TCommandId::EditPrjSettings, TCommandId::RunProject, TCommandId::OutputPrj,
+        TCommandId::ViewThumbnail, TCommandId::EditContents, TCommandId::EditThumbnailSettings})
     ToolBar1->addAction(Actions->Action(id));
 }
 
@@ -396,6 +402,22 @@ void TMainForm::ConnectCommands() {
     RecordProjectStep(TCommandId::InsertMenu);
     view.InsertNewNode(TVLNodeData::KindMenu);
   });
+  on(TCommandId::InsertComplex, [this] {
+    TPrjView& view = *ProjectView();
+    RecordProjectStep(TCommandId::InsertComplex);
+    view.InsertNewNode(TVLNodeData::KindFrame);
+  });
+  on(TCommandId::InsertTemplate, [this] {
+    TPrjView& view = *ProjectView();
+    RecordProjectStep(TCommandId::InsertTemplate);
+    view.InsertNewNode(TVLNodeData::KindSlide);
+  });
+  on(TCommandId::OutputPrj, [this] { dialogCommands_->Output(); });
+  on(TCommandId::EditPrjSettings, [this] { dialogCommands_->EditProjectSettings(); });
+  on(TCommandId::EditThumbnailSettings, [this] { dialogCommands_->EditThumbnailSettings(); });
+  on(TCommandId::EditGlobalDefaults, [this] { dialogCommands_->EditDefaults(); });
+  on(TCommandId::EditContents, [this] { dialogCommands_->EditContents(); });
+  on(TCommandId::TransitionSelect, [this] { dialogCommands_->PreviewTransitions(); });
   on(TCommandId::ViewThumbnail, [this] { ViewCurrentThumbnail(false); });
   on(TCommandId::ViewFullscreen, [this] { ViewCurrentThumbnail(true); });
   on(TCommandId::DelFile, [this] {
@@ -489,6 +511,9 @@ TEditorState TMainForm::State() const {
     state.CurrentIsGif = IsGifFile(node->GetMediaFilePath());
     state.CurrentShortCut = node->GetShortCut();
   }
+  const TNodeSettingsEnabling settings = NodeSettingsEnabling(CurrentNode());
+  state.CanEditSettings = settings.Enabled;
+  state.SettingsHint = settings.Hint;
   state.BrowserItems = state.MediaTabActive ? ActiveBrowserList()->Count() : 0;
   state.ClipboardHasPaste = ClipboardCanPaste();
   if (state.ProjectActive) {

@@ -20,6 +20,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
+class TDialogCommands;
 class TEditorActions;
 class TExplorerFolder;
 class TFilesView;
@@ -87,6 +88,8 @@ class TMainForm : public QMainWindow {
   void ShowPreferences(const std::string& page = {});
   // The previewer's commands (made with the window).
   TViewerActions& Viewer() const { return *viewerActions_; }
+  // The commands that open the editor's dialogs (made with the window).
+  TDialogCommands& Dialogs() const { return *dialogCommands_; }
   // The current item's picture, without overlays, written to the file; false when it shows none
   // (no menu, picture or frame slide is current).
   bool RenderCurrentThumbnail(const std::string& file);
@@ -172,6 +175,7 @@ class TMainForm : public QMainWindow {
   TMainFormHost& host_;
   std::unique_ptr<TMainViewerHost> viewerHost_;
   std::unique_ptr<TViewerActions> viewerActions_;
+  std::unique_ptr<TDialogCommands> dialogCommands_;
   QMetaObject::Connection focusConnection_;
   bool shownOnce_ = false;
   bool startupDone_ = false;

@@ -715,10 +715,15 @@ void TOutputForm::FocusControl(const std::string& objectName) {
 
 void TOutputForm::CloseButtonClick() {
   // The sizes are stored as whole numbers; a text that is none keeps the dialog open.
-  for (QLineEdit* edit : {ScalePctEdit, MaxWidthEdit, MaxHeightEdit, MinWidthEdit, MinHeightEdit})
+  const std::pair<QLineEdit*, const char*> sizes[] = {{ScalePctEdit, "%"},
+                                                      {MaxWidthEdit, "Max. width"},
+                                                      {MaxHeightEdit, "Max. height"},
+                                                      {MinWidthEdit, "Min. width"},
+                                                      {MinHeightEdit, "Min. height"}};
+  for (const auto& [edit, label] : sizes)
     if (!ParseWholeNumber(S(edit->text()))) {
-      PrjMsgViewer().Info("Please enter a whole number");
-      FocusControl(S(edit->objectName()));
+      PrjMsgViewer().Info(std::string(label) + " must be a whole number");
+      FocusOnPage(edit);
       return;
     }
   const std::string constraint = TableConstraintMessage();

@@ -156,6 +156,40 @@ std::vector<QAction*> TViewerActions::AllActions() const {
           AspectNoneAction};
 }
 
+QAction* TViewerActions::Proxy(QAction* source, QMenu* menu) {
+  auto* proxy = menu->addAction(source->text());
+  proxy->setToolTip(source->toolTip());
+  proxy->setStatusTip(source->statusTip());
+  proxy->setCheckable(source->isCheckable());
+  auto follow = [source, proxy] {
+    proxy->setEnabled(source->isEnabled());
+    proxy->setChecked(source->isChecked());
+  };
+  follow();
+  connect(source, &QAction::changed, proxy, follow);
+  connect(proxy, &QAction::triggered, source, [source, follow] {
+    source->trigger();
+    follow();
+  });
+  return proxy;
+}
+
+QMenu* TViewerActions::MakeZoomMenu(QWidget* parent) {
+  auto* menu = new QMenu("Zoom", parent);
+  for (QAction* action : {ZoomInAction, ZoomOutAction, ZoomRectAction, ZoomRevertToNormalAction})
+    Proxy(action, menu);
+  return menu;
+}
+
+QMenu* TViewerActions::MakeSwitchesMenu(QWidget* parent) {
+  auto* menu = new QMenu("Switches", parent);
+  for (QAction* action : {EnlargeToFitAction, ShrinkToFitAction, CenterAction, TileAction})
+    Proxy(action, menu);
+  menu->addSeparator();
+  Proxy(EnhanceAction, menu);
+  return menu;
+}
+
 void TViewerActions::Connect() {
   auto on = [this](QAction* action, auto handler) { connect(action, &QAction::triggered, this, handler); };
   on(ViewPrevNodeAction, [this] { Step(false); });

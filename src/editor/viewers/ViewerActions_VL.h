@@ -131,6 +131,12 @@ class TViewerActions : public QObject {
   std::vector<QAction*> AllActions() const;
   // The menu the main window gives the docked view.
   QMenu* PopupMenuWhenDocked() const { return dockedMenu_.get(); }
+  // The main window's "Zoom" (zoom in, zoom out, rectangle, 1:1) and "Switches" (enlarge, shrink,
+  // center, tile, quality) sub-menus, owned by parent. Their items run the previewer's commands and
+  // follow their states but carry no shortcuts, so the main window's own keys (Ctrl+R, Ctrl+S,
+  // Ctrl+E) stay its own.
+  QMenu* MakeZoomMenu(QWidget* parent);
+  QMenu* MakeSwitchesMenu(QWidget* parent);
 
   // Information the user may silence (through the message viewer); replaceable by tests.
   std::function<void(const std::string& text)> Inform;
@@ -138,6 +144,7 @@ class TViewerActions : public QObject {
  private:
   TViewControllerForm& EnsurePreviewer();
   QAction* MakeAction(const char* caption, const char* hint, bool checkable, bool checked);
+  QAction* Proxy(QAction* source, QMenu* menu);
   void Connect();
   void SettingsNotice();
   void DisableFitModes();

@@ -339,6 +339,18 @@ TEST(OutputForm, SettingsAreStoredOnCloseOnly) {
   project.SetModified(false);
   EXPECT_TRUE(run(w.form.CloseButton, "50"));
   EXPECT_FALSE(project.IsModified()) << "closing without a change changes nothing";
+
+  // A size that is no number keeps the dialog open on Close; Cancel then leaves the project alone.
+  w.dialogs->AnswerMessage(ModalResult::OK);
+  QTimer::singleShot(0, [&w] {
+    w.form.MinHeightEdit->setText("tall");
+    w.form.CloseButton->click();
+    EXPECT_TRUE(w.form.isVisible());
+    w.form.CancelButton->click();
+  });
+  EXPECT_FALSE(w.form.Execute(project));
+  EXPECT_EQ(w.Messages().back(), "Min. height must be a whole number.");
+  EXPECT_EQ(stores, 2);
   EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
@@ -106,6 +107,23 @@ TEST_F(PreviewerViewsTest, ARectangleZoomTurnsTheQualityUpAndEndsTheRubberBand) 
   EXPECT_FALSE(actions.ZoomRectAction->isChecked());
   EXPECT_FALSE(display.RubberBandMode());
   EXPECT_TRUE(actions.HasView());  // the release that ends the band does not close
+}
+
+TEST_F(PreviewerViewsTest, AMissingPictureFileIsReportedAndLeavesTheViewWithoutPicture) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  const std::string missing = (vl::test::SandboxDir() / "gone.bmp").string();
+  TImageNodeData node(nullptr, true);
+  node.SetMediaFilePath(missing);
+
+  actions.ViewFrameNode(&node);
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_NE(dialogs->MessageTexts()[0].find("Can not view file \"" + missing + "\" - it does not exist"),
+            std::string::npos);
+  ASSERT_TRUE(actions.HasView());
+  EXPECT_FALSE(Previewer().View()->HasPicture());
+  EXPECT_FALSE(actions.ZoomInAction->isEnabled());
+  EXPECT_FALSE(actions.EnlargeToFitAction->isEnabled());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
@@ -270,6 +272,46 @@ TEST_F(PreviewerWindowTest, ItsShortcutsActOnlyInItsOwnWindow) {
   QTest::keyClick(&host.Main, Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(run, 2);
   EXPECT_EQ(zoomRects, 1);
+}
+
+TEST_F(PreviewerWindowTest, TheMainWindowsZoomAndSwitchesMenusLeaveItsKeysAlone) {
+  auto* bar = new QMenuBar(&host.Main);
+  QMenu* thumbnail = bar->addMenu("Thumb&nail");
+  QMenu* zoom = actions->MakeZoomMenu(thumbnail);
+  QMenu* switches = actions->MakeSwitchesMenu(thumbnail);
+  thumbnail->addMenu(zoom);
+  thumbnail->addMenu(switches);
+  int run = 0, save = 0, settings = 0;
+  for (auto [keys, count] :
+       {std::pair{Qt::Key_R, &run}, std::pair{Qt::Key_S, &save}, std::pair{Qt::Key_E, &settings}}) {
+    auto* action = new QAction(&host.Main);
+    action->setShortcut(QKeySequence(Qt::CTRL | keys));
+    QObject::connect(action, &QAction::triggered, [count] { ++*count; });
+    host.Main.addAction(action);
+  }
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  Select(0);
+  actions->ViewCurrentThumbnail(true);
+  Activate(host.Main);
+  for (Qt::Key key : {Qt::Key_R, Qt::Key_S, Qt::Key_E}) QTest::keyClick(&host.Main, key, Qt::ControlModifier);
+  EXPECT_EQ(run, 1);
+  EXPECT_EQ(save, 1);
+  EXPECT_EQ(settings, 1);
+
+  // The items run the previewer's commands and show their states.
+  ASSERT_EQ(zoom->actions().size(), 4);
+  EXPECT_TRUE(zoom->actions()[0]->shortcut().isEmpty());
+  QAction* shrink = switches->actions()[1];
+  EXPECT_EQ(shrink->text(), actions->ShrinkToFitAction->text());
+  ASSERT_TRUE(shrink->isChecked());
+  shrink->trigger();
+  EXPECT_FALSE(actions->ShrinkToFitAction->isChecked());
+  EXPECT_FALSE(shrink->isChecked());
+  actions->ShrinkToFitAction->trigger();
+  EXPECT_TRUE(shrink->isChecked());
+  actions->ClosePreviewer();
+  EXPECT_FALSE(shrink->isEnabled());
 }
 
 TEST_F(PreviewerWindowTest, DeletingSetsTheFlagOnlyWhileTheCommandRuns) {
