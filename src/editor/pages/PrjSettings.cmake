@@ -3,7 +3,6 @@ target_sources(vl_editor PRIVATE
   pages/FrameSizeChoice_VL.cpp pages/FrameSizeChoice_VL.h
   pages/GlobalDefaultsEdit_Prj.cpp pages/GlobalDefaultsEdit_Prj.h
   pages/GlobalDefaultsTable_VL.cpp pages/GlobalDefaultsTable_VL.h
-  pages/PrjSettingsBinders_VL.cpp pages/PrjSettingsBinders_VL.h
   pages/PrjSettingsEdit_Prj.cpp pages/PrjSettingsEdit_Prj.h
   pages/PrjSettingsPreviews_VL.cpp pages/PrjSettingsPreviews_VL.h
   pages/PrjSettingsTable_VL.cpp pages/PrjSettingsTable_VL.h)

@@ -18,7 +18,7 @@
 
 #include "editor/frame/TransitionsPreviewF_Prj.h"
 #include "editor/pages/FrameSizeChoice_VL.h"
-#include "editor/pages/PrjSettingsBinders_VL.h"
+#include "editor/pages/PageBinders_VL.h"
 #include "editor/pages/PrjSettingsPreviews_VL.h"
 #include "editor/project/UndoHandler_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
@@ -76,10 +76,10 @@ TksDBColor* BoundColor(const char* field, vl::RecordBuffer& table, QWidget* pare
 }
 
 QComboBox* LookupCombo(const char* field, const TLookupTable& rows, vl::RecordBuffer& table, QWidget* parent,
-                       vl::pages::LookupComboBinder** binder = nullptr) {
+                       vl::LookupComboBinder** binder = nullptr) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(QString(field) + "Combo");
-  auto* created = new vl::pages::LookupComboBinder(combo, &table, field);
+  auto* created = new vl::LookupComboBinder(combo, &table, field);
   created->SetRows(rows);
   if (binder) *binder = created;
   return combo;
@@ -245,7 +245,7 @@ QWidget* TEditPrjSettings::BuildReplayerTab() {
   layout->addWidget(new QLabel("Start screen - text (text on splash screen with Vellumark logo)", tab));
   auto* splash = new QPlainTextEdit(tab);
   splash->setObjectName("SplashNoteMemo");
-  new vl::pages::MemoBinder(splash, &t, "SplashNote");
+  new vl::MemoBinder(splash, &t, "SplashNote");
   layout->addWidget(splash);
 
   auto* advanced = new QGroupBox("Advanced", tab);

@@ -26,7 +26,7 @@ class TPrjDataSaved;
 class TPropValueList;
 class TUndoHandler;
 
-namespace vl::pages {
+namespace vl {
 class LookupComboBinder;
 }
 
@@ -102,7 +102,7 @@ class TEditPrjSettings : public TksEditPopup {
 
   QTabWidget* pageControl_ = nullptr;
   QComboBox* frameSizeCombo_ = nullptr;
-  vl::pages::LookupComboBinder* wipeBinder_ = nullptr;
+  vl::LookupComboBinder* wipeBinder_ = nullptr;
   QLabel* fontSampleLabel_ = nullptr;
   QWidget* autoTextPanel_ = nullptr;
   QWidget* logoImagePanel_ = nullptr;
