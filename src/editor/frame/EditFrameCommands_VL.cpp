@@ -34,7 +34,7 @@ TFrameEditorHooks TFrameEditorHooks::Standard() {
   hooks.ShowTestRun = [](TFrameNodeData& node) -> QWidget* {
     TViewerActions* viewer = ViewerActions();
     if (!viewer) return nullptr;
-    viewer->ViewFrameNode(&node);
+    viewer->ViewFrameNode(&node, false);
     return viewer->Previewer();
   };
   return hooks;

@@ -213,7 +213,7 @@ bool EditSlide(TSlideNodeData& node, QWidget* parent, TSlideEditorHost host) {
     host.EditAsFrame = [](TSlideNodeData& edited, QWidget* owner) { return EditFrameNode(edited, owner); };
   if (!host.ShowInPreviewer)
     host.ShowInPreviewer = [](TSlideNodeData& shown) {
-      if (TViewerActions* viewer = ViewerActions()) viewer->ViewFrameNode(&shown);
+      if (TViewerActions* viewer = ViewerActions()) viewer->ViewFrameNode(&shown, false);
     };
   if (!host.CloseTestRun)
     host.CloseTestRun = [] {

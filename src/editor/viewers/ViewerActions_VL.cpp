@@ -265,12 +265,12 @@ void TViewerActions::ViewCurrentThumbnail(bool dockAllowed) {
   p.Show(false, dockAllowed && !FullScreenAction->isChecked());
 }
 
-void TViewerActions::ViewFrameNode(TVLNodeData* node) {
+void TViewerActions::ViewFrameNode(TVLNodeData* node, bool dockAllowed) {
   TViewControllerForm& p = EnsurePreviewer();
   p.ShowsBitmap = false;
   SetCurrentIndex(-1);
   p.Node = node;
-  p.Show(false, !FullScreenAction->isChecked());
+  p.Show(false, dockAllowed && !FullScreenAction->isChecked());
 }
 
 void TViewerActions::ViewBitmap(const vl::Bitmap32& picture) {

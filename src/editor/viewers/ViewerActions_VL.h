@@ -73,9 +73,10 @@ class TViewerActions : public QObject {
   // Shows the active list's current item (slide strip or browser); dockAllowed lets it dock into the
   // main window's preview panel unless Full Screen is checked.
   void ViewCurrentThumbnail(bool dockAllowed);
-  // Shows a frame node that belongs to no list (the slide editor's test run). Not owned; it must live
-  // until the previewer is closed or shows something else.
-  void ViewFrameNode(TVLNodeData* node);
+  // Shows a frame node that belongs to no list. The editors' test runs start from a modal window that
+  // covers the main window, so they allow no docking: docked, the run would not be seen. Not owned;
+  // it must live until the previewer is closed or shows something else.
+  void ViewFrameNode(TVLNodeData* node, bool dockAllowed);
   // Shows a copy of the picture, full screen (or floating when Floating Window is checked).
   void ViewBitmap(const vl::Bitmap32& picture);
   // The previewer exists and shows something.

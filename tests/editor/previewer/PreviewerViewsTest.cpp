@@ -57,7 +57,7 @@ TEST_F(PreviewerViewsTest, AFrameShowsItsObjectsAndGetsThemBackEnabled) {
   frame.SetFrameWidth(64);
   frame.SetFrameHeight(48);
 
-  actions.ViewFrameNode(&frame);
+  actions.ViewFrameNode(&frame, true);
   ASSERT_EQ(Previewer().Mode(), PreviewMode::Docked);
   auto* view = dynamic_cast<TViewFrameForm*>(Previewer().View());
   ASSERT_NE(view, nullptr);
@@ -70,6 +70,22 @@ TEST_F(PreviewerViewsTest, AFrameShowsItsObjectsAndGetsThemBackEnabled) {
   actions.ClosePreviewer();
   EXPECT_FALSE(actions.HasView());
   EXPECT_TRUE(background->Enabled());
+}
+
+TEST_F(PreviewerViewsTest, AnEditorsTestRunIsNeverDocked) {
+  TFrameNodeData frame(nullptr, true, TFrameNodeData::TWithoutObjects{});
+  auto* background = dynamic_cast<TVLImageObject*>(frame.AddObject(TVLObject::TypeImage, nullptr));
+  background->SetBounds(0, 0, 64, 48);
+  background->SetSourceCopy(vl::Bitmap32(64, 48, 0xFF0000FFu));
+  frame.SetFrameWidth(64);
+  frame.SetFrameHeight(48);
+  for (bool floating : {false, true}) {
+    actions.FloatingWindowAction->setChecked(floating);
+    actions.ViewFrameNode(&frame, false);
+    EXPECT_EQ(Previewer().Mode(), floating ? PreviewMode::Floating : PreviewMode::FullScreen);
+    EXPECT_TRUE(Previewer().isVisible());
+    actions.ClosePreviewer();
+  }
 }
 
 TEST_F(PreviewerViewsTest, AClickClosesAPictureOnlyWithCloseWhenClicked) {
@@ -116,7 +132,7 @@ TEST_F(PreviewerViewsTest, AMissingPictureFileIsReportedAndLeavesTheViewWithoutP
   TImageNodeData node(nullptr, true);
   node.SetMediaFilePath(missing);
 
-  actions.ViewFrameNode(&node);
+  actions.ViewFrameNode(&node, true);
   ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
   EXPECT_NE(dialogs->MessageTexts()[0].find("Can not view file \"" + missing + "\" - it does not exist"),
             std::string::npos);
