@@ -23,17 +23,20 @@
 #include "model/SlideNodes_Prj.h"
 #include "platform/Bitmap32.h"
 
-TDialogCommands::TDialogCommands(TMainForm& main) : main_(main) {
+TDialogCommands::TDialogCommands(TMainForm& main)
+    : FrameEditor(EditFrameNode),
+      SlideEditor([](TSlideNodeData& node, QWidget* parent) { return EditSlide(node, parent); }),
+      main_(main) {
   TTransitionsPreviewForm::DefaultSplashPicture = [] { return vl::Bitmap32::FromQImage(SplashArtwork()); };
   TTransitionsPreviewForm::DefaultSidePicture = [] { return vl::Bitmap32::FromQImage(SideArtwork()); };
   TNodeViewActions& views = NodeViewActions();
   views.EditSlide = [this](TVLNodeData& node) {
     auto* slide = dynamic_cast<TSlideNodeData*>(&node);
-    lastEditChanged_ = slide != nullptr && EditSlide(*slide, &main_);
+    lastEditChanged_ = slide != nullptr && SlideEditor(*slide, &main_);
     return lastEditChanged_;
   };
   views.EditFrame = [this](TVLNodeData& node) {
-    lastEditChanged_ = EditFrameNode(node, &main_);
+    lastEditChanged_ = FrameEditor(node, &main_);
     return lastEditChanged_;
   };
   // A double click on a caption asks for the settings, as the command would, when they may be had.

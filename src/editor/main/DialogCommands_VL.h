@@ -6,11 +6,15 @@
 // so its pages and last destination stay between uses; the project settings dialog is kept by its
 // own area.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QWidget;
 class TMainForm;
 class TOutputForm;
+class TSlideNodeData;
+class TVLNodeData;
 
 class TDialogCommands {
  public:
@@ -37,6 +41,10 @@ class TDialogCommands {
 
   // The output wizard once Output made it (tests reach it through this), else null.
   TOutputForm* OutputForm() const { return output_.get(); }
+
+  // The editors the node views open; true when they changed the node. Replaceable by tests.
+  std::function<bool(TVLNodeData& node, QWidget* parent)> FrameEditor;
+  std::function<bool(TSlideNodeData& node, QWidget* parent)> SlideEditor;
 
  private:
   // The current item's views' refresh after its node changed: caption, file information, thumbnail.

@@ -1,0 +1,135 @@
+// The main window's dialog commands on an open project: inserting a complex slide opens its editor,
+// Edit Contents keeps its undo step only when the editor changed the slide, Settings... follows the
+// current slide, and the output wizard is made once and kept.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "editor/app/StartUp_VL.h"
+#include "editor/browsers/PrjView_VL.h"
+#include "editor/main/Actions_VL.h"
+#include "editor/main/DialogCommands_VL.h"
+#include "editor/main/MainF_VL.h"
+#include "editor/project/UndoHandler_VL.h"
+#include "editor/viewers/OutputF_VL.h"
+#include "model/PrjDataSaved_Prj.h"
+
+namespace {
+
+// Rejects every output wizard as soon as it shows, counting them.
+class RejectOutputWizard : public QObject {
+ public:
+  RejectOutputWizard() { qApp->installEventFilter(this); }
+  ~RejectOutputWizard() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* wizard = dynamic_cast<TOutputForm*>(watched)) {
+        ++shown;
+        QMetaObject::invokeMethod(wizard, &QDialog::reject, Qt::QueuedConnection);
+      }
+    return false;
+  }
+  int shown = 0;
+};
+
+class DialogCommandsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
+    session_ = StartEditor();
+    Act(TCommandId::PrjNew)->trigger();
+    ASSERT_NE(Form().ProjectView(), nullptr);
+    UndoHandler().Clear();
+    Form().Dialogs().FrameEditor = [this](TVLNodeData& node, QWidget*) {
+      edited_.push_back(&node);
+      return editorChanges_;
+    };
+  }
+
+  TMainForm& Form() { return session_->MainForm(); }
+  QAction* Act(TCommandId id) { return Form().Actions->Action(id); }
+  // Gives the strip the focus with the slide current, as a click would.
+  void FocusSlide(int index) {
+    TPrjView& view = *Form().ProjectView();
+    Form().activateWindow();
+    view.List().setFocus();
+    view.List().SelectItem(index, true, Qt::NoModifier, false);
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsProjectActive(); }));
+    Form().RefreshUI();
+  }
+
+  vl::test::ScopedScriptedDialogs dialogs_;
+  std::unique_ptr<TEditorSession> session_;
+  std::vector<TVLNodeData*> edited_;
+  bool editorChanges_ = true;
+};
+
+TEST_F(DialogCommandsWindow, InsertComplexSlideOpensTheFrameEditorOnTheNewSlide) {
+  Form().RefreshUI();
+  ASSERT_TRUE(Act(TCommandId::InsertComplex)->isEnabled());
+  EXPECT_FALSE(Act(TCommandId::InsertTemplate)->isVisible());
+  Act(TCommandId::InsertComplex)->trigger();
+
+  TPrjDataSaved& project = Form().ProjectView()->Project();
+  ASSERT_EQ(project.GetCount(), 1);
+  EXPECT_EQ(project.GetItem(0)->GetKind(), TVLNodeData::KindFrame);
+  ASSERT_EQ(edited_.size(), 1u);
+  EXPECT_EQ(edited_[0], project.GetItem(0));
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Insert Complex Slide'");
+}
+
+TEST_F(DialogCommandsWindow, EditContentsKeepsItsUndoStepOnlyWhenTheSlideChanged) {
+  Act(TCommandId::InsertComplex)->trigger();
+  FocusSlide(0);
+  ASSERT_TRUE(Act(TCommandId::EditContents)->isEnabled());
+
+  editorChanges_ = false;
+  Act(TCommandId::EditContents)->trigger();
+  EXPECT_EQ(edited_.size(), 2u);
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Insert Complex Slide'")
+      << "an edit that changed nothing leaves the step before it on top";
+
+  editorChanges_ = true;
+  Act(TCommandId::EditContents)->trigger();
+  EXPECT_EQ(edited_.size(), 3u);
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Edit Contents'");
+}
+
+TEST_F(DialogCommandsWindow, SettingsFollowTheCurrentSlideAndTheProjectCommandsNeedAProject) {
+  Act(TCommandId::InsertMenu)->trigger();
+  FocusSlide(0);
+  EXPECT_TRUE(Act(TCommandId::EditThumbnailSettings)->isEnabled()) << "an index slide has its page";
+  EXPECT_FALSE(Act(TCommandId::EditContents)->isEnabled()) << "an index slide has no contents editor";
+  for (TCommandId id : {TCommandId::OutputPrj, TCommandId::EditPrjSettings, TCommandId::InsertComplex})
+    EXPECT_TRUE(Act(id)->isEnabled()) << Command(id).Name;
+
+  Form().ProjectView()->Project().SetModified(false);
+  Act(TCommandId::PrjClose)->trigger();
+  ASSERT_EQ(Form().ProjectView(), nullptr);
+  Form().RefreshUI();
+  for (TCommandId id : {TCommandId::OutputPrj, TCommandId::EditPrjSettings, TCommandId::InsertComplex,
+                        TCommandId::EditThumbnailSettings})
+    EXPECT_FALSE(Act(id)->isEnabled()) << Command(id).Name;
+  EXPECT_TRUE(Act(TCommandId::EditGlobalDefaults)->isEnabled());
+  EXPECT_TRUE(Act(TCommandId::TransitionSelect)->isEnabled());
+}
+
+TEST_F(DialogCommandsWindow, TheOutputWizardIsMadeOnceAndKept) {
+  RejectOutputWizard reject;
+  Form().RefreshUI();
+  Act(TCommandId::OutputPrj)->trigger();
+  TOutputForm* first = Form().Dialogs().OutputForm();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->windowTitle(), "Output");
+  Act(TCommandId::OutputPrj)->trigger();
+  EXPECT_EQ(Form().Dialogs().OutputForm(), first);
+  EXPECT_EQ(reject.shown, 2);
+  EXPECT_FALSE(Form().ProjectView()->Project().IsModified()) << "a cancelled wizard changes nothing";
+}
+
+}  // namespace
