@@ -85,6 +85,20 @@ TEST(GroupBoxes, PaintWithAndWithoutCaption) {
   }
 }
 
+TEST(GroupBoxes, AnAcceleratorMarkIsNotDrawn) {
+  // "&Caption" looks like "Caption" (an underline may mark the C, below the middle of the line).
+  auto topHalf = [](const char* caption) {
+    TksVisualGroup box;
+    box.Border = false;
+    box.setTitle(caption);
+    box.resize(200, 60);
+    const int h = QFontMetrics(box.font()).height();
+    return box.grab().toImage().copy(0, 0, 200, h / 2);
+  };
+  EXPECT_EQ(topHalf("&Caption"), topHalf("Caption"));
+  EXPECT_NE(topHalf("&&Caption"), topHalf("Caption")) << "a doubled mark is an ampersand";
+}
+
 TEST(GroupBoxes, FlexRuleOnlyWithCaption) {
   // The etched rule runs right of the caption along the middle of the text line; an empty caption
   // draws none, so that row keeps the background there.

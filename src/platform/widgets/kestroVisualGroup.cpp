@@ -1,6 +1,7 @@
 #include "platform/widgets/kestroVisualGroup.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace vl {
 
@@ -22,12 +23,17 @@ void PaintGroupBox(QGroupBox& box, bool border, bool boldCaption, int captionX, 
   }
   const QString caption = box.title();
   if (caption.isEmpty()) return;
-  const int width = metrics.horizontalAdvance(caption);
+  // An "&" marks the caption's accelerator, as on every other label: it is not drawn itself.
+  const int mnemonic = box.style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, &box)
+                           ? Qt::TextShowMnemonic
+                           : Qt::TextHideMnemonic;
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | mnemonic;
+  const int width = metrics.size(flags, caption).width();
   const int x = box.layoutDirection() == Qt::RightToLeft ? box.width() - width - captionX : captionX;
   const QRect textRect(x, 0, width, h);
   p.fillRect(textRect, pal.color(box.backgroundRole()));
   p.setPen(pal.color(box.isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+  p.drawText(textRect, flags, caption);
   if (line) {
     const int from = x + width + 2;
     p.setPen(pal.color(QPalette::Dark));
