@@ -134,20 +134,25 @@ TOutputForm::~TOutputForm() = default;
 
 void TOutputForm::BuildForm() {
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Step &1.   Select the output type you would like", this));
+  // Each step's label leads, by its accelerator, to the control of the step.
+  auto* step1 = new QLabel("Step &1.   Select the output type you would like", this);
+  layout->addWidget(step1);
   PurposeComboBox = Named(new QComboBox(this), "PurposeComboBox");
+  step1->setBuddy(PurposeComboBox);
   PurposeComboBox->addItems({"Normal disk (harddisk/single 1.44 MB disk)", "CD-ROM", "Internet (as HTML)",
                              "Graphics processing only"});
   layout->addWidget(Row(this, "Output &Type", PurposeComboBox));
 
-  layout->addWidget(
-      new QLabel("Step &2.   Fill in the destination path to where you want the output to be saved", this));
+  auto* step2 =
+      new QLabel("Step &2.   Fill in the destination path to where you want the output to be saved", this);
+  layout->addWidget(step2);
   auto* destRow = new QWidget(this);
   auto* destLayout = new QHBoxLayout(destRow);
   destLayout->setContentsMargins(0, 0, 0, 0);
   DestPathEdit = Named(new QLineEdit(destRow), "DestPathEdit");
   auto* destLabel = new QLabel("&Destination", destRow);
   destLabel->setBuddy(DestPathEdit);
+  step2->setBuddy(DestPathEdit);
   BrowseDestButton = Named(new QPushButton("...", destRow), "BrowseDestButton");
   BrowseDestButton->setToolTip("Browse");
   destLayout->addWidget(destLabel);
@@ -155,8 +160,10 @@ void TOutputForm::BuildForm() {
   destLayout->addWidget(BrowseDestButton);
   layout->addWidget(destRow);
 
-  layout->addWidget(new QLabel("Step &3.   Change specific details if needed", this));
+  auto* step3 = new QLabel("Step &3.   Change specific details if needed", this);
+  layout->addWidget(step3);
   PageControl = Named(new QTabWidget(this), "PageControl");
+  step3->setBuddy(PageControl);
   Pages[PageGraphics] = BuildGraphicsPage();
   Pages[PageReplayer] = BuildReplayerPage();
   Pages[PageInstallation] = BuildInstallationPage();
