@@ -1,6 +1,7 @@
 #include "editor/viewers/ViewerActions_VL.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 #include "editor/base/MsgDlg_Prj.h"
@@ -37,6 +38,15 @@ class DeletingScope {
 TImageNodeData* AspectNode(TVLNodeData* node) {
   if (!node || dynamic_cast<TFrameNodeData*>(node)) return nullptr;
   return dynamic_cast<TImageNodeData*>(node);
+}
+
+// A modal window (an editor waiting for its test run, a page's View button) blocks the input of
+// every window outside it; the previewer shown over one must be modal itself, or nothing could
+// close it. Takes effect at the next show, so a shown previewer is left as it is.
+void FollowModality(QWidget& previewer) {
+  if (previewer.isVisible()) return;
+  QWidget* modal = QApplication::activeModalWidget();
+  previewer.setWindowModality(modal != nullptr && modal != &previewer ? Qt::ApplicationModal : Qt::NonModal);
 }
 
 }  // namespace
@@ -262,6 +272,7 @@ void TViewerActions::ViewCurrentThumbnail(bool dockAllowed) {
   p.DockOnClose = dockAllowed;
   list_ = host_.ActiveListView();
   SetCurrentIndex(list_ ? list_->CurrentIndex() : -1);
+  FollowModality(p);
   p.Show(false, dockAllowed && !FullScreenAction->isChecked());
 }
 
@@ -270,6 +281,7 @@ void TViewerActions::ViewFrameNode(TVLNodeData* node, bool dockAllowed) {
   p.ShowsBitmap = false;
   SetCurrentIndex(-1);
   p.Node = node;
+  FollowModality(p);
   p.Show(false, dockAllowed && !FullScreenAction->isChecked());
 }
 
@@ -279,6 +291,7 @@ void TViewerActions::ViewBitmap(const vl::Bitmap32& picture) {
   p.ShowsBitmap = true;
   p.Bitmap = picture;
   SetCurrentIndex(-1);
+  FollowModality(p);
   p.Show(false, false);
 }
 

@@ -2,8 +2,11 @@
 // rectangle zoom that turns the quality up.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "ScriptedDialogService.h"
@@ -86,6 +89,33 @@ TEST_F(PreviewerViewsTest, AnEditorsTestRunIsNeverDocked) {
     EXPECT_TRUE(Previewer().isVisible());
     actions.ClosePreviewer();
   }
+}
+
+TEST_F(PreviewerViewsTest, ATestRunOverAModalEditorTakesTheKeysAndEscClosesIt) {
+  TFrameNodeData frame(nullptr, true, TFrameNodeData::TWithoutObjects{});
+  auto* background = dynamic_cast<TVLImageObject*>(frame.AddObject(TVLObject::TypeImage, nullptr));
+  background->SetBounds(0, 0, 64, 48);
+  background->SetSourceCopy(vl::Bitmap32(64, 48, 0xFF00FF00u));
+  frame.SetFrameWidth(64);
+  frame.SetFrameHeight(48);
+  QDialog editor;
+  bool closedByEsc = false;
+  QTimer::singleShot(0, &editor, [&] {
+    actions.ViewFrameNode(&frame, false);
+    EXPECT_EQ(Previewer().windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), &Previewer());
+    Previewer().activateWindow();
+    QTest::keyClick(&Previewer(), Qt::Key_Escape);
+    closedByEsc = vl::test::ServeUntil([&] { return !Previewer().isVisible(); });
+    editor.reject();
+  });
+  editor.exec();
+  EXPECT_TRUE(closedByEsc);
+
+  // Shown again from no modal window, it is an ordinary window.
+  actions.ViewFrameNode(&frame, false);
+  EXPECT_EQ(Previewer().windowModality(), Qt::NonModal);
+  actions.ClosePreviewer();
 }
 
 TEST_F(PreviewerViewsTest, AClickClosesAPictureOnlyWithCloseWhenClicked) {
