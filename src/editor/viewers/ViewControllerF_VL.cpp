@@ -1,16 +1,19 @@
 #include "editor/viewers/ViewControllerF_VL.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <typeinfo>
 
 #include "editor/base/AppError_Prj.h"
+#include "editor/browsers/ListViewScrollBox.h"
 #include "editor/viewers/GenericViewF_VL.h"
 #include "editor/viewers/ViewFrameF_VL.h"
 #include "editor/viewers/ViewImageF_VL.h"
@@ -84,7 +87,7 @@ using vl::viewers::PreviewMode;
 
 TViewControllerForm::TViewControllerForm(TViewerActions& actions) : QWidget(nullptr), actions_(actions) {
   setWindowTitle("Slide Preview");
-  resize(571, 419);
+  resize(kFloatingSize);
   setAutoFillBackground(true);
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
@@ -294,14 +297,42 @@ void TViewControllerForm::Undock() {
   SetMenuVisible();
 }
 
+QScreen* TViewControllerForm::TargetScreen() const {
+  // The screen of the window the command came from: the main window, or this one when it only
+  // switches between floating and full screen.
+  if (QWidget* active = QApplication::activeWindow(); active && active->screen()) return active->screen();
+  // Without a window manager no window may be active; the list the item came from is in the main
+  // window.
+  if (TVL_ListViewScrollBox* list = actions_.Host().ActiveListView(); list && list->screen())
+    return list->screen();
+  return screen() ? screen() : QGuiApplication::primaryScreen();
+}
+
 void TViewControllerForm::StyleFullScreen() {
+  QScreen* target = TargetScreen();
+  if (!fullScreen_ && mode_ == PreviewMode::Floating) floatingGeometry_ = geometry();
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  // The full-screen state is a request to the window manager; without one the window would keep its
+  // floating size, so it takes the screen's geometry itself (first: a new geometry ends the state).
+  if (target) setGeometry(target->geometry());
   setWindowState(Qt::WindowFullScreen);
+  fullScreen_ = true;
 }
 
 void TViewControllerForm::StyleFloating() {
+  const bool wasFullScreen = fullScreen_;
+  fullScreen_ = false;
   setWindowFlags(Qt::Window);
   setWindowState(Qt::WindowNoState);
+  if (!wasFullScreen) return;
+  // Back to the size it had floating, or the first floating size in the middle of the screen.
+  if (floatingGeometry_.isValid()) {
+    setGeometry(floatingGeometry_);
+  } else if (QScreen* target = TargetScreen()) {
+    QRect centred(QPoint(), kFloatingSize);
+    centred.moveCenter(target->availableGeometry().center());
+    setGeometry(centred);
+  }
 }
 
 void TViewControllerForm::SetFloating(bool floating) {

@@ -16,6 +16,7 @@
 
 class QMenu;
 class QMenuBar;
+class QScreen;
 class QToolBar;
 class TGenericViewForm;
 class TVLNodeData;
@@ -116,11 +117,19 @@ class TViewControllerForm : public QWidget {
   void CreateView();
   void Dock();
   void Undock();
+  // The screen full screen covers: the one the main window is on.
+  QScreen* TargetScreen() const;
   void StyleFullScreen();
   void StyleFloating();
   void FitViewToContainer();
 
+  static constexpr QSize kFloatingSize{571, 419};
+
   TViewerActions& actions_;
+  // The window is styled full screen (also while hidden or docked since).
+  bool fullScreen_ = false;
+  // The floating window's place before it went full screen; invalid until it has floated.
+  QRect floatingGeometry_;
   vl::viewers::PreviewMode mode_ = vl::viewers::PreviewMode::Hidden;
   bool docked_ = false;
   bool busy_ = false;

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "TestEnvironment.h"
@@ -27,6 +29,11 @@
 namespace {
 
 using vl::viewers::PreviewMode;
+
+std::string RectText(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
 
 class TestIconView : public TVLNodeIconView {
  public:
@@ -199,6 +206,47 @@ TEST_F(PreviewerWindowTest, FromFloatingFullScreenIsSetUpAndDockingDocks) {
   actions->ViewCurrentThumbnail(true);
   EXPECT_EQ(Previewer().Mode(), PreviewMode::Docked);
   EXPECT_EQ(Control()->parentWidget(), host.Panel);
+}
+
+TEST_F(PreviewerWindowTest, FullScreenCoversTheScreenAndFloatingGetsItsPlaceBack) {
+  list.Add(PictureNode(TVLNodeData::KindImage));
+  host.List = &list;
+  Select(0);
+  const QRect screen = host.Main.screen()->geometry();
+  const auto coversScreen = [&] {
+    return Previewer().geometry() == screen && Control()->size() == Previewer().ContainerPanel()->size() &&
+           Previewer().ContainerPanel()->width() == screen.width();
+  };
+
+  // Straight from hidden; the first floating window is the default size in the screen.
+  actions->ViewCurrentThumbnail(false);
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+  EXPECT_TRUE(vl::test::ServeUntil(coversScreen)) << RectText(Previewer().geometry());
+  actions->FloatingWindowAction->trigger();
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::Floating);
+  EXPECT_EQ(Previewer().size(), QSize(571, 419));
+  EXPECT_TRUE(screen.contains(Previewer().geometry()));
+
+  // From floating and back: the window returns to where the user left it.
+  const QRect floating(40, 30, 500, 300);
+  Previewer().setGeometry(floating);
+  actions->FullScreenAction->trigger();
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+  EXPECT_TRUE(vl::test::ServeUntil(coversScreen)) << RectText(Previewer().geometry());
+  actions->FloatingWindowAction->trigger();
+  EXPECT_EQ(Previewer().geometry(), floating);
+
+  // Docked, a double click makes it full screen; docking and floating again keep the floating place.
+  actions->FullScreenAction->setChecked(false);
+  actions->ViewCurrentThumbnail(true);
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::Docked);
+  auto* display = dynamic_cast<TNiceImageDisplay*>(Control());
+  ASSERT_NE(display, nullptr);
+  QTest::mouseDClick(display->PaintBox(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+  EXPECT_TRUE(vl::test::ServeUntil(coversScreen)) << RectText(Previewer().geometry());
+  actions->FloatingWindowAction->trigger();
+  EXPECT_EQ(Previewer().geometry(), floating);
 }
 
 TEST_F(PreviewerWindowTest, NextAndPreviousVisitOnlySlidesPicturesAndFrames) {
