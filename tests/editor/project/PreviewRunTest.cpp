@@ -1,14 +1,22 @@
 // The preview publishes the show into its own temporary folder with the preview settings and then
 // starts the replayer on the written project, skipping the splash; a cancelled or empty run starts
-// nothing.
+// nothing. The real replayer plays a short preview to its end while the editor waits.
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +26,7 @@
 #include "editor/project/PreviewRun_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PropValue.h"
+#include "platform/widgets/ProgramRunner.h"
 #include "platform/widgets/kestroProgressDialog.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 
@@ -58,6 +67,32 @@ void AddPictures(vl::test::PublishShow& show, int slides) {
     show.AddImage(name);
   }
   show.Save();
+}
+
+// The running children of this process started from program, read from /proc.
+std::vector<pid_t> ChildrenStartedFrom(const std::string& program) {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string pid = it->path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream statFile(it->path() / "stat");
+    std::string stat;
+    if (!std::getline(statFile, stat)) continue;
+    // "pid (name) state ppid ...": the name may hold spaces, so the fields are read after it.
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    if (parent != ::getpid() || state == "Z") continue;
+    std::ifstream commandLine(it->path() / "cmdline");
+    std::string argv0;
+    std::getline(commandLine, argv0, '\0');
+    if (argv0 == program) found.push_back(static_cast<pid_t>(std::stol(pid)));
+  }
+  return found;
 }
 
 std::vector<std::string> ExpectedArguments() {
@@ -332,7 +367,7 @@ TEST(PreviewRun, ALongPreviewFolderReachesTheReplayerWhole) {
   EXPECT_EQ(runner.starts[0].publishedNodes, 1);
 }
 
-TEST(PreviewRun, TheRealReplayerPlaysAShortPreviewAndTheRunReturns) {
+TEST(PreviewRun, TheRealReplayerPlaysAOneSecondShowToItsEndAndTheRunReturns) {
   vl::test::ScopedScriptedDialogs dialogs;
   vl::test::PublishShow show;
   show.project->SetFrameWidth(160);
@@ -345,7 +380,35 @@ TEST(PreviewRun, TheRealReplayerPlaysAShortPreviewAndTheRunReturns) {
   TPreviewRun preview;
   preview.Program = VL_START_PROGRAM;
   dialogs->AnswerMessage(ModalResult::OK);
-  EXPECT_TRUE(preview.RunProject(*show.project, {}, "Run"));
+
+  // Watches the replayer while the editor waits for it; a show that does not end by itself is
+  // stopped after a generous limit, so the test fails instead of hanging.
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  std::optional<Clock::time_point> firstSeen;
+  bool stopped = false;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const std::vector<pid_t> replayers = ChildrenStartedFrom(VL_START_PROGRAM);
+    if (!replayers.empty() && vl::ProgramRunner::Waiting() && !firstSeen) firstSeen = Clock::now();
+    if (Clock::now() - started > std::chrono::seconds(60)) {
+      for (pid_t replayer : replayers) ::kill(replayer, SIGKILL);
+      stopped = true;
+    }
+  });
+  watch.start();
+  const bool ran = preview.RunProject(*show.project, {}, "Run");
+  const auto returned = Clock::now();
+  watch.stop();
+
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(stopped) << "the show did not end by itself";
+  ASSERT_TRUE(firstSeen.has_value()) << "the editor never waited on the replayer";
+  // Its one slide stands for a second: a replayer that ends sooner did not play the show.
+  EXPECT_GE(returned - *firstSeen, std::chrono::milliseconds(1000 - 20));
+  EXPECT_TRUE(ChildrenStartedFrom(VL_START_PROGRAM).empty());
+  EXPECT_FALSE(vl::ProgramRunner::Waiting());
 }
 
 }  // namespace
