@@ -46,19 +46,23 @@ bool Preferences::SaveStartupFolderAtExit() const {
 bool Preferences::FullscreenPreviewDefault() const {
   return form_.FullscreenDefaultCheckBox->isChecked();
 }
-TViewerPreferences Preferences::ViewerPreferences() const {
+TViewerPreferences ReadViewerPreferences(const TOptionsForm& form) {
   TViewerPreferences v;
-  v.EnlargeToFit = form_.EnlargeToFitCheckBox->isChecked();
-  v.ShrinkToFit = form_.ShrinkToFitCheckBox->isChecked();
-  v.Quality = form_.EnhancedZoomQualityCheckBox->isChecked();
-  v.Center = form_.CenterCheckBox->isChecked();
-  v.Tile = form_.TileCheckBox->isChecked();
-  v.QuitOnClick = form_.QuitOnClickCheckBox->isChecked();
-  v.ShowMenu = form_.ShowMenuCheckBox->isChecked();
-  v.EmbedWhenClosed = form_.EmbedCheckBox->isChecked();
-  v.DualView = form_.DualViewCheckBox->isChecked();
-  v.AutoEnhanceOnZoomRect = form_.AutoEnableQnhancedZoomQualityCheckBox->isChecked();
+  v.EnlargeToFit = form.EnlargeToFitCheckBox->isChecked();
+  v.ShrinkToFit = form.ShrinkToFitCheckBox->isChecked();
+  v.Quality = form.EnhancedZoomQualityCheckBox->isChecked();
+  v.Center = form.CenterCheckBox->isChecked();
+  v.Tile = form.TileCheckBox->isChecked();
+  v.QuitOnClick = form.QuitOnClickCheckBox->isChecked();
+  v.ShowMenu = form.ShowMenuCheckBox->isChecked();
+  v.EmbedWhenClosed = form.EmbedCheckBox->isChecked();
+  v.DualView = form.DualViewCheckBox->isChecked();
+  v.AutoEnhanceOnZoomRect = form.AutoEnableQnhancedZoomQualityCheckBox->isChecked();
   return v;
+}
+
+TViewerPreferences Preferences::ViewerPreferences() const {
+  return ReadViewerPreferences(form_);
 }
 
 std::string Preferences::LastProject() const {

@@ -10,6 +10,9 @@
 class TElementStyles;
 class TOptionsForm;
 
+// The previewer's preferences as the dialog's check boxes hold them now.
+TViewerPreferences ReadViewerPreferences(const TOptionsForm& form);
+
 class Preferences {
  public:
   explicit Preferences(TOptionsForm& form) : form_(form) {}

@@ -1,6 +1,6 @@
 # The previewer window, its views and its commands.
 target_sources(vl_editor PRIVATE
-  viewers/ViewerHost_VL.cpp viewers/ViewerHost_VL.h
+  viewers/ViewerHost_VL.h
   viewers/GenericViewF_VL.h
   viewers/ViewImageF_VL.cpp viewers/ViewImageF_VL.h
   viewers/ViewFrameF_VL.cpp viewers/ViewFrameF_VL.h

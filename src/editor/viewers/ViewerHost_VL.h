@@ -5,7 +5,6 @@
 #include <string>
 
 class QWidget;
-class TOptionsForm;
 class TVL_ListViewScrollBox;
 
 // The previewer's preferences, as the preferences dialog holds them.
@@ -24,9 +23,6 @@ struct TViewerPreferences {
   // A rectangle zoom turns the quality enhancement on.
   bool AutoEnhanceOnZoomRect = true;
 };
-
-// The previewer's preferences as the dialog's check boxes hold them now.
-TViewerPreferences ReadViewerPreferences(const TOptionsForm& form);
 
 class TViewerHost {
  public:

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 
 #include "editor/main/OptionsF_VL.h"
-#include "editor/viewers/ViewerHost_VL.h"
+#include "editor/main/Preferences_VL.h"
 
 namespace {
 
