@@ -111,6 +111,9 @@ TEST(EditThumbnailFormTest, AfterOKAndSaveTheNodeKeysMatchTheModelsOwnWriting) {
   const std::filesystem::path folder = vl::test::MakeTempDir("projects");
   FakeEditStrip edited;
   pagestest::AddTimedSlides(edited, {5, 5, 7});
+  // The first slide takes the project's 5: after typing it holds a value of its own like the others.
+  edited.project.Settings->ValueByName("TimeOutSecs")->SetInt(5);
+  edited.project.GetItem(0)->Props->ValueByName("TimeOutSecs")->SetInherited();
   std::unique_ptr<TEditImageThumbnailForm> form = FormFor(edited);
   form->FormShow();
   ShowActive(*form);
@@ -123,6 +126,7 @@ TEST(EditThumbnailFormTest, AfterOKAndSaveTheNodeKeysMatchTheModelsOwnWriting) {
 
   FakeEditStrip golden;
   pagestest::AddTimedSlides(golden, {6, 6, 6});
+  golden.project.Settings->ValueByName("TimeOutSecs")->SetInt(5);
   golden.project.SaveToIniFile((folder / "golden.vlp").string());
 
   const std::string text = vl::test::ReadFileBytes(folder / "edited.vlp");
@@ -132,6 +136,61 @@ TEST(EditThumbnailFormTest, AfterOKAndSaveTheNodeKeysMatchTheModelsOwnWriting) {
        at = text.find("TimeOutSecs=6", at + 1))
     ++count;
   EXPECT_EQ(count, 3u);
+}
+
+TEST(EditThumbnailFormTest, CheckingInheritShowsTheProjectsSecondsAndOKMakesEverySlideInherit) {
+  FakeEditStrip strip;
+  pagestest::AddTimedSlides(strip, {5, 5, 7});
+  strip.project.Settings->ValueByName("TimeOutSecs")->SetInt(12);
+  std::unique_ptr<TEditImageThumbnailForm> form = FormFor(strip);
+  form->FormShow();
+  form->MoreButtonClick();
+  ASSERT_TRUE(form->TimeOutSecsDBEdit->text().isEmpty());
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  form->InheritTimeOutSecsDBCheckBox->click();
+  EXPECT_EQ(form->TimeOutSecsDBEdit->text().toStdString(), "12");
+  EXPECT_TRUE(form->InheritTimeOutSecsDBCheckBox->isChecked());
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_NE(dialogs->MessageTexts()[0].find("'Seconds to next slide' to be inherited"), std::string::npos);
+
+  form->OKButton->click();
+  for (int i = 0; i < 3; ++i) {
+    TPropValue* seconds = strip.project.GetItem(i)->Props->ValueByName("TimeOutSecs");
+    EXPECT_TRUE(seconds->IsInherited()) << i;
+    EXPECT_FALSE(seconds->HasValue) << i;
+  }
+  // Inheriting slides follow a later change of the project's setting.
+  strip.project.Settings->ValueByName("TimeOutSecs")->SetInt(20);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TimeOut(strip, i), 20) << i;
+}
+
+TEST(EditThumbnailFormTest, AGroupPickedInTheListShowsItsFirstTransitionAlsoWhenTheSlidesDiffered) {
+  FakeEditStrip strip;
+  pagestest::AddTimedSlides(strip, {5, 5});
+  for (int i = 0; i < 2; ++i) strip.project.GetItem(i)->Props->ValueByName("WipeGroupIdx")->SetInt(1);
+  strip.project.GetItem(0)->Props->ValueByName("WipeIdx")->SetInt(2);
+  strip.project.GetItem(1)->Props->ValueByName("WipeIdx")->SetInt(3);
+  std::unique_ptr<TEditImageThumbnailForm> form = FormFor(strip);
+  form->FormShow();
+  ASSERT_EQ(form->TransitionDBLookupComboBox->currentIndex(), -1);  // the slides differ
+
+  QComboBox* groups = form->WipeGroupComboBox;
+  const int item = groups->findData(2);
+  ASSERT_GE(item, 0);
+  groups->setCurrentIndex(item);
+  emit groups->activated(item);  // as the user's pick
+  QComboBox* wipes = form->TransitionDBLookupComboBox;
+  ASSERT_GT(wipes->count(), 0);
+  EXPECT_EQ(wipes->currentIndex(), wipes->findData(0));
+  EXPECT_FALSE(wipes->currentText().isEmpty());
+  EXPECT_FALSE(form->InheritWipeIdxDBCheckBox->isChecked());
+
+  form->OKButton->click();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(strip.project.GetItem(i)->Props->ValueByName("WipeGroupIdx")->GetInt(), 2) << i;
+    EXPECT_EQ(strip.project.GetItem(i)->Props->ValueByName("WipeIdx")->GetInt(), 0) << i;
+  }
 }
 
 TEST(EditThumbnailFormTest, AddAudioAsksForSeveralAudioFilesInBothLetterCases) {

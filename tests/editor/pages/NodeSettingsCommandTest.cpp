@@ -36,7 +36,9 @@ TEST(NodeSettingsCommandTest, EnablingFollowsTheCurrentNodesKind) {
     node->SetShortCut(c.shortCut);
     const TNodeSettingsEnabling rule = NodeSettingsEnabling(node.get());
     EXPECT_EQ(rule.Enabled, c.enabled) << c.kind << " " << c.shortCut;
-    if (c.kind == TVLNodeData::KindSlide) EXPECT_NE(rule.Hint.find("template slide"), std::string::npos);
+    if (c.kind == TVLNodeData::KindSlide) {
+      EXPECT_NE(rule.Hint.find("template slide"), std::string::npos);
+    }
   }
 }
 
@@ -84,7 +86,22 @@ TEST(NodeSettingsCommandTest, CancelLeavesNoUndoStepAndKeepsTheOneBefore) {
   EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Paste'");
 }
 
-TEST(NodeSettingsCommandTest, MixedKindsAndSeveralIndexSlidesAreRefusedWithoutAPage) {
+TEST(NodeSettingsCommandTest, AudioChosenAndThenCancelledAddsNothing) {
+  const fs::path file = vl::test::MakeTempDir("audio") / "a.wav";
+  vl::test::WriteFileBytes(file, "RIFF");
+  FakeEditStrip strip;
+  pagestest::AddTimedSlides(strip, {5});
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);  // the files come on OK
+  EXPECT_FALSE(EditSelectedSlideSettings(strip, Scripted([&](TThumbnailPage& page) {
+                                           page.AddAudioFiles({file.string()});
+                                           return false;
+                                         })));
+  EXPECT_EQ(strip.Signatures(), "Slide1");
+  EXPECT_EQ(strip.current, 0);
+}
+
+TEST(NodeSettingsCommandTest, MixedKindsSeveralIndexSlidesOrATemplateSlideAreRefusedWithoutAPage) {
   struct Case {
     std::vector<int> kinds;
     const char* message;
@@ -92,6 +109,8 @@ TEST(NodeSettingsCommandTest, MixedKindsAndSeveralIndexSlidesAreRefusedWithoutAP
   const std::vector<Case> cases = {
       {{TVLNodeData::KindImage, TVLNodeData::KindFrame}, "All selected slides must be of the same type"},
       {{TVLNodeData::KindMenu, TVLNodeData::KindMenu}, "You have selected multiple index slides."},
+      // The caption's double click reaches the command also where its menu item is off.
+      {{TVLNodeData::KindSlide}, "A template slide has no settings of its own"},
   };
   for (const Case& c : cases) {
     FakeEditStrip strip;

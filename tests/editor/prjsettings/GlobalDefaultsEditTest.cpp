@@ -48,6 +48,21 @@ TEST(GlobalDefaultsEditTest, OKWritesTheFileAtOnceAndCancelLeavesIt) {
   EXPECT_FALSE(reread.ValueByName("InheritFrameSize")->GetBool());
 }
 
+TEST(GlobalDefaultsEditTest, ASecondOKWritesNothingMore) {
+  const fs::path file = vl::test::MakeTempDir("app") / "GlobalDefaults.dat";
+  TGlobalPrjProperties defaults(file.string());
+  EXPECT_TRUE(
+      EditGlobalDefaults(nullptr, "&Defaults...", defaults, file.string(), [&](TGlobalDefaultsEdit& dialog) {
+        dialog.Table().ChooseFrameSize(3);
+        dialog.accept();
+        defaults.ValueByName("FrameWidth")->SetInt(700);  // what the dialog wrote, changed meanwhile
+        dialog.accept();
+        return dialog.result();
+      }));
+  EXPECT_EQ(defaults.ValueByName("FrameWidth")->GetInt(), 700);
+  EXPECT_NE(vl::test::ReadFileBytes(file).find("FrameWidth=700"), std::string::npos);
+}
+
 TEST(GlobalDefaultsEditTest, TheCaptionIsTheCommandsPlainCaption) {
   const fs::path file = vl::test::MakeTempDir("app") / "GlobalDefaults.dat";
   TGlobalPrjProperties defaults(file.string());

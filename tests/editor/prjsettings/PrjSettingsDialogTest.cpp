@@ -2,10 +2,13 @@
 // logo panels and the redraws of the previews.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "editor/pages/PrjSettingsEdit_Prj.h"
 #include "editor/project/UndoHandler_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
+#include "model/GlobalDefaults_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 
 namespace {
@@ -234,6 +238,55 @@ TEST(PrjSettingsDialogTest, PreviewTransitionsTakesBackTheChosenTransition) {
   EXPECT_EQ(dialog.Table().Int("WipeGroupIdx"), 1);
   EXPECT_EQ(dialog.Table().Int("WipeIdx"), 2);
   dialog.reject();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrjSettingsDialogTest, TheFrameSizeListFollowsTheEditsAndTheSwitch) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  for (int i = 0; i < 2; ++i) dialogs->AnswerMessage(vl::ModalResult::OK);  // what inheriting means
+  TGlobalPrjProperties defaults((vl::test::MakeTempDir("defaults") / "GlobalDefaults.dat").string());
+  defaults.ValueByName("FrameWidth")->SetInt(640);
+  defaults.ValueByName("FrameHeight")->SetInt(480);
+  TPrjDataSaved project;
+  project.Settings->ParentList = &defaults;
+  project.SetFrameWidth(800);
+  project.SetFrameHeight(600);
+  TEditPrjSettings dialog(QImage{});
+  dialog.LoadSettings(*project.Settings);
+  auto* list = dialog.findChild<QComboBox*>("FrameSizeCombo");
+  auto* width = dialog.findChild<QSpinBox*>("FrameWidthEdit");
+  auto* height = dialog.findChild<QSpinBox*>("FrameHeightEdit");
+  auto* inherit = dialog.findChild<QCheckBox*>("InheritFrameSizeCheckBox");
+  ASSERT_TRUE(list && width && height && inherit);
+  const auto shows = [&](const char* item, int w, int h, bool inherited) {
+    EXPECT_EQ(list->currentText().toStdString(), item);
+    EXPECT_EQ(width->value(), w);
+    EXPECT_EQ(height->value(), h);
+    EXPECT_EQ(inherit->isChecked(), inherited);
+  };
+  const auto choose = [&](int item) {
+    list->setCurrentIndex(item);
+    emit list->activated(item);  // as the user's pick
+  };
+
+  shows("Medium (800*600)", 800, 600, false);
+  inherit->click();  // the global size at once
+  shows("Small (640*480)", 640, 480, true);
+  width->setValue(801);
+  shows("", 801, 480, false);
+  inherit->click();
+  shows("Small (640*480)", 640, 480, true);
+  choose(3);
+  shows("Large (1024*768)", 1024, 768, false);
+  EXPECT_EQ(dialogs->MessageTexts().size(), 2u);
+
+  dialog.accept();
+  EXPECT_FALSE(project.Settings->ValueByName("FrameWidth")->IsInherited());
+  EXPECT_EQ(project.GetFrameWidth(), 1024);
+  EXPECT_EQ(project.GetFrameHeight(), 768);
 }
 
 }  // namespace
