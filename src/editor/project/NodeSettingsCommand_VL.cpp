@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/project/UndoHandler_VL.h"
+#include "model/ImageNodes_Prj.h"
 #include "model/PropValueList.h"
 
 namespace {
@@ -20,6 +24,24 @@ std::string LowerExtension(const std::string& file) {
 
 bool HasPage(const TVLNodeData& node) {
   return !NodeSettingsKindCaption(node).empty();
+}
+
+// The edited nodes with their signatures before the page.
+using TSignatures = std::vector<std::pair<TVLNodeData*, std::string>>;
+
+TSignatures SignaturesOf(const std::vector<TVLNodeData*>& nodes) {
+  TSignatures signatures;
+  for (TVLNodeData* node : nodes) signatures.emplace_back(node, node->GetSignature());
+  return signatures;
+}
+
+// A complex slide shows its signature in its caption text, and the frame editor takes that text
+// back as the signature when it closes: a caption left with the old name would undo the rename.
+void UpdateRenamedCaptions(const TSignatures& before) {
+  for (const auto& [node, signature] : before) {
+    if (node->GetSignature() == signature || node->GetKind() != TVLNodeData::KindFrame) continue;
+    if (auto* frame = dynamic_cast<TFrameNodeData*>(node)) frame->UpdateCaptionText();
+  }
 }
 
 }  // namespace
@@ -94,9 +116,11 @@ bool EditSelectedSlideSettings(TEditStrip& strip, const TNodeSettingsPageFactory
   request.KindCaption = NodeSettingsKindCaption(*node);
   request.InProject = true;
   request.MultiSelection = selected.size() >= 2;
-  request.Targets.push_back(node->Props.get());
+  std::vector<TVLNodeData*> edited{node};
   for (const int i : selected)
-    if (i != current) request.Targets.push_back(project.GetItem(i)->Props.get());
+    if (i != current) edited.push_back(project.GetItem(i));
+  for (TVLNodeData* target : edited) request.Targets.push_back(target->Props.get());
+  const TSignatures signatures = SignaturesOf(edited);
 
   UndoHandler().RecordThumbnail("Settings", project, strip.CurrentIndex());
   if (request.MultiSelection)
@@ -111,6 +135,7 @@ bool EditSelectedSlideSettings(TEditStrip& strip, const TNodeSettingsPageFactory
     return false;
   }
   project.SetModified(true);
+  UpdateRenamedCaptions(signatures);
   if (refreshViews) refreshViews(selected);
 
   const std::vector<std::string> audio = page->PendingAudio();
@@ -138,8 +163,10 @@ bool EditBrowserNodeSettings(TVLNodeData& node, const TNodeSettingsPageFactory& 
   request.Current = &node;
   request.KindCaption = NodeSettingsKindCaption(node);
   request.Targets = {node.Props.get()};
+  const TSignatures signatures = SignaturesOf({&node});
   std::unique_ptr<TNodeSettingsPage> page = makePage(request);
   if (!page || !page->Execute()) return false;
+  UpdateRenamedCaptions(signatures);
   if (!node.SourceFile.empty()) node.SaveToNodeFile(node.SourceFile);
   return true;
 }

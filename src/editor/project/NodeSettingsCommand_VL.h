@@ -52,13 +52,14 @@ std::string NodeSettingsKindCaption(const TVLNodeData& node);
 
 // Settings on the strip: the current slide and every selected slide. Slides of different kinds, or
 // more than one index slide, are refused with a message. Records "Thumbnail -> Settings" first and
-// drops that step again when the page is cancelled. On OK, refreshViews gets the edited indexes
-// (their captions may have changed), and the chosen audio files become slides before the first
-// selected one, in the order they were chosen. Returns whether the page was confirmed.
+// drops that step again when the page is cancelled. On OK, a renamed complex slide's caption text
+// takes the new name, refreshViews gets the edited indexes (their captions may have changed), and
+// the chosen audio files become slides before the first selected one, in the order they were
+// chosen. Returns whether the page was confirmed.
 bool EditSelectedSlideSettings(TEditStrip& strip, const TNodeSettingsPageFactory& makePage,
                                const std::function<void(const std::vector<int>&)>& refreshViews = {});
 
 // Settings on one Repository or Templates item: that node alone, never the project's slides. On OK
-// a node kept in a node file (a Repository item) is written back to it. Returns whether the page
-// was confirmed.
+// a renamed complex slide's caption text takes the new name, and a node kept in a node file (a
+// Repository item) is written back to it. Returns whether the page was confirmed.
 bool EditBrowserNodeSettings(TVLNodeData& node, const TNodeSettingsPageFactory& makePage);

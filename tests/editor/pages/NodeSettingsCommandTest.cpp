@@ -9,6 +9,8 @@
 #include "TestEnvironment.h"
 #include "editor/project/UndoHandler_VL.h"
 #include "model/GlobalDefaults_Prj.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
 
 namespace fs = std::filesystem;
 
@@ -191,6 +193,41 @@ TEST(NodeSettingsCommandTest, ARepositoryNodeIsEditedAloneAndWrittenBackToItsFil
       TVLNodeData::CreateOfKind(TVLNodeData::KindImage, TDefaultPrjProperties::GetInstance(), nullptr, true);
   reread->LoadFromNodeFile(file.string());
   EXPECT_EQ(reread->GetSignature(), "Renamed");
+}
+
+TEST(NodeSettingsCommandTest, ARenamedComplexSlidesCaptionTakesTheNewNameSoTheFrameEditorKeepsIt) {
+  for (const bool fromStrip : {true, false}) {
+    SCOPED_TRACE(fromStrip ? "strip" : "browser");
+    FakeEditStrip strip;
+    strip.project.SetShowTextInImageSlides(true);
+    for (const char* name : {"Beach", "Hills"}) {
+      strip.AddSlide(name);
+      const int at = strip.project.GetCount() - 1;
+      auto* image = dynamic_cast<TImageNodeData*>(strip.project.GetItem(at));
+      ASSERT_NE(image, nullptr);
+      strip.project.ReplaceItem(
+          at, TFrameNodeData::CreateFromImageNode(*image, strip.project.Settings.get(), &strip.project));
+      strip.selected.insert(at);
+    }
+    strip.current = 0;
+    const auto frame = [&](int index) { return dynamic_cast<TFrameNodeData*>(strip.project.GetItem(index)); };
+    ASSERT_NE(frame(0)->FindCaptionObject(), nullptr);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);  // several slides are edited
+    const auto rename = Scripted([](TThumbnailPage& page) {
+      page.Table().FieldByName("Signature").SetAsString("Coast");
+      return true;
+    });
+    if (fromStrip)
+      EXPECT_TRUE(EditSelectedSlideSettings(strip, rename));
+    else
+      EXPECT_TRUE(EditBrowserNodeSettings(*frame(0), rename));
+
+    EXPECT_EQ(frame(0)->FindCaptionObject()->GetText(), "Coast");
+    EXPECT_EQ(frame(1)->FindCaptionObject()->GetText(), fromStrip ? "Coast" : "Hills");
+    // Closing the frame editor reads the caption back as the name.
+    EXPECT_EQ(frame(0)->GetSignatureFromCaption(), "Coast");
+  }
 }
 
 }  // namespace
