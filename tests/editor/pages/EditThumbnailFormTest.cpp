@@ -19,6 +19,7 @@
 #include "editor/pages/EditImageThumbnailF.h"
 #include "editor/pages/EditMenuThumbnailF.h"
 #include "editor/project/UndoHandler_VL.h"
+#include "platform/widgets/kestroVisualGroup.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ TEST(EditThumbnailFormTest, VaryingSecondsShowEmptyWithAnItalicLabelAndTheHint) 
   EXPECT_TRUE(label->font().italic());
   EXPECT_NE(label->toolTip().toStdString().find(TEditPropsUtils::VariesHint), std::string::npos);
   EXPECT_FALSE(LeadOf(*form, form->WipeGroupComboBox)->font().italic());
+  // The captions differ too: their group is the edit's lead.
+  EXPECT_TRUE(form->CaptionGroup->font().italic());
+  EXPECT_NE(form->CaptionGroup->toolTip().toStdString().find(TEditPropsUtils::VariesHint), std::string::npos);
 
   form->accept();
   EXPECT_EQ(TimeOut(strip, 0), 5);
