@@ -1,6 +1,8 @@
 // Publishing a show of 50 camera pictures (4000 x 3000 JPEG) for the screen: every picture cropped to
-// fit 1024 x 768 and written as JPEG into the show folder. Beside it the same resize of the same
-// files by ImageMagick's mogrify and by vipsthumbnail, run as child processes in the same run.
+// fit 1024 x 768 and written as JPEG into the show folder, with the run's picture workers (one per
+// core) and with one worker. Beside it the same resize of the same files by ImageMagick's mogrify and
+// by vipsthumbnail (each given all files, which it works through one after another), run as child
+// processes in the same run. At the end the ratios of the real times are printed.
 
 #include <benchmark/benchmark.h>
 
@@ -8,8 +10,10 @@
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +68,7 @@ Workspace& Files() {
   return workspace;
 }
 
+// The argument: the number of picture workers, 0 for one per core.
 void BM_PublishShow(benchmark::State& state) {
   Workspace& w = Files();
   TPrjDataSaved project;
@@ -86,6 +91,7 @@ void BM_PublishShow(benchmark::State& state) {
     visitor->Setup(&project, TPrjVisitorOutput::PurposeDisk, out.string(), false, false, false, 2, 2, 0,
                    nullptr, 90, false, false, false, false, 3, false);
     visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(project);
+    visitor->PictureWorkers = static_cast<int>(state.range(0));
     if (!visitor->Run(false)) state.SkipWithError("publishing failed");
     state.PauseTiming();
     if (QImage(QString::fromStdString((out / "Slide050.JPG").string())).size() != QSize(1024, 768))
@@ -125,9 +131,42 @@ void BM_VipsThumbnail(benchmark::State& state) {
   }
 }
 
+// The console output plus closing lines with the ratio of each publishing figure to each tool's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const std::pair<const char*, const char*> publishing[] = {
+        {"BM_PublishShow/0/iterations:3/real_time", "one worker per core"},
+        {"BM_PublishShow/1/iterations:3/real_time", "one worker"}};
+    const std::pair<const char*, const char*> tools[] = {
+        {"BM_VipsThumbnail/iterations:3/real_time", "vipsthumbnail"},
+        {"BM_Mogrify/iterations:3/real_time", "mogrify"}};
+    for (const auto& [publish, what] : publishing) {
+      const auto p = times_.find(publish);
+      if (p == times_.end()) continue;
+      for (const auto& [tool, name] : tools) {
+        const auto t = times_.find(tool);
+        if (t == times_.end() || t->second <= 0) continue;
+        std::printf("publishing %d camera pictures for 1024x768 (%s): %.2fx %s\n", kPictures, what,
+                    p->second / t->second, name);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 }  // namespace
 
-BENCHMARK(BM_PublishShow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PublishShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Mogrify)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -135,7 +174,9 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -57,7 +57,7 @@ vl::Bitmap32 UnreadJobPicture(const std::string& reason) {
   return result;
 }
 
-vl::Bitmap32 FittedToObject(const vl::Bitmap32& picture, int boxWidth, int boxHeight, bool shrinkToFit) {
+vl::Bitmap32 FittedToObject(vl::Bitmap32 picture, int boxWidth, int boxHeight, bool shrinkToFit) {
   if (picture.Empty()) return {};
   const int w0 = picture.Width(), h0 = picture.Height();
   int fitW = w0, fitH = h0;
@@ -78,18 +78,21 @@ vl::Bitmap32 FittedToObject(const vl::Bitmap32& picture, int boxWidth, int boxHe
 std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxMachine& machine,
                              TOutputPictures& pictures, const std::function<bool()>& stopped) {
   if (job.Background) {
-    machine.SetCurrentCopy(picture);
+    // Camera pictures are large: the machine takes this one over rather than a copy.
+    machine.ResetImage();
+    machine.SetCurrent(std::make_unique<TInBitmap>(std::move(picture)));
     pictures.ProcessPictureSides(job.SideX, job.SideY);
     std::unique_ptr<TInBitmap> processed = machine.ExtractCurrent();
     VL_ASSERT(processed != nullptr, "The image machine has no current picture");
     picture = std::move(*processed);
     MakeOpaque(picture);
   }
-  const vl::Bitmap32 scaled = FittedToObject(picture, job.BoxWidth, job.BoxHeight, job.ShrinkToFit);
-  if (stopped && stopped()) return {};
-  if (job.Transparent) return pictures.SaveProcessedBitmap(scaled, job.Name, -1, !job.Background, 2, 0);
   const bool tiledSmall =
       job.Tile && (picture.Width() < job.FrameWidth || picture.Height() < job.FrameHeight);
-  return pictures.SaveProcessedBitmap(scaled, job.Name, -1, !job.Background || tiledSmall,
+  vl::Bitmap32 scaled = FittedToObject(std::move(picture), job.BoxWidth, job.BoxHeight, job.ShrinkToFit);
+  if (stopped && stopped()) return {};
+  if (job.Transparent)
+    return pictures.SaveProcessedBitmap(std::move(scaled), job.Name, -1, !job.Background, 2, 0);
+  return pictures.SaveProcessedBitmap(std::move(scaled), job.Name, -1, !job.Background || tiledSmall,
                                       pictures.ColourDepth, pictures.Format);
 }

@@ -52,4 +52,4 @@ std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxM
 // The picture as a picture object of boxWidth x boxHeight shows it when it does not enlarge: shrunk
 // proportionally when it is larger and shrinkToFit is set, else unchanged; empty for an empty picture
 // or a fit of no pixels.
-vl::Bitmap32 FittedToObject(const vl::Bitmap32& picture, int boxWidth, int boxHeight, bool shrinkToFit);
+vl::Bitmap32 FittedToObject(vl::Bitmap32 picture, int boxWidth, int boxHeight, bool shrinkToFit);

@@ -165,12 +165,13 @@ void TOutputPictures::CropToAspectSides(int sideX, int sideY) {
   machine_.CropCurrent(keep.Left, keep.Top, keep.Right - keep.Left, keep.Bottom - keep.Top);
 }
 
-std::string TOutputPictures::SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name,
+std::string TOutputPictures::SaveProcessedBitmap(vl::Bitmap32 bitmap, const std::string& name,
                                                  int qualityFloor, bool skipLogo, int colourDepth,
                                                  int format) {
   if (Sources != nullptr && (format == 0 || format == 2))
     Sources->CheckTarget(DestFolder + "/" + name + (format == 0 ? ".BMP" : ".JPG"));
-  machine_.SetCurrentCopy(bitmap);
+  machine_.ResetImage();
+  machine_.SetCurrent(std::make_unique<TInBitmap>(std::move(bitmap)));
   // Only the palette kinds reduce colours; without one (previews) 256 colours mean true colour.
   const bool reduce = colourDepth == 0 && reduction_ >= 0 && reduction_ <= 2;
   std::string written;
@@ -181,9 +182,9 @@ std::string TOutputPictures::SaveProcessedBitmap(const vl::Bitmap32& bitmap, con
   return written;
 }
 
-std::string TOutputPictures::SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name,
+std::string TOutputPictures::SaveProcessedBitmap(vl::Bitmap32 bitmap, const std::string& name,
                                                  bool skipLogo) {
-  return SaveProcessedBitmap(bitmap, name, JpegQuality, skipLogo, ColourDepth, Format);
+  return SaveProcessedBitmap(std::move(bitmap), name, JpegQuality, skipLogo, ColourDepth, Format);
 }
 
 std::string TOutputPictures::OutputPictureFile(const std::string& source, const std::string& name,
@@ -279,11 +280,12 @@ void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, c
 
   std::string written;
   if (image->GetTransparent()) {
-    written = SaveProcessedBitmap(scaled, name, -1, !background, 2, 0);
+    written = SaveProcessedBitmap(std::move(scaled), name, -1, !background, 2, 0);
   } else {
     const bool tiledSmall = image->GetTile() && (image->Source->Width() < node.GetFrameWidth() ||
                                                  image->Source->Height() < node.GetFrameHeight());
-    written = SaveProcessedBitmap(scaled, name, -1, !background || tiledSmall, ColourDepth, Format);
+    written =
+        SaveProcessedBitmap(std::move(scaled), name, -1, !background || tiledSmall, ColourDepth, Format);
   }
   VL_ASSERT(written.find_first_of("/\\") != std::string::npos, "324324 - must be quantified");
   image->SetNormPict_FileName(written);

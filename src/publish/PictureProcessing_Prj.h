@@ -112,10 +112,11 @@ class TOutputPictures {
   // the picture's own when the run has none) unless the run's colour reduction is none of the palette
   // kinds (3, previews), which writes true colour. Returns the written file's full path. A failed save
   // raises.
-  std::string SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name, int qualityFloor,
+  // The bitmap is taken by value: a caller done with its picture moves it in uncopied.
+  std::string SaveProcessedBitmap(vl::Bitmap32 bitmap, const std::string& name, int qualityFloor,
                                   bool skipLogo, int colourDepth, int format);
   // The same in the run's own format, colour depth and JPEG quality.
-  std::string SaveProcessedBitmap(const vl::Bitmap32& bitmap, const std::string& name, bool skipLogo);
+  std::string SaveProcessedBitmap(vl::Bitmap32 bitmap, const std::string& name, bool skipLogo);
 
   // A preview keeps BMP and JPEG files where they are (returned unchanged); any other file is loaded
   // and written under the name without processing. Returns the file to use.

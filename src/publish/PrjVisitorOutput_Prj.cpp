@@ -424,8 +424,9 @@ void TPrjVisitorOutput::StartRun() {
   ChoosePalette();
 
   committed_ = 0;
-  jobPlaces_.clear();
+  jobs_.clear();
   owedSteps_.clear();
+  steppedJobs_ = 0;
   if (Purpose == PurposeDisk || Purpose == PurposeCD) {
     const int count = PictureWorkers > 0
                           ? PictureWorkers
@@ -434,8 +435,9 @@ void TPrjVisitorOutput::StartRun() {
   }
 }
 
-std::size_t TPrjVisitorOutput::SubmitPictureJob(TPictureJob job) {
-  jobPlaces_.push_back(UnreadPictures.Reserve());
+std::size_t TPrjVisitorOutput::SubmitPictureJob(TPictureJob job, TVLImageObject& object,
+                                                const std::string& storedName) {
+  jobs_.push_back({UnreadPictures.Reserve(), &object, storedName});
   return workers_->Submit(std::move(job));
 }
 
@@ -443,9 +445,12 @@ void TPrjVisitorOutput::SettleJobs(std::size_t count) {
   for (;;) {
     const std::size_t submitted = workers_->Submitted();
     while (committed_ < submitted && workers_->Ended(committed_)) CommitJob(committed_++);
-    while (!Aborted && !owedSteps_.empty() && owedSteps_.front() <= committed_) {
+    while (!Aborted && !owedSteps_.empty() && owedSteps_.front().Jobs <= committed_) {
+      const OwedStep step = std::move(owedSteps_.front());
       owedSteps_.pop_front();
+      steppedJobs_ = step.Jobs;
       if (!Progress) continue;
+      Progress->StartSubJob(step.SubJob, 1);
       Progress->Step();
       if (Progress->Cancelled()) CancelJobs();
     }
@@ -470,7 +475,7 @@ void TPrjVisitorOutput::CommitJob(std::size_t number) {
           fs::is_regular_file(job.File, error)
               ? outcome.LoadError
               : "File \"" + fs::path(job.File).filename().string() + "\" does not exist";
-      UnreadPictures.AddAt(jobPlaces_[number], job.File, reason);
+      UnreadPictures.AddAt(jobs_[number].UnreadPlace, job.File, reason);
       // The slide shows the error picture, which only this thread may draw.
       if (!Aborted)
         FinishPictureJob(job, UnreadJobPicture(outcome.LoadError), workers_->MainMachine(),
@@ -486,8 +491,19 @@ void TPrjVisitorOutput::CommitJob(std::size_t number) {
 }
 
 void TPrjVisitorOutput::CancelJobs() {
+  if (Aborted) return;
   Aborted = true;
   workers_->Stop();
+  const std::size_t submitted = workers_->Submitted();
+  for (std::size_t n = steppedJobs_; n < submitted; ++n) {
+    if (workers_->OutcomeOf(n).Kind == TPictureWorkers::End::Written) {
+      std::error_code ignored;
+      fs::remove(workers_->Job(n).Target, ignored);
+    }
+    jobs_[n].Object->SetNormPict_FileName(jobs_[n].StoredName);
+  }
+  // Nothing of those nodes is committed: not even a picture they could not read.
+  committed_ = std::max(committed_, submitted);
 }
 
 void TPrjVisitorOutput::ConvertNodesToFrames() {
@@ -578,10 +594,7 @@ void TPrjVisitorOutput::EndVisit() {
   } cleanup{*this};
   // Every picture handed out lies before wherever the walk ended: the first of them that failed is
   // the run's failure, as it would have been without workers.
-  if (workers_) {
-    if (Aborted) CancelJobs();
-    SettleJobs(workers_->Submitted());
-  }
+  if (workers_) SettleJobs(workers_->Submitted());
   if (Finished && Purpose != PurposeHTML && Purpose != PurposeGraphics) {
     sources_.CheckTarget(DestFolder + "/" + ProjectFileName);
     copy_->SaveToIniFile(DestFolder + "/" + ProjectFileName);
@@ -591,14 +604,15 @@ void TPrjVisitorOutput::EndVisit() {
 void TPrjVisitorOutput::BeforeNode() {
   TPrjVisitor::BeforeNode();
   ++nodeNumber_;
-  if (Progress) Progress->StartSubJob("Slide " + std::to_string(nodeNumber_), 1);
+  // With workers the sub job is announced with its step, once the node's pictures are written.
+  if (Progress && !workers_) Progress->StartSubJob("Slide " + std::to_string(nodeNumber_), 1);
 }
 
 void TPrjVisitorOutput::AfterNode() {
   TPrjVisitor::AfterNode();
   if (workers_) {
     // The node's step comes when its pictures are written.
-    owedSteps_.push_back(workers_->Submitted());
+    owedSteps_.push_back({workers_->Submitted(), "Slide " + std::to_string(nodeNumber_)});
     SettleJobs(0);
     return;
   }
@@ -670,9 +684,10 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
       const bool processed = Purpose != PurposePreview && !(PreventGfxChange && image->GetIsBackground());
       const int divisor = processed ? BackgroundDecodeDivisor(node, *image, file, PictureSettings) : 1;
       if (workers_) {
+        const std::string storedName = image->GetNormPict_FileName();
         if (std::optional<TPictureJob> job =
                 pictures_->PlanImageObject(node, i, name, PreventGfxChange, divisor)) {
-          unpainted.emplace_back(i, SubmitPictureJob(std::move(*job)));
+          unpainted.emplace_back(i, SubmitPictureJob(std::move(*job), *image, storedName));
           if (i > 0) VL_ASSERT(object->Parent() != nullptr, "The object has no parent control");
           continue;
         }
@@ -683,7 +698,8 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
       const ScaledJpegSource scaled(file, divisor);
       pictures_->OutputImageObject(node, i, name, PreventGfxChange, folder);
     } else {
-      paintUnpainted();
+      // Only media objects draw into the frame (a text over what lies under it); borders draw nothing.
+      if (dynamic_cast<TVLMediaObject*>(object) != nullptr) paintUnpainted();
       if (auto* text = dynamic_cast<TVLTextObject*>(object)) {
         text->SetLevel(1, &frame);
         if (!text->IsPlainText())

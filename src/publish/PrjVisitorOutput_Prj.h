@@ -25,6 +25,7 @@
 
 class TPrjData;
 class TPrjDataSaved;
+class TVLImageObject;
 class TVLNodeData;
 
 // Media files copied in one run: source -> copy, looked up ignoring letter case.
@@ -177,20 +178,34 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
 
   // Pictures made on workers: the walk hands them out in its order and commits their ends in that
   // order, so a failure, an unreadable picture and the progress come as one worker gives them.
-  std::size_t SubmitPictureJob(TPictureJob job);
-  // Commits the ended jobs in order and delivers the steps of the nodes whose pictures are written,
-  // until at least `count` jobs are committed (or the workers stopped); polls the progress's cancel.
+  // `object` is the picture object the job was planned for, `storedName` its file before.
+  std::size_t SubmitPictureJob(TPictureJob job, TVLImageObject& object, const std::string& storedName);
+  // Commits the ended jobs in order and delivers each node's sub job and step once its pictures are
+  // written, until at least `count` jobs are committed (or the workers stopped); polls the cancel.
   void SettleJobs(std::size_t count);
   void CommitJob(std::size_t job);
+  // A cancel ends the run after the last node whose step was delivered, as without workers: they
+  // stop, and the pictures of later nodes are removed and their objects get their files back.
   void CancelJobs();
 
   std::unique_ptr<TPrjDataSaved> copy_;
   std::unique_ptr<TPictureWorkers> workers_;
   std::size_t committed_ = 0;
-  // The place in the unread list each job's verdict takes.
-  std::vector<std::size_t> jobPlaces_;
-  // For every node whose step is still owed: how many jobs must be committed first.
-  std::deque<std::size_t> owedSteps_;
+  struct JobRecord {
+    // The place in the unread list the job's verdict takes.
+    std::size_t UnreadPlace = 0;
+    TVLImageObject* Object = nullptr;
+    std::string StoredName;
+  };
+  std::vector<JobRecord> jobs_;
+  // For every node whose step is still owed: how many jobs must be committed first, and its sub job.
+  struct OwedStep {
+    std::size_t Jobs = 0;
+    std::string SubJob;
+  };
+  std::deque<OwedStep> owedSteps_;
+  // The jobs of the nodes whose steps were delivered.
+  std::size_t steppedJobs_ = 0;
   std::unique_ptr<TOutputPictures> pictures_;
   std::unique_ptr<TOutputNaming> naming_;
   TRunSources sources_;
