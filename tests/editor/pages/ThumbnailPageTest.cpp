@@ -100,6 +100,23 @@ TEST(ThumbnailPageTest, CaptionsThatDifferOnlyInCaseVaryAndStayOnOK) {
   EXPECT_EQ(slides.Value(1, "Signature")->GetString(), "harbour");
 }
 
+TEST(ThumbnailPageTest, ACaptionTheSlidesShareShowsAndOKRewritesItUnchanged) {
+  PageOverSlides slides({5, 7}, [](PageOverSlides& s) {
+    for (int i = 0; i < 2; ++i) s.Value(i, "Signature")->SetString("Harbour");
+  });
+  EXPECT_EQ(slides.Field("Signature").AsString(), "Harbour");
+  EXPECT_FALSE(slides.Varies("Signature"));
+  slides.page->SaveToSelection();
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(slides.Value(i, "Signature")->GetString(), "Harbour") << i;
+}
+
+TEST(ThumbnailPageTest, ASingleSlideLeavesNoFieldNull) {
+  PageOverSlides slides({5});
+  EXPECT_TRUE(slides.page->VaryingFields().empty());
+  vl::RecordBuffer& table = slides.page->Table();
+  for (int i = 0; i < table.FieldCount(); ++i) EXPECT_FALSE(table.Field(i).IsNull()) << table.Field(i).Name();
+}
+
 TEST(ThumbnailPageTest, AGroupChangeChoosesTheFirstTransitionOfTheGroupAlsoWhenTheSlidesDiffered) {
   struct Case {
     int secondWipe;  // the first slide has transition 2
