@@ -201,6 +201,8 @@ void TVLNodeIconView::mousePressEvent(QMouseEvent* event) {
 
 void TVLNodeIconView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (lastMouseUpY_ > height() - TextHeight() - 2) {
+    // A double click on the caption line asks for the settings; the next one starts afresh.
+    lastMouseUpY_ = -1;
     if (NodeViewActions().EditSettings) NodeViewActions().EditSettings(*this);
     return;
   }

@@ -162,6 +162,44 @@ TEST(IconView, ClicksSelectInTheList) {
   EXPECT_EQ(list.Items(2)->pos(), QPoint(5, 135));
 }
 
+// A press and release, then the double click a second press brings, at the point.
+void DoubleClick(QWidget& widget, QPoint at) {
+  const QPointF p(at);
+  const QPointF global = widget.mapToGlobal(p);
+  QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &release);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &twice);
+  QMouseEvent last(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &last);
+}
+
+TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
+  vl::test::ThumbnailRig rig;
+  TVL_BrowseViewScrollBox list;
+  list.resize(400, 300);
+  list.AddNode(TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, TDefaultPrjProperties::GetInstance(), nullptr)
+                   .release());
+  list.show();
+  TVLNodeIconView& view = *list.Items(0);
+  int settings = 0, views = 0;
+  const auto saved = NodeViewActions().EditSettings;
+  NodeViewActions().EditSettings = [&](TVLNodeIconView& asked) {
+    EXPECT_EQ(&asked, &view);
+    ++settings;
+  };
+  view.OnDoubleClick = [&](TVLNodeIconView&) { ++views; };
+  DoubleClick(view, QPoint(view.width() / 2, view.height() - 3));
+  EXPECT_EQ(settings, 1);
+  EXPECT_EQ(views, 0);
+  DoubleClick(view, QPoint(view.width() / 2, view.height() / 3));
+  EXPECT_EQ(settings, 1);
+  EXPECT_EQ(views, 1);
+  NodeViewActions().EditSettings = saved;
+}
+
 class RecordingLauncher : public vl::ShellLauncher {
  public:
   explicit RecordingLauncher(std::vector<std::string>& opened) : opened_(opened) {}
