@@ -676,6 +676,9 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
     unpainted.clear();
   };
   for (int i = 0; i < node.GetObjectCount(); ++i) {
+    // A cancel seen while this node waited for its pictures ends the run before this node: the rest
+    // of its objects keep their sources, as the pictures it handed out were taken back.
+    if (workers_ && Aborted) break;
     TVLObject* object = node.GetObject(i);
     if (object == nullptr) continue;
     if (auto* image = dynamic_cast<TVLImageObject*>(object)) {
