@@ -3,9 +3,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <thread>
 
+#include "editor/frame/TransitionInputGate_VL.h"
 #include "editor/frame/kestroControlsDesigner.h"
 #include "model/VLObject_VL.h"
+#include "platform/effects/FramePacing.h"
 
 namespace vl {
 namespace {
@@ -35,6 +39,9 @@ Qt::CursorShape ShapeOf(design::Cursor cursor) {
 FrameEditWidget::FrameEditWidget(TNodeViewControl& view, TksControlsDesigner& designer, QWidget* parent)
     : NodeViewWidget(view, parent), designer_(designer) {
   designer_.OnHandlesChanged = [this] { update(); };
+  gate_ = std::make_unique<TransitionInputGate>(this, [this] {
+    if (View().ActiveRunner) View().ActiveRunner->Abort();
+  });
 }
 
 FrameEditWidget::~FrameEditWidget() {
@@ -115,6 +122,21 @@ void FrameEditWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const Point p{static_cast<int>(event->position().x()), static_cast<int>(event->position().y())};
   if (View().ControlAt(p) != object) return;
   if (OnObjectDoubleClick) OnObjectDoubleClick(*object);
+}
+
+void FrameEditWidget::Idle(std::chrono::microseconds wait) {
+  // The events between two frames go through the gate: a command of the editor or of an object
+  // dialog run now would change or free the objects the transition is drawing.
+  const auto start = std::chrono::steady_clock::now();
+  gate_->Pump();
+  if (WaitBetweenFrames) {
+    WaitBetweenFrames(wait);
+    return;
+  }
+  const auto spent =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const std::chrono::microseconds left = wait - spent;
+  if (left.count() > 0) std::this_thread::sleep_for(std::min(left, kMaxIdleSleep));
 }
 
 }  // namespace vl

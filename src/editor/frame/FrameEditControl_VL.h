@@ -2,14 +2,19 @@
 // The frame editor's design surface: the frame host widget with the designer's eight grab handles
 // drawn over the objects. A press on a handle goes to the designer (resizing) before any object can
 // take it; everything else reaches the objects as in the host widget, where the designer's hooks
-// select, move and create. The pointer shows what the designer is doing.
+// select, move and create. The pointer shows what the designer is doing. While an object's
+// transition plays on it, only the surface takes input (a click or Esc cuts the transition short):
+// the editor's menus, its window and an open object dialog wait until it has ended.
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 #include "model/widgets/NodeViewWidget.h"
 
 class TksControlsDesigner;
 class TVLObject;
+class TransitionInputGate;
 
 namespace vl {
 
@@ -23,6 +28,9 @@ class FrameEditWidget : public NodeViewWidget {
   QRect HandleRect(int handle) const;
   // A double click on an object inside the designed tree.
   std::function<void(TVLObject&)> OnObjectDoubleClick;
+  // The wait between two frames of a transition, once the pending events were handled; it sleeps
+  // (at most a short slice) when empty. Tests that drive a virtual clock advance it here.
+  std::function<void(std::chrono::microseconds wait)> WaitBetweenFrames;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,11 +40,13 @@ class FrameEditWidget : public NodeViewWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void Idle(std::chrono::microseconds wait) override;
   // The point in the selected control's parent's coordinates.
   Point ToHandleSpace(const QPointF& p) const;
   void FollowCursor(const QPointF& p);
 
   TksControlsDesigner& designer_;
+  std::unique_ptr<TransitionInputGate> gate_;
   bool handlePressed_ = false;
 };
 

@@ -32,6 +32,10 @@ bool TObjectEditForm::Execute(TVLObject& object) {
 }
 
 void TObjectEditForm::accept() {
+  if (previewing_) {
+    pendingResult_ = QDialog::Accepted;
+    return;
+  }
   if (session_ && !session_->Ended()) {
     Save();
     changed_ = session_->Commit();
@@ -40,6 +44,10 @@ void TObjectEditForm::accept() {
 }
 
 void TObjectEditForm::reject() {
+  if (previewing_) {
+    if (pendingResult_ == -1) pendingResult_ = QDialog::Rejected;
+    return;
+  }
   if (session_ && !session_->Ended()) {
     session_->Restore();
     if (previewed_ && host_.ApplyObjectChange) host_.ApplyObjectChange(*object_);
@@ -48,7 +56,7 @@ void TObjectEditForm::reject() {
 }
 
 void TObjectEditForm::PreviewButtonClick() {
-  if (object_ == nullptr || session_ == nullptr || session_->Ended()) return;
+  if (object_ == nullptr || session_ == nullptr || session_->Ended() || previewing_) return;
   PreviewButton->setEnabled(false);
   Save();
   previewed_ = true;
@@ -57,8 +65,24 @@ void TObjectEditForm::PreviewButtonClick() {
     auto* media = dynamic_cast<TVLMediaObject*>(object_);
     if (host_.SetCheckerboardVisible)
       host_.SetCheckerboardVisible(media != nullptr && media->GetIsBackground());
-    host_.ApplyObjectChange(*object_);
+    previewing_ = true;
+    try {
+      host_.ApplyObjectChange(*object_);
+    } catch (...) {
+      previewing_ = false;
+      pendingResult_ = -1;
+      PreviewButton->setEnabled(true);
+      throw;
+    }
+    previewing_ = false;
     if (host_.SetCheckerboardVisible) host_.SetCheckerboardVisible(checkerboard);
   }
   PreviewButton->setEnabled(true);
+  // An OK or Cancel that came while the preview played.
+  const int pending = pendingResult_;
+  pendingResult_ = -1;
+  if (pending == QDialog::Accepted)
+    accept();
+  else if (pending == QDialog::Rejected)
+    reject();
 }

@@ -3,7 +3,8 @@
 // is open (a preview then shows them); a TObjectEditSession keeps the values from before. OK (accept)
 // copies the controls into the object once and keeps the edits; Cancel, Esc or closing the window
 // (reject) puts every old value back. The frame editor that opens the dialog lends it a host for the
-// preview.
+// preview. While the preview's transition plays, OK, Cancel and closing wait until it has ended: they
+// would change the values the frame editor is drawing from.
 
 #include <functional>
 #include <memory>
@@ -61,4 +62,7 @@ class TObjectEditForm : public TksEditPopup {
   std::unique_ptr<TObjectEditSession> session_;
   bool previewed_ = false;
   bool changed_ = false;
+  bool previewing_ = false;
+  // The OK or Cancel asked for while the preview played (QDialog's result codes); none is -1.
+  int pendingResult_ = -1;
 };

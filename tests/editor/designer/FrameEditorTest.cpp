@@ -3,12 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <chrono>
+#include <functional>
 
 #include "editor/frame/EditFrameCommands_VL.h"
 #include "editor/frame/EditFrameF_VL.h"
+#include "editor/frame/EditMediaObjF_VL.h"
 #include "editor/frame/FrameEditControl_VL.h"
+#include "editor/frame/ImageObjectEditF_Prj.h"
 #include "editor/frame/kestroControlsDesigner.h"
 #include "editor/project/UndoHandler_VL.h"
 #include "model/Defs_Prj.h"
@@ -19,6 +27,7 @@
 #include "model/PropValue.h"
 #include "model/VLObjectList_Prj.h"
 #include "model/VLObject_VL.h"
+#include "platform/effects/EffectClock.h"
 
 namespace vl::test {
 namespace {
@@ -59,6 +68,34 @@ class FrameEditorTest : public ::testing::Test {
   TPrjDataSaved project_;
   TFrameNodeData* node_ = nullptr;
 };
+
+// An object's transition in the editor on a virtual clock: `during` runs between two of its frames.
+struct TransitionWatch {
+  vl::VirtualEffectClock clock;
+  std::function<void()> during;
+  int frames = 0;
+  int depth = 0;
+  int maxDepth = 0;
+  explicit TransitionWatch(TEditFrameCommands& editor) {
+    editor.EditControl()->Clock = &clock;
+    editor.Surface()->WaitBetweenFrames = [this](std::chrono::microseconds wait) {
+      ++frames;
+      maxDepth = std::max(maxDepth, ++depth);
+      if (during) during();
+      clock.Advance(std::max(wait, std::chrono::microseconds(5000)));
+      --depth;
+    };
+  }
+};
+
+// Posts a left click as the window system would deliver it.
+void PostClick(QWidget* w, QPoint at = {5, 5}) {
+  const QPointF p(at);
+  QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p),
+                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
+                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
 
 void Drag(QWidget* w, QPoint from, QPoint to) {
   QTest::mousePress(w, Qt::LeftButton, {}, from);
@@ -143,6 +180,7 @@ TEST_F(FrameEditorTest, AHandleDragResizesTheSelectedObject) {
 TEST_F(FrameEditorTest, DeleteLeavesNoDanglingChildrenOrAnchors) {
   TVLObject* doomed = AddBox(Root(), 50, 40, 100, 80);
   TVLObject* child = AddBox(doomed, 10, 10, 20, 20);
+  child->SetTopAnchor(doomed, false);
   TVLObject* anchored = AddBox(Root(), 200, 40, 50, 50);
   anchored->SetLeftAnchor(doomed, true);
   anchored->SetTopAnchor(doomed, false);
@@ -158,7 +196,9 @@ TEST_F(FrameEditorTest, DeleteLeavesNoDanglingChildrenOrAnchors) {
   EXPECT_EQ(node_->GetObjectCount(), 4);
   EXPECT_EQ(node_->Objects().IndexOf(child), 2);
   EXPECT_EQ(child->Parent(), Root());
-  EXPECT_EQ(child->BoundsRect(), Rect::FromSize(60, 50, 20, 20));
+  // Anchored to the top of the deleted object, it sat at its top; it stays where it was shown.
+  EXPECT_EQ(child->BoundsRect(), Rect::FromSize(60, 40, 20, 20));
+  EXPECT_EQ(child->AnchorTopObject, nullptr);
   EXPECT_EQ(anchored->AnchorLeftObject, nullptr);
   EXPECT_EQ(anchored->AnchorTopObject, nullptr);
   EXPECT_EQ(editor.Designer()->Selected(), nullptr);
@@ -267,6 +307,124 @@ TEST_F(FrameEditorTest, ACloseAskedForWhileAFormRunsWaitsUntilItEnds) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
   EXPECT_FALSE(form.Commands().Designing());
   EXPECT_FALSE(box->OnMouseDown);
+}
+
+// The object comes in with its transition after its form's OK; while it plays only the design
+// surface takes input. A click on the surface or Esc cuts it short; the window's Run button, which
+// would tear the surface down under the transition, is not pressed.
+TEST_F(FrameEditorTest, WhileAnObjectComesInOnlyTheSurfaceTakesInput) {
+  auto* box = dynamic_cast<TVLImageObject*>(AddBox(Root(), 50, 40, 200, 150));
+  box->SetWipeGroupIdx(0);
+  box->SetWipeIdx(4);
+  TEditFrameForm form(*node_);
+  form.show();
+  TEditFrameCommands& editor = form.Commands();
+  TransitionWatch watch(editor);
+  QTest::mouseClick(editor.Surface(), Qt::LeftButton, {}, QPoint(70, 60));
+  ASSERT_EQ(editor.SelectedObject(), box);
+  FrameEditorHooks().EditObject = [](TVLObject&, TFrameNodeData&, const TObjectFormHost&) { return true; };
+  auto* toolBar = form.findChild<QToolBar*>();
+  ASSERT_NE(toolBar, nullptr);
+  QWidget* run = toolBar->widgetForAction(form.findChild<QAction*>("RunButton"));
+  ASSERT_NE(run, nullptr);
+  bool testRun = false;
+  FrameEditorHooks().ShowTestRun = [&](TFrameNodeData&) -> QWidget* {
+    testRun = true;
+    return nullptr;
+  };
+  auto comeIn = [&] {
+    watch.frames = 0;
+    const auto start = watch.clock.Now();
+    editor.EditPropertiesAction->trigger();
+    return watch.clock.Now() - start;
+  };
+  const auto full = comeIn();
+  ASSERT_GT(watch.frames, 2);
+
+  struct Case {
+    const char* what;
+    std::function<void()> knock;
+    bool cutShort;
+  };
+  const Case cases[] = {
+      {"a click on Run", [&] { PostClick(run); }, false},
+      {"Esc",
+       [&] { QCoreApplication::postEvent(&form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {})); },
+       true},
+      {"a click on the surface",
+       [&] {
+         PostClick(editor.Surface(), {300, 250});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int knocks = 0;
+    watch.during = [&] {
+      if (knocks++ == 0) c.knock();
+    };
+    const auto took = comeIn();
+    QCoreApplication::processEvents();
+    if (c.cutShort) {
+      EXPECT_LT(took, full);
+    } else {
+      EXPECT_EQ(took, full);
+    }
+    EXPECT_FALSE(testRun);
+    EXPECT_EQ(watch.maxDepth, 1);
+    ASSERT_TRUE(editor.Designing());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(editor.SelectedObject(), box);
+    EXPECT_EQ(Shown(editor, 100, 100), Shown(editor, 60, 50));  // the whole object shows at the end
+  }
+  watch.during = nullptr;
+  form.close();
+  EXPECT_FALSE(editor.Designing());
+}
+
+// An object form's Cancel (a click, or the window closed) during its preview waits until the
+// preview has played, then puts the old values back and shows them.
+TEST_F(FrameEditorTest, ACancelDuringAPreviewWaitsForItsEnd) {
+  auto* box = dynamic_cast<TVLImageObject*>(AddBox(Root(), 50, 40, 200, 150));
+  box->SetWipeGroupIdx(0);
+  box->SetWipeIdx(4);
+  box->SetSolid(true);
+  TEditFrameCommands editor(*node_, nullptr);
+  editor.Open();
+  TransitionWatch watch(editor);
+  QTest::mouseClick(editor.Surface(), Qt::LeftButton, {}, QPoint(70, 60));
+  ASSERT_EQ(editor.SelectedObject(), box);
+  const QRgb red = Shown(editor, 100, 100);
+
+  bool shownAfterPreview = false, previewedBlue = false;
+  int result = -1;
+  FrameEditorHooks().EditObject = [&](TVLObject& object, TFrameNodeData&, const TObjectFormHost& host) {
+    TImageObjectEditForm dialog(nullptr, host);
+    dialog.Begin(object);
+    dialog.show();
+    int knocks = 0;
+    watch.during = [&] {
+      if (knocks++ > 0) return;
+      previewedBlue = box->GetBkgColor() == 0xFF0000;
+      PostClick(dialog.CancelButton);
+      PostClick(dialog.OKButton);
+      dialog.close();
+    };
+    dialog.MediaPage->DataSet.FieldByName("BkgColor").SetAsInteger(0xFF0000);
+    dialog.PreviewButton->click();
+    shownAfterPreview = dialog.isVisible();
+    result = dialog.result();
+    return result == QDialog::Accepted;
+  };
+  editor.EditPropertiesAction->trigger();
+  EXPECT_TRUE(previewedBlue);
+  EXPECT_FALSE(shownAfterPreview);
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_EQ(watch.maxDepth, 1);
+  EXPECT_EQ(box->GetBkgColor(), kRed);
+  EXPECT_EQ(Shown(editor, 100, 100), red);
+  EXPECT_FALSE(editor.Changed());
+  EXPECT_EQ(editor.Close(), "");
 }
 
 // Edit Contents keeps its undo step only when the editor changed the slide.
