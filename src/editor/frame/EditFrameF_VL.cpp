@@ -122,8 +122,10 @@ bool EditFrameNode(TVLNodeData& node, QWidget* parent) {
   auto* frame = dynamic_cast<TFrameNodeData*>(&node);
   if (!frame) return false;
   // The previewer must not go on showing the node while it is edited, and must not delete it during
-  // a test run.
+  // a test run. Opened from the slide editor ("Edit as frame..."), the slide is still owned by that
+  // editor afterwards: the earlier setting comes back, not "off".
   TViewerActions* viewer = ViewerActions();
+  const bool owned = viewer && viewer->EditorOwnsNode();
   if (viewer) {
     viewer->FreePreviewer();
     viewer->SetEditorOwnsNode(true);
@@ -135,12 +137,12 @@ bool EditFrameNode(TVLNodeData& node, QWidget* parent) {
     form.exec();
     changed = form.Commands().Changed();
   } catch (...) {
-    if (viewer) viewer->SetEditorOwnsNode(false);
+    if (viewer) viewer->SetEditorOwnsNode(owned);
     throw;
   }
   if (viewer) {
     viewer->FreePreviewer();
-    viewer->SetEditorOwnsNode(false);
+    viewer->SetEditorOwnsNode(owned);
   }
   return changed;
 }

@@ -10,8 +10,11 @@
 #include <QTimer>
 
 #include "ObjectFormsTestSupport.h"
+#include "editor/frame/EditFrameF_VL.h"
 #include "editor/frame/EditSlideF_VL.h"
 #include "editor/frame/SlideEditor_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
+#include "editor/viewers/ViewerHost_VL.h"
 #include "model/VLObjectList_Prj.h"
 #include "pool/kestroError.h"
 
@@ -36,6 +39,18 @@ std::vector<QString> Captions(const TEditSlideForm& form) {
   for (QGroupBox* box : form.FieldBoxes()) captions.push_back(box->title());
   return captions;
 }
+
+// The main window as the previewer's commands see it: nothing active, nothing docked.
+class IdleViewerHost : public TViewerHost {
+ public:
+  TVL_ListViewScrollBox* ActiveListView() const override { return nullptr; }
+  bool IsBrowserActive() const override { return false; }
+  bool IsProjectActive() const override { return true; }
+  QWidget* DockPreview(QWidget*) override { return nullptr; }
+  void RunCommand(const std::string&) override {}
+  void OpenPreferences(const std::string&) override {}
+  TViewerPreferences ViewerPreferences() const override { return {}; }
+};
 
 struct SlideEditorTest : ::testing::Test {
   SmallProject project;
@@ -219,6 +234,33 @@ TEST_F(SlideEditorTest, EditSlideShowsTheFieldsAndReportsTheChange) {
   // A second session that changes nothing says so.
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
   EXPECT_FALSE(EditSlide(*slide, nullptr));
+}
+
+// The slide stays the editors' while the slide editor is open: the frame editor opened from it
+// ("Edit as frame...") gives the previewer's delete commands back only when the slide editor closes.
+TEST_F(SlideEditorTest, ThePreviewersDeleteCommandsStayOffUntilTheSlideEditorCloses) {
+  IdleViewerHost viewerHost;
+  TViewerActions viewer(viewerHost);
+  TSlideNodeData* slide = project.AddSlide(false);
+  bool offInFrameEditor = false, offAfterFrameEditor = false, sawFrameEditor = false;
+  QTimer::singleShot(0, [&] {
+    auto* form = dynamic_cast<TEditSlideForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    QTimer::singleShot(0, [&] {
+      auto* frameEditor = dynamic_cast<TEditFrameForm*>(QApplication::activeModalWidget());
+      sawFrameEditor = frameEditor != nullptr;
+      offInFrameEditor = viewer.EditorOwnsNode();
+      if (frameEditor) frameEditor->close();
+    });
+    form->Layout1->trigger();
+    offAfterFrameEditor = viewer.EditorOwnsNode();
+    form->reject();
+  });
+  EditSlide(*slide, nullptr);
+  EXPECT_TRUE(sawFrameEditor);
+  EXPECT_TRUE(offInFrameEditor);
+  EXPECT_TRUE(offAfterFrameEditor);
+  EXPECT_FALSE(viewer.EditorOwnsNode());
 }
 
 }  // namespace
