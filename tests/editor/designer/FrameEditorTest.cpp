@@ -120,7 +120,11 @@ TEST_F(FrameEditorTest, CreateModeAddsReplaceTextAtTheClickPointAsChildOfTheClic
   EXPECT_EQ(text->Props.Value<"Left">()->GetInt(), 30);
   EXPECT_EQ(text->Props.Value<"Top">()->GetInt(), 35);
   EXPECT_EQ(text->Props.Value<"Width">()->GetInt(), 300);
-  EXPECT_GT(text->Height(), 0);  // the text's own size rule settles its height
+  EXPECT_EQ(text->Width(), 300);
+  // Placed 50 high; a text object sizes its height to its lines unless told otherwise.
+  ASSERT_TRUE(text->GetVertAutoSize());
+  EXPECT_GT(text->Height(), 0);
+  EXPECT_LT(text->Height(), 50);
   EXPECT_TRUE(text->Props.Value<"WipeIdx">()->IsInherited());
   EXPECT_EQ(editor.Designer()->Selected(), text);
   EXPECT_EQ(editor.Designer()->State(), TksControlsDesigner::TState::Idle);
