@@ -32,7 +32,6 @@ bool LoadJobPicture(const TPictureJob& job, TGfxMachine& machine, vl::Bitmap32& 
       bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       if (in.good() || in.eof()) {
         picture = vl::picture::DecodeJpegScaled(bytes, job.Divisor, false, job.File);
-        MakeOpaque(picture);
         return true;
       }
     } catch (const std::exception&) {
@@ -46,15 +45,12 @@ bool LoadJobPicture(const TPictureJob& job, TGfxMachine& machine, vl::Bitmap32& 
     return false;
   }
   picture = std::move(*loaded);
-  MakeOpaque(picture);
   return true;
 }
 
 vl::Bitmap32 UnreadJobPicture(const std::string& reason) {
   std::unique_ptr<TInBitmap> picture = TGfxMachine::LoadErrorPicture(reason);
-  vl::Bitmap32 result = std::move(*picture);
-  MakeOpaque(result);
-  return result;
+  return std::move(*picture);
 }
 
 vl::Bitmap32 FittedToObject(vl::Bitmap32 picture, int boxWidth, int boxHeight, bool shrinkToFit) {
@@ -77,6 +73,7 @@ vl::Bitmap32 FittedToObject(vl::Bitmap32 picture, int boxWidth, int boxHeight, b
 
 std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxMachine& machine,
                              TOutputPictures& pictures, const std::function<bool()>& stopped) {
+  if (job.Opaque) MakeOpaque(picture);
   if (job.Background) {
     // Camera pictures are large: the machine takes this one over rather than a copy.
     machine.ResetImage();
@@ -85,7 +82,7 @@ std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxM
     std::unique_ptr<TInBitmap> processed = machine.ExtractCurrent();
     VL_ASSERT(processed != nullptr, "The image machine has no current picture");
     picture = std::move(*processed);
-    MakeOpaque(picture);
+    if (job.Opaque) MakeOpaque(picture);
   }
   const bool tiledSmall =
       job.Tile && (picture.Width() < job.FrameWidth || picture.Height() < job.FrameHeight);

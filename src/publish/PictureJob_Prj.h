@@ -1,5 +1,6 @@
 #pragma once
-// One picture object of a publishing run, made on a worker thread: what the walk decided about it,
+// One picture of a publishing run (a picture object of a slide, or an image node's picture when only
+// graphics are processed), made on a worker thread: what the walk decided about it,
 // copied out of the model (a worker reads no model object), and the steps that make its file exactly
 // as the walk's own picture steps make it: the load, the background's picture steps, the fit into
 // the object, the logo and the save. A picture that cannot be read goes back to the main thread,
@@ -18,7 +19,10 @@ struct TPictureJob {
   std::string File;
   // The DCT scale the JPEG may be decoded at (1: the whole picture), as the walk chose it.
   int Divisor = 1;
+  // Processed by the picture steps and stamped with the logo.
   bool Background = false;
+  // Made opaque as a picture object's source is; an image node's picture keeps its alpha.
+  bool Opaque = true;
   // The node's crop sides, for a background.
   int SideX = 0;
   int SideY = 0;
@@ -36,7 +40,8 @@ struct TPictureJob {
 };
 
 // Loads the job's picture with the machine, which must make no error pictures. False when the file
-// cannot be read; error then holds the loader's reason.
+// cannot be read; error then holds the loader's reason. Only the decoding: FinishPictureJob makes the
+// picture opaque.
 bool LoadJobPicture(const TPictureJob& job, TGfxMachine& machine, vl::Bitmap32& picture, std::string& error);
 
 // What the walk's loader gives for a file that cannot be read: the error picture showing the reason.

@@ -330,6 +330,24 @@ std::optional<TPictureJob> TOutputPictures::PlanImageObject(TFrameNodeData& node
   return job;
 }
 
+std::optional<TPictureJob> TOutputPictures::PlanImageNode(TImageNodeData& node, const std::string& outputName,
+                                                          const std::string& projectFolder) {
+  if (Format != 0 && Format != 2) return std::nullopt;
+  TPictureJob job;
+  job.File = InProjectFolder(node.GetMediaFilePath(), projectFolder);
+  job.Background = true;
+  job.Opaque = false;
+  job.SideX = node.GetAspectSelectedSideX();
+  job.SideY = node.GetAspectSelectedSideY();
+  // No object to fit into: the processed picture is written as it is.
+  job.ShrinkToFit = false;
+  job.Name = outputName;
+  job.Target = DestFolder + "/" + outputName + (Format == 0 ? ".BMP" : ".JPG");
+  if (Sources != nullptr) Sources->CheckTarget(job.Target);
+  node.SetMediaFilePath(std::filesystem::path(job.Target).filename().string());
+  return job;
+}
+
 bool TOutputPictures::ReplaceTextObject(TFrameNodeData& node, int objectIndex, const std::string& name,
                                         vl::Bitmap32* frame) {
   auto* text = dynamic_cast<TVLTextObject*>(node.GetObject(objectIndex));

@@ -427,7 +427,7 @@ void TPrjVisitorOutput::StartRun() {
   jobs_.clear();
   owedSteps_.clear();
   steppedJobs_ = 0;
-  if (Purpose == PurposeDisk || Purpose == PurposeCD) {
+  if (Purpose == PurposeDisk || Purpose == PurposeCD || Purpose == PurposeGraphics) {
     const int count = PictureWorkers > 0
                           ? PictureWorkers
                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -435,9 +435,9 @@ void TPrjVisitorOutput::StartRun() {
   }
 }
 
-std::size_t TPrjVisitorOutput::SubmitPictureJob(TPictureJob job, TVLImageObject& object,
-                                                const std::string& storedName) {
-  jobs_.push_back({UnreadPictures.Reserve(), &object, storedName});
+std::size_t TPrjVisitorOutput::SubmitPictureJob(TPictureJob job, bool missingByName,
+                                                std::function<void()> restore) {
+  jobs_.push_back({UnreadPictures.Reserve(), missingByName, std::move(restore)});
   return workers_->Submit(std::move(job));
 }
 
@@ -469,10 +469,11 @@ void TPrjVisitorOutput::CommitJob(std::size_t number) {
       VL_ASSERT(outcome.Written == job.Target, "The picture job wrote another file than planned");
       break;
     case TPictureWorkers::End::Unread: {
-      // As the walk's loader records it: a missing file by its name, else the reader's reason.
+      // As the walk's loader records it: for objects a missing file by its name, else the reader's
+      // reason.
       std::error_code error;
       const std::string reason =
-          fs::is_regular_file(job.File, error)
+          !jobs_[number].MissingByName || fs::is_regular_file(job.File, error)
               ? outcome.LoadError
               : "File \"" + fs::path(job.File).filename().string() + "\" does not exist";
       UnreadPictures.AddAt(jobs_[number].UnreadPlace, job.File, reason);
@@ -500,7 +501,7 @@ void TPrjVisitorOutput::CancelJobs() {
       std::error_code ignored;
       fs::remove(workers_->Job(n).Target, ignored);
     }
-    jobs_[n].Object->SetNormPict_FileName(jobs_[n].StoredName);
+    jobs_[n].Restore();
   }
   // Nothing of those nodes is committed: not even a picture they could not read.
   committed_ = std::max(committed_, submitted);
@@ -623,6 +624,14 @@ void TPrjVisitorOutput::AfterNode() {
 
 void TPrjVisitorOutput::VisitImageNode(TImageNodeData& node) {
   VL_ASSERT(Purpose == PurposeGraphics || Purpose == PurposePreview, "34534");
+  if (workers_) {
+    const std::string stored = node.GetMediaFilePath();
+    if (std::optional<TPictureJob> job =
+            pictures_->PlanImageNode(node, NodeOutputName(CurrentIndex), ProjectFolder())) {
+      SubmitPictureJob(std::move(*job), false, [&node, stored] { node.SetMediaFilePath(stored); });
+      return;
+    }
+  }
   pictures_->OutputImageNode(node, NodeOutputName(CurrentIndex), ProjectFolder());
 }
 
@@ -690,7 +699,9 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
         const std::string storedName = image->GetNormPict_FileName();
         if (std::optional<TPictureJob> job =
                 pictures_->PlanImageObject(node, i, name, PreventGfxChange, divisor)) {
-          unpainted.emplace_back(i, SubmitPictureJob(std::move(*job), *image, storedName));
+          unpainted.emplace_back(i, SubmitPictureJob(std::move(*job), true, [image, storedName] {
+                                   image->SetNormPict_FileName(storedName);
+                                 }));
           if (i > 0) VL_ASSERT(object->Parent() != nullptr, "The object has no parent control");
           continue;
         }

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,6 @@
 
 class TPrjData;
 class TPrjDataSaved;
-class TVLImageObject;
 class TVLNodeData;
 
 // Media files copied in one run: source -> copy, looked up ignoring letter case.
@@ -114,7 +114,7 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   TOutputPictureSettings PictureSettings;
   // Not owned; may stay null. Called on the thread that runs the walk only.
   vl::OutputProgress* Progress = nullptr;
-  // The worker threads that make the pictures of slides for purposes 0 and 1; 0 gives one per core.
+  // The worker threads that make the pictures of slides for purposes 0, 1 and 3; 0 gives one per core.
   // The output is the same whatever their number.
   int PictureWorkers = 0;
   std::string JobTitle = "Generating Slide Show";
@@ -178,14 +178,17 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
 
   // Pictures made on workers: the walk hands them out in its order and commits their ends in that
   // order, so a failure, an unreadable picture and the progress come as one worker gives them.
-  // `object` is the picture object the job was planned for, `storedName` its file before.
-  std::size_t SubmitPictureJob(TPictureJob job, TVLImageObject& object, const std::string& storedName);
+  // missingByName: an unread picture is recorded as the object loader records it (a file that is not
+  // there by its name), else with the image machine's reason. restore: gives the object or node the
+  // file it named before the job was planned.
+  std::size_t SubmitPictureJob(TPictureJob job, bool missingByName, std::function<void()> restore);
   // Commits the ended jobs in order and delivers each node's sub job and step once its pictures are
   // written, until at least `count` jobs are committed (or the workers stopped); polls the cancel.
   void SettleJobs(std::size_t count);
   void CommitJob(std::size_t job);
   // A cancel ends the run after the last node whose step was delivered, as without workers: they
-  // stop, and the pictures of later nodes are removed and their objects get their files back.
+  // stop, and the pictures of later nodes are removed and their objects and nodes get their files
+  // back.
   void CancelJobs();
 
   std::unique_ptr<TPrjDataSaved> copy_;
@@ -194,8 +197,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   struct JobRecord {
     // The place in the unread list the job's verdict takes.
     std::size_t UnreadPlace = 0;
-    TVLImageObject* Object = nullptr;
-    std::string StoredName;
+    bool MissingByName = true;
+    std::function<void()> Restore;
   };
   std::vector<JobRecord> jobs_;
   // For every node whose step is still owed: how many jobs must be committed first, and its sub job.

@@ -163,6 +163,50 @@ TEST(PublishWorkers, ManyWorkersWriteWhatOneWorkerWrites) {
   }
 }
 
+TEST(PublishWorkers, GraphicsProcessingWritesWhatOneWorkerWrites) {
+  for (const std::uint8_t format : {std::uint8_t{0}, std::uint8_t{2}}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    PublishShow show;
+    TexturedJpeg(show.dir / "photo.jpg", 1200, 900, 4);
+    // Image nodes keep their pictures' alpha: a half-transparent PNG shows whether it stays.
+    QImage glass(300, 200, QImage::Format_ARGB32);
+    glass.fill(QColor(10, 200, 30, 128));
+    glass.save(QString::fromStdString((show.dir / "glass.png").string()), "PNG");
+    WriteFileBytes(show.dir / "broken.jpg", "\xFF\xD8 not really a JPEG");
+    show.Picture("logo.bmp", 24, 16, 0xFF0000, "BMP");
+    show.project->SetUseMaxSize(true);
+    show.project->SetMaxWidth(320);
+    show.project->SetMaxHeight(240);
+    TPropValueList& settings = *show.project->Settings;
+    settings.ValueByName("UseCustomLogo")->SetBool(true);
+    settings.ValueByName("LogoImageFileName")->SetString("logo.bmp");
+    for (const char* picture : {"photo.jpg", "broken.jpg", "glass.png", "gone.jpg", "photo.jpg"})
+      show.AddImage(picture);
+    show.Save();
+
+    std::vector<std::map<std::string, std::string>> outputs;
+    std::vector<std::vector<std::string>> unread;
+    for (const int workers : {1, 4}) {
+      vl::test::ScopedScriptedDialogs dialogs;
+      dialogs->AnswerMessage(vl::ModalResult::OK);
+      const fs::path dest = MakeTempDir("dest");
+      auto visitor = show.Visitor(TPrjVisitorOutput::PurposeGraphics, dest);
+      visitor->Format = format;
+      visitor->PictureWorkers = workers;
+      ASSERT_TRUE(visitor->Run(false));
+      outputs.push_back(FolderContents(dest));
+      unread.push_back(UnreadFiles(*visitor));
+    }
+
+    EXPECT_EQ(outputs[0].size(), 6u) << "the player and five pictures";
+    EXPECT_TRUE(outputs[0] == outputs[1]);
+    const std::vector<std::string> expected = {(show.dir / "broken.jpg").string(),
+                                               (show.dir / "gone.jpg").string()};
+    EXPECT_EQ(unread[0], expected);
+    EXPECT_EQ(unread[1], expected);
+  }
+}
+
 TEST(PublishWorkers, TheFirstRefusedWriteInTheWalkFailsTheRunWithTheSameMessage) {
   std::vector<std::string> messages;
   for (const int workers : {1, 4}) {
