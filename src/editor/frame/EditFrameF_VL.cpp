@@ -12,7 +12,6 @@
 #include "editor/base/AppError_Prj.h"
 #include "editor/frame/EditFrameCommands_VL.h"
 #include "editor/frame/FrameEditControl_VL.h"
-#include "editor/project/UndoHandler_VL.h"
 #include "editor/viewers/ViewerActions_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -144,15 +143,5 @@ bool EditFrameNode(TVLNodeData& node, QWidget* parent) {
     viewer->FreePreviewer();
     viewer->SetEditorOwnsNode(owned);
   }
-  return changed;
-}
-
-bool EditSlideContents(TPrjDataSaved& project, int currentIndex, QWidget* parent) {
-  if (currentIndex < 0 || currentIndex >= project.GetCount()) return false;
-  TVLNodeData* node = project.GetItem(currentIndex);
-  if (!dynamic_cast<TFrameNodeData*>(node)) return false;
-  UndoHandler().RecordThumbnail("Edit Contents...", project, currentIndex);
-  const bool changed = EditFrameNode(*node, parent);
-  if (!changed) UndoHandler().DropLast();
   return changed;
 }

@@ -12,7 +12,6 @@ class QMenu;
 class QScrollArea;
 class TEditFrameCommands;
 class TFrameNodeData;
-class TPrjDataSaved;
 class TVLNodeData;
 
 class TEditFrameForm : public QDialog {
@@ -43,8 +42,3 @@ class TEditFrameForm : public QDialog {
 // Shows the frame editor modally on a complex or template slide and frees it; true when the slide
 // changed. Other nodes are left alone (false). Serves the frame slide views' edit operation.
 bool EditFrameNode(TVLNodeData& node, QWidget* parent);
-
-// "Edit Contents...": records the undo step "Thumbnail -> Edit Contents" for the project's current
-// slide and edits it with the frame editor. An edit that changed nothing drops its step again. True
-// when the slide changed (its caption and thumbnail then need refreshing).
-bool EditSlideContents(TPrjDataSaved& project, int currentIndex, QWidget* parent);
