@@ -709,11 +709,15 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
         SettleJobs(workers_->Submitted());
       }
       paintUnpainted();
+      if (workers_ && Aborted) break;
       const ScaledJpegSource scaled(file, divisor);
       pictures_->OutputImageObject(node, i, name, PreventGfxChange, folder);
     } else {
       // Only media objects draw into the frame (a text over what lies under it); borders draw nothing.
-      if (dynamic_cast<TVLMediaObject*>(object) != nullptr) paintUnpainted();
+      if (dynamic_cast<TVLMediaObject*>(object) != nullptr) {
+        paintUnpainted();
+        if (workers_ && Aborted) break;
+      }
       if (auto* text = dynamic_cast<TVLTextObject*>(object)) {
         text->SetLevel(1, &frame);
         if (!text->IsPlainText())
