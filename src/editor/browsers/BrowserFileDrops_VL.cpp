@@ -28,7 +28,11 @@ std::vector<std::string> LocalFiles(const QMimeData& data) {
 }  // namespace
 
 TBrowserFileDrops::TBrowserFileDrops(TVL_ListViewScrollBox& list, std::function<std::string()> folder)
-    : QObject(&list), list_(list), folder_(std::move(folder)) {
+    : QObject(&list),
+      list_(list),
+      viewport_(list.viewport()),
+      canvas_(list.Canvas()),
+      folder_(std::move(folder)) {
   list_.viewport()->setAcceptDrops(true);
   list_.viewport()->installEventFilter(this);
   list_.Canvas()->installEventFilter(this);
@@ -55,8 +59,8 @@ QMimeData* TBrowserFileDrops::CreateDragData() const {
 }
 
 bool TBrowserFileDrops::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_.viewport()) return ViewportEvent(event);
-  if (watched == list_.Canvas()) {
+  if (watched == viewport_) return ViewportEvent(event);
+  if (watched == canvas_) {
     if (event->type() == QEvent::ChildAdded) Watch(static_cast<QChildEvent*>(event)->child());
     return false;
   }

@@ -41,6 +41,10 @@ class TBrowserFileDrops : public QObject {
   bool FromThisList(const QDropEvent& event) const;
 
   TVL_ListViewScrollBox& list_;
+  // The list's viewport and canvas, kept so that an event reaching the filter while the list is
+  // torn down (its scroll-area part already gone) is recognised without calling into the list.
+  const QObject* viewport_;
+  const QObject* canvas_;
   std::function<std::string()> folder_;
   bool singleProgram_ = false;
   TVLNodeIconView* pressed_ = nullptr;

@@ -25,7 +25,8 @@ TPreviewDock::TPreviewDock(QWidget& folderTreePanel, QWidget& treeArea)
   PreviewSplitter = new QSplitter(Qt::Vertical, &folderTreePanel);
   PreviewSplitter->setObjectName("PreviewSplitter");
   PreviewSplitter->setChildrenCollapsible(false);
-  folderTreePanel.layout()->replaceWidget(&treeArea, PreviewSplitter);
+  // The layout hands back the tree area's old item; it is ours to free.
+  delete folderTreePanel.layout()->replaceWidget(&treeArea, PreviewSplitter);
   PreviewSplitter->addWidget(&treeArea);
   PreviewPanel = new QWidget(PreviewSplitter);
   PreviewPanel->setObjectName("PreviewPanel");
