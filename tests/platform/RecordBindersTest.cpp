@@ -108,6 +108,21 @@ TEST(RecordBinders, NullBooleanShowsPartlyCheckedAndAClickSetsIt) {
   EXPECT_EQ(page.changes, (std::vector<std::string>{"Loop", "Loop"}));
 }
 
+TEST(RecordBinders, AnInvertedBoxShowsAndWritesTheOpposite) {
+  Page page;
+  QCheckBox box;
+  new vl::CheckBoxBinder(&box, &page.record, "Loop", /*inverted=*/true);
+  EXPECT_EQ(box.checkState(), Qt::PartiallyChecked);
+  box.click();
+  EXPECT_EQ(box.checkState(), Qt::Checked);
+  EXPECT_FALSE(page.record.FieldByName("Loop").AsBoolean());
+  box.click();
+  EXPECT_EQ(box.checkState(), Qt::Unchecked);
+  EXPECT_TRUE(page.record.FieldByName("Loop").AsBoolean());
+  page.Load(false, 0);
+  EXPECT_EQ(box.checkState(), Qt::Checked);
+}
+
 TEST(RecordBinders, TypingWritesTextAndBadNumbersAreRefused) {
   Page page;
   page.Load(false, 0);

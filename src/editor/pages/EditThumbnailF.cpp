@@ -57,7 +57,7 @@ TEditThumbnailForm::TEditThumbnailForm(std::unique_ptr<TThumbnailPage> page, boo
   connect(MoreButton, &QPushButton::clicked, this, [this] { MoreButtonClick(); });
   VisibleInMenuDBCheckBox = new QCheckBox("&Visible in menu (if any).", FlowGroupBox);
   VisibleInMenuDBCheckBox->setObjectName("VisibleInMenuDBCheckBox");
-  new vl::InvertedCheckBoxBinder(VisibleInMenuDBCheckBox, &table, "HideInMenu");
+  new vl::CheckBoxBinder(VisibleInMenuDBCheckBox, &table, "HideInMenu", /*inverted=*/true);
   flow->addWidget(VisibleInMenuDBCheckBox, 0, 0);
   flow->addWidget(MoreButton, 0, 1, Qt::AlignRight);
   if (page_->HasFlowSettings) {

@@ -1,6 +1,5 @@
 #include "editor/pages/PageBinders_VL.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -22,29 +21,6 @@ void MemoBinder::Show(const RecordField* field) {
   QSignalBlocker block(memo_);
   const QString text = field == nullptr ? QString() : QString::fromStdString(field->AsString());
   if (memo_->toPlainText() != text) memo_->setPlainText(text);
-}
-
-InvertedCheckBoxBinder::InvertedCheckBoxBinder(QCheckBox* box, RecordBuffer* buffer,
-                                               const std::string& fieldName)
-    : FieldBinder(box, buffer, fieldName), box_(box) {
-  connect(box, &QCheckBox::clicked, this, [this] {
-    const RecordField* field = link_.Field();
-    // Shown unchecked-or-partly means the field is true or NULL; a click shows it checked.
-    const bool value = field == nullptr || field->IsNull() ? false : !field->AsBoolean();
-    if (!WriteField([value](RecordField& f) { f.SetAsBoolean(value); })) Show(link_.Field());
-  });
-  Bind(buffer, fieldName);
-}
-
-void InvertedCheckBoxBinder::Show(const RecordField* field) {
-  QSignalBlocker block(box_);
-  if (field == nullptr || field->IsNull()) {
-    box_->setTristate(true);
-    box_->setCheckState(Qt::PartiallyChecked);
-  } else {
-    box_->setTristate(false);
-    box_->setCheckState(field->AsBoolean() ? Qt::Unchecked : Qt::Checked);
-  }
 }
 
 LookupComboBinder::LookupComboBinder(QComboBox* combo, RecordBuffer* buffer, const std::string& fieldName)

@@ -1,13 +1,12 @@
 #pragma once
-// Binders the settings pages need beyond the platform's: a memo, a check box that shows the
-// opposite of its Boolean field, and a lookup combo box whose integer field holds a row's key.
+// Binders the settings pages need beyond the platform's: a memo and a lookup combo box whose
+// integer field holds a row's key.
 
 #include <string>
 
 #include "model/gfx/Utils_VL.h"
 #include "platform/widgets/RecordBinders.h"
 
-class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 
@@ -23,18 +22,6 @@ class MemoBinder : public FieldBinder {
 
  private:
   QPlainTextEdit* memo_;
-};
-
-// Boolean field shown inverted ("Visible in menu" over HideInMenu).
-class InvertedCheckBoxBinder : public FieldBinder {
- public:
-  InvertedCheckBoxBinder(QCheckBox* box, RecordBuffer* buffer, const std::string& fieldName);
-
- protected:
-  void Show(const RecordField* field) override;
-
- private:
-  QCheckBox* box_;
 };
 
 // Integer field holding the key of one row of a lookup table; a key without row shows no item.

@@ -26,12 +26,14 @@ bool FieldBinder::WriteField(const std::function<void(RecordField&)>& write) {
   return true;
 }
 
-CheckBoxBinder::CheckBoxBinder(QCheckBox* box, RecordBuffer* buffer, const std::string& fieldName)
-    : FieldBinder(box, buffer, fieldName), box_(box) {
-  // clicked comes from the user only (mouse, key, or a click() call standing for one).
+CheckBoxBinder::CheckBoxBinder(QCheckBox* box, RecordBuffer* buffer, const std::string& fieldName,
+                               bool inverted)
+    : FieldBinder(box, buffer, fieldName), box_(box), inverted_(inverted) {
+  // clicked comes from the user only (mouse, key, or a click() call standing for one). A NULL field
+  // shows partly checked, and a click shows it checked.
   connect(box, &QCheckBox::clicked, this, [this] {
     const RecordField* field = link_.Field();
-    const bool value = field == nullptr || field->IsNull() ? true : !field->AsBoolean();
+    const bool value = field == nullptr || field->IsNull() ? !inverted_ : !field->AsBoolean();
     if (!WriteField([value](RecordField& f) { f.SetAsBoolean(value); })) Show(link_.Field());
   });
   Bind(buffer, fieldName);
@@ -44,7 +46,7 @@ void CheckBoxBinder::Show(const RecordField* field) {
     box_->setCheckState(Qt::PartiallyChecked);
   } else {
     box_->setTristate(false);
-    box_->setCheckState(field->AsBoolean() ? Qt::Checked : Qt::Unchecked);
+    box_->setCheckState(field->AsBoolean() != inverted_ ? Qt::Checked : Qt::Unchecked);
   }
 }
 

@@ -35,13 +35,15 @@ class FieldBinder : public QObject {
 // Boolean field.
 class CheckBoxBinder : public FieldBinder {
  public:
-  CheckBoxBinder(QCheckBox* box, RecordBuffer* buffer, const std::string& fieldName);
+  // Inverted, the box shows the field's opposite ("Visible in menu" over HideInMenu).
+  CheckBoxBinder(QCheckBox* box, RecordBuffer* buffer, const std::string& fieldName, bool inverted = false);
 
  protected:
   void Show(const RecordField* field) override;
 
  private:
   QCheckBox* box_;
+  bool inverted_;
 };
 
 // Any field as text; numbers are checked when editing ends and a bad one shows the field again.
