@@ -24,43 +24,8 @@ std::string AsciiLower(const std::string& text) {
 // ---------------------------------------------------------------------------------------------------------
 // TPropDescrList
 
-namespace {
-
-// Eight bytes at once with the ASCII capitals lowered (every other byte unchanged).
-inline uint64_t LowerWord(uint64_t w) {
-  constexpr uint64_t ones = 0x0101010101010101ull;
-  constexpr uint64_t high = 0x8080808080808080ull;
-  const uint64_t heptets = w & ~high;
-  const uint64_t aboveZ = heptets + (0x7F - 'Z') * ones;  // high bit set where the byte is above 'Z'
-  const uint64_t fromA = heptets + (0x80 - 'A') * ones;   // high bit set where the byte is 'A' or above
-  const uint64_t upper = (fromA ^ aboveZ) & ~w & high;    // ASCII bytes from 'A' to 'Z'
-  return w | (upper >> 2);                                // 0x80 >> 2 is the case bit 0x20
-}
-
-inline uint64_t MixWord(uint64_t h, uint64_t w) {
-  h ^= w;
-  h *= 0x9E3779B97F4A7C15ull;
-  return h ^ (h >> 29);
-}
-
-}  // namespace
-
 size_t TPropDescrList::FoldedHash::operator()(const std::string& name) const noexcept {
-  // The lowered bytes, a word at a time; names equal without regard to ASCII case hash alike.
-  uint64_t h = name.size();
-  const char* p = name.data();
-  size_t left = name.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = MixWord(h, LowerWord(w));
-  }
-  if (left > 0) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, left);
-    h = MixWord(h, LowerWord(w));
-  }
-  return static_cast<size_t>(h);
+  return static_cast<size_t>(IniFoldedNameHash(name));  // names equal without regard to ASCII case hash alike
 }
 
 bool TPropDescrList::FoldedEqual::operator()(const std::string& a, const std::string& b) const noexcept {

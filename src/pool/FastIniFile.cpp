@@ -680,34 +680,6 @@ void TFastMemIniFile::Clear() {
   lastSection_ = nullptr;
 }
 
-namespace {
-
-// Over the folded bytes, a word at a time: names equal under the INI rule hash alike. Both halves of the
-// result are used (the low bits pick a slot, the high half is the slot's tag), so each word is mixed
-// into all of them.
-uint64_t FoldedNameHash(const std::string& name) {
-  const auto mix = [](uint64_t h) {
-    h *= 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 32);
-  };
-  uint64_t h = 0xCBF29CE484222325ull ^ name.size();
-  const char* p = name.data();
-  size_t left = name.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = mix(h ^ FoldWord(w));
-  }
-  if (left > 0) {
-    uint64_t w = 0;
-    std::memcpy(&w, p, left);
-    h = mix(h ^ FoldWord(w));
-  }
-  return mix(h);
-}
-
-}  // namespace
-
 TFastMemIniFile::SectionList::const_iterator TFastMemIniFile::LowerBound(const std::string& name) const {
   const auto sortedEnd = sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
   return std::lower_bound(sections_.begin(), sortedEnd, name, [](const auto& entry, const std::string& key) {
@@ -767,7 +739,7 @@ void TFastMemIniFile::MergeAdded() const {
 size_t TFastMemIniFile::FindAdded(const std::string& name) const {
   if (addedCount_ == 0) return static_cast<size_t>(-1);
   const size_t mask = added_.size() - 1;
-  const uint64_t hash = FoldedNameHash(name);
+  const uint64_t hash = IniFoldedNameHash(name);
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const TAddedSlot& probe = added_[slot];
     if (probe.entry == 0) return static_cast<size_t>(-1);
@@ -789,7 +761,7 @@ void TFastMemIniFile::InsertAdded(size_t index) {
     }
   }
   const size_t mask = added_.size() - 1;
-  const uint64_t hash = FoldedNameHash(sections_[index].first);
+  const uint64_t hash = IniFoldedNameHash(sections_[index].first);
   size_t slot = hash & mask;
   while (added_[slot].entry != 0) slot = (slot + 1) & mask;
   added_[slot] = {hash, index + 1};
@@ -818,7 +790,7 @@ size_t TFastMemIniFile::FindSorted(const std::string& name) const {
     sorted_.assign(std::bit_ceil(sortedCount_ * 2), 0);
     const size_t mask = sorted_.size() - 1;
     for (size_t i = 0; i < sortedCount_; ++i) {
-      const uint64_t hash = FoldedNameHash(sections_[i].first);
+      const uint64_t hash = IniFoldedNameHash(sections_[i].first);
       size_t slot = hash & mask;
       for (; sorted_[slot] != 0; slot = (slot + 1) & mask) {
         const uint64_t entry = sorted_[slot];
@@ -830,7 +802,7 @@ size_t TFastMemIniFile::FindSorted(const std::string& name) const {
     }
   }
   const size_t mask = sorted_.size() - 1;
-  const uint64_t hash = FoldedNameHash(name);
+  const uint64_t hash = IniFoldedNameHash(name);
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const uint64_t entry = sorted_[slot];
     if (entry == 0) return npos;
@@ -984,6 +956,30 @@ bool TFastMemIniFile::ValueExists(const std::string& section, const std::string&
 
 bool TFastMemIniFile::SectionExists(const std::string& section) const {
   return FindSection(section) != nullptr;
+}
+
+// Over the folded bytes, a word at a time: names equal under the INI rule hash alike. Both halves of the
+// result are used (the low bits pick a slot, the high half is the slot's tag), so each word is mixed
+// into all of them.
+uint64_t IniFoldedNameHash(const std::string& name) {
+  const auto mix = [](uint64_t h) {
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+  };
+  uint64_t h = 0xCBF29CE484222325ull ^ name.size();
+  const char* p = name.data();
+  size_t left = name.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = mix(h ^ FoldWord(w));
+  }
+  if (left > 0) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, left);
+    h = mix(h ^ FoldWord(w));
+  }
+  return mix(h);
 }
 
 bool IniSameName(const std::string& a, const std::string& b) {

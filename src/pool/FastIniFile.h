@@ -187,3 +187,6 @@ std::string IniFloatText(double value);
 int IniCompareNames(const std::string& a, const std::string& b);
 // Equality under the same rule; cheaper than a full comparison for scans.
 bool IniSameName(const std::string& a, const std::string& b);
+// A hash under the same rule: names IniSameName finds equal hash alike. Every bit of it is mixed, so
+// both the low bits and the high half may serve. Not stable between builds; never store it.
+uint64_t IniFoldedNameHash(const std::string& name);
