@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "BrowserTestSupport.h"
+#include "RecordingLauncher.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/BrowseViewScrollBox.h"
 #include "editor/browsers/DesktopOpen.h"
@@ -200,20 +201,7 @@ TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
   NodeViewActions().EditSettings = saved;
 }
 
-class RecordingLauncher : public vl::ShellLauncher {
- public:
-  explicit RecordingLauncher(std::vector<std::string>& opened) : opened_(opened) {}
-  bool StartProgram(const std::string&, const std::vector<std::string>&, const std::string&) override {
-    return false;
-  }
-  bool OpenDocument(const std::string& target) override {
-    opened_.push_back(target);
-    return true;
-  }
-
- private:
-  std::vector<std::string>& opened_;
-};
+using vl::test::RecordingLauncher;
 
 TEST(DesktopOpen, OnlyRegularFilesOfKnownTypesAsFileUrls) {
   std::vector<std::string> opened;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PublishShow.h"
+#include "RecordingLauncher.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/viewers/OutputF_VL.h"
@@ -130,21 +131,7 @@ TEST(OutputForm, AnOutputWithoutItsReplayerIsTestedInTheEditorsReplayer) {
   EXPECT_EQ(w.starts[0].arguments, (std::vector<std::string>{(dest / "AUTOSHOW.VLP").string()}));
 }
 
-// Records what the desktop is asked to open.
-class RecordingLauncher : public vl::ShellLauncher {
- public:
-  explicit RecordingLauncher(std::vector<std::string>& opened) : opened_(opened) {}
-  bool StartProgram(const std::string&, const std::vector<std::string>&, const std::string&) override {
-    return false;
-  }
-  bool OpenDocument(const std::string& target) override {
-    opened_.push_back(target);
-    return true;
-  }
-
- private:
-  std::vector<std::string>& opened_;
-};
+using vl::test::RecordingLauncher;
 
 TEST(OutputForm, TestResultOfHTMLPagesOpensTheFirstPageInTheBrowser) {
   Wizard w;

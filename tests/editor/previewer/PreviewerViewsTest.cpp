@@ -42,6 +42,16 @@ class PanelHost : public TViewerHost {
   TViewerPreferences Prefs;
 };
 
+// Makes the frame 64 x 48 with a background picture of one colour, and returns that picture object.
+TVLImageObject* AddBackground(TFrameNodeData& frame, std::uint32_t colour) {
+  auto* background = dynamic_cast<TVLImageObject*>(frame.AddObject(TVLObject::TypeImage, nullptr));
+  background->SetBounds(0, 0, 64, 48);
+  background->SetSourceCopy(vl::Bitmap32(64, 48, colour));
+  frame.SetFrameWidth(64);
+  frame.SetFrameHeight(48);
+  return background;
+}
+
 struct PreviewerViewsTest : testing::Test {
   PreviewerViewsTest() {
     actions.Inform = [](const std::string&) {};
@@ -54,11 +64,7 @@ struct PreviewerViewsTest : testing::Test {
 
 TEST_F(PreviewerViewsTest, AFrameShowsItsObjectsAndGetsThemBackEnabled) {
   TFrameNodeData frame(nullptr, true, TFrameNodeData::TWithoutObjects{});
-  auto* background = dynamic_cast<TVLImageObject*>(frame.AddObject(TVLObject::TypeImage, nullptr));
-  background->SetBounds(0, 0, 64, 48);
-  background->SetSourceCopy(vl::Bitmap32(64, 48, 0xFFCC2200u));
-  frame.SetFrameWidth(64);
-  frame.SetFrameHeight(48);
+  TVLImageObject* background = AddBackground(frame, 0xFFCC2200u);
 
   actions.ViewFrameNode(&frame, true);
   ASSERT_EQ(Previewer().Mode(), PreviewMode::Docked);
@@ -77,11 +83,7 @@ TEST_F(PreviewerViewsTest, AFrameShowsItsObjectsAndGetsThemBackEnabled) {
 
 TEST_F(PreviewerViewsTest, AnEditorsTestRunIsNeverDocked) {
   TFrameNodeData frame(nullptr, true, TFrameNodeData::TWithoutObjects{});
-  auto* background = dynamic_cast<TVLImageObject*>(frame.AddObject(TVLObject::TypeImage, nullptr));
-  background->SetBounds(0, 0, 64, 48);
-  background->SetSourceCopy(vl::Bitmap32(64, 48, 0xFF0000FFu));
-  frame.SetFrameWidth(64);
-  frame.SetFrameHeight(48);
+  AddBackground(frame, 0xFF0000FFu);
   for (bool floating : {false, true}) {
     actions.FloatingWindowAction->setChecked(floating);
     actions.ViewFrameNode(&frame, false);
@@ -93,11 +95,7 @@ TEST_F(PreviewerViewsTest, AnEditorsTestRunIsNeverDocked) {
 
 TEST_F(PreviewerViewsTest, ATestRunOverAModalEditorTakesTheKeysAndEscClosesIt) {
   TFrameNodeData frame(nullptr, true, TFrameNodeData::TWithoutObjects{});
-  auto* background = dynamic_cast<TVLImageObject*>(frame.AddObject(TVLObject::TypeImage, nullptr));
-  background->SetBounds(0, 0, 64, 48);
-  background->SetSourceCopy(vl::Bitmap32(64, 48, 0xFF00FF00u));
-  frame.SetFrameWidth(64);
-  frame.SetFrameHeight(48);
+  AddBackground(frame, 0xFF00FF00u);
   QDialog editor;
   bool closedByEsc = false;
   QTimer::singleShot(0, &editor, [&] {
