@@ -400,7 +400,10 @@ std::string TPropValue::SectionName(int nodeIndex, int objectIndex) {
   char* const end = buffer + sizeof(buffer);
   std::memcpy(buffer, "Nodes", 5);
   char* out = std::to_chars(buffer + 5, end, nodeIndex).ptr;
-  if (objectIndex != -1) {
+  // Two ints and the words fit 48 bytes with room to spare; the explicit room check lets the compiler
+  // see that too.
+  constexpr std::ptrdiff_t kObjectPart = 7 + 11;
+  if (objectIndex != -1 && end - out >= kObjectPart) {
     std::memcpy(out, " Object", 7);
     out = std::to_chars(out + 7, end, objectIndex).ptr;
   }
