@@ -414,7 +414,7 @@ void TPropValue::LoadFromIni(const TCustomFastIniFile& ini, const std::string& s
   LoadFromText(ini.ReadString(section, DescrOf(this)->Key, ""));
 }
 
-void TPropValue::LoadFromText(const std::string& text) {
+void TPropValue::LoadFromText(std::string_view text) {
   const TPropDescr* descr = DescrOf(this);
   switch (descr->PropType) {
     case TPropDescr::TypeSwitch:
@@ -422,7 +422,7 @@ void TPropValue::LoadFromText(const std::string& text) {
       SetBool(IniTextToBool(text, false));
       break;
     case TPropDescr::TypeString:
-      SetString(vl::DecodePropString(text));
+      SetString(vl::DecodePropString(std::string(text)));
       break;
     case TPropDescr::TypeInt:
       SetInt(IniTextToInteger(text, -1));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 class TCustomFastIniFile;
@@ -147,7 +148,7 @@ class TPropValue : public TSuperPersistentProperty {
   // Reads the value from the descriptor's key in Section (the list calls it only when the key exists).
   void LoadFromIni(const TCustomFastIniFile& ini, const std::string& section);
   // The same from the text of the entry, found by the caller.
-  void LoadFromText(const std::string& text);
+  void LoadFromText(std::string_view text);
   // Writes the own value under the descriptor's key, unless the descriptor is NotStored or the value
   // merely repeats its default (neither AlwaysWrite nor switched). The value must hold an own value.
   void SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) const;

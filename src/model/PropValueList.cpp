@@ -24,7 +24,7 @@ std::string AsciiLower(const std::string& text) {
 // ---------------------------------------------------------------------------------------------------------
 // TPropDescrList
 
-size_t TPropDescrList::FoldedHash::operator()(const std::string& name) const noexcept {
+size_t TPropDescrList::FoldedHash::operator()(std::string_view name) const noexcept {
   return static_cast<size_t>(IniFoldedNameHash(name));  // names equal without regard to ASCII case hash alike
 }
 
@@ -107,7 +107,7 @@ int TPropDescrList::IndexOf(const std::string& name) const {
   return it == index_.end() ? -1 : it->second;
 }
 
-void TPropDescrList::IndexesOfKey(const std::string& key, std::vector<int>& indexes) const {
+void TPropDescrList::IndexesOfKey(std::string_view key, std::vector<int>& indexes) const {
   if (keyTable_.empty()) return;
   // Descriptors of one key hash alike, so all of them lie in the run of used slots the probe walks.
   const size_t mask = keyTable_.size() - 1;

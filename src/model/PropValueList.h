@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,7 +50,7 @@ class TPropDescrList {
   int IndexOf(const std::string& name) const;
   // Every descriptor whose Key equals key without regard to ASCII case (the INI rule), appended to
   // indexes. A descriptor's Key is fixed once it is in the list.
-  void IndexesOfKey(const std::string& key, std::vector<int>& indexes) const;
+  void IndexesOfKey(std::string_view key, std::vector<int>& indexes) const;
   int IndexOfDescr(const TPropDescr* descr) const;
   // The descriptor of exactly this name; an absent name, or one found only in another letter case,
   // fails an assertion.
@@ -68,7 +69,7 @@ class TPropDescrList {
   // Hash and equality of names without regard to ASCII case, so lookups need no lowered copy.
   struct FoldedHash {
     using is_transparent = void;
-    size_t operator()(const std::string& name) const noexcept;
+    size_t operator()(std::string_view name) const noexcept;
   };
   struct FoldedEqual {
     using is_transparent = void;

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "pool/Assert.h"
 #include "pool/AtomicFile.h"
@@ -36,7 +38,7 @@ inline uint64_t FoldWord(uint64_t w) {
   return w | (upper >> 2);                                // 0x80 >> 2 is the case bit 0x20
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
   return IniSameName(a, b);
 }
 
@@ -57,7 +59,7 @@ std::string Visible(const std::string& text) {
   return out;
 }
 
-bool HasLineBreakOrNul(const std::string& text) {
+bool HasLineBreakOrNul(std::string_view text) {
   // One pass over the bytes (find_first_of looks each byte up in the set of three).
   for (const char c : text)
     if (c == '\r' || c == '\n' || c == '\0') return true;
@@ -334,9 +336,10 @@ std::string FormatFloat(double value) {
   throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason);
 }
 
-// The whole file; false when it does not exist (a missing file is an empty INI). Anything that
-// exists but is no regular file (a folder, a device, a pipe) is refused: it could block or never end.
-bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
+// The whole file into Bytes (Size of them); false when it does not exist (a missing file is an empty
+// INI). Anything that exists but is no regular file (a folder, a device, a pipe) is refused: it could
+// block or never end.
+bool ReadWholeFile(const std::string& fileName, std::unique_ptr<char[]>& bytes, size_t& size) {
   int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
@@ -352,12 +355,19 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
     ::close(fd);
     FailOpen(fileName, S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "It is not a regular file.");
   }
-  // Read straight into the result; the size is only a first guess (the file may change meanwhile).
+  // Read straight into the result, left uninitialised (every byte used is read); the size is only a
+  // first guess (the file may change meanwhile).
   size_t used = 0;
-  bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1);
+  size_t capacity = static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1;
+  bytes = std::make_unique_for_overwrite<char[]>(capacity);
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (used == capacity) {
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), bytes.get(), used);
+      bytes = std::move(larger);
+      capacity *= 2;
+    }
+    const ssize_t got = ::read(fd, bytes.get() + used, capacity - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -367,7 +377,7 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
     if (got == 0) break;
     used += static_cast<size_t>(got);
   }
-  bytes.resize(used);
+  size = used;
   ::close(fd);
   return true;
 }
@@ -391,23 +401,82 @@ int CompareFolded(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int IniCompareNames(const std::string& a, const std::string& b) {
+int IniCompareNames(std::string_view a, std::string_view b) {
   return CompareFolded(a, b);
+}
+
+// ---- TIniTextStore ----
+
+namespace {
+// Blocks grow with what the store holds, up to this size, so a store that keeps a few names takes
+// little and a large one takes few allocations.
+constexpr size_t kFirstBlock = 256;
+constexpr size_t kLargestBlock = 64 * 1024;
+}  // namespace
+
+TIniTextStore& TIniTextStore::operator=(TIniTextStore&& other) noexcept {
+  if (this != &other) {
+    blocks_ = std::move(other.blocks_);
+    other.blocks_.clear();
+    free_ = std::exchange(other.free_, nullptr);
+    left_ = std::exchange(other.left_, 0);
+    held_ = std::exchange(other.held_, 0);
+  }
+  return *this;
+}
+
+void TIniTextStore::Reserve(size_t size) {
+  if (size <= left_) return;
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  free_ = blocks_.back().get();
+  left_ = size;
+  held_ += size;
+}
+
+std::string_view TIniTextStore::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  // A new block leaves the old ones in place, so Text may lie in one of them.
+  if (text.size() > left_) Reserve(std::max(text.size(), std::clamp(held_, kFirstBlock, kLargestBlock)));
+  char* kept = free_;
+  std::memcpy(kept, text.data(), text.size());
+  free_ += text.size();
+  left_ -= text.size();
+  return {kept, text.size()};
+}
+
+void TIniTextStore::Clear() {
+  blocks_.clear();
+  free_ = nullptr;
+  left_ = 0;
+  held_ = 0;
 }
 
 // ---- TDualStrings ----
 
-int TDualStrings::IndexOfName(const std::string& name) const {
+TDualStrings& TDualStrings::operator=(TDualStrings&& other) noexcept {
+  if (this != &other) {
+    entries_ = std::move(other.entries_);
+    other.entries_.clear();
+    store_ = std::move(other.store_);
+    foreignBegin_ = std::exchange(other.foreignBegin_, nullptr);
+    foreignEnd_ = std::exchange(other.foreignEnd_, nullptr);
+    liveBytes_ = std::exchange(other.liveBytes_, 0);
+    deadBytes_ = std::exchange(other.deadBytes_, 0);
+  }
+  return *this;
+}
+
+int TDualStrings::IndexOfName(std::string_view name) const {
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (SameName(entries_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
 
-void TDualStrings::AddLine(const std::string& line) {
+void TDualStrings::AddLine(std::string_view line) {
   const size_t eq = line.find('=');
-  if (eq == std::string::npos) {
-    Add(std::string(), line);
+  if (eq == std::string_view::npos) {
+    Add(std::string_view(), line);
   } else {
     Add(line.substr(0, eq), line.substr(eq + 1));
   }
@@ -417,28 +486,63 @@ void TDualStrings::Reserve(int count) {
   entries_.reserve(static_cast<size_t>(std::max(count, 0)));
 }
 
-void TDualStrings::Add(std::string name, std::string value) {
-  entries_.push_back({std::move(name), std::move(value)});
+void TDualStrings::Add(std::string_view name, std::string_view value) {
+  entries_.push_back({store_.Keep(name), store_.Keep(value)});
+  liveBytes_ += name.size() + value.size();
 }
 
-const std::string& TDualStrings::Name(int i) const {
+std::string_view TDualStrings::Name(int i) const {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.Name: index out of range");
   return entries_[static_cast<size_t>(i)].name;
 }
 
-const std::string& TDualStrings::Value(int i) const {
+std::string_view TDualStrings::Value(int i) const {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.Value: index out of range");
   return entries_[static_cast<size_t>(i)].value;
 }
 
-void TDualStrings::SetName(int i, const std::string& name) {
+void TDualStrings::SetName(int i, std::string_view name) {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.SetName: index out of range");
-  entries_[static_cast<size_t>(i)].name = name;
+  Replace(entries_[static_cast<size_t>(i)].name, name);
 }
 
-void TDualStrings::SetValue(int i, const std::string& value) {
+void TDualStrings::SetValue(int i, std::string_view value) {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.SetValue: index out of range");
-  entries_[static_cast<size_t>(i)].value = value;
+  Replace(entries_[static_cast<size_t>(i)].value, value);
+}
+
+bool TDualStrings::Owned(std::string_view text) const {
+  const std::less<const char*> before;
+  return before(text.data(), foreignBegin_) || !before(text.data(), foreignEnd_);
+}
+
+void TDualStrings::Replace(std::string_view& field, std::string_view text) {
+  // The same bytes again (a writer setting a key to what it holds, or the name in the case it has):
+  // nothing to copy and nothing left behind.
+  if (field == text) return;
+  // Kept first: Text may be this very field or another entry's, which stays in place until then.
+  const std::string_view kept = store_.Keep(text);
+  if (!field.empty() && Owned(field)) {
+    liveBytes_ -= field.size();
+    deadBytes_ += field.size();
+  }
+  field = kept;
+  liveBytes_ += kept.size();
+  // A key rewritten over and over would otherwise grow the store without bound. Compacting once the
+  // dead bytes outweigh the live ones (and a few KB) costs at most one copy per byte written.
+  constexpr size_t kSlack = 4096;
+  if (deadBytes_ > liveBytes_ + kSlack) Compact();
+}
+
+void TDualStrings::Compact() {
+  TIniTextStore fresh;
+  fresh.Reserve(liveBytes_);
+  for (TEntry& entry : entries_) {
+    if (!entry.name.empty() && Owned(entry.name)) entry.name = fresh.Keep(entry.name);
+    if (!entry.value.empty() && Owned(entry.value)) entry.value = fresh.Keep(entry.value);
+  }
+  store_ = std::move(fresh);
+  deadBytes_ = 0;
 }
 
 // ---- TCustomFastIniFile: typed values on top of ReadString / WriteString ----
@@ -531,7 +635,8 @@ std::string IniFloatText(double value) {
 }
 
 void TCustomFastIniFile::WriteSectionEntries(const std::string& section, TDualStrings&& entries) {
-  for (int i = 0; i < entries.Count(); ++i) WriteString(section, entries.Name(i), entries.Value(i));
+  for (int i = 0; i < entries.Count(); ++i)
+    WriteString(section, std::string(entries.Name(i)), std::string(entries.Value(i)));
 }
 
 void TCustomFastIniFile::WriteTime(const std::string& section, const std::string& ident, TDateTime value) {
@@ -550,8 +655,9 @@ TFastMemIniFile::~TFastMemIniFile() = default;
 
 void TFastMemIniFile::LoadValues() {
   if (FileName.empty()) return;
-  std::string bytes;
-  if (ReadWholeFile(FileName, bytes)) SetText(bytes);
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  if (ReadWholeFile(FileName, bytes, size)) Parse(std::move(bytes), size);
 }
 
 namespace {
@@ -560,61 +666,80 @@ bool IsSectionHeader(std::string_view line) {
   return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
-// One section's entries, sized once: growing many small lists entry by entry costs more than the
-// parse itself.
-std::unique_ptr<TDualStrings> MakeEntries(const std::vector<std::string_view>& lines) {
-  auto entries = std::make_unique<TDualStrings>();
-  entries->Reserve(static_cast<int>(lines.size()));
-  for (const std::string_view line : lines) {
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
-      entries->Add(std::string(), std::string(line));
-    } else {
-      entries->Add(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
-    }
+// Where the line that starts at From ends: the first CR or LF from there, or End. Eight bytes at a time,
+// since the parse spends most of its time here.
+const char* LineEnd(const char* from, const char* end) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  constexpr uint64_t high = 0x8080808080808080ull;
+  const auto zeroBytes = [](uint64_t w) { return (w - ones) & ~w & high; };
+  for (; end - from >= 8; from += 8) {
+    uint64_t w;
+    std::memcpy(&w, from, 8);
+    // The lowest flagged byte is exact (a false flag only follows a true one), so it is the first
+    // line break.
+    const uint64_t found = zeroBytes(w ^ ('\r' * ones)) | zeroBytes(w ^ ('\n' * ones));
+    if (found != 0) return from + std::countr_zero(found) / 8;
   }
-  return entries;
+  while (from < end && *from != '\r' && *from != '\n') ++from;
+  return from;
 }
 
 }  // namespace
 
-void TFastMemIniFile::SetText(const std::string& text) {
+void TFastMemIniFile::SetText(std::string_view text) {
+  auto copy = std::make_unique_for_overwrite<char[]>(text.size());
+  if (!text.empty()) std::memcpy(copy.get(), text.data(), text.size());
+  Parse(std::move(copy), text.size());
+}
+
+void TFastMemIniFile::Parse(std::unique_ptr<char[]> text, size_t textSize) {
+  const char* data = text.get();
   // The text ends at its first NUL byte.
-  const size_t size = std::min(text.size(), text.find('\0'));
-  const char* data = text.data();
+  const char* nul = textSize == 0 ? nullptr : static_cast<const char*>(std::memchr(data, '\0', textSize));
+  const char* const end = nul != nullptr ? nul : data + textSize;
 
   SectionList sections;
-  std::string_view header;
+  std::string_view name;
   bool inSection = false;  // lines before the first section header are dropped
-  std::vector<std::string_view> pending;
-  // Whether the names come in sorted order, checked on the text while it is at hand: the copies of the
-  // names lie all over the heap, and going through them afterwards costs a cache miss per section.
+  // One section's entries gathered here, then copied into a list of exactly their number: growing many
+  // small lists entry by entry costs more than the parse itself.
+  std::vector<TDualStrings::TEntry> pending;
+  pending.reserve(64);
+  // Whether the names come in sorted order, checked on the way.
   bool sorted = true;
   std::string_view previous;
   const auto closeSection = [&] {
     if (inSection) {
-      const std::string_view name = header.substr(1, header.size() - 2);
       if (!sections.empty() && sorted && CompareFolded(previous, name) > 0) sorted = false;
       previous = name;
-      sections.emplace_back(std::string(name), MakeEntries(pending));
+      auto entries = std::make_unique<TDualStrings>();
+      entries->entries_.assign(pending.begin(), pending.end());
+      entries->foreignBegin_ = data;
+      entries->foreignEnd_ = end;
+      sections.emplace_back(name, std::move(entries));
     }
     pending.clear();
   };
-  size_t pos = 0;
-  while (pos < size) {
+  const char* pos = data;
+  while (pos < end) {
     // A line ends at CR LF, a lone CR or a lone LF (so LF CR is two line ends).
-    size_t end = pos;
-    while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
-    const std::string_view line(data + pos, end - pos);
-    pos = end + ((end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ? 2 : 1);
+    const char* lineEnd = LineEnd(pos, end);
+    const std::string_view line(pos, static_cast<size_t>(lineEnd - pos));
+    pos = lineEnd + ((end - lineEnd >= 2 && lineEnd[0] == '\r' && lineEnd[1] == '\n') ? 2 : 1);
 
     if (line.empty() || line.front() == ';') continue;  // empty lines and comments are not kept
     if (IsSectionHeader(line)) {
       closeSection();
-      header = line;
+      name = line.substr(1, line.size() - 2);
       inSection = true;
     } else if (inSection) {
-      pending.push_back(line);
+      const void* eq = std::memchr(line.data(), '=', line.size());
+      if (eq == nullptr) {
+        pending.push_back({std::string_view(), line});
+      } else {
+        const size_t at = static_cast<size_t>(static_cast<const char*>(eq) - line.data());
+        pending.push_back({line.substr(0, at), line.substr(at + 1)});
+      }
     }
   }
   closeSection();
@@ -625,7 +750,10 @@ void TFastMemIniFile::SetText(const std::string& text) {
     const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
     std::stable_sort(sections.begin(), sections.end(), less);
   }
+  // The old sections go before the text they point into.
   sections_ = std::move(sections);
+  text_ = std::move(text);
+  addedNames_.Clear();
   sortedCount_ = sections_.size();
   sorted_.clear();
   ClearAdded();
@@ -633,19 +761,21 @@ void TFastMemIniFile::SetText(const std::string& text) {
   lastSection_ = nullptr;
 }
 
-std::string TFastMemIniFile::GetText() const {
+size_t TFastMemIniFile::TextSize() const {
   MergeAdded();
   size_t size = 0;
   for (const auto& [name, entries] : sections_) {
     size += name.size() + 6;
     for (const auto& entry : entries->entries_) size += entry.name.size() + entry.value.size() + 3;
   }
-  // Filled through a cursor into the presized buffer: appending piece by piece costs more than the
-  // parse on large files.
-  std::string text(size, '\0');
-  char* out = text.data();
-  const auto put = [&out](const std::string& piece) {
-    std::memcpy(out, piece.data(), piece.size());
+  return size;
+}
+
+char* TFastMemIniFile::WriteText(char* out) const {
+  // Through a cursor into a presized buffer: appending piece by piece costs more than the parse on
+  // large files.
+  const auto put = [&out](std::string_view piece) {
+    if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
     out += piece.size();
   };
   for (const auto& [name, entries] : sections_) {
@@ -664,15 +794,27 @@ std::string TFastMemIniFile::GetText() const {
     *out++ = '\r';
     *out++ = '\n';
   }
+  return out;
+}
+
+std::string TFastMemIniFile::GetText() const {
+  std::string text(TextSize(), '\0');
+  WriteText(text.data());
   return text;
 }
 
 void TFastMemIniFile::UpdateFile() {
-  vl::ReplaceFileAtomically(FileName, GetText());
+  // A buffer left uninitialised: every byte is written before the file gets it.
+  const size_t size = TextSize();
+  const auto text = std::make_unique_for_overwrite<char[]>(std::max<size_t>(size, 1));
+  WriteText(text.get());
+  vl::ReplaceFileAtomically(FileName, std::string_view(text.get(), size));
 }
 
 void TFastMemIniFile::Clear() {
   sections_.clear();
+  text_.reset();
+  addedNames_.Clear();
   sortedCount_ = 0;
   sorted_.clear();
   ClearAdded();
@@ -680,9 +822,9 @@ void TFastMemIniFile::Clear() {
   lastSection_ = nullptr;
 }
 
-TFastMemIniFile::SectionList::const_iterator TFastMemIniFile::LowerBound(const std::string& name) const {
+TFastMemIniFile::SectionList::const_iterator TFastMemIniFile::LowerBound(std::string_view name) const {
   const auto sortedEnd = sections_.begin() + static_cast<std::ptrdiff_t>(sortedCount_);
-  return std::lower_bound(sections_.begin(), sortedEnd, name, [](const auto& entry, const std::string& key) {
+  return std::lower_bound(sections_.begin(), sortedEnd, name, [](const auto& entry, std::string_view key) {
     return IniCompareNames(entry.first, key) < 0;
   });
 }
@@ -702,7 +844,7 @@ void TFastMemIniFile::MergeAdded() const {
   };
   std::vector<Added> order(sections_.size() - sortedCount_);
   for (size_t i = 0; i < order.size(); ++i) {
-    const std::string& name = sections_[sortedCount_ + i].first;
+    const std::string_view name = sections_[sortedCount_ + i].first;
     Added& entry = order[i];
     for (size_t w = 0; w < kHeadWords; ++w) {
       uint64_t head = 0;
@@ -736,7 +878,7 @@ void TFastMemIniFile::MergeAdded() const {
   lastSection_ = nullptr;
 }
 
-size_t TFastMemIniFile::FindAdded(const std::string& name) const {
+size_t TFastMemIniFile::FindAdded(std::string_view name) const {
   if (addedCount_ == 0) return static_cast<size_t>(-1);
   const size_t mask = added_.size() - 1;
   const uint64_t hash = IniFoldedNameHash(name);
@@ -773,7 +915,7 @@ void TFastMemIniFile::ClearAdded() const {
   addedCount_ = 0;
 }
 
-size_t TFastMemIniFile::FindSorted(const std::string& name) const {
+size_t TFastMemIniFile::FindSorted(std::string_view name) const {
   constexpr size_t npos = static_cast<size_t>(-1);
   // Few sections: a binary search is as quick as a table and needs none.
   if (sortedCount_ < 64) {
@@ -811,7 +953,7 @@ size_t TFastMemIniFile::FindSorted(const std::string& name) const {
   }
 }
 
-TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
+TDualStrings* TFastMemIniFile::FindSection(std::string_view name) const {
   if (lastName_ != nullptr && SameName(*lastName_, name)) return lastSection_;
   // The section right after the last one found: the first of its name, since the last one's name differs.
   if (lastName_ != nullptr && lastSorted_ < sortedCount_ && lastSorted_ + 1 < sortedCount_ &&
@@ -822,7 +964,7 @@ TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
     return lastSection_;
   }
   TDualStrings* found = nullptr;
-  const std::string* foundName = nullptr;
+  const std::string_view* foundName = nullptr;
   size_t foundSorted = static_cast<size_t>(-1);
   if (const size_t sorted = FindSorted(name); sorted != static_cast<size_t>(-1)) {
     found = sections_[sorted].second.get();
@@ -840,18 +982,18 @@ TDualStrings* TFastMemIniFile::FindSection(const std::string& name) const {
   return found;
 }
 
-TDualStrings* TFastMemIniFile::AddSection(const std::string& name) {
+TDualStrings* TFastMemIniFile::AddSection(std::string_view name) {
   auto entries = std::make_unique<TDualStrings>();
   // Written sections usually get several entries: room for a few at once spares the first regrowths.
   entries->Reserve(8);
   return AddSection(name, std::move(entries));
 }
 
-TDualStrings* TFastMemIniFile::AddSection(const std::string& name, std::unique_ptr<TDualStrings> added) {
+TDualStrings* TFastMemIniFile::AddSection(std::string_view name, std::unique_ptr<TDualStrings> added) {
   // Appended; the merge puts it after any sections of the same name, so the first one in the list stays
   // the one lookups find.
   if (sections_.capacity() == sections_.size()) sections_.reserve(std::max<size_t>(16, sections_.size() * 2));
-  sections_.emplace_back(name, std::move(added));
+  sections_.emplace_back(addedNames_.Keep(name), std::move(added));
   TDualStrings* entries = sections_.back().second.get();
   InsertAdded(sections_.size() - 1);
   // The append may have moved the names: the cache now points at the new section.
@@ -866,7 +1008,7 @@ std::string TFastMemIniFile::ReadString(const std::string& section, const std::s
   const TDualStrings* entries = FindSection(section);
   if (entries == nullptr) return def;
   const int i = entries->IndexOfName(ident);
-  return i < 0 ? def : entries->Value(i);
+  return i < 0 ? def : std::string(entries->Value(i));
 }
 
 void TFastMemIniFile::WriteString(const std::string& section, const std::string& ident,
@@ -906,7 +1048,7 @@ void TFastMemIniFile::WriteSectionEntries(const std::string& section, TDualStrin
     static thread_local std::vector<uint32_t> tags;
     tags.clear();
     for (size_t i = 0; i < entries.entries_.size(); ++i) {
-      const std::string& name = entries.entries_[i].name;
+      const std::string_view name = entries.entries_[i].name;
       if (HasLineBreakOrNul(name) || HasLineBreakOrNul(entries.entries_[i].value) ||
           name.find('=') != std::string::npos)
         return false;
@@ -932,21 +1074,26 @@ void TFastMemIniFile::ReadSection(const std::string& section, std::vector<std::s
   strings.clear();
   const TDualStrings* entries = FindSection(section);
   if (entries == nullptr) return;
-  for (int i = 0; i < entries->Count(); ++i) strings.push_back(entries->Name(i));
+  for (int i = 0; i < entries->Count(); ++i) strings.emplace_back(entries->Name(i));
 }
 
 void TFastMemIniFile::ReadSections(std::vector<std::string>& strings) const {
   MergeAdded();
   strings.clear();
   strings.reserve(sections_.size());
-  for (const auto& section : sections_) strings.push_back(section.first);
+  for (const auto& section : sections_) strings.emplace_back(section.first);
 }
 
 void TFastMemIniFile::ReadSectionValues(const std::string& section, std::vector<std::string>& strings) const {
   strings.clear();
   const TDualStrings* entries = FindSection(section);
   if (entries == nullptr) return;
-  for (int i = 0; i < entries->Count(); ++i) strings.push_back(entries->Name(i) + "=" + entries->Value(i));
+  for (int i = 0; i < entries->Count(); ++i) {
+    std::string line(entries->Name(i));
+    line += '=';
+    line += entries->Value(i);
+    strings.push_back(std::move(line));
+  }
 }
 
 bool TFastMemIniFile::ValueExists(const std::string& section, const std::string& ident) const {
@@ -961,7 +1108,7 @@ bool TFastMemIniFile::SectionExists(const std::string& section) const {
 // Over the folded bytes, a word at a time: names equal under the INI rule hash alike. Both halves of the
 // result are used (the low bits pick a slot, the high half is the slot's tag), so each word is mixed
 // into all of them.
-uint64_t IniFoldedNameHash(const std::string& name) {
+uint64_t IniFoldedNameHash(std::string_view name) {
   const auto mix = [](uint64_t h) {
     h *= 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 32);
@@ -982,7 +1129,7 @@ uint64_t IniFoldedNameHash(const std::string& name) {
   return mix(h);
 }
 
-bool IniSameName(const std::string& a, const std::string& b) {
+bool IniSameName(std::string_view a, std::string_view b) {
   // A word at a time: lookups compare names of one length that mostly agree up to their last bytes
   // ("Nodes12 Object1" against "Nodes12 Object2"), and bytes that agree exactly need no folding.
   const size_t size = a.size();

@@ -16,34 +16,87 @@
 // A date-time as days since 1899-12-30, the time as the fraction of a day.
 using TDateTime = double;
 
-// One section's entries as two parallel lists of equal length. Entries keep the order in which
-// they were read or added; a name may occur more than once (only from a file that has it so).
-class TDualStrings {
+// Text kept in a few large blocks instead of one allocation per string. A view it hands out stays
+// valid until the store is cleared or destroyed; moving the store moves no bytes, so views survive it.
+class TIniTextStore {
  public:
-  int Count() const { return static_cast<int>(entries_.size()); }
-  // The first entry whose name equals Name under the INI comparison rule, or -1.
-  int IndexOfName(const std::string& name) const;
-  // Splits a line at its first "=" (name before, value after, neither trimmed) and appends it;
-  // a line without "=" gives an entry with an empty name and the whole line as its value.
-  void AddLine(const std::string& line);
-  // Appends an entry as given, without splitting.
-  void Add(std::string name, std::string value);
-  // Makes room for `count` entries (a hint only; the content does not change).
-  void Reserve(int count);
-  const std::string& Name(int i) const;
-  const std::string& Value(int i) const;
-  void SetName(int i, const std::string& name);
-  void SetValue(int i, const std::string& value);
+  TIniTextStore() = default;
+  // The moved-from store is left empty: it must not keep writing into a block it no longer owns.
+  TIniTextStore(TIniTextStore&& other) noexcept { *this = std::move(other); }
+  TIniTextStore& operator=(TIniTextStore&& other) noexcept;
+  TIniTextStore(const TIniTextStore&) = delete;
+  TIniTextStore& operator=(const TIniTextStore&) = delete;
+
+  // A copy of Text in the store (Text may lie in the store itself).
+  std::string_view Keep(std::string_view text);
+  // Room for `size` more bytes in one block, so that many small Keeps cost one allocation.
+  void Reserve(size_t size);
+  void Clear();
+  // The bytes of all blocks, used or not.
+  size_t BytesHeld() const { return held_; }
 
  private:
-  friend class TFastMemIniFile;  // writes the whole file out without a checked call per entry
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;  // the unused end of the last block
+  size_t left_ = 0;
+  size_t held_ = 0;
+};
+
+// One section's entries as two parallel lists of equal length. Entries keep the order in which
+// they were read or added; a name may occur more than once (only from a file that has it so).
+//
+// Text given to it is copied into storage of its own, so a list may be moved freely (the moved-from
+// list is left empty); it is not copyable. Name and Value views stay valid until the list is changed
+// or destroyed (a change may rearrange its storage).
+class TDualStrings {
+ public:
+  TDualStrings() = default;
+  TDualStrings(TDualStrings&& other) noexcept { *this = std::move(other); }
+  TDualStrings& operator=(TDualStrings&& other) noexcept;
+  TDualStrings(const TDualStrings&) = delete;
+  TDualStrings& operator=(const TDualStrings&) = delete;
+
+  int Count() const { return static_cast<int>(entries_.size()); }
+  // The first entry whose name equals Name under the INI comparison rule, or -1.
+  int IndexOfName(std::string_view name) const;
+  // Splits a line at its first "=" (name before, value after, neither trimmed) and appends it;
+  // a line without "=" gives an entry with an empty name and the whole line as its value.
+  void AddLine(std::string_view line);
+  // Appends an entry as given, without splitting.
+  void Add(std::string_view name, std::string_view value);
+  // Makes room for `count` entries (a hint only; the content does not change).
+  void Reserve(int count);
+  std::string_view Name(int i) const;
+  std::string_view Value(int i) const;
+  void SetName(int i, std::string_view name);
+  void SetValue(int i, std::string_view value);
+  // The bytes its own text storage holds (entries read from a file are not copied): text replaced
+  // over and over is given back, so this stays near the size of the live text.
+  size_t BytesHeld() const { return store_.BytesHeld(); }
+
+ private:
+  friend class TFastMemIniFile;  // fills loaded sections with views into its text, and writes them out
 
   // Name and value side by side: one allocation per section, and a write-out that walks one array.
   struct TEntry {
-    std::string name;
-    std::string value;
+    std::string_view name;
+    std::string_view value;
   };
+  // Whether the text lies in the store rather than in the file's text.
+  bool Owned(std::string_view text) const;
+  void Replace(std::string_view& field, std::string_view text);
+  // Copies every entry that lies in the store into one fresh block and lets the old blocks go.
+  void Compact();
+
   std::vector<TEntry> entries_;
+  TIniTextStore store_;
+  // The text of the file the entries were read from, which the INI object keeps: entries that lie in
+  // it are not the store's.
+  const char* foreignBegin_ = nullptr;
+  const char* foreignEnd_ = nullptr;
+  // Bytes of the store that belong to some entry, and bytes that once did.
+  size_t liveBytes_ = 0;
+  size_t deadBytes_ = 0;
 };
 
 // The abstract base: typed readers and writers on top of ReadString and WriteString.
@@ -117,21 +170,31 @@ class TFastMemIniFile : public TCustomFastIniFile {
   const TDualStrings* SectionEntries(const std::string& section) const { return FindSection(section); }
 
   // Parses INI text as if it had been read from the file (replacing the content).
-  void SetText(const std::string& text);
+  void SetText(std::string_view text);
   // The bytes that UpdateFile writes.
   std::string GetText() const;
 
  private:
-  TDualStrings* FindSection(const std::string& name) const;
-  TDualStrings* AddSection(const std::string& name);
-  TDualStrings* AddSection(const std::string& name, std::unique_ptr<TDualStrings> entries);
+  TDualStrings* FindSection(std::string_view name) const;
+  TDualStrings* AddSection(std::string_view name);
+  TDualStrings* AddSection(std::string_view name, std::unique_ptr<TDualStrings> entries);
   // Reads the file named by FileName (a missing file gives no sections).
   void LoadValues();
+  // Takes Text (Size bytes) as the whole content: the sections read from it are views into it.
+  void Parse(std::unique_ptr<char[]> text, size_t size);
+  // The size of the text UpdateFile writes, and that text written from Out on (returns its end).
+  size_t TextSize() const;
+  char* WriteText(char* out) const;
 
-  using SectionList = std::vector<std::pair<std::string, std::unique_ptr<TDualStrings>>>;
+  // The text last read or set, which every section read from it points into, and the names of the
+  // sections added since; both live as long as those sections.
+  std::unique_ptr<char[]> text_;
+  TIniTextStore addedNames_;
+
+  using SectionList = std::vector<std::pair<std::string_view, std::unique_ptr<TDualStrings>>>;
   // The first section named Name (duplicates keep file order), or the place where it would go, in the
   // sorted part of the list.
-  SectionList::const_iterator LowerBound(const std::string& name) const;
+  SectionList::const_iterator LowerBound(std::string_view name) const;
   // Merges the sections added since the last merge into their sorted places (after any sections of the
   // same name). Every use of the list order calls it first.
   void MergeAdded() const;
@@ -158,13 +221,13 @@ class TFastMemIniFile : public TCustomFastIniFile {
   // binary search per lookup compares a dozen names.
   mutable std::vector<size_t> sorted_;
   // The first section of the sorted part named Name, or npos.
-  size_t FindSorted(const std::string& name) const;
+  size_t FindSorted(std::string_view name) const;
   // The added section of that name, or npos.
-  size_t FindAdded(const std::string& name) const;
+  size_t FindAdded(std::string_view name) const;
   void InsertAdded(size_t index);
   void ClearAdded() const;
   // The section the last lookup found, with its name (lookups of one section come in runs).
-  mutable const std::string* lastName_ = nullptr;
+  mutable const std::string_view* lastName_ = nullptr;
   mutable TDualStrings* lastSection_ = nullptr;
   // Where that section lies in the sorted part, or npos. Readers that go through a file in order ask
   // next for the section after it, which is then found without a search.
@@ -184,9 +247,9 @@ std::string IniFloatText(double value);
 // Letters fold to lower case, so the punctuation between the two ASCII alphabets ("[", "_" and the
 // like) sorts before every letter. Bytes from 0x80 up (parts of UTF-8 sequences or code-page
 // letters) are not folded and compare by their unsigned byte value, after all of ASCII.
-int IniCompareNames(const std::string& a, const std::string& b);
+int IniCompareNames(std::string_view a, std::string_view b);
 // Equality under the same rule; cheaper than a full comparison for scans.
-bool IniSameName(const std::string& a, const std::string& b);
+bool IniSameName(std::string_view a, std::string_view b);
 // A hash under the same rule: names IniSameName finds equal hash alike. Every bit of it is mixed, so
 // both the low bits and the high half may serve. Not stable between builds; never store it.
-uint64_t IniFoldedNameHash(const std::string& name);
+uint64_t IniFoldedNameHash(std::string_view name);
