@@ -325,9 +325,15 @@ std::string FormatFloat(double value) {
       out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     }
   } else {
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "E" + std::string(exponent < 0 ? "-" : "") + std::to_string(std::abs(exponent));
+    // Appended piece by piece (GCC 12 warns wrongly about a literal joined to a temporary string).
+    out += digits.front();
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += 'E';
+    if (exponent < 0) out += '-';
+    out += std::to_string(std::abs(exponent));
   }
   return out;
 }
@@ -455,8 +461,11 @@ void TIniTextStore::Clear() {
 
 TDualStrings& TDualStrings::operator=(TDualStrings&& other) noexcept {
   if (this != &other) {
-    entries_ = std::move(other.entries_);
-    other.entries_.clear();
+    own_ = std::move(other.own_);  // the buffer moves with it, so first_ stays valid
+    other.own_.clear();
+    first_ = std::exchange(other.first_, nullptr);
+    count_ = std::exchange(other.count_, 0);
+    borrowed_ = std::exchange(other.borrowed_, false);
     store_ = std::move(other.store_);
     foreignBegin_ = std::exchange(other.foreignBegin_, nullptr);
     foreignEnd_ = std::exchange(other.foreignEnd_, nullptr);
@@ -467,8 +476,8 @@ TDualStrings& TDualStrings::operator=(TDualStrings&& other) noexcept {
 }
 
 int TDualStrings::IndexOfName(std::string_view name) const {
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (SameName(entries_[i].name, name)) return static_cast<int>(i);
+  for (size_t i = 0; i < count_; ++i) {
+    if (SameName(first_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -483,32 +492,47 @@ void TDualStrings::AddLine(std::string_view line) {
 }
 
 void TDualStrings::Reserve(int count) {
-  entries_.reserve(static_cast<size_t>(std::max(count, 0)));
+  Own().reserve(static_cast<size_t>(std::max(count, 0)));
+  first_ = own_.data();
 }
 
 void TDualStrings::Add(std::string_view name, std::string_view value) {
-  entries_.push_back({store_.Keep(name), store_.Keep(value)});
+  std::vector<TEntry>& own = Own();
+  own.push_back({store_.Keep(name), store_.Keep(value)});
+  first_ = own.data();
+  count_ = own.size();
   liveBytes_ += name.size() + value.size();
 }
 
 std::string_view TDualStrings::Name(int i) const {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.Name: index out of range");
-  return entries_[static_cast<size_t>(i)].name;
+  return first_[i].name;
 }
 
 std::string_view TDualStrings::Value(int i) const {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.Value: index out of range");
-  return entries_[static_cast<size_t>(i)].value;
+  return first_[i].value;
 }
 
 void TDualStrings::SetName(int i, std::string_view name) {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.SetName: index out of range");
-  Replace(entries_[static_cast<size_t>(i)].name, name);
+  Replace(first_[i].name, name);
 }
 
 void TDualStrings::SetValue(int i, std::string_view value) {
   VL_ASSERT(i >= 0 && i < Count(), "TDualStrings.SetValue: index out of range");
-  Replace(entries_[static_cast<size_t>(i)].value, value);
+  Replace(first_[i].value, value);
+}
+
+std::vector<TDualStrings::TEntry>& TDualStrings::Own() {
+  if (borrowed_) {
+    // Room for a few more at once: a section that grows once mostly grows again.
+    own_.reserve(count_ + 4);
+    own_.assign(first_, first_ + count_);
+    first_ = own_.data();
+    borrowed_ = false;
+  }
+  return own_;
 }
 
 bool TDualStrings::Owned(std::string_view text) const {
@@ -537,7 +561,7 @@ void TDualStrings::Replace(std::string_view& field, std::string_view text) {
 void TDualStrings::Compact() {
   TIniTextStore fresh;
   fresh.Reserve(liveBytes_);
-  for (TEntry& entry : entries_) {
+  for (TEntry& entry : Entries()) {
     if (!entry.name.empty() && Owned(entry.name)) entry.name = fresh.Keep(entry.name);
     if (!entry.value.empty() && Owned(entry.value)) entry.value = fresh.Keep(entry.value);
   }
@@ -666,21 +690,28 @@ bool IsSectionHeader(std::string_view line) {
   return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
-// Where the line that starts at From ends: the first CR or LF from there, or End. Eight bytes at a time,
-// since the parse spends most of its time here.
-const char* LineEnd(const char* from, const char* end) {
+// Where the line that starts at From ends (the first CR or LF from there, or End), and its first "="
+// before that end, or nullptr. Eight bytes at a time, since the parse spends most of its time here.
+const char* ScanLine(const char* from, const char* end, const char*& eq) {
   constexpr uint64_t ones = 0x0101010101010101ull;
   constexpr uint64_t high = 0x8080808080808080ull;
+  // The lowest flagged byte of each mask is exact (a false flag only ever follows a true one), which is
+  // all that is asked of them.
   const auto zeroBytes = [](uint64_t w) { return (w - ones) & ~w & high; };
+  eq = nullptr;
   for (; end - from >= 8; from += 8) {
     uint64_t w;
     std::memcpy(&w, from, 8);
-    // The lowest flagged byte is exact (a false flag only follows a true one), so it is the first
-    // line break.
-    const uint64_t found = zeroBytes(w ^ ('\r' * ones)) | zeroBytes(w ^ ('\n' * ones));
-    if (found != 0) return from + std::countr_zero(found) / 8;
+    const uint64_t breaks = zeroBytes(w ^ ('\r' * ones)) | zeroBytes(w ^ ('\n' * ones));
+    if (eq == nullptr) {
+      const uint64_t equals = zeroBytes(w ^ ('=' * ones));
+      if (equals != 0 && (breaks == 0 || std::countr_zero(equals) < std::countr_zero(breaks)))
+        eq = from + std::countr_zero(equals) / 8;
+    }
+    if (breaks != 0) return from + std::countr_zero(breaks) / 8;
   }
-  while (from < end && *from != '\r' && *from != '\n') ++from;
+  for (; from < end && *from != '\r' && *from != '\n'; ++from)
+    if (eq == nullptr && *from == '=') eq = from;
   return from;
 }
 
@@ -698,51 +729,54 @@ void TFastMemIniFile::Parse(std::unique_ptr<char[]> text, size_t textSize) {
   const char* nul = textSize == 0 ? nullptr : static_cast<const char*>(std::memchr(data, '\0', textSize));
   const char* const end = nul != nullptr ? nul : data + textSize;
 
-  SectionList sections;
-  std::string_view name;
+  // Each section as its name and the range of its entries in one array of all entries (a guess of one
+  // entry per 16 bytes spares most regrowths); their lists are made once the array holds still.
+  struct TRead {
+    std::string_view name;
+    size_t first;
+  };
+  std::vector<TRead> read;
+  std::vector<TDualStrings::TEntry> entries;
+  entries.reserve(static_cast<size_t>(end - data) / 16 + 16);
   bool inSection = false;  // lines before the first section header are dropped
-  // One section's entries gathered here, then copied into a list of exactly their number: growing many
-  // small lists entry by entry costs more than the parse itself.
-  std::vector<TDualStrings::TEntry> pending;
-  pending.reserve(64);
   // Whether the names come in sorted order, checked on the way.
   bool sorted = true;
-  std::string_view previous;
-  const auto closeSection = [&] {
-    if (inSection) {
-      if (!sections.empty() && sorted && CompareFolded(previous, name) > 0) sorted = false;
-      previous = name;
-      auto entries = std::make_unique<TDualStrings>();
-      entries->entries_.assign(pending.begin(), pending.end());
-      entries->foreignBegin_ = data;
-      entries->foreignEnd_ = end;
-      sections.emplace_back(name, std::move(entries));
-    }
-    pending.clear();
-  };
   const char* pos = data;
   while (pos < end) {
     // A line ends at CR LF, a lone CR or a lone LF (so LF CR is two line ends).
-    const char* lineEnd = LineEnd(pos, end);
+    const char* eq;
+    const char* lineEnd = ScanLine(pos, end, eq);
     const std::string_view line(pos, static_cast<size_t>(lineEnd - pos));
     pos = lineEnd + ((end - lineEnd >= 2 && lineEnd[0] == '\r' && lineEnd[1] == '\n') ? 2 : 1);
 
     if (line.empty() || line.front() == ';') continue;  // empty lines and comments are not kept
     if (IsSectionHeader(line)) {
-      closeSection();
-      name = line.substr(1, line.size() - 2);
+      const std::string_view name = line.substr(1, line.size() - 2);
+      if (sorted && !read.empty() && CompareFolded(read.back().name, name) > 0) sorted = false;
+      read.push_back({name, entries.size()});
       inSection = true;
     } else if (inSection) {
-      const void* eq = std::memchr(line.data(), '=', line.size());
       if (eq == nullptr) {
-        pending.push_back({std::string_view(), line});
+        entries.push_back({std::string_view(), line});
       } else {
-        const size_t at = static_cast<size_t>(static_cast<const char*>(eq) - line.data());
-        pending.push_back({line.substr(0, at), line.substr(at + 1)});
+        const size_t at = static_cast<size_t>(eq - line.data());
+        entries.push_back({line.substr(0, at), line.substr(at + 1)});
       }
     }
   }
-  closeSection();
+
+  auto lists = std::make_unique<TDualStrings[]>(read.size());
+  SectionList sections;
+  sections.reserve(read.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    TDualStrings& list = lists[i];
+    list.first_ = entries.data() + read[i].first;
+    list.count_ = (i + 1 < read.size() ? read[i + 1].first : entries.size()) - read[i].first;
+    list.borrowed_ = true;
+    list.foreignBegin_ = data;
+    list.foreignEnd_ = end;
+    sections.emplace_back(read[i].name, &list);
+  }
 
   // Stable: sections of one name (in any case) keep their file order, so lookups find the first.
   // Files the system wrote are sorted already, which the parse has found out above.
@@ -750,10 +784,13 @@ void TFastMemIniFile::Parse(std::unique_ptr<char[]> text, size_t textSize) {
     const auto less = [](const auto& a, const auto& b) { return IniCompareNames(a.first, b.first) < 0; };
     std::stable_sort(sections.begin(), sections.end(), less);
   }
-  // The old sections go before the text they point into.
+  // The old sections go before the text and entries they point into.
   sections_ = std::move(sections);
-  text_ = std::move(text);
+  addedSections_.clear();
   addedNames_.Clear();
+  loadedSections_ = std::move(lists);
+  loadedEntries_ = std::move(entries);  // the buffer moves with it: the lists' ranges stay valid
+  text_ = std::move(text);
   sortedCount_ = sections_.size();
   sorted_.clear();
   ClearAdded();
@@ -766,7 +803,7 @@ size_t TFastMemIniFile::TextSize() const {
   size_t size = 0;
   for (const auto& [name, entries] : sections_) {
     size += name.size() + 6;
-    for (const auto& entry : entries->entries_) size += entry.name.size() + entry.value.size() + 3;
+    for (const auto& entry : entries->Entries()) size += entry.name.size() + entry.value.size() + 3;
   }
   return size;
 }
@@ -784,7 +821,7 @@ char* TFastMemIniFile::WriteText(char* out) const {
     *out++ = ']';
     *out++ = '\r';
     *out++ = '\n';
-    for (const auto& entry : entries->entries_) {
+    for (const auto& entry : entries->Entries()) {
       put(entry.name);
       *out++ = '=';
       put(entry.value);
@@ -813,6 +850,9 @@ void TFastMemIniFile::UpdateFile() {
 
 void TFastMemIniFile::Clear() {
   sections_.clear();
+  addedSections_.clear();
+  loadedSections_.reset();
+  loadedEntries_.clear();
   text_.reset();
   addedNames_.Clear();
   sortedCount_ = 0;
@@ -960,18 +1000,18 @@ TDualStrings* TFastMemIniFile::FindSection(std::string_view name) const {
       SameName(sections_[lastSorted_ + 1].first, name)) {
     ++lastSorted_;
     lastName_ = &sections_[lastSorted_].first;
-    lastSection_ = sections_[lastSorted_].second.get();
+    lastSection_ = sections_[lastSorted_].second;
     return lastSection_;
   }
   TDualStrings* found = nullptr;
   const std::string_view* foundName = nullptr;
   size_t foundSorted = static_cast<size_t>(-1);
   if (const size_t sorted = FindSorted(name); sorted != static_cast<size_t>(-1)) {
-    found = sections_[sorted].second.get();
+    found = sections_[sorted].second;
     foundName = &sections_[sorted].first;
     foundSorted = sorted;
   } else if (const size_t added = FindAdded(name); added != static_cast<size_t>(-1)) {
-    found = sections_[added].second.get();
+    found = sections_[added].second;
     foundName = &sections_[added].first;
   }
   if (found != nullptr) {
@@ -993,8 +1033,9 @@ TDualStrings* TFastMemIniFile::AddSection(std::string_view name, std::unique_ptr
   // Appended; the merge puts it after any sections of the same name, so the first one in the list stays
   // the one lookups find.
   if (sections_.capacity() == sections_.size()) sections_.reserve(std::max<size_t>(16, sections_.size() * 2));
-  sections_.emplace_back(addedNames_.Keep(name), std::move(added));
-  TDualStrings* entries = sections_.back().second.get();
+  TDualStrings* entries = added.get();
+  addedSections_.push_back(std::move(added));
+  sections_.emplace_back(addedNames_.Keep(name), entries);
   InsertAdded(sections_.size() - 1);
   // The append may have moved the names: the cache now points at the new section.
   lastName_ = &sections_.back().first;
@@ -1047,17 +1088,17 @@ void TFastMemIniFile::WriteSectionEntries(const std::string& section, TDualStrin
     // compared in full.
     static thread_local std::vector<uint32_t> tags;
     tags.clear();
-    for (size_t i = 0; i < entries.entries_.size(); ++i) {
-      const std::string_view name = entries.entries_[i].name;
-      if (HasLineBreakOrNul(name) || HasLineBreakOrNul(entries.entries_[i].value) ||
-          name.find('=') != std::string::npos)
+    const std::span<const TDualStrings::TEntry> list = std::as_const(entries).Entries();
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string_view name = list[i].name;
+      if (HasLineBreakOrNul(name) || HasLineBreakOrNul(list[i].value) || name.find('=') != std::string::npos)
         return false;
       const uint32_t tag = name.empty() ? 0
                                         : (static_cast<uint32_t>(name.size()) << 16) |
                                               (static_cast<uint32_t>(FoldByte(name.front())) << 8) |
                                               FoldByte(name.back());
       for (size_t k = 0; k < i; ++k)
-        if (tags[k] == tag && SameName(entries.entries_[k].name, name)) return false;
+        if (tags[k] == tag && SameName(list[k].name, name)) return false;
       tags.push_back(tag);
     }
     return true;

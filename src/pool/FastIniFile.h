@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,7 +57,7 @@ class TDualStrings {
   TDualStrings(const TDualStrings&) = delete;
   TDualStrings& operator=(const TDualStrings&) = delete;
 
-  int Count() const { return static_cast<int>(entries_.size()); }
+  int Count() const { return static_cast<int>(count_); }
   // The first entry whose name equals Name under the INI comparison rule, or -1.
   int IndexOfName(std::string_view name) const;
   // Splits a line at its first "=" (name before, value after, neither trimmed) and appends it;
@@ -87,8 +88,17 @@ class TDualStrings {
   void Replace(std::string_view& field, std::string_view text);
   // Copies every entry that lies in the store into one fresh block and lets the old blocks go.
   void Compact();
+  std::span<TEntry> Entries() { return {first_, count_}; }
+  std::span<const TEntry> Entries() const { return {first_, count_}; }
+  // The entries in own_, copied there first if they are borrowed.
+  std::vector<TEntry>& Own();
 
-  std::vector<TEntry> entries_;
+  // The entries: while a section read from a file has not grown, a range of the INI object's array of
+  // every entry it read (so a load allocates nothing per section), else own_'s.
+  TEntry* first_ = nullptr;
+  size_t count_ = 0;
+  bool borrowed_ = false;
+  std::vector<TEntry> own_;
   TIniTextStore store_;
   // The text of the file the entries were read from, which the INI object keeps: entries that lie in
   // it are not the store's.
@@ -186,12 +196,17 @@ class TFastMemIniFile : public TCustomFastIniFile {
   size_t TextSize() const;
   char* WriteText(char* out) const;
 
-  // The text last read or set, which every section read from it points into, and the names of the
-  // sections added since; both live as long as those sections.
+  // The text last read or set, the sections read from it and all their entries (each section a range
+  // of them), which point into it: one allocation each instead of several per section.
   std::unique_ptr<char[]> text_;
+  std::unique_ptr<TDualStrings[]> loadedSections_;
+  std::vector<TDualStrings::TEntry> loadedEntries_;
+  // The sections added by writes since, and their names.
+  std::vector<std::unique_ptr<TDualStrings>> addedSections_;
   TIniTextStore addedNames_;
 
-  using SectionList = std::vector<std::pair<std::string_view, std::unique_ptr<TDualStrings>>>;
+  // Each section's name and entries, owned by the members above.
+  using SectionList = std::vector<std::pair<std::string_view, TDualStrings*>>;
   // The first section named Name (duplicates keep file order), or the place where it would go, in the
   // sorted part of the list.
   SectionList::const_iterator LowerBound(std::string_view name) const;
