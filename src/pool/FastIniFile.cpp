@@ -465,12 +465,9 @@ TDualStrings& TDualStrings::operator=(TDualStrings&& other) noexcept {
     other.own_.clear();
     first_ = std::exchange(other.first_, nullptr);
     count_ = std::exchange(other.count_, 0);
-    borrowed_ = std::exchange(other.borrowed_, false);
-    store_ = std::move(other.store_);
+    written_ = std::move(other.written_);
     foreignBegin_ = std::exchange(other.foreignBegin_, nullptr);
     foreignEnd_ = std::exchange(other.foreignEnd_, nullptr);
-    liveBytes_ = std::exchange(other.liveBytes_, 0);
-    deadBytes_ = std::exchange(other.deadBytes_, 0);
   }
   return *this;
 }
@@ -498,10 +495,9 @@ void TDualStrings::Reserve(int count) {
 
 void TDualStrings::Add(std::string_view name, std::string_view value) {
   std::vector<TEntry>& own = Own();
-  own.push_back({store_.Keep(name), store_.Keep(value)});
+  own.push_back({Keep(name), Keep(value)});
   first_ = own.data();
   count_ = own.size();
-  liveBytes_ += name.size() + value.size();
 }
 
 std::string_view TDualStrings::Name(int i) const {
@@ -525,14 +521,20 @@ void TDualStrings::SetValue(int i, std::string_view value) {
 }
 
 std::vector<TDualStrings::TEntry>& TDualStrings::Own() {
-  if (borrowed_) {
+  if (count_ != 0 && first_ != own_.data()) {
     // Room for a few more at once: a section that grows once mostly grows again.
     own_.reserve(count_ + 4);
     own_.assign(first_, first_ + count_);
     first_ = own_.data();
-    borrowed_ = false;
   }
   return own_;
+}
+
+std::string_view TDualStrings::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  if (!written_) written_ = std::make_unique<TWritten>();
+  written_->liveBytes += text.size();
+  return written_->store.Keep(text);
 }
 
 bool TDualStrings::Owned(std::string_view text) const {
@@ -545,28 +547,27 @@ void TDualStrings::Replace(std::string_view& field, std::string_view text) {
   // nothing to copy and nothing left behind.
   if (field == text) return;
   // Kept first: Text may be this very field or another entry's, which stays in place until then.
-  const std::string_view kept = store_.Keep(text);
+  const std::string_view kept = Keep(text);
   if (!field.empty() && Owned(field)) {
-    liveBytes_ -= field.size();
-    deadBytes_ += field.size();
+    written_->liveBytes -= field.size();
+    written_->deadBytes += field.size();
   }
   field = kept;
-  liveBytes_ += kept.size();
   // A key rewritten over and over would otherwise grow the store without bound. Compacting once the
   // dead bytes outweigh the live ones (and a few KB) costs at most one copy per byte written.
   constexpr size_t kSlack = 4096;
-  if (deadBytes_ > liveBytes_ + kSlack) Compact();
+  if (written_ && written_->deadBytes > written_->liveBytes + kSlack) Compact();
 }
 
 void TDualStrings::Compact() {
   TIniTextStore fresh;
-  fresh.Reserve(liveBytes_);
+  fresh.Reserve(written_->liveBytes);
   for (TEntry& entry : Entries()) {
     if (!entry.name.empty() && Owned(entry.name)) entry.name = fresh.Keep(entry.name);
     if (!entry.value.empty() && Owned(entry.value)) entry.value = fresh.Keep(entry.value);
   }
-  store_ = std::move(fresh);
-  deadBytes_ = 0;
+  written_->store = std::move(fresh);
+  written_->deadBytes = 0;
 }
 
 // ---- TCustomFastIniFile: typed values on top of ReadString / WriteString ----
@@ -772,7 +773,6 @@ void TFastMemIniFile::Parse(std::unique_ptr<char[]> text, size_t textSize) {
     TDualStrings& list = lists[i];
     list.first_ = entries.data() + read[i].first;
     list.count_ = (i + 1 < read.size() ? read[i + 1].first : entries.size()) - read[i].first;
-    list.borrowed_ = true;
     list.foreignBegin_ = data;
     list.foreignEnd_ = end;
     sections.emplace_back(read[i].name, &list);

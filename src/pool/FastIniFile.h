@@ -73,7 +73,7 @@ class TDualStrings {
   void SetValue(int i, std::string_view value);
   // The bytes its own text storage holds (entries read from a file are not copied): text replaced
   // over and over is given back, so this stays near the size of the live text.
-  size_t BytesHeld() const { return store_.BytesHeld(); }
+  size_t BytesHeld() const { return written_ ? written_->store.BytesHeld() : 0; }
 
  private:
   friend class TFastMemIniFile;  // fills loaded sections with views into its text, and writes them out
@@ -92,21 +92,27 @@ class TDualStrings {
   std::span<const TEntry> Entries() const { return {first_, count_}; }
   // The entries in own_, copied there first if they are borrowed.
   std::vector<TEntry>& Own();
+  // Text given to the list is copied here.
+  std::string_view Keep(std::string_view text);
 
   // The entries: while a section read from a file has not grown, a range of the INI object's array of
-  // every entry it read (so a load allocates nothing per section), else own_'s.
+  // every entry it read (so a load allocates nothing per section; the entries are borrowed while
+  // first_ is not own_'s), else own_'s.
   TEntry* first_ = nullptr;
   size_t count_ = 0;
-  bool borrowed_ = false;
   std::vector<TEntry> own_;
-  TIniTextStore store_;
   // The text of the file the entries were read from, which the INI object keeps: entries that lie in
   // it are not the store's.
   const char* foreignBegin_ = nullptr;
   const char* foreignEnd_ = nullptr;
-  // Bytes of the store that belong to some entry, and bytes that once did.
-  size_t liveBytes_ = 0;
-  size_t deadBytes_ = 0;
+  // The store, with the bytes of it that belong to some entry and those that once did; made at the
+  // first text given, so the many sections read from a file and never written stay small.
+  struct TWritten {
+    TIniTextStore store;
+    size_t liveBytes = 0;
+    size_t deadBytes = 0;
+  };
+  std::unique_ptr<TWritten> written_;
 };
 
 // The abstract base: typed readers and writers on top of ReadString and WriteString.
