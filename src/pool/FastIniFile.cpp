@@ -1,6 +1,9 @@
 #include "pool/FastIniFile.h"
 
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -692,24 +695,42 @@ bool IsSectionHeader(std::string_view line) {
 }
 
 // Where the line that starts at From ends (the first CR or LF from there, or End), and its first "="
-// before that end, or nullptr. Eight bytes at a time, since the parse spends most of its time here.
+// before that end, or nullptr. Many bytes at a time, since the parse spends most of its time here.
 const char* ScanLine(const char* from, const char* end, const char*& eq) {
-  constexpr uint64_t ones = 0x0101010101010101ull;
-  constexpr uint64_t high = 0x8080808080808080ull;
-  // The lowest flagged byte of each mask is exact (a false flag only ever follows a true one), which is
-  // all that is asked of them.
-  const auto zeroBytes = [](uint64_t w) { return (w - ones) & ~w & high; };
   eq = nullptr;
-  for (; end - from >= 8; from += 8) {
-    uint64_t w;
-    std::memcpy(&w, from, 8);
-    const uint64_t breaks = zeroBytes(w ^ ('\r' * ones)) | zeroBytes(w ^ ('\n' * ones));
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i equal = _mm_set1_epi8('=');
+  for (; end - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const unsigned breaks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
     if (eq == nullptr) {
-      const uint64_t equals = zeroBytes(w ^ ('=' * ones));
+      const unsigned equals = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equal)));
       if (equals != 0 && (breaks == 0 || std::countr_zero(equals) < std::countr_zero(breaks)))
-        eq = from + std::countr_zero(equals) / 8;
+        eq = from + std::countr_zero(equals);
     }
-    if (breaks != 0) return from + std::countr_zero(breaks) / 8;
+    if (breaks != 0) return from + std::countr_zero(breaks);
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t high = 0x8080808080808080ull;
+    // The lowest flagged byte of each mask is exact (a false flag only ever follows a true one, and the
+    // first byte in memory is the lowest), which is all that is asked of them.
+    const auto zeroBytes = [](uint64_t w) { return (w - ones) & ~w & high; };
+    for (; end - from >= 8; from += 8) {
+      uint64_t w;
+      std::memcpy(&w, from, 8);
+      const uint64_t breaks = zeroBytes(w ^ ('\r' * ones)) | zeroBytes(w ^ ('\n' * ones));
+      if (eq == nullptr) {
+        const uint64_t equals = zeroBytes(w ^ ('=' * ones));
+        if (equals != 0 && (breaks == 0 || std::countr_zero(equals) < std::countr_zero(breaks)))
+          eq = from + std::countr_zero(equals) / 8;
+      }
+      if (breaks != 0) return from + std::countr_zero(breaks) / 8;
+    }
   }
   for (; from < end && *from != '\r' && *from != '\n'; ++from)
     if (eq == nullptr && *from == '=') eq = from;
