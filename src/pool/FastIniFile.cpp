@@ -787,6 +787,9 @@ void TFastMemIniFile::Parse(std::unique_ptr<char[]> text, size_t textSize) {
     }
   }
 
+  // The guess is kept for the object's life: when long lines left much of it unused, it is trimmed while
+  // nothing points into it yet.
+  if (entries.capacity() - entries.size() > entries.size() / 2 + 64) entries.shrink_to_fit();
   auto lists = std::make_unique<TDualStrings[]>(read.size());
   SectionList sections;
   sections.reserve(read.size());

@@ -48,7 +48,8 @@ class TIniTextStore {
 //
 // Text given to it is copied into storage of its own, so a list may be moved freely (the moved-from
 // list is left empty); it is not copyable. Name and Value views stay valid until the list is changed
-// or destroyed (a change may rearrange its storage).
+// or destroyed (a change may rearrange its storage). The lists the INI object reads from its file
+// point into that file's text instead, which the object keeps as long as them.
 class TDualStrings {
  public:
   TDualStrings() = default;
@@ -78,7 +79,7 @@ class TDualStrings {
  private:
   friend class TFastMemIniFile;  // fills loaded sections with views into its text, and writes them out
 
-  // Name and value side by side: one allocation per section, and a write-out that walks one array.
+  // Name and value side by side, so a write-out walks one array.
   struct TEntry {
     std::string_view name;
     std::string_view value;

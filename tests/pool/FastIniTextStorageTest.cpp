@@ -99,6 +99,24 @@ TEST(FastIniTextStorage, LineEndsAreFoundAtEveryOffset) {
   }
 }
 
+// Lines far longer than the parse expects (it sizes its list of entries by a guess from the text's
+// length, and trims what the guess left unused).
+TEST(FastIniTextStorage, LongLinesReadBackWhole) {
+  std::string text;
+  for (int s = 0; s < 3; ++s) {
+    text += "[S" + std::to_string(s) + "]\r\n";
+    for (int e = 0; e < 40; ++e)
+      text += "key" + std::to_string(e) + "=" + std::string(300 + e, 'a' + s) + "\r\n";
+    text += "\r\n";
+  }
+  TFastMemIniFile ini("");
+  ini.SetText(text);
+  EXPECT_EQ(ini.GetText(), text);
+  ini.WriteString("S1", "key39", "short");
+  EXPECT_EQ(ini.ReadString("S1", "key39", ""), "short");
+  EXPECT_EQ(ini.ReadString("S2", "key39", ""), std::string(339, 'c'));
+}
+
 // Rewriting one key over and over keeps the store near the size of the live text, and leaves every
 // other entry, loaded or written, as it was.
 TEST(FastIniTextStorage, AKeyRewrittenManyTimesDoesNotGrowTheStore) {
