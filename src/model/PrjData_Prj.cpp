@@ -73,13 +73,6 @@ std::string NodeObjectSizeProblem(TVLNodeData* node, int index, const TFastMemIn
   return {};
 }
 
-std::string ObjectSizeProblem(TPrjData& project, const TFastMemIniFile& ini) {
-  for (int i = 0; i < project.GetCount(); ++i)
-    if (std::string problem = NodeObjectSizeProblem(project.GetItem(i), i, ini); !problem.empty())
-      return problem;
-  return {};
-}
-
 // The kinds that have a node class; any other number in outside text names no node.
 bool IsNodeClassKind(int kind) {
   switch (kind) {
@@ -306,9 +299,10 @@ void TPrjData::LoadFromParsedFile(const TFastMemIniFile& ini, const std::string&
       VL_ASSERT(created != TVLNodeData::KindUninitialised && TVLNodeData::ClassOfKind(created) != nullptr,
                 "4564561");
       node->LoadFromIni(ini, i, convertOld, -1);
+      // Checked while the node's sections are fresh in memory; the first problem in node order counts.
+      if (sizeProblem.empty()) sizeProblem = NodeObjectSizeProblem(node.get(), i, ini);
       InsertNode(i, std::move(node));
     }
-    sizeProblem = ObjectSizeProblem(*this, ini);
   }
   SetModified(GetVersion() != CurrentVersion);
   if (GetFrameWidth() == 0 || GetFrameHeight() == 0)

@@ -127,14 +127,14 @@ std::string TPropDescr::GetSectionName(int nodeIndex, int objectIndex) const {
 // ---------------------------------------------------------------------------------------------------------
 // TPropValue
 
-TPropValue::TPropValue(TPropValueList* owner, int index) : Owner(owner), index_(index) {}
+TPropValue::TPropValue(TPropValueList* owner, int index) : index_(index), Owner(owner) {}
 
 TPropValue::TPropValue(TPropValueList* newOwner, const TPropValue& other)
-    : HasValue(other.HasValue),
+    : index_(other.index_),
+      HasValue(other.HasValue),
       StrValue(other.StrValue),
       Value(other.Value),
-      Owner(newOwner),
-      index_(other.index_) {}
+      Owner(newOwner) {}
 
 TPropDescr* TPropValue::GetDescr() const {
   return Owner->Descriptors->ByIndex(index_);

@@ -164,6 +164,12 @@ class TPropValue : public TSuperPersistentProperty {
 
   int Index() const { return index_; }
 
+ private:
+  // First, beside HasValue, so a value fills one 64-byte cache line: a project holds hundreds of
+  // thousands of values, and loading and saving walk them.
+  int index_;
+
+ public:
   bool HasValue = false;
   std::string StrValue;
   // The own value of the non-string types; each type uses only its own member.
@@ -177,8 +183,6 @@ class TPropValue : public TSuperPersistentProperty {
 
  private:
   void AssertType(uint8_t type) const;
-
-  int index_;
 };
 
 namespace vl {

@@ -166,6 +166,8 @@ TPropValueList::~TPropValueList() {
   DestroyAll();
 }
 
+static_assert(sizeof(TPropValue) <= 64, "a value should fill at most one cache line");
+
 void* TPropValueList::StorageFor(int index) {
   if (index >= covered_) {
     // Room for every descriptor slot at once: lists fill slot by slot, and a place per value would cost

@@ -8,10 +8,7 @@
 #include "pool/FastIniFile.h"
 
 TVLObjectList::~TVLObjectList() {
-  // The whole list goes, so no child needs a new parent and no anchor a new target: the objects are freed
-  // from the last to the first as they are (each control leaves its parent and lets its children go on
-  // its own), without the handing over Remove does for an object leaving a list that stays.
-  while (!items_.empty()) items_.pop_back();
+  Clear();
 }
 
 int TVLObjectList::Add(std::unique_ptr<TVLObject> object) {
@@ -94,12 +91,7 @@ void TVLObjectList::HideAll() {
 }
 
 void TVLObjectList::Clear() {
-  while (!items_.empty()) {
-    if (items_.back())
-      Remove(items_.back().get());
-    else
-      items_.pop_back();
-  }
+  while (!items_.empty()) items_.pop_back();
 }
 
 namespace vl {

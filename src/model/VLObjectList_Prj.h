@@ -42,7 +42,9 @@ class TVLObjectList {
   bool HasNodeLinks() const;
   void AutoSizeAll();
   void HideAll();
-  // Frees the objects from the last to the first (children before parents).
+  // Frees the objects from the last to the first (children before parents). The whole list goes, so
+  // no child is handed to another parent and no anchor is dropped one by one, as Remove does for an
+  // object leaving a list that stays: each control leaves its parent and lets its children go itself.
   void Clear();
 
  private:
