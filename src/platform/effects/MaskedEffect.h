@@ -37,11 +37,11 @@ class MaskedEffect : public TransitionEffect {
   virtual std::uint32_t BuildTurns(int width, int height, int top, int bottom,
                                    std::span<std::uint32_t> turns) = 0;
 
-  // t in 0..1 (clamped) to a level of levels. Inline: effects call it once per pixel.
+  // t in 0..1 (clamped; NaN as 0) to a level of levels. Inline: effects call it once per pixel; and
+  // without branches, so a loop over pixels may run several at once. Levels fit an int (kMaxLevels).
   static std::uint32_t Quantize(double t, std::uint32_t levels) {
-    if (!(t > 0.0)) return 0;
-    if (t >= 1.0) return levels - 1;
-    const auto level = static_cast<std::uint32_t>(t * levels);
+    const double clamped = t > 0.0 ? (t < 1.0 ? t : 1.0) : 0.0;
+    const auto level = static_cast<std::uint32_t>(static_cast<std::int32_t>(clamped * levels));
     return level < levels - 1 ? level : levels - 1;
   }
   // A fixed pseudo-random value of (x, y, salt), the same in every run.

@@ -11,27 +11,27 @@ namespace {
 constexpr std::uint32_t kLevels = 8192;
 
 // atan2(y, x) in degrees, to within a thousandth of a degree; several times faster than std::atan2,
-// which matters with one call per pixel.
+// which matters with one call per pixel. Written without branches (each choice a select of two
+// values), so the loops over the pixels can run several pixels at once.
 double FastAtan2Degrees(double y, double x) {
   const double ax = std::abs(x), ay = std::abs(y);
-  if (ax == 0 && ay == 0) return 0;
-  const double z = ax >= ay ? ay / ax : ax / ay;  // 0..1
+  const double high = ax >= ay ? ax : ay, low = ax >= ay ? ay : ax;
+  const double z = low / (high == 0 ? 1.0 : high);  // 0..1; 0 at the pivot itself
   const double z2 = z * z;
   double a =
       z * (0.99997726 + z2 * (-0.33262347 +
                               z2 * (0.19354346 + z2 * (-0.11643287 + z2 * (0.05265332 + z2 * -0.01172120)))));
-  if (ay > ax) a = std::numbers::pi / 2 - a;
-  if (x < 0) a = std::numbers::pi - a;
-  if (y < 0) a = -a;
+  a = ay > ax ? std::numbers::pi / 2 - a : a;
+  a = x < 0 ? std::numbers::pi - a : a;
+  a = y < 0 ? -a : a;
   return a * (180.0 / std::numbers::pi);
 }
 
-// Degrees in 0 .. 360.
+// Degrees in 0 .. 360, for an angle in -360 .. 720 (every angle here is one: a direction in 0 .. 360
+// less another in 0 .. 360, or a direction in -180 .. 180).
 double Wrap(double a) {
-  if (a < -360.0 || a >= 720.0) a = std::fmod(a, 360.0);  // never for the angles used here
-  if (a < 0) a += 360.0;
-  if (a >= 360.0) a -= 360.0;
-  return a;
+  a = a < 0 ? a + 360.0 : a;
+  return a >= 360.0 ? a - 360.0 : a;
 }
 
 // The angle between two directions, 0 .. 180.
