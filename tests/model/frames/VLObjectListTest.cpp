@@ -36,26 +36,37 @@ TEST(VLObjectListTest, ClearFreesFromTheLastSoChildrenGoFirst) {
   EXPECT_EQ(freed, (std::vector<std::string>{"child", "root"}));
 }
 
-TEST(VLObjectListTest, FreeingTheListFreesFromTheLastAndLeavesTheHostWithoutObjects) {
-  std::vector<std::string> freed;
-  vl::Control host;
-  {
-    TVLObjectList list;
-    list.Add(std::make_unique<Recorded>(freed, "background"));
-    TVLObject* background = list.Get(0);
-    background->SetParent(&host);
-    list.Add(std::make_unique<Recorded>(freed, "child"));
-    list.Get(1)->SetParent(background);
-    list.Add(std::make_unique<Recorded>(freed, "anchored"));
-    list.Get(2)->SetParent(background);
-    list.Get(2)->SetLeftAnchor(list.Get(1), true);
-    // A child kept before its parent, as editing may leave it.
-    list.Add(std::make_unique<Recorded>(freed, "late parent"));
-    list.Get(3)->SetParent(background);
-    list.Get(1)->SetParent(list.Get(3));
+// Clearing a list and freeing it go the same way: from the last object to the first, each control
+// leaving its parent, with no object touched after it is freed (anchors to freed objects included).
+TEST(VLObjectListTest, ClearingOrFreeingTheListFreesFromTheLastAndLeavesTheHostWithoutObjects) {
+  for (const bool clear : {true, false}) {
+    SCOPED_TRACE(clear ? "Clear" : "freed");
+    std::vector<std::string> freed;
+    vl::Control host;
+    {
+      TVLObjectList list;
+      list.Add(std::make_unique<Recorded>(freed, "background"));
+      TVLObject* background = list.Get(0);
+      background->SetParent(&host);
+      list.Add(std::make_unique<Recorded>(freed, "child"));
+      list.Get(1)->SetParent(background);
+      list.Add(std::make_unique<Recorded>(freed, "anchored"));
+      list.Get(2)->SetParent(background);
+      list.Get(2)->SetLeftAnchor(list.Get(1), true);
+      // A child kept before its parent, as editing may leave it, anchored to that later parent.
+      list.Add(std::make_unique<Recorded>(freed, "late parent"));
+      list.Get(3)->SetParent(background);
+      list.Get(1)->SetParent(list.Get(3));
+      list.Get(1)->SetTopAnchor(list.Get(3), false);
+      if (clear) {
+        list.Clear();
+        EXPECT_EQ(list.Count(), 0);
+        EXPECT_TRUE(host.Children().empty());
+      }
+    }
+    EXPECT_EQ(freed, (std::vector<std::string>{"late parent", "anchored", "child", "background"}));
+    EXPECT_TRUE(host.Children().empty());
   }
-  EXPECT_EQ(freed, (std::vector<std::string>{"late parent", "anchored", "child", "background"}));
-  EXPECT_TRUE(host.Children().empty());
 }
 
 TEST(VLObjectListTest, ReplaceAtHandsTheChildrenOverInOrderAndRedirectsAnchors) {
