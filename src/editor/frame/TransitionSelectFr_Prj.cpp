@@ -16,14 +16,16 @@
 
 namespace {
 
-constexpr const char* kInheritText =
-    "This will cause the %s to be inherited from the project's setting. If you then later on, change the "
-    "inherited value in \"Edit Projects Settings\" (\"Project\" menu, \"Edit Settings\"), then the slide's "
-    "value will automatically be the same value";
+// The message around the name of what is inherited.
+constexpr const char* kInheritBefore = "This will cause the ";
+constexpr const char* kInheritAfter =
+    " to be inherited from the project's setting. If you then later on, change the inherited value in "
+    "\"Edit Projects Settings\" (\"Project\" menu, \"Edit Settings\"), then the slide's value will "
+    "automatically be the same value";
 
 std::string InheritMessage(const std::string& what) {
-  std::string text = kInheritText;
-  text.replace(text.find("%s"), 2, what);
+  std::string text = kInheritBefore;
+  text.append(what).append(kInheritAfter);
   return text;
 }
 
