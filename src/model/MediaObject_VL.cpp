@@ -701,7 +701,9 @@ TVLTextObject::TVLTextObject(bool viaFactory, TPropValueList* parentProps)
 }
 
 std::string TVLTextObject::DisplayName() const {
-  return "\"" + GetText() + "\"";
+  std::string name = "\"";
+  name.append(GetText()).push_back('"');
+  return name;
 }
 
 std::string TVLTextObject::GetText() const {
