@@ -55,7 +55,9 @@ bool TFrameNodeIconView::EditNode() {
 void TFrameNodeIconView::UpdateThumbnail() {
   auto* frame = dynamic_cast<TFrameNodeData*>(NodeData());
   if (frame == nullptr || !Thumbnails().RealGraphicsInFrames || frame->Objects().HasNodeLinks()) return;
-  const std::unique_ptr<TInBitmap> rendered = frame->RenderToBitmap(false, nullptr);
+  // Released afterwards unless the frame is shown (prepared) somewhere: a strip of many slides would
+  // otherwise keep every slide's pictures loaded.
+  const std::unique_ptr<TInBitmap> rendered = frame->RenderToBitmap(!frame->Prepared, nullptr);
   if (rendered) SetThumbnail(TGfxMachine::InBitmapToBitmap(*rendered));
 }
 

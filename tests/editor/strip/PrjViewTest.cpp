@@ -19,9 +19,12 @@
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/NodeIconViewFactory.h"
 #include "editor/browsers/StripArrows_VL.h"
+#include "editor/browsers/ThumbnailMaker.h"
+#include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/SlideNodes_Prj.h"
+#include "model/VLObject_VL.h"
 #include "pool/kestroFileFinder.h"
 
 namespace {
@@ -259,6 +262,46 @@ TEST_F(PrjViewTest, ReplaceProjectRebuildsAndTurnsChangeNoticesOn) {
   view->SelectCurrent(2);
   EXPECT_EQ(view->List().CurrentIndex(), 2);
   EXPECT_EQ(view->SelectedIndexes(), std::vector<int>{2});
+}
+
+// A complex slide's thumbnail shows its rendered objects, and the objects let their pictures go once
+// it is made: a strip of thousands of slides must not hold every slide's pictures.
+TEST_F(PrjViewTest, FrameThumbnailsLeaveNoObjectRendered) {
+  vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
+  const bool realGraphics = settings.RealGraphicsInFrames;
+  settings.RealGraphicsInFrames = true;
+  const fs::path picture = folder / "background.bmp";
+  vl::test::WriteBmp(picture, 64, 48);
+  auto project = std::make_unique<TPrjDataSaved>();
+  for (int i = 0; i < 3; ++i) {
+    auto node = std::make_unique<TFrameNodeData>(project->Settings.get(), true);
+    node->SetMediaFilePath(picture.string());
+    node->AddObject(TVLObject::TypeText, node->GetObject(1));
+    project->AddNode(std::move(node));
+  }
+  view->ReplaceProject(std::move(project));
+  ASSERT_EQ(view->Count(), 3);
+  const auto levels = [this](int i) {
+    auto* frame = dynamic_cast<TFrameNodeData*>(view->Project().GetItem(i));
+    std::vector<int> found;
+    for (int j = 0; frame != nullptr && j < frame->Objects().Count(); ++j)
+      found.push_back(frame->GetObject(j)->Level);
+    return found;
+  };
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(view->View(i).Thumbnail().isNull()) << i;
+    EXPECT_EQ(levels(i), std::vector<int>(3, 0)) << i;  // background, border and the text
+  }
+  // A frame shown somewhere (prepared) keeps what it shows when its thumbnail is made again.
+  auto* shown = dynamic_cast<TFrameNodeData*>(view->Project().GetItem(1));
+  vl::Bitmap32 canvas(shown->GetFrameWidth(), shown->GetFrameHeight());
+  shown->Prepare(canvas, 2);
+  const std::vector<int> prepared = levels(1);
+  ASSERT_NE(prepared, std::vector<int>(3, 0));
+  view->View(1).RefreshThumbnail();
+  EXPECT_EQ(levels(1), prepared);
+  shown->Unprepare();
+  settings.RealGraphicsInFrames = realGraphics;
 }
 
 TEST_F(PrjViewTest, DeletingSelectedSlidesKeepsViewsArrowsAndNodesTogether) {
