@@ -1,6 +1,7 @@
 #include "editor/browsers/NodeKindViews.h"
 
 #include "editor/browsers/IconArtwork.h"
+#include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
@@ -58,7 +59,14 @@ void TFrameNodeIconView::UpdateThumbnail() {
   // Released afterwards unless the frame is shown (prepared) somewhere: a strip of many slides would
   // otherwise keep every slide's pictures loaded.
   const std::unique_ptr<TInBitmap> rendered = frame->RenderToBitmap(!frame->Prepared, nullptr);
-  if (rendered) SetThumbnail(TGfxMachine::InBitmapToBitmap(*rendered));
+  if (!rendered) return;
+  // Kept at the view's size, as pictures' thumbnails are: a whole frame per slide would hold megabytes
+  // for each slide of the strip.
+  QImage picture = TGfxMachine::InBitmapToBitmap(*rendered);
+  const vl::browsers::ThumbnailFit fit = vl::browsers::FitThumbnail(picture.size(), picture.size(), size());
+  if (fit.Size != picture.size())
+    picture = picture.scaled(fit.Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  SetThumbnail(std::move(picture));
 }
 
 int TFrameNodeIconView::BuiltInThumbnailIndex() const {

@@ -264,8 +264,8 @@ TEST_F(PrjViewTest, ReplaceProjectRebuildsAndTurnsChangeNoticesOn) {
   EXPECT_EQ(view->SelectedIndexes(), std::vector<int>{2});
 }
 
-// A complex slide's thumbnail shows its rendered objects, and the objects let their pictures go once
-// it is made: a strip of thousands of slides must not hold every slide's pictures.
+// A complex slide's thumbnail shows its rendered objects at the view's size, and the objects let their
+// pictures go once it is made: a strip of thousands of slides must not hold every slide's pictures.
 TEST_F(PrjViewTest, FrameThumbnailsLeaveNoObjectRendered) {
   vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
   const bool realGraphics = settings.RealGraphicsInFrames;
@@ -289,7 +289,11 @@ TEST_F(PrjViewTest, FrameThumbnailsLeaveNoObjectRendered) {
     return found;
   };
   for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(view->View(i).Thumbnail().isNull()) << i;
+    // Made at the view's size, not the frame's.
+    const QImage& thumbnail = view->View(i).Thumbnail();
+    EXPECT_FALSE(thumbnail.isNull()) << i;
+    EXPECT_LE(thumbnail.width(), view->View(i).width()) << i;
+    EXPECT_LE(thumbnail.height(), view->View(i).height()) << i;
     EXPECT_EQ(levels(i), std::vector<int>(3, 0)) << i;  // background, border and the text
   }
   // A frame shown somewhere (prepared) keeps what it shows when its thumbnail is made again.
