@@ -62,11 +62,13 @@ void TFrameNodeIconView::UpdateThumbnail() {
   if (!rendered) return;
   // Kept at the view's size, as pictures' thumbnails are: a whole frame per slide would hold megabytes
   // for each slide of the strip.
-  QImage picture = TGfxMachine::InBitmapToBitmap(*rendered);
-  const vl::browsers::ThumbnailFit fit = vl::browsers::FitThumbnail(picture.size(), picture.size(), size());
-  if (fit.Size != picture.size())
-    picture = picture.scaled(fit.Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  SetThumbnail(std::move(picture));
+  const QSize full(rendered->Width(), rendered->Height());
+  const QSize fitted = FitThumbnail(full, full, size()).Size;
+  if (fitted == full)
+    SetThumbnail(TGfxMachine::InBitmapToBitmap(*rendered));
+  else
+    SetThumbnail(TGfxMachine::InBitmapToBitmap(
+        vl::Resized(*rendered, fitted.width(), fitted.height(), vl::ResampleFilter::Linear)));
 }
 
 int TFrameNodeIconView::BuiltInThumbnailIndex() const {
