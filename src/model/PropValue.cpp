@@ -422,7 +422,7 @@ void TPropValue::LoadFromText(std::string_view text) {
       SetBool(IniTextToBool(text, false));
       break;
     case TPropDescr::TypeString:
-      SetString(vl::DecodePropString(std::string(text)));
+      SetString(vl::DecodePropString(text));
       break;
     case TPropDescr::TypeInt:
       SetInt(IniTextToInteger(text, -1));
@@ -662,8 +662,8 @@ std::vector<std::string> ParseLenientCommaText(const std::string& text) {
 }
 
 // Texts end at their first NUL byte: the INI form cannot carry one, so no stored text holds it.
-std::string UpToNul(const std::string& text) {
-  return text.substr(0, text.find('\0'));
+std::string UpToNul(std::string_view text) {
+  return std::string(text.substr(0, text.find('\0')));
 }
 
 }  // namespace
@@ -689,7 +689,7 @@ std::string EncodePropString(const std::string& text) {
   return kQuote + commaText + kQuote;
 }
 
-std::string DecodePropString(const std::string& written) {
+std::string DecodePropString(std::string_view written) {
   const std::string raw = UpToNul(written);
   if (raw.empty()) return "";
   // Whatever the encoder wrote: one pair of quotes around its comma text.

@@ -196,6 +196,6 @@ std::string EncodePropString(const std::string& text);
 // text whose line breaks are CR LF and which does not end in one comes back byte for byte). A hand-written
 // text that does not begin with a double quote reads as itself as long as it holds no double quote.
 // Reading stops at the first NUL byte.
-std::string DecodePropString(const std::string& written);
+std::string DecodePropString(std::string_view written);
 
 }  // namespace vl
