@@ -27,13 +27,6 @@ Color32 Opaque(Color32 c) {
   return c | 0xFF000000u;
 }
 
-void MakeOpaque(Bitmap32& b) {
-  Color32* p = b.Bits();
-  if (!p) return;
-  const size_t n = static_cast<size_t>(b.Width()) * static_cast<size_t>(b.Height());
-  for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
-}
-
 // A picture of size w x h filled with c; sizes are clamped to the object limits.
 Bitmap32 Filled(int w, int h, Color32 c) {
   return Bitmap32(std::clamp(w, 0, kMaxObjectSize), std::clamp(h, 0, kMaxObjectSize), Opaque(c));
@@ -335,17 +328,22 @@ vl::Rect TVLMediaObject::GetLayoutRect() {
   return vl::Rect::FromSize(left, top, size.X, size.Y);
 }
 
-vl::Bitmap32 TVLMediaObject::ScaledBitmap() {
-  if (!Source || Source->Empty()) return {};
-  const vl::Rect r = GetLayoutRect();
-  const int w0 = Source->Width(), h0 = Source->Height();
-  const double c = std::min(static_cast<double>(r.Height()) / h0, static_cast<double>(r.Width()) / w0);
-  if (c == 1.0) return *Source;
+vl::Bitmap32 vl::ScaledToLayout(const Bitmap32& source, int width, int height) {
+  if (source.Empty()) return {};
+  const int w0 = source.Width(), h0 = source.Height();
+  const double c = std::min(static_cast<double>(height) / h0, static_cast<double>(width) / w0);
+  if (c == 1.0) return source;
   const int w = static_cast<int>(std::trunc(w0 * c)), h = static_cast<int>(std::trunc(h0 * c));
   if (w <= 0 || h <= 0) return {};
-  vl::Bitmap32 scaled = vl::Resized(*Source, w, h, vl::ResampleFilter::Linear);
-  vl::MakeOpaque(scaled);
+  Bitmap32 scaled = Resized(source, w, h, ResampleFilter::Linear);
+  MakeOpaque(scaled);
   return scaled;
+}
+
+vl::Bitmap32 TVLMediaObject::ScaledBitmap() {
+  if (!Source) return {};
+  const vl::Rect r = GetLayoutRect();
+  return vl::ScaledToLayout(*Source, r.Width(), r.Height());
 }
 
 void TVLMediaObject::TakeSource(std::unique_ptr<vl::Bitmap32> bitmap) {

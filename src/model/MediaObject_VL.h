@@ -73,6 +73,11 @@ int FontStyleToTypo(const FontStyles& style);
 // Percent of see-through (0..100, clamped) to an alpha of 0..256.
 int PercentTo256(int percent);
 
+// A picture object's source as it shows in a layout rectangle of width x height: scaled by the smaller
+// of the two side ratios (sizes truncated) and made opaque; unchanged at a ratio of exactly 1; empty
+// for an empty source or a scale that leaves no pixel.
+Bitmap32 ScaledToLayout(const Bitmap32& source, int width, int height);
+
 }  // namespace vl
 
 // A transition of the frame being shown was cut short by the user: later objects use the default wipe.

@@ -196,6 +196,13 @@ inline int BlendChannel(int d, int s, int a) {
 
 }  // namespace
 
+void MakeOpaque(Bitmap32& bitmap) {
+  Color32* p = bitmap.Bits();
+  const std::size_t count =
+      static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height());
+  for (std::size_t i = 0; p != nullptr && i < count; ++i) p[i] |= 0xFF000000u;
+}
+
 void CopyRect(Bitmap32& dst, int dx, int dy, const Bitmap32& src, const Rect& srcRect) {
   const BlitArea area = ClipBlit(dst, dx, dy, src, srcRect);
   if (area.IsEmpty()) return;

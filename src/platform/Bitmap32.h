@@ -99,6 +99,9 @@ class Bitmap32 {
   std::vector<Color32> pixels_;
 };
 
+// Every pixel's alpha set to 255 (the colours kept).
+void MakeOpaque(Bitmap32& bitmap);
+
 // Raw copy of src's srcRect (alpha included) to dst at (dx, dy).
 void CopyRect(Bitmap32& dst, int dx, int dy, const Bitmap32& src, const Rect& srcRect);
 // Like CopyRect, but skips source pixels whose RGB equals key's RGB (alpha of both ignored).

@@ -1,27 +1,16 @@
 #include "publish/PictureJob_Prj.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "model/MediaObject_VL.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/picture/JpegCodec.h"
 #include "pool/Assert.h"
 #include "pool/kestroStrings.h"
 #include "publish/PictureProcessing_Prj.h"
-
-namespace {
-
-// Object pictures are opaque whatever their file holds.
-void MakeOpaque(vl::Bitmap32& picture) {
-  vl::Color32* p = picture.Bits();
-  const std::size_t count = static_cast<std::size_t>(picture.Width()) * picture.Height();
-  for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
-}
-
-}  // namespace
 
 bool LoadJobPicture(const TPictureJob& job, TGfxMachine& machine, vl::Bitmap32& picture, std::string& error) {
   VL_ASSERT(!machine.MakesErrorPictures, "A worker's machine must leave error pictures to the main thread");
@@ -62,18 +51,14 @@ vl::Bitmap32 FittedToObject(vl::Bitmap32 picture, int boxWidth, int boxHeight, b
     fitW = vl::RoundHalfEven(w0 * s);
     fitH = vl::RoundHalfEven(h0 * s);
   }
-  const double c = std::min(static_cast<double>(fitH) / h0, static_cast<double>(fitW) / w0);
-  if (c == 1.0) return picture;
-  const int w = static_cast<int>(std::trunc(w0 * c)), h = static_cast<int>(std::trunc(h0 * c));
-  if (w <= 0 || h <= 0) return {};
-  vl::Bitmap32 scaled = vl::Resized(picture, w, h, vl::ResampleFilter::Linear);
-  MakeOpaque(scaled);
-  return scaled;
+  // Unshrunk, the picture shows as it is (no copy of it is made).
+  if (fitW == w0 && fitH == h0) return picture;
+  return vl::ScaledToLayout(picture, fitW, fitH);
 }
 
 std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxMachine& machine,
                              TOutputPictures& pictures, const std::function<bool()>& stopped) {
-  if (job.Opaque) MakeOpaque(picture);
+  if (job.Opaque) vl::MakeOpaque(picture);
   if (job.Background) {
     // Camera pictures are large: the machine takes this one over rather than a copy.
     machine.ResetImage();
@@ -82,7 +67,7 @@ std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxM
     std::unique_ptr<TInBitmap> processed = machine.ExtractCurrent();
     VL_ASSERT(processed != nullptr, "The image machine has no current picture");
     picture = std::move(*processed);
-    if (job.Opaque) MakeOpaque(picture);
+    if (job.Opaque) vl::MakeOpaque(picture);
   }
   const bool tiledSmall =
       job.Tile && (picture.Width() < job.FrameWidth || picture.Height() < job.FrameHeight);

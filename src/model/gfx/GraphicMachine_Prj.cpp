@@ -114,12 +114,6 @@ vl::Bitmap32 FromImage(const QImage& image) {
   return image.isNull() ? vl::Bitmap32() : vl::Bitmap32::FromQImage(image);
 }
 
-void MakeOpaque(vl::Bitmap32& bitmap) {
-  vl::Color32* p = bitmap.Bits();
-  const std::size_t count = static_cast<std::size_t>(bitmap.Width()) * bitmap.Height();
-  for (std::size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
-}
-
 // A picture of 256 colours at most: its colour table and one index per pixel, rows top-down.
 struct IndexedPicture {
   int width = 0;
@@ -580,7 +574,7 @@ void TGfxMachine::Resize(int width, int height, bool keepAspect) {
     }
   }
   vl::Bitmap32 resized = vl::Resized(*Current, newW, newH, vl::ResampleFilter::Linear);
-  MakeOpaque(resized);
+  vl::MakeOpaque(resized);
   SetCurrent(Owned(std::move(resized)));
 }
 
