@@ -1,13 +1,10 @@
 #include "publish/PictureJob_Prj.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "model/MediaObject_VL.h"
 #include "model/gfx/GraphicMachine_Prj.h"
-#include "platform/picture/JpegCodec.h"
 #include "pool/Assert.h"
 #include "pool/kestroStrings.h"
 #include "publish/PictureProcessing_Prj.h"
@@ -16,13 +13,8 @@ bool LoadJobPicture(const TPictureJob& job, TGfxMachine& machine, vl::Bitmap32& 
   VL_ASSERT(!machine.MakesErrorPictures, "A worker's machine must leave error pictures to the main thread");
   if (job.Divisor > 1) {
     try {
-      std::string bytes;
-      std::ifstream in(job.File, std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (in.good() || in.eof()) {
-        picture = vl::picture::DecodeJpegScaled(bytes, job.Divisor, false, job.File);
-        return true;
-      }
+      picture = TGfxMachine::DecodeJpegFileScaled(job.File, job.Divisor);
+      return true;
     } catch (const std::exception&) {
       // The whole load below reads the file and gives the verdict.
     }

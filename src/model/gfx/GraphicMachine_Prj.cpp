@@ -336,8 +336,7 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
       if (width > 0 && height > 0) {
         const int divisor = vl::picture::FitScaleDivisor(boxWidth, boxHeight, width, height);
         if (divisor > 1) {
-          const std::string bytes = ReadPictureBytes(fileName);
-          vl::Bitmap32 picture = vl::picture::DecodeJpegScaled(bytes, divisor, false, fileName);
+          vl::Bitmap32 picture = DecodeJpegFileScaled(fileName, divisor);
           JpegQualityKnown = false;
           JpegQuality = -1;
           LoadFailed = false;
@@ -550,6 +549,10 @@ std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, vl::ToDisplayQString(text));
   painter.end();
   return picture;
+}
+
+vl::Bitmap32 TGfxMachine::DecodeJpegFileScaled(const std::string& fileName, int divisor) {
+  return vl::picture::DecodeJpegScaled(ReadPictureBytes(fileName), divisor, false, fileName);
 }
 
 std::unique_ptr<TInBitmap> TGfxMachine::LoadErrorPicture(const std::string& reason) {

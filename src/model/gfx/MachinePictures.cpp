@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -80,9 +78,7 @@ Bitmap32 LoadPictureWithMachine(const std::string& fileName, int boxWidth, int b
   MachineStateKeeper keep(machine);
   if (const int divisor = BoxDivisor(fileName, boxWidth, boxHeight); divisor > 1) {
     try {
-      std::ifstream in(fileName, std::ios::binary);
-      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      Bitmap32 picture = picture::DecodeJpegScaled(bytes, divisor, false, fileName);
+      Bitmap32 picture = TGfxMachine::DecodeJpegFileScaled(fileName, divisor);
       machine.LoadFailed = false;
       machine.LoadError.clear();
       return picture;
