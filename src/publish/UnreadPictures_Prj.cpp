@@ -17,18 +17,25 @@ std::size_t TUnreadPictureList::Reserve() {
 void TUnreadPictureList::AddAt(std::size_t place, const std::string& file, const std::string& reason) {
   if (place >= places_.size()) places_.resize(place + 1);
   places_[place].push_back({file, reason});
-  entries_.clear();
-  for (const std::vector<TUnreadPicture>& recorded : places_)
-    for (const TUnreadPicture& entry : recorded) {
-      const bool known = std::any_of(entries_.begin(), entries_.end(),
-                                     [&entry](const TUnreadPicture& e) { return e.File == entry.File; });
-      if (!known) entries_.push_back(entry);
-    }
 }
 
 void TUnreadPictureList::Clear() {
   places_.clear();
-  entries_.clear();
+}
+
+bool TUnreadPictureList::Empty() const {
+  return std::all_of(places_.begin(), places_.end(), [](const auto& recorded) { return recorded.empty(); });
+}
+
+std::vector<TUnreadPicture> TUnreadPictureList::Entries() const {
+  std::vector<TUnreadPicture> entries;
+  for (const std::vector<TUnreadPicture>& recorded : places_)
+    for (const TUnreadPicture& entry : recorded) {
+      const bool known = std::any_of(entries.begin(), entries.end(),
+                                     [&entry](const TUnreadPicture& e) { return e.File == entry.File; });
+      if (!known) entries.push_back(entry);
+    }
+  return entries;
 }
 
 void TUnreadPictureList::AddFailedLoad(const TGfxMachine& machine, const std::string& file) {
@@ -36,11 +43,12 @@ void TUnreadPictureList::AddFailedLoad(const TGfxMachine& machine, const std::st
 }
 
 std::string TUnreadPictureList::NoticeText() const {
-  if (entries_.empty()) return {};
+  const std::vector<TUnreadPicture> entries = Entries();
+  if (entries.empty()) return {};
   std::string text =
       "These pictures could not be found or read; the slides that use them show an error picture in "
       "their place:\r\n";
-  for (const TUnreadPicture& entry : entries_) text += "\r\n\"" + entry.File + "\": " + entry.Reason;
+  for (const TUnreadPicture& entry : entries) text += "\r\n\"" + entry.File + "\": " + entry.Reason;
   return text;
 }
 

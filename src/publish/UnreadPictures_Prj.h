@@ -27,15 +27,15 @@ class TUnreadPictureList {
   std::size_t Reserve();
   void AddAt(std::size_t place, const std::string& file, const std::string& reason);
   void Clear();
-  bool Empty() const { return entries_.empty(); }
-  const std::vector<TUnreadPicture>& Entries() const { return entries_; }
+  bool Empty() const;
+  // The first record of each file, in the order of the places.
+  std::vector<TUnreadPicture> Entries() const;
   // The message naming every file with its reason; "" when there is none.
   std::string NoticeText() const;
 
  private:
-  // Every place with what was recorded there; entries_ is their first record of each file.
+  // Every place with what was recorded there.
   std::vector<std::vector<TUnreadPicture>> places_;
-  std::vector<TUnreadPicture> entries_;
 };
 
 // Stands between the model and the picture source installed before it for as long as it lives, and
