@@ -345,6 +345,12 @@ TEST(Commands, AShortcutBelongsToOneCommand) {
   }
 }
 
+// The tool sets the wallpaper of whichever desktop the session runs, so its caption names no system.
+TEST(Commands, TheWallpaperCommandNamesTheDesktop) {
+  TEditorActions actions;
+  EXPECT_EQ(actions.Action(TCommandId::SetWallpaper)->text(), "Change Desktop &Wallpaper");
+}
+
 TEST(Commands, OneActionPerCommandFromTheTable) {
   TEditorActions actions;
   std::set<QAction*> distinct;

@@ -49,7 +49,7 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::ViewFullscreen, "ViewFullscreenAction", "Fullscreen", "", "", false, false},
   {TCommandId::DelFile, "DelFileAction", "&Delete", "", "Delete thumbnail and file if any.", false, false},
   {TCommandId::NewFolder, "NewFolderAction", "Create New &Folder", "", "Creates a new folder", false, false},
-  {TCommandId::SetWallpaper, "SetWindowsWallpaperAction", "Change &Windows Wallpaper", "", "", false, false},
+  {TCommandId::SetWallpaper, "SetWindowsWallpaperAction", "Change Desktop &Wallpaper", "", "", false, false},
   {TCommandId::OutputPrj, "OutputPrjAction", "&Output...", "Ctrl+O", "Output stand-alone slide show / files", false, false},
   {TCommandId::EditPrjSettings, "EditPrjSettingsAction", "Edit Settings...", "", "Edit the slide show projects settings", false, false},
   // Ctrl+E also runs from the previewer, which hands its keys to the main window's command.

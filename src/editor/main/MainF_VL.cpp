@@ -991,7 +991,7 @@ void TMainForm::ShowExifInformation() {
 void TMainForm::ChangeWallpaper() {
   std::unique_ptr<TWallPaperForm> form = CreateForm<TWallPaperForm>("TWallPaperForm");
   if (!form) return;
-  form->setWindowTitle("Change Windows Wallpaper");
+  form->setWindowTitle("Change Desktop Wallpaper");
   form->exec();
 }
 
