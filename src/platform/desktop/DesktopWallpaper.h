@@ -7,6 +7,8 @@
 
 namespace vl {
 
+class IDesktopBus;
+
 inline constexpr const char* kWallpaperUnsupported = "Setting the wallpaper is not supported on this desktop";
 
 // How the picture fills the desktop; the numbers are the stored styles of the wallpaper tool.
@@ -35,13 +37,30 @@ class UnsupportedDesktopWallpaper : public IDesktopWallpaper {
   void Apply(const std::string& file, WallpaperStyle style) override;
 };
 
-// Whether a session whose XDG_CURRENT_DESKTOP is `currentDesktop` (names separated by ":", letter
-// case ignored) draws its background from org.gnome.desktop.background. Other desktops may have the
-// schema installed and still ignore it.
+// The desktops whose wallpaper we know how to set.
+enum class WallpaperDesktop {
+  None,      // unknown: the unsupported stand-in
+  Gnome,     // GSettings, org.gnome.desktop.background (GNOME, Unity, Budgie, Pantheon)
+  Cinnamon,  // GSettings, org.cinnamon.desktop.background
+  Mate,      // GSettings, org.mate.background
+  Xfce,      // xfconf over the session bus
+  Plasma,    // the Plasma shell's script call over the session bus
+};
+
+// The desktop of a session whose XDG_CURRENT_DESKTOP is `currentDesktop`: names separated by ":",
+// letter case ignored, the first name we know decides. Other desktops may have a known schema
+// installed and still ignore it.
+WallpaperDesktop WallpaperDesktopFor(const std::string& currentDesktop);
+
+// Whether such a session draws its background from org.gnome.desktop.background.
 bool DesktopUsesGnomeBackground(const std::string& currentDesktop);
 
-// The desktop of this session: GSettings where the desktop reads its background from there and the
-// schema is installed, otherwise the unsupported stand-in.
+// The wallpaper setting of that desktop: a GSettings desktop only when its schema is installed, the
+// bus desktops through `bus`; otherwise the unsupported stand-in.
+std::unique_ptr<IDesktopWallpaper> DesktopWallpaperFor(const std::string& currentDesktop,
+                                                       std::unique_ptr<IDesktopBus> bus);
+
+// The wallpaper setting of this session's desktop (XDG_CURRENT_DESKTOP), over the session bus.
 std::unique_ptr<IDesktopWallpaper> SystemDesktopWallpaper();
 
 }  // namespace vl
