@@ -1,6 +1,7 @@
 #include "editor/tools/ExifF_VL.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -84,6 +86,14 @@ TExifForm::TExifForm(QWidget* parent) : TksEditPopup(parent) {
   EXIFMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   EXIFMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   exifLayout->addWidget(EXIFMemo);
+  RawValuesCheckBox = new QCheckBox("Show &raw values", ExifTabSheet);
+  RawValuesCheckBox->setObjectName("RawValuesCheckBox");
+  RawValuesCheckBox->setEnabled(false);
+  exifLayout->addWidget(RawValuesCheckBox);
+  connect(RawValuesCheckBox, &QCheckBox::toggled, this, [this](bool raw) {
+    viewer_.SetRawValues(raw);
+    ShowExifLines();
+  });
   PageControl->addTab(ExifTabSheet, "EXIF");
 
   IPTCAsXMLAction = new QAction("Save as XML in Clipboard", this);
@@ -120,13 +130,22 @@ TExifForm::~TExifForm() = default;
 
 void TExifForm::LoadFile(const std::string& fileName) {
   viewer_.LoadFile(fileName);
-  QStringList lines;
-  for (const std::string& line : viewer_.ExifLines()) lines << vl::ToDisplayQString(line);
-  EXIFMemo->setPlainText(lines.join('\n'));
+  viewer_.SetRawValues(RawValuesCheckBox->isChecked());
+  RawValuesCheckBox->setEnabled(viewer_.HasExif());
+  ShowExifLines();
   BuildIptcFields();
   PageControl->setCurrentWidget(viewer_.StartPage() == TExifPage::Iptc ? IPTCTabSheet : ExifTabSheet);
   UpdateIptcPage();
   CancelButton->setFocus();
+}
+
+void TExifForm::ShowExifLines() {
+  QStringList lines;
+  for (const std::string& line : viewer_.ExifLines()) lines << vl::ToDisplayQString(line);
+  // The switch keeps the reader's place in the text.
+  const int top = EXIFMemo->verticalScrollBar()->value();
+  EXIFMemo->setPlainText(lines.join('\n'));
+  EXIFMemo->verticalScrollBar()->setValue(top);
 }
 
 void TExifForm::BuildIptcFields() {

@@ -1,6 +1,7 @@
 #pragma once
 // The EXIF viewer: a picture file's IPTC fields, editable and written back into the file on OK, and
-// its EXIF tags, maker's tags and summaries as read-only text. "Select IPTC Fields..." chooses the
+// its EXIF tags, maker's tags and summaries as read-only text, the tags' values readable or, switched,
+// as stored. "Select IPTC Fields..." chooses the
 // IPTC fields the file carries; "Save as XML in Clipboard" copies the metadata as XML.
 // Registered with the form factory as "TExifForm".
 
@@ -12,6 +13,7 @@
 #include "platform/widgets/kestroEditPopup.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,11 +48,14 @@ class TExifForm : public TksEditPopup {
   QLabel* NoIPTCPanel;
   QScrollArea* IPTCScrollBox;
   QPlainTextEdit* EXIFMemo;
+  // Shows the EXIF tags' values as stored instead of readable.
+  QCheckBox* RawValuesCheckBox;
   QLabel* DateTimeLabel;
   QAction* IPTCAsXMLAction;
   QAction* TagsAction;
 
  private:
+  void ShowExifLines();
   void BuildIptcFields();
   void UpdateIptcPage();
   std::vector<std::pair<int, std::string>> EditedTexts() const;

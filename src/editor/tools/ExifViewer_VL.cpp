@@ -23,8 +23,9 @@ void AddTextLines(std::vector<std::string>& lines, const std::string& text) {
   }
 }
 
-void AddTags(std::vector<std::string>& lines, const std::vector<MetadataLine>& tags) {
-  for (const MetadataLine& tag : tags) lines.push_back(tag.Description + kDelimiter + tag.Value);
+void AddTags(std::vector<std::string>& lines, const std::vector<MetadataLine>& tags, bool raw) {
+  for (const MetadataLine& tag : tags)
+    lines.push_back(tag.Description + kDelimiter + (raw && tag.RawValue ? *tag.RawValue : tag.Value));
 }
 
 CivilTime LocalNow() {
@@ -52,6 +53,12 @@ bool TExifViewer::IptcWritable() const {
   return data_ && data_->IptcWritable();
 }
 
+void TExifViewer::SetRawValues(bool raw) {
+  if (raw == rawValues_) return;
+  rawValues_ = raw;
+  if (data_) BuildExifLines();
+}
+
 void TExifViewer::BuildExifLines() {
   exifLines_.clear();
   const ExifReport& exif = data_->Exif();
@@ -64,11 +71,11 @@ void TExifViewer::BuildExifLines() {
     AddTextLines(errors, exif.ErrorText);
     for (const std::string& e : errors) exifLines_.push_back("ErrStr = " + e);
   }
-  AddTags(exifLines_, exif.Tags);
+  AddTags(exifLines_, exif.Tags, rawValues_);
   if (exif.HasMakerNotes) {
     exifLines_.push_back(" ");
     exifLines_.push_back(" -- Maker Specific Data ---- ");
-    AddTags(exifLines_, exif.MakerNotes);
+    AddTags(exifLines_, exif.MakerNotes, rawValues_);
   }
   if (data_->HasCommentSegment()) {
     exifLines_.push_back(" ");

@@ -46,6 +46,10 @@ class TExifViewer {
   // Whether IPTC can be chosen and written (JPEG files).
   bool IptcWritable() const;
   const std::vector<std::string>& ExifLines() const { return exifLines_; }
+  // Whether the EXIF page shows the tags' values as stored instead of readable; readable at first.
+  // The maker's tags, the comment and the summaries read the same either way.
+  bool RawValues() const { return rawValues_; }
+  void SetRawValues(bool raw);
   // The IPTC page when the file has IPTC, else the EXIF page when it has EXIF, else the IPTC page.
   TExifPage StartPage() const;
   std::vector<TIptcField> IptcFields() const;
@@ -74,4 +78,5 @@ class TExifViewer {
   std::vector<std::string> exifLines_;
   bool hasIptc_ = false;
   bool changed_ = false;
+  bool rawValues_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "platform/metadata/ExifRawValue.h"
 #include "pool/kestroStrings.h"
 
 namespace vl::metadata {
@@ -54,6 +55,8 @@ ExifReport ReadExif(std::string_view payload) {
   exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(payload.data()),
                       static_cast<unsigned>(payload.size()));
 
+  // Multi-byte values stay in the file's byte order inside libexif's entries.
+  const bool bigEndian = exif_data_get_byte_order(data.get()) == EXIF_BYTE_ORDER_MOTOROLA;
   char value[1024];
   for (int ifd = 0; ifd < EXIF_IFD_COUNT; ++ifd) {
     const ExifContent* content = data->ifd[ifd];
@@ -71,6 +74,10 @@ ExifReport ReadExif(std::string_view payload) {
       }
       if (line.Description.empty()) line.Description = line.Key;
       line.Value = Readable(exif_entry_get_value(entry, value, sizeof value));
+      line.RawValue = RawExifValue(entry->format,
+                                   std::string_view(reinterpret_cast<const char*>(entry->data),
+                                                    entry->data != nullptr ? entry->size : 0),
+                                   entry->components, bigEndian);
       report.Tags.push_back(std::move(line));
     }
   }

@@ -14,8 +14,9 @@ namespace vl::metadata {
 struct ExifReport {
   bool HasExif = false;
   std::string ErrorText;  // libexif's complaints, one per line; empty when it had none
-  std::vector<MetadataLine> Tags;
+  std::vector<MetadataLine> Tags;  // with their raw values
   bool HasMakerNotes = false;
+  // libexif reads maker's tags only as text, so these have no raw values.
   std::vector<MetadataLine> MakerNotes;
 };
 

@@ -73,7 +73,7 @@ std::vector<MetadataLine> PictureMetadata::IptcLines() const {
   std::vector<MetadataLine> lines;
   for (int i = 0; i < iptc_->Count(); ++i) {
     const IptcEntry e = iptc_->Entry(i);
-    lines.push_back({e.Name, e.Description, e.Value});
+    lines.push_back({e.Name, e.Description, e.Value, std::nullopt});
   }
   return lines;
 }

@@ -15,8 +15,6 @@ namespace vl::test {
 
 namespace {
 
-constexpr ExifByteOrder kOrder = EXIF_BYTE_ORDER_INTEL;
-
 void AddEntry(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned long components,
               const void* bytes, unsigned size) {
   ExifEntry* e = exif_entry_new();
@@ -37,13 +35,13 @@ void AddText(ExifData* ed, ExifIfd ifd, ExifTag tag, const std::string& text) {
 
 void AddRational(ExifData* ed, ExifIfd ifd, ExifTag tag, unsigned num, unsigned den) {
   unsigned char b[8];
-  exif_set_rational(b, kOrder, ExifRational{num, den});
+  exif_set_rational(b, exif_data_get_byte_order(ed), ExifRational{num, den});
   AddEntry(ed, ifd, tag, EXIF_FORMAT_RATIONAL, 1, b, 8);
 }
 
 void AddShort(ExifData* ed, ExifIfd ifd, ExifTag tag, unsigned short value) {
   unsigned char b[2];
-  exif_set_short(b, kOrder, value);
+  exif_set_short(b, exif_data_get_byte_order(ed), value);
   AddEntry(ed, ifd, tag, EXIF_FORMAT_SHORT, 1, b, 2);
 }
 
@@ -60,7 +58,7 @@ std::string FujiNote() {
 
 std::string ExifPayload(const PhotoSpec& spec) {
   ExifData* ed = exif_data_new();
-  exif_data_set_byte_order(ed, kOrder);
+  exif_data_set_byte_order(ed, spec.BigEndian ? EXIF_BYTE_ORDER_MOTOROLA : EXIF_BYTE_ORDER_INTEL);
   AddText(ed, EXIF_IFD_0, EXIF_TAG_MAKE, "FUJIFILM");
   AddText(ed, EXIF_IFD_0, EXIF_TAG_MODEL, "FinePix X100");
   AddText(ed, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:05:01 10:11:12");
@@ -72,6 +70,9 @@ std::string ExifPayload(const PhotoSpec& spec) {
     AddEntry(ed, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT, EXIF_FORMAT_UNDEFINED, comment.size(), comment.data(),
              static_cast<unsigned>(comment.size()));
   }
+  for (const ExifRawEntry& e : spec.ExtraExif)
+    AddEntry(ed, EXIF_IFD_EXIF, static_cast<ExifTag>(e.Tag), static_cast<ExifFormat>(e.Format), e.Components,
+             e.Bytes.data(), static_cast<unsigned>(e.Bytes.size()));
   if (spec.MakerNote) {
     const std::string note = FujiNote();
     AddEntry(ed, EXIF_IFD_EXIF, EXIF_TAG_MAKER_NOTE, EXIF_FORMAT_UNDEFINED, note.size(), note.data(),

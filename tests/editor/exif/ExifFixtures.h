@@ -9,8 +9,19 @@
 
 namespace vl::test {
 
+// An entry added to the Exif directory as given: its format's TIFF type code (1 BYTE ... 12 DOUBLE),
+// the count of components and the stored bytes, already in the file's byte order.
+struct ExifRawEntry {
+  unsigned Tag = 0;
+  int Format = 0;
+  unsigned long Components = 0;
+  std::string Bytes;
+};
+
 struct PhotoSpec {
   bool Exif = true;
+  bool BigEndian = false;  // Motorola byte order; Intel otherwise
+  std::vector<ExifRawEntry> ExtraExif;
   bool MakerNote = false;
   std::string UserComment;  // EXIF UserComment (ASCII), none when empty
   std::string Comment;      // a comment segment, none when empty

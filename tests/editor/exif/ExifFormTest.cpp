@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -104,6 +105,37 @@ TEST(ExifForm, OffersNoExifCommentEditAndOkLeavesTheExifAlone) {
   EXPECT_EQ(vl::test::SegmentsWithMarker(after, 0xE1), vl::test::SegmentsWithMarker(before, 0xE1));
   EXPECT_EQ(vl::test::IptcOf(after),
             (std::vector<std::pair<std::string, std::string>>{{"Caption", "Boats at dusk"}}));
+}
+
+TEST(ExifForm, TheRawSwitchShowsTheValuesAsStoredAndBack) {
+  PhotoSpec spec;
+  spec.BigEndian = true;
+  TExifForm form;
+  form.LoadFile(WritePhoto(spec));
+  QCheckBox* raw = form.RawValuesCheckBox;
+  ASSERT_EQ(raw, form.findChild<QCheckBox*>("RawValuesCheckBox"));
+  EXPECT_TRUE(raw->isEnabled());
+  EXPECT_FALSE(raw->isChecked());
+  const QString readable = form.EXIFMemo->toPlainText();
+  const QStringList readableLines = readable.split('\n');
+  EXPECT_TRUE(readableLines.contains("Exposure Time: 1/125 sec."));
+
+  raw->click();
+  const QStringList rawLines = form.EXIFMemo->toPlainText().split('\n');
+  EXPECT_TRUE(rawLines.contains("Exposure Time: 1/125"));
+  EXPECT_TRUE(rawLines.contains("ISO Speed Ratings: 200"));
+  EXPECT_TRUE(rawLines.contains("Model: \"FinePix X100\""));
+  EXPECT_FALSE(rawLines.contains("Exposure Time: 1/125 sec."));
+  EXPECT_TRUE(form.Viewer().RawValues());
+
+  raw->click();
+  EXPECT_EQ(form.EXIFMemo->toPlainText(), readable);
+
+  TExifForm plain;
+  PhotoSpec none;
+  none.Exif = false;
+  plain.LoadFile(WritePhoto(none, "plain.jpg"));
+  EXPECT_FALSE(plain.RawValuesCheckBox->isEnabled());
 }
 
 TEST(ExifForm, EditsRefuseTextsBeyondTheFieldsBytes) {

@@ -134,8 +134,8 @@ TEST(IptcBlock, UnchangedTextsKeepTheirStoredBytes) {
 
 TEST(MetadataXml, TextsAreEscapedAndTheDocumentReadsBack) {
   const std::vector<MetadataLine> iptc = {
-      {"Caption", "Caption/Abstract", "<a href=\"x\">Tom & 'Jerry'</a>\nline\x01two"}};
-  const std::vector<MetadataLine> exif = {{"Make", "Manufacturer", "ACME"}};
+      {"Caption", "Caption/Abstract", "<a href=\"x\">Tom & 'Jerry'</a>\nline\x01two", std::nullopt}};
+  const std::vector<MetadataLine> exif = {{"Make", "Manufacturer", "ACME", std::nullopt}};
   std::string text;
   for (const std::string& line : MetadataXmlLines({"a&b.jpg", &exif, nullptr, &iptc})) text += line + "\n";
   QXmlStreamReader xml(QString::fromStdString(text));
