@@ -5,13 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "model/FrameObjectOwner.h"
 #include "model/MediaPaths.h"
 #include "model/ModelHost.h"
+#include "model/NodeMediaPaths.h"
 #include "model/PrjIniFileSaver_Prj.h"
 #include "model/PropValue.h"
-#include "model/VLObjectList_Prj.h"
-#include "model/VLObject_VL.h"
 #include "pool/FastIniFile.h"
 
 namespace {
@@ -37,25 +35,16 @@ class MediaPathRebase {
     const std::string oldFileName = project.FileName;
     // A project saved in its own folder keeps every path: no need to look at each.
     if (!vl::MediaPathsMayMove(oldFileName, newFileName)) return;
-    const auto rebase = [&](TPropValue* value) {
-      if (!value || !value->HasValue) return;
-      std::string moved = vl::RebasedMediaPath(value->StrValue, oldFileName, newFileName);
-      if (moved == value->StrValue) return;
-      changed_.emplace_back(value, value->StrValue);
-      value->StrValue = std::move(moved);
+    const auto rebase = [&](TPropValue& value) {
+      std::string moved = vl::RebasedMediaPath(value.StrValue, oldFileName, newFileName);
+      if (moved == value.StrValue) return;
+      changed_.emplace_back(&value, value.StrValue);
+      value.StrValue = std::move(moved);
     };
-    rebase(project.Settings->ValueByName("LogoImageFileName"));
-    rebase(project.Settings->ValueByName("LogoMaskFileName"));
-    for (int i = 0; i < project.GetCount(); ++i) {
-      TVLNodeData* node = project.GetItem(i);
-      if (!node) continue;
-      rebase(node->Props->ValueByName("MediaFilePath"));
-      auto* frame = dynamic_cast<vl::FrameObjectOwner*>(node);
-      if (!frame) continue;
-      TVLObjectList& objects = frame->Objects();
-      for (int j = 0; j < objects.Count(); ++j)
-        if (TVLObject* object = objects.Get(j)) rebase(object->Props.ValueByName("NormPict_FileName", true));
-    }
+    for (const char* name : {"LogoImageFileName", "LogoMaskFileName"})
+      if (TPropValue* value = project.Settings->ValueByName(name); value && value->HasValue) rebase(*value);
+    for (int i = 0; i < project.GetCount(); ++i)
+      if (TVLNodeData* node = project.GetItem(i)) vl::ForEachMediaPath(*node, rebase);
   }
   void Undo() {
     for (auto& [value, text] : changed_) value->StrValue = text;

@@ -1,6 +1,7 @@
 #include "model/PrjIniFileSaver_Prj.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "model/FrameObjectOwner.h"
 #include "model/ModelHost.h"
@@ -54,6 +55,29 @@ class MediaPathOverride {
   std::string text_;
 };
 
+// A node written without a project, taken out of its own project for the time of writing, so that
+// nothing in it (its frame objects' pictures) is named relative to that project's folder: a node file or
+// the clipboard's text lies anywhere. Owner and change notices come back as they were.
+class DetachedFromOwner {
+ public:
+  explicit DetachedFromOwner(TVLNodeData& node)
+      : node_(node), owner_(node.GetOwner()), notifies_(node.Props->NotifyChanges) {
+    if (owner_) node_.SetOwner(nullptr);
+  }
+  ~DetachedFromOwner() {
+    if (!owner_) return;
+    node_.SetOwner(owner_);
+    node_.Props->NotifyChanges = notifies_;
+  }
+  DetachedFromOwner(const DetachedFromOwner&) = delete;
+  DetachedFromOwner& operator=(const DetachedFromOwner&) = delete;
+
+ private:
+  TVLNodeData& node_;
+  TPrjData* const owner_;
+  const bool notifies_;
+};
+
 }  // namespace
 
 TPrjIniFileSaver::TPrjIniFileSaver() = default;
@@ -84,6 +108,8 @@ void TPrjIniFileSaver::WriteNodeInteger(const std::string& key, int nodeIndex, i
 
 void TPrjIniFileSaver::VisitNodeAt(TVLNodeData& node, int index) {
   CurrentIndex = index;
+  std::optional<DetachedFromOwner> detached;
+  if (!Project) detached.emplace(node);
   Accept(node, *this);
 }
 

@@ -2,8 +2,9 @@
 // The project writer: a project visitor that writes a project's element styles, settings, an
 // information section, the node count and one section per node and per frame object into an
 // in-memory INI file, and writes that file to disk when the walk has completed. The same writer
-// writes single nodes (node files, the clipboard's node file): without a project it keeps every
-// media path in full and leaves pasted pictures where they are.
+// writes single nodes (node files, the clipboard's node file): without a project it writes every
+// media path as the node holds it (no name is shortened against the node's own project either) and
+// leaves pasted pictures where they are.
 //
 // With a project, media files that lie in the project file's own folder are stored by bare name;
 // pictures pasted into the project (InMemory) are first copied beside the project file as

@@ -13,6 +13,8 @@
 #include "editor/browsers/RepositoryCounter_VL.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "model/NodeData_Prj.h"
+#include "model/NodeMediaPaths.h"
+#include "model/PrjData_Prj.h"
 #include "model/gfx/ExtCollection_Prj.h"
 #include "pool/kestroFileFinder.h"
 
@@ -94,9 +96,9 @@ std::string TRepository::AddToRepository(const TVLNodeData& node) {
   {
     std::unique_ptr<TVLNodeData> copy =
         TVLNodeData::CloneNode(node, TGlobalPrjProperties::GetInstance(), nullptr);
-    // A bare media name belongs to the project's folder, which the stored copy no longer knows.
-    const std::string resolved = node.ResolvedMediaPath();
-    if (resolved != copy->GetMediaFilePath()) copy->SetMediaFilePath(resolved);
+    // Bare media names belong to the project's folder, which the stored copy no longer knows.
+    const TPrjData* project = node.GetOwner();
+    const vl::FullMediaPaths full(*copy, project ? project->FileName : std::string());
     copy->SaveToNodeFile(path);
   }
   AddNodeFile(path);

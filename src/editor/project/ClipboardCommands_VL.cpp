@@ -77,13 +77,16 @@ bool PasteNodesText(TEditStrip& strip, const std::string& text) {
     return false;
   }
   UndoHandler().RecordProject(kPasteCaption, project, strip.CurrentIndex());
-  int position = strip.InsertionIndex();
+  const TPastedNodeLinks links(nodes);
+  const int first = strip.InsertionIndex();
+  int position = first;
   strip.ClearSelection();
   for (std::unique_ptr<TVLNodeData>& node : nodes) {
     strip.InsertNode(std::move(node), position);
     strip.AddToSelection(position);
     ++position;
   }
+  links.Restore(project, first);
   strip.Layout();
   return true;
 }

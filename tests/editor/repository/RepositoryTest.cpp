@@ -14,6 +14,8 @@
 #include "editor/browsers/BrowserDelete_VL.h"
 #include "editor/browsers/NodeIconView.h"
 #include "model/GlobalDefaults_Prj.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjData_Prj.h"
 #include "pool/FastIniFile.h"
@@ -93,6 +95,31 @@ TEST_F(RepositoryTest, AProjectNodeKeepsItsPictureWhenStoredOutsideTheProjectFol
       TVLNodeData::ProduceNodeData(stored, TDefaultPrjProperties::GetInstance(), nullptr);
   EXPECT_EQ(copy->GetMediaFilePath(), (show / "beach.bmp").string());
   EXPECT_EQ(node->GetMediaFilePath(), "beach.bmp");  // the project's node is left alone
+}
+
+TEST_F(RepositoryTest, AProjectComplexSlideKeepsEveryPictureWhenStoredOutsideTheProjectFolder) {
+  const fs::path show = vl::test::MakeTempDir("show");
+  vl::test::WriteBmp(show / "beach.bmp", 32, 24);
+  fs::create_directories(show / "pictures");
+  vl::test::WriteBmp(show / "pictures" / "shell.bmp", 8, 8);
+  TPrjData project;
+  project.FileName = (show / "Show.VLP").string();
+  std::unique_ptr<TVLNodeData> node =
+      TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, TDefaultPrjProperties::GetInstance(), nullptr);
+  auto& frame = static_cast<TFrameNodeData&>(*node);
+  frame.SetMediaFilePath("beach.bmp");  // the background, by bare name
+  auto* shell = dynamic_cast<TVLImageObject*>(frame.AddObject(TVLObject::TypeImage, frame.GetObject(1)));
+  shell->SetNormPict_FileName("pictures\\shell.bmp");
+  node->SetOwner(&project);
+
+  TRepository repository(vl::test::MakeTempDir("repo").string(), nullptr);
+  const std::unique_ptr<TVLNodeData> copy = TVLNodeData::ProduceNodeData(
+      repository.AddToRepository(*node), TDefaultPrjProperties::GetInstance(), nullptr);
+  const auto& stored = static_cast<const TFrameNodeData&>(*copy);
+  EXPECT_EQ(stored.GetMediaFilePath(), (show / "beach.bmp").string());
+  EXPECT_EQ(dynamic_cast<TVLImageObject&>(*stored.GetObject(2)).GetNormPict_FileName(),
+            (show / "pictures" / "shell.bmp").string());
+  EXPECT_EQ(shell->GetNormPict_FileName(), "pictures\\shell.bmp");  // the project's slide is left alone
 }
 
 TEST_F(RepositoryTest, UnreadableFilesAreLeftOutWithOneMessageNamingThem) {

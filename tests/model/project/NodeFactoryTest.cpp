@@ -152,6 +152,20 @@ TEST_F(NodeFactoryTest, NodeFileRoundTripKeepsClassAndValues) {
   EXPECT_TRUE(read->GetHideInMenu());
 }
 
+TEST_F(NodeFactoryTest, ANodeFileNamesPicturesBesideTheProjectInFull) {
+  // A node file lies anywhere: a bare name would name a file beside the node file, not the project.
+  project.FileName = PathOf("Show.VLP");
+  std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(10, parent, &project);
+  node->SetMediaFilePath(PathOf("back.png"));
+  const std::string file = PathOf("Back.vln");
+  node->SaveToNodeFile(file);
+
+  TFastMemIniFile written(file);
+  EXPECT_EQ(vl::DecodePropString(written.ReadString("Nodes0 Object0", "NormPictPathName", "")),
+            PathOf("back.png"));
+  EXPECT_EQ(node->GetOwner(), &project);
+}
+
 TEST_F(NodeFactoryTest, AudioNodeOfAnOldKindIsWrittenBackAsAudioFile) {
   const std::string file = PathOf("Old.vln");
   vl::test::WriteFileBytes(file, "[Nodes0]\r\nKind=9\r\nFilePath=/music/old.mid\r\n");
