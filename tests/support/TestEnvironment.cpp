@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -90,6 +91,15 @@ bool ServeUntil(const std::function<bool()>& cond, int seconds) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;
+}
+
+long EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  if (child < 0) throw std::runtime_error("cannot start a child process");
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
 }
 
 }  // namespace vl::test

@@ -26,4 +26,8 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 // Serves the event loop until cond holds; false after the deadline.
 bool ServeUntil(const std::function<bool()>& cond, int seconds = 30);
 
+// The id of a process that has just ended (a child that exited at once and was reaped), for files
+// named after runs that are gone.
+long EndedProcessId();
+
 }  // namespace vl::test
