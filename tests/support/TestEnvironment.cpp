@@ -102,6 +102,18 @@ long EndedProcessId() {
   return child;
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_)
+    setenv(name_, old_->c_str(), 1);
+  else
+    unsetenv(name_);
+}
+
 }  // namespace vl::test
 
 // FreeImage 3.18 leaks a small buffer in its PSD writer on every save; the leak is the library's. It
