@@ -181,7 +181,7 @@ TEST_F(PalettedPictures, SuperPaletteServesEveryPictureItWasBuiltFrom) {
   }
 
   // The palette is made in memory: no strip or JPEG is left in (or passed through) the temporary folder.
-  for (const std::string folder : {std::string(std::getenv("TMPDIR")), ksEssentials().TempDir()})
+  for (const std::string& folder : {std::string(std::getenv("TMPDIR")), ksEssentials().TempDir()})
     for (const auto& entry : fs::recursive_directory_iterator(folder))
       EXPECT_NE(entry.path().filename().string().rfind("~temp.", 0), 0u) << entry.path();
 }
