@@ -20,8 +20,10 @@
 #include "model/PrjDataSaved_Prj.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/kestroEssentials.h"
 #include "publish/PrjVisitorOutputHTML_Prj.h"
 #include "publish/PrjVisitorOutput_Prj.h"
+#include "publish/SingleFileOutput_Prj.h"
 
 namespace fs = std::filesystem;
 
@@ -182,6 +184,8 @@ int main(int argc, char** argv) {
                      false, singleFile, 3, false);
       visitor->SingleFileName = singleFileName;
     }
+    // Single-file runs of this tool or of the editor that were killed left their work folders.
+    if (singleFile) RemoveDeadSingleFileWorkFolders(ksEssentials().TempDir());
     if (visitor->Run(false)) {
       // What to open: the program that plays the show, the first page, or the folder of pictures.
       if (purpose == TPrjVisitorOutput::PurposeHTML)

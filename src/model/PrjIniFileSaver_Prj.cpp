@@ -11,6 +11,7 @@
 #include "model/VLObjectList_Prj.h"
 #include "model/VLObject_VL.h"
 #include "pool/Assert.h"
+#include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
 #include "pool/FastIniFile.h"
@@ -96,6 +97,8 @@ void TPrjIniFileSaver::CloseFile() {
   VL_ASSERT(Ini != nullptr, "The project writer has no open file");
   Ini->UpdateFile();
   Ini.reset();
+  // A save that was killed midway left its temporary file beside the project.
+  vl::RemoveDeadTemporariesOf(FileName);
 }
 
 void TPrjIniFileSaver::WriteNodeCount(int count) {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "pool/Exceptions.h"
+#include "pool/RunLeftovers.h"
 
 namespace vl {
 namespace {
@@ -33,12 +34,17 @@ std::filesystem::path FinalTarget(const std::filesystem::path& path) {
   return path;
 }
 
+// What every temporary name of the target starts with; the writer's process id follows it.
+std::string TempPrefixFor(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp";
+}
+
 // A temporary name beside the target that no other writer picks: process id, a counter and a random
 // part. The leading dot keeps it out of ordinary folder listings for the moment it exists.
 std::filesystem::path TempNameFor(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
   thread_local std::mt19937 random{std::random_device{}()};
-  std::string name = "." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+  std::string name = TempPrefixFor(target) + std::to_string(::getpid()) + "_" +
                      std::to_string(counter.fetch_add(1)) + "_" + std::to_string(random() % 1000000u);
   return target.parent_path() / name;
 }
@@ -88,6 +94,13 @@ void ReplaceFileAtomically(const std::string& fileName, std::string_view bytes) 
     ::unlink(temp.c_str());
     Fail(fileName, error);
   }
+}
+
+void RemoveDeadTemporariesOf(const std::string& fileName) {
+  if (fileName.empty()) return;
+  const std::filesystem::path target = FinalTarget(std::filesystem::path(fileName));
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  RemoveLeftoversOfDeadRuns(folder.string(), TempPrefixFor(target), '_', LeftoverKind::File);
 }
 
 }  // namespace vl

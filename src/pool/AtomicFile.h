@@ -13,4 +13,9 @@ namespace vl {
 // file is untouched, no temporary file is left, and EFCreateError names `fileName`.
 void ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);
 
+// Removes the temporary files that writes of `fileName` by processes that no longer exist left
+// beside it (a write killed midway leaves one). Temporaries of other files and of running processes
+// stay. Failures are ignored: a left file only costs space.
+void RemoveDeadTemporariesOf(const std::string& fileName);
+
 }  // namespace vl

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "pool/Exceptions.h"
 #include "pool/kestroStrings.h"
@@ -44,8 +46,72 @@ bool IsAbsolute(const std::string& path) {
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-[[noreturn]] void RefuseTempDir(const std::string& folder, const std::string& reason) {
-  throw EFCreateError("Cannot use the temporary folder \"" + folder + "\": " + reason);
+// Why `folder` cannot be our private folder, or "" when it is one. A missing folder is made
+// (mode 0700); a folder of ours that others may enter is closed.
+std::string WhyNotPrivate(const std::string& folder) {
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0) return std::strerror(errno);
+  if (S_ISLNK(info.st_mode)) return "it is a symbolic link";
+  if (!S_ISDIR(info.st_mode)) return "it is not a folder";
+  if (info.st_uid != getuid()) return "it belongs to another user";
+  // Ours but opened up to others (for example by a careless umask or copy): close it again.
+  if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return std::strerror(errno);
+  return {};
+}
+
+// $XDG_RUNTIME_DIR when it is set and private to this user, else "".
+std::string PrivateRuntimeFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || runtime[0] != '/') return {};
+  struct stat info {};
+  if (lstat(runtime, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+      (info.st_mode & 0777) != 0700)
+    return {};
+  std::string folder = runtime;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder == "/" ? std::string() : folder;
+}
+
+// The folders made in place of a taken fixed name, one per temporary base folder, removed with
+// their content when the program ends (static destruction: a normal return from main or exit).
+class TFallbackFolders {
+ public:
+  TFallbackFolders() = default;
+  TFallbackFolders(const TFallbackFolders&) = delete;
+  TFallbackFolders& operator=(const TFallbackFolders&) = delete;
+  ~TFallbackFolders() {
+    for (const auto& [base, folder] : folders_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  }
+
+  // The private folder made for `base` in this run, made now when there is none (or it went away).
+  std::string For(const std::string& base, const std::string& fixedName, const std::string& whyNotFixed) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    auto found = folders_.find(base);
+    if (found != folders_.end() && WhyNotPrivate(found->second).empty()) return found->second;
+    std::string pattern = fixedName + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+      throw EFCreateError("Cannot use the temporary folder \"" + fixedName + "\": " + whyNotFixed +
+                          "; no private folder could be made beside it: " + std::strerror(errno));
+    if (found != folders_.end()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(found->second, ignored);
+    }
+    folders_[base] = pattern;
+    return pattern;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::string> folders_;
+};
+
+TFallbackFolders& FallbackFolders() {
+  static TFallbackFolders folders;
+  return folders;
 }
 
 }  // namespace
@@ -64,22 +130,20 @@ std::string TksEssentials::GetAppPath(int Levels) const {
 }
 
 std::string TksEssentials::TempDir() const {
+  if (const std::string runtime = PrivateRuntimeFolder(); !runtime.empty()) {
+    const std::string folder = runtime + "/vellumark";
+    if (WhyNotPrivate(folder).empty()) return folder + "/";
+  }
   std::string base;
   if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) base = tmp;
   while (!base.empty() && base.back() == '/') base.pop_back();
   if (base.empty()) base = "/tmp";
   const std::string folder = base + "/vellumark-" + std::to_string(getuid());
-
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) RefuseTempDir(folder, std::strerror(errno));
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0) RefuseTempDir(folder, std::strerror(errno));
-  if (S_ISLNK(info.st_mode)) RefuseTempDir(folder, "it is a symbolic link");
-  if (!S_ISDIR(info.st_mode)) RefuseTempDir(folder, "it is not a folder");
-  if (info.st_uid != getuid()) RefuseTempDir(folder, "it belongs to another user");
-  // Ours but opened up to others (for example by a careless umask or copy): close it again.
-  if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0)
-    RefuseTempDir(folder, std::strerror(errno));
-  return folder + "/";
+  const std::string whyNot = WhyNotPrivate(folder);
+  if (whyNot.empty()) return folder + "/";
+  // Someone else holds the name (or it cannot be made): a folder of our own beside it serves this
+  // run, so that nobody can keep us from working by taking a name first.
+  return FallbackFolders().For(base, folder, whyNot) + "/";
 }
 
 std::string TksEssentials::SystemDir() const {

@@ -22,10 +22,17 @@ class TksEssentials {
   std::string AppDir() const { return GetAppDir(0); }
   std::string AppPath() const { return GetAppPath(0); }
 
-  // The program's private temporary folder, with trailing "/": $TMPDIR (or /tmp) +
-  // "/vellumark-<uid>/". Created with mode 0700 when missing. Raises EFCreateError naming the folder
-  // when it cannot be created, or when the name is taken by a symlink, by something that is not a
-  // folder, or by a folder another user owns (someone could read or plant our files there).
+  // The program's private temporary folder, with trailing "/", made with mode 0700 when missing. In
+  // order of preference:
+  //  1. $XDG_RUNTIME_DIR + "/vellumark/", when XDG_RUNTIME_DIR names a private folder (a real folder,
+  //     not a symbolic link, that this user owns, mode 0700);
+  //  2. $TMPDIR (or /tmp) + "/vellumark-<uid>/";
+  //  3. when that name is taken by something that is not our folder (a symbolic link, something that
+  //     is not a folder, a folder another user owns: someone could read or plant our files there), a
+  //     fresh private folder "vellumark-<uid>-XXXXXX" beside it. It is made once per process and
+  //     removed with everything in it when the program ends.
+  // A folder of ours that others may enter is closed again. Raises EFCreateError naming the folder
+  // only when none of these can be had.
   std::string TempDir() const;
 
   // There is no system folder of the Windows kind here. Callers that look for shared system files

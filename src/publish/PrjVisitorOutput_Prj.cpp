@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -285,12 +286,13 @@ bool TPrjVisitorOutput::Run(bool rangeOnly) {
   const std::string dest = DestFolder;
   const bool singleFile = SingleFile && (Purpose == PurposeDisk || Purpose == PurposeCD);
   try {
+    // This run's own folder, gone when the run ends however it ends.
+    std::unique_ptr<TSingleFileWorkFolder> work;
     bool result = false;
     try {
       if (singleFile) {
-        DestFolder = SingleFileWorkFolder();
-        // A show packed from a folder that still holds an earlier show's files would carry them along.
-        EmptySingleFileWorkFolder(DestFolder);
+        work = std::make_unique<TSingleFileWorkFolder>();
+        DestFolder = work->Path();
       } else {
         RunProgram = "\"" + dest + "/Start.exe\"";
         RunParameters = "\"" + dest + "/" + ProjectFileName + "\"";
@@ -307,7 +309,7 @@ bool TPrjVisitorOutput::Run(bool rangeOnly) {
     }
     if (result && singleFile) {
       sources_.CheckTarget(DestFolder + "/" + GetExeName());
-      RunProgram = PackSingleFile(ExtractorStubPath(), SingleFileWorkFolder(), DestFolder, GetExeName());
+      RunProgram = PackSingleFile(ExtractorStubPath(), work->Path(), DestFolder, GetExeName());
       RunParameters.clear();
     }
     if (result && !UnreadPictures.Empty() && Purpose != PurposePreview)

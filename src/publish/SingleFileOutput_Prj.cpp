@@ -13,6 +13,7 @@
 
 #include "pool/AtomicFile.h"
 #include "pool/Exceptions.h"
+#include "pool/RunLeftovers.h"
 #include "pool/kestroEssentials.h"
 #include "publish/SingleFileFormat.h"
 
@@ -104,21 +105,21 @@ std::uint64_t RegularFileSize(const std::string& path, bool& isRegular) {
 
 }  // namespace
 
-std::string SingleFileWorkFolder() {
-  return ksEssentials().TempDir() + "VellumarkSingleFileWorkDir";
+TSingleFileWorkFolder::TSingleFileWorkFolder() {
+  std::string pattern = ksEssentials().TempDir() + kPrefix + std::to_string(::getpid()) + "-XXXXXX";
+  if (!::mkdtemp(pattern.data()))
+    throw EFCreateError("Cannot create folder \"" + pattern + "\". " + std::strerror(errno));
+  path_ = pattern;
 }
 
-void EmptySingleFileWorkFolder(const std::string& folder) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec || !fs::is_directory(fs::symlink_status(folder, ec)))
-    throw EFCreateError("Cannot create folder \"" + folder + "\". " + (ec ? ec.message() : "Not a folder"));
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code removeError;
-    fs::remove_all(it->path(), removeError);
-    if (removeError) throw EFCreateError("Cannot empty folder \"" + folder + "\". " + removeError.message());
-  }
-  if (ec) throw EFCreateError("Cannot empty folder \"" + folder + "\". " + ec.message());
+TSingleFileWorkFolder::~TSingleFileWorkFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+int RemoveDeadSingleFileWorkFolders(const std::string& tempDir) {
+  return vl::RemoveLeftoversOfDeadRuns(tempDir, TSingleFileWorkFolder::kPrefix, '-',
+                                       vl::LeftoverKind::Folder);
 }
 
 void WriteAutorunInf(const std::string& destFolder, const std::string& exeName) {

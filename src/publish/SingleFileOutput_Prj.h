@@ -5,13 +5,30 @@
 
 #include <string>
 
-// The work folder of single-file mode: the private temporary folder + "VellumarkSingleFileWorkDir".
-std::string SingleFileWorkFolder();
+// The work folder of one single-file run: a fresh private folder "VellumarkSingleFileWork-<process
+// id>-XXXXXX" in the temporary folder, so that runs going on at the same time (two editors, the
+// editor and the command-line tool) never see each other's files. It is removed with everything in
+// it when the object goes, however the run ends; one left by a run that was killed is removed by
+// RemoveDeadSingleFileWorkFolders.
+class TSingleFileWorkFolder {
+ public:
+  static constexpr const char* kPrefix = "VellumarkSingleFileWork-";
 
-// Makes `folder` if needed and removes everything in it (symbolic links are removed, never
-// followed). Raises EFCreateError naming the folder when it cannot be made or emptied: a show
-// packed from a folder that still holds an earlier show's files would carry them along.
-void EmptySingleFileWorkFolder(const std::string& folder);
+  // Raises EFCreateError naming the folder when it cannot be made.
+  TSingleFileWorkFolder();
+  TSingleFileWorkFolder(const TSingleFileWorkFolder&) = delete;
+  TSingleFileWorkFolder& operator=(const TSingleFileWorkFolder&) = delete;
+  ~TSingleFileWorkFolder();
+
+  // Without trailing "/".
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Removes the work folders in `tempDir` of runs whose process no longer exists; returns how many.
+int RemoveDeadSingleFileWorkFolders(const std::string& tempDir);
 
 // Replaces "AUTORUN.INF" in `destFolder` by the two lines "[Autorun]" and Open="`exeName`", each
 // ended by CR LF.

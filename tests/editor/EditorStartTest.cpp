@@ -26,6 +26,7 @@
 #include "editor/main/MainF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/SplashF_VL.h"
+#include "editor/project/PreviewRun_VL.h"
 #include "pool/Exceptions.h"
 #include "pool/UserStore.h"
 #include "pool/kestroEssentials.h"
@@ -212,6 +213,37 @@ TEST(EditorStart, ThisRunsPastedPicturesSurviveTheStartOfAnother) {
   fs::create_directories(mine);
   EXPECT_EQ(RemoveDeadPastedPictureFolders(ksEssentials().TempDir(), ProcessIsAlive), 0);
   EXPECT_TRUE(fs::exists(mine));
+}
+
+// What killed editors and publishing runs left goes at the next start; what running ones use, and
+// what is not ours, stays.
+TEST(EditorStart, RemovesWhatEndedRunsLeftInTheTemporaryFolder) {
+  const fs::path temp = ksEssentials().TempDir();
+  const std::string dead = std::to_string(vl::test::EndedProcessId());
+  const fs::path gone[] = {temp / ("DtaSdr34-" + dead),
+                           temp / ("VellumarkSingleFileWork-" + dead + "-x1Y2z3")};
+  const fs::path kept[] = {temp / "DtaSdr34-1", temp / ("DtaSdr34-" + dead + "x"),
+                           temp / ("VellumarkSingleFileWork-1-x1Y2z3"), temp / ("Other-" + dead)};
+  for (const fs::path& folder : gone) vl::test::WriteFileBytes(folder / "AUTOSHOW.VLP", "x");
+  for (const fs::path& folder : kept) fs::create_directories(folder);
+  vl::test::WriteFileBytes(temp / ("DtaSdr34-" + dead + "0"), "a file, not a preview folder");
+
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = StartEditor();
+
+  for (const fs::path& folder : gone) EXPECT_FALSE(fs::exists(folder)) << folder;
+  for (const fs::path& folder : kept) EXPECT_TRUE(fs::is_directory(folder)) << folder;
+  EXPECT_TRUE(fs::is_regular_file(temp / ("DtaSdr34-" + dead + "0")));
+}
+
+TEST(EditorStart, TheEditorRemovesItsPreviewFolderWhenItEnds) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  const fs::path preview = vl::TPreviewRun::PreviewFolder();
+  vl::test::WriteFileBytes(preview / "Slide001.BMP", "BM");
+  session.reset();
+  EXPECT_FALSE(fs::exists(preview));
+  EXPECT_TRUE(fs::is_directory(ksEssentials().TempDir()));
 }
 
 struct RootCase {

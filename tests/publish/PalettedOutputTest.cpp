@@ -16,6 +16,7 @@
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "platform/picture/BmpWriter.h"
+#include "pool/kestroEssentials.h"
 #include "publish/PictureProcessing_Prj.h"
 #include "replayer/LoadGfx_VL.h"
 
@@ -180,8 +181,9 @@ TEST_F(PalettedPictures, SuperPaletteServesEveryPictureItWasBuiltFrom) {
   }
 
   // The palette is made in memory: no strip or JPEG is left in (or passed through) the temporary folder.
-  for (const auto& entry : fs::recursive_directory_iterator(std::getenv("TMPDIR")))
-    EXPECT_NE(entry.path().filename().string().rfind("~temp.", 0), 0u) << entry.path();
+  for (const std::string& folder : {std::string(std::getenv("TMPDIR")), ksEssentials().TempDir()})
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      EXPECT_NE(entry.path().filename().string().rfind("~temp.", 0), 0u) << entry.path();
 }
 
 TEST_F(PalettedPictures, SuperPaletteWithoutPicturesLeavesEachPictureItsOwnPalette) {

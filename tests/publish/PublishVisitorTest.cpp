@@ -3,7 +3,10 @@
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "JpegFixtures.h"
 #include "PublishShow.h"
@@ -13,13 +16,17 @@
 #include "model/MediaObject_VL.h"
 #include "model/SlideNodes_Prj.h"
 #include "pool/Exceptions.h"
+#include "pool/kestroEssentials.h"
+#include "publish/OutputProgress.h"
 #include "publish/PrjVisitorOutput_Prj.h"
+#include "publish/SingleFileFormat.h"
 #include "publish/SingleFileOutput_Prj.h"
 
 namespace fs = std::filesystem;
 using vl::test::MakeTempDir;
 using vl::test::PublishShow;
 using vl::test::ReadFileBytes;
+using vl::test::ScopedEnv;
 using vl::test::WriteFileBytes;
 
 namespace {
@@ -238,15 +245,16 @@ TEST(PublishVisitor, FailuresAreReportedAndNothingPassesForSuccess) {
   }
 }
 
-TEST(PublishVisitor, AWorkFolderThatCannotBeEmptiedFailsTheSingleFileRun) {
+TEST(PublishVisitor, AWorkFolderThatCannotBeMadeFailsTheSingleFileRun) {
   vl::test::ScopedScriptedDialogs dialogs;
   dialogs->AnswerMessage(vl::ModalResult::OK);
   PublishShow show;
   show.Picture("beach.jpg", 40, 30, 0x3366CC, "JPG");
   show.AddImage("beach.jpg");
   show.Save();
-  // Something that is no folder holds the work folder's name.
-  WriteFileBytes(SingleFileWorkFolder(), "not a folder");
+  // No temporary folder can be had at all.
+  ScopedEnv runtime("XDG_RUNTIME_DIR", "");
+  ScopedEnv tmp("TMPDIR", (MakeTempDir("tmp") / "missing").string());
   const fs::path dest = MakeTempDir("dest");
   auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest, true, false, true);
 
@@ -254,6 +262,68 @@ TEST(PublishVisitor, AWorkFolderThatCannotBeEmptiedFailsTheSingleFileRun) {
 
   EXPECT_EQ(visitor->FailureMessage.rfind(kFailed, 0), 0u) << visitor->FailureMessage;
   EXPECT_TRUE(fs::is_empty(dest)) << "no executable is made";
+}
+
+// Runs `during` once, at the first step of the run it is given to.
+class StepHook : public vl::OutputProgress {
+ public:
+  explicit StepHook(std::function<void()> during) : during_(std::move(during)) {}
+  void StartMainJob(const std::string&, int) override {}
+  void StartSubJob(const std::string&, int) override {}
+  void Step() override {
+    if (during_) std::exchange(during_, nullptr)();
+  }
+  bool Cancelled() const override { return false; }
+  void Finish() override {}
+
+ private:
+  std::function<void()> during_;
+};
+
+// The packed slides of a single-file executable, each with its picture's width.
+std::map<std::string, int> PackedSlideWidths(const fs::path& exe) {
+  const std::string image = ReadFileBytes(exe);
+  const vl::singlefile::ParseResult parsed = vl::singlefile::ParsePayload(image);
+  EXPECT_TRUE(parsed.Ok) << parsed.Error;
+  std::map<std::string, int> widths;
+  for (const vl::singlefile::PackedFile& file : parsed.Files) {
+    if (file.Name == "AUTOSHOW.VLP" || file.Name == "Start.exe") continue;
+    const QImage picture = QImage::fromData(reinterpret_cast<const uchar*>(image.data() + file.Offset),
+                                            static_cast<int>(file.Size));
+    widths[file.Name] = picture.width();
+  }
+  return widths;
+}
+
+TEST(PublishVisitor, TwoSingleFileRunsAtOnceEachPackOnlyTheirOwnFiles) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  WriteFileBytes(vl::test::AppDir() / "Elements" / "Extractor.exe", "STUB");
+  PublishShow one;
+  one.Picture("one.jpg", 41, 31, 0x3366CC, "JPG");
+  one.AddImage("one.jpg");
+  one.Save();
+  PublishShow other;
+  other.Picture("other.jpg", 61, 21, 0xCC6633, "JPG");
+  for (int i = 0; i < 3; ++i) other.AddImage("other.jpg");
+  other.Save();
+  const fs::path oneDest = MakeTempDir("one");
+  const fs::path otherDest = MakeTempDir("other");
+  auto oneRun = one.Visitor(TPrjVisitorOutput::PurposeDisk, oneDest, true, false, true);
+  auto otherRun = other.Visitor(TPrjVisitorOutput::PurposeDisk, otherDest, true, false, true);
+  bool otherDone = false;
+  StepHook hook([&] { otherDone = otherRun->Run(false); });
+  oneRun->Progress = &hook;
+
+  ASSERT_TRUE(oneRun->Run(false));
+
+  ASSERT_TRUE(otherDone);
+  EXPECT_EQ(PackedSlideWidths(oneDest / "My_show.exe"), (std::map<std::string, int>{{"Slide001.JPG", 41}}));
+  EXPECT_EQ(PackedSlideWidths(otherDest / "My_show.exe"),
+            (std::map<std::string, int>{{"Slide001.JPG", 61}, {"Slide002.JPG", 61}, {"Slide003.JPG", 61}}));
+  // Both work folders are gone.
+  for (const auto& entry : fs::directory_iterator(ksEssentials().TempDir()))
+    EXPECT_EQ(entry.path().filename().string().find("VellumarkSingleFileWork"), std::string::npos)
+        << entry.path();
 }
 
 TEST(PublishVisitor, TheSourceProjectIsNeverChanged) {

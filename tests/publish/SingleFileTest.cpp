@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -122,29 +123,47 @@ TEST(SingleFileOutput, AutorunFile) {
   }
 }
 
-TEST(SingleFileOutput, WorkFolderIsPrivateAndEmptiedWithoutFollowingLinks) {
-  const std::string work = SingleFileWorkFolder();
-  EXPECT_EQ(work, ksEssentials().TempDir() + "VellumarkSingleFileWorkDir");
-
-  EmptySingleFileWorkFolder(work);
-  EXPECT_TRUE(fs::is_directory(work));
-  const fs::path outside = MakeTempDir("outside");
-  WriteFileBytes(outside / "keep.txt", "mine");
-  WriteFileBytes(fs::path(work) / "Slide001.JPG", "old show");
-  fs::create_directory(fs::path(work) / "sub");
-  WriteFileBytes(fs::path(work) / "sub" / "x", "y");
-  fs::create_directory_symlink(outside, fs::path(work) / "linked");
-
-  EmptySingleFileWorkFolder(work);
-
-  EXPECT_TRUE(fs::is_empty(work));
-  EXPECT_EQ(ReadFileBytes(outside / "keep.txt"), "mine");
+TEST(SingleFileOutput, EachRunHasItsOwnPrivateWorkFolderRemovedWithIt) {
+  const std::string temp = ksEssentials().TempDir();
+  std::string firstPath;
+  {
+    const TSingleFileWorkFolder first;
+    const TSingleFileWorkFolder second;
+    firstPath = first.Path();
+    EXPECT_NE(first.Path(), second.Path());
+    for (const TSingleFileWorkFolder* work : {&first, &second}) {
+      EXPECT_EQ(fs::path(work->Path()).parent_path(), fs::path(temp).parent_path());
+      EXPECT_EQ(fs::path(work->Path())
+                    .filename()
+                    .string()
+                    .rfind("VellumarkSingleFileWork-" + std::to_string(::getpid()) + "-", 0),
+                0u)
+          << work->Path();
+      EXPECT_TRUE(fs::is_empty(work->Path()));
+      EXPECT_EQ(fs::status(work->Path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    WriteFileBytes(fs::path(first.Path()) / "Slide001.JPG", "a show");
+    fs::create_directory_symlink(MakeTempDir("outside"), fs::path(first.Path()) / "linked");
+  }
+  EXPECT_FALSE(fs::exists(firstPath));
+  EXPECT_TRUE(fs::is_empty(temp)) << "no work folder stays";
 }
 
-TEST(SingleFileOutput, WorkFolderThatIsAFileIsAnError) {
-  const fs::path dir = MakeTempDir("tmp");
-  WriteFileBytes(dir / "taken", "a file");
-  EXPECT_THROW(EmptySingleFileWorkFolder((dir / "taken").string()), EFCreateError);
+TEST(SingleFileOutput, WorkFoldersOfEndedRunsAreRemoved) {
+  const fs::path temp = ksEssentials().TempDir();
+  const std::string dead = std::to_string(vl::test::EndedProcessId());
+  const fs::path ended = temp / ("VellumarkSingleFileWork-" + dead + "-a1B2c3");
+  const fs::path kept[] = {
+      temp / ("VellumarkSingleFileWork-" + std::to_string(::getpid()) + "-a1B2c3"),  // a run going on
+      temp / ("VellumarkSingleFileWork-" + dead),                                    // not our name
+      temp / ("DtaSdr34x-" + dead + "-a1B2c3"),
+  };
+  for (const fs::path& folder : kept) fs::create_directories(folder);
+  WriteFileBytes(ended / "Slide001.JPG", "left by a killed run");
+
+  EXPECT_EQ(RemoveDeadSingleFileWorkFolders(temp.string()), 1);
+  EXPECT_FALSE(fs::exists(ended));
+  for (const fs::path& folder : kept) EXPECT_TRUE(fs::is_directory(folder)) << folder;
 }
 
 // A whole executable in the layout, built by hand so that tests can break every part of it.

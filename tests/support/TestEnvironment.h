@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vl::test {
@@ -25,5 +26,22 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 
 // Serves the event loop until cond holds; false after the deadline.
 bool ServeUntil(const std::function<bool()>& cond, int seconds = 30);
+
+// The id of a process that has just ended (a child that exited at once and was reaped), for files
+// named after runs that are gone.
+long EndedProcessId();
+
+// Sets an environment variable for the lifetime of the object, then puts the old state back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv();
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 }  // namespace vl::test

@@ -10,10 +10,12 @@
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
+#include "editor/project/PreviewRun_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/ShellLauncher.h"
 #include "pool/kestroEssentials.h"
+#include "publish/SingleFileOutput_Prj.h"
 
 TMainDM::TMainDM(Preferences& prefs) : prefs_(prefs) {
   TPrjJobLog& log = PrjJobLog();
@@ -22,7 +24,11 @@ TMainDM::TMainDM(Preferences& prefs) : prefs_(prefs) {
   log.LogAction("Program started", 2);
 
   helpFile_ = PrjConfig().HelpFilename;
-  RemoveDeadPastedPictureFolders(ksEssentials().TempDir(), ProcessIsAlive);
+  // What editors and publishing runs that were killed left in the temporary folder.
+  const std::string temp = ksEssentials().TempDir();
+  RemoveDeadPastedPictureFolders(temp, ProcessIsAlive);
+  vl::TPreviewRun::RemoveDeadPreviewFolders(temp);
+  RemoveDeadSingleFileWorkFolders(temp);
   viewerProgram_ = ksEssentials().AppPath() + "Elements/Start.exe";
 
   host_.NoticeTarget = [this] { return noticeTarget_; };
@@ -43,6 +49,7 @@ TMainDM::~TMainDM() {
   documents_.Handler().DoClose();
   vl::InstallModelHost(previousHost_);
   TImageNodeData::RemovePastedPictures();
+  vl::TPreviewRun::RemovePreviewFolder();
   FreePrjConfig();
 }
 

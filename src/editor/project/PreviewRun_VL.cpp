@@ -14,12 +14,15 @@
 #include "platform/widgets/kestroBusyCursor.h"
 #include "platform/widgets/kestroProgress.h"
 #include "pool/Exceptions.h"
+#include "pool/RunLeftovers.h"
 #include "pool/kestroEssentials.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 
 namespace vl {
 
 namespace {
+
+constexpr const char* kPreviewPrefix = "DtaSdr34-";
 
 std::string FolderHint(const std::string& caption) {
   const std::string option = "\"" + caption + "\"";
@@ -45,7 +48,20 @@ std::optional<std::pair<int, int>> SelectedSlideRange(std::vector<int> selected)
 
 std::string TPreviewRun::PreviewFolder() {
   // One folder per editor process, so two editors previewing at once do not write over each other.
-  return ksEssentials().TempDir() + "DtaSdr34-" + std::to_string(::getpid());
+  return ksEssentials().TempDir() + kPreviewPrefix + std::to_string(::getpid());
+}
+
+void TPreviewRun::RemovePreviewFolder() noexcept {
+  try {
+    std::error_code ignored;
+    std::filesystem::remove_all(PreviewFolder(), ignored);
+  } catch (const std::exception&) {
+    // No temporary folder at all: there is no preview folder either.
+  }
+}
+
+int TPreviewRun::RemoveDeadPreviewFolders(const std::string& tempDir) {
+  return RemoveLeftoversOfDeadRuns(tempDir, kPreviewPrefix, '\0', LeftoverKind::Folder);
 }
 
 std::vector<std::string> TPreviewRun::ReplayerArguments(const std::string& folder) {

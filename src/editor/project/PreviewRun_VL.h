@@ -1,9 +1,10 @@
 #pragma once
 // Previewing a show: the open project (or a range of its slides), or every file of the Files
-// browser's folder, is published for preview into a fixed temporary folder and the replayer is
-// started on the result without its splash and outro. The editor waits until the replayer ends
+// browser's folder, is published for preview into the editor's own temporary folder and the replayer
+// is started on the result without its splash and outro. The editor waits until the replayer ends
 // (the program runner keeps the windows painted but takes no input). The preview folder is kept and
-// written over by the next run.
+// written over by the next run of the same editor; it is removed when the editor ends, and the next
+// editor to start removes those of editors that ended without doing so.
 //
 // The replayer is started through Runner, so tests can record the program and its arguments
 // without starting anything.
@@ -50,6 +51,12 @@ class TPreviewRun {
 
   // The run's own folder: the temporary folder + "DtaSdr34-<process id>".
   static std::string PreviewFolder();
+  // Removes this process's preview folder with its content; failures are ignored (the next start
+  // of an editor removes what is left).
+  static void RemovePreviewFolder() noexcept;
+  // Removes the preview folders in tempDir of editors whose process no longer exists (folders of
+  // running editors stay); returns how many.
+  static int RemoveDeadPreviewFolders(const std::string& tempDir);
   // The replayer's arguments for a show published into folder.
   static std::vector<std::string> ReplayerArguments(const std::string& folder);
 

@@ -352,6 +352,8 @@ TEST(PreviewRun, ALongPreviewFolderReachesTheReplayerWhole) {
   for (int i = 0; i < 3; ++i) longTmp /= std::string(100, char('a' + i));
   fs::create_directories(longTmp);
   setenv("TMPDIR", longTmp.c_str(), 1);
+  const std::string oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_RUNTIME_DIR");
 
   TPreviewRun preview;
   RecordingRunner runner;
@@ -359,6 +361,7 @@ TEST(PreviewRun, ALongPreviewFolderReachesTheReplayerWhole) {
   dialogs->AnswerMessage(ModalResult::OK);
   const bool ran = preview.RunProject(*show.project, {}, "Run");
   setenv("TMPDIR", oldTmp.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
 
   ASSERT_TRUE(ran);
   ASSERT_EQ(runner.starts.size(), 1u);

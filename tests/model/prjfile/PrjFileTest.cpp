@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +199,30 @@ TEST(PrjFileTest, SavingWritesVersion3AndReplacesTheWholeFile) {
   EXPECT_FALSE(ini.SectionExists("Stray"));
   project.SaveToIniFile(file.string());
   EXPECT_EQ(vl::test::ReadFileBytes(file), first);
+}
+
+TEST(PrjFileTest, SavingRemovesTheProjectsTemporariesOfEndedSaves) {
+  const fs::path folder = vl::test::MakeTempDir("leftovers");
+  const std::string dead = std::to_string(vl::test::EndedProcessId());
+  const std::string live = std::to_string(::getpid());
+  const fs::path killed = folder / (".Show.VLP.tmp" + dead + "_0_4711");
+  const fs::path kept[] = {
+      folder / (".Show.VLP.tmp" + live + "_0_4711"),   // a save of a run still going
+      folder / (".Other.VLP.tmp" + dead + "_0_4711"),  // another project's
+      folder / (".Show.VLP.tmp" + dead + "x_0_4711"),  // not a name this program makes
+      folder / ("Show.VLP.tmp" + dead + "_0_4711"),
+  };
+  vl::test::WriteFileBytes(killed, "[Settings]\r\n");
+  for (const fs::path& file : kept) vl::test::WriteFileBytes(file, "x");
+  const fs::path deadFolder = folder / (".Show.VLP.tmp" + dead + "_1_1");
+  fs::create_directory(deadFolder);
+
+  TPrjDataSaved project;
+  project.SaveToIniFile((folder / "Show.VLP").string());
+  EXPECT_TRUE(fs::exists(folder / "Show.VLP"));
+  EXPECT_FALSE(fs::exists(killed));
+  for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::is_directory(deadFolder));
 }
 
 TEST(PrjFileTest, FailedSaveKeepsTheOldFileTheNameAndTheModifiedMark) {
