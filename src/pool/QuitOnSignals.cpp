@@ -19,10 +19,30 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 
 // The pipe's writing end, for the handler; -1 while no object is installed.
 std::atomic<int> g_writeFd{-1};
+// A stop signal has come since the object was installed.
+std::atomic<bool> g_seen{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 std::array<struct sigaction, kSignals.size()> g_previous{};
+
+void TakeDefaultAction(int signal) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+}
 
 extern "C" void WriteSignalToPipe(int signal) {
   const int saved = errno;
+  // The first request is handed to the event loop, which may be blocked or slow to act on it. From
+  // then on every stop signal takes its default action, and one that came meanwhile (on another
+  // thread) ends the process as soon as this handler returns.
+  if (g_seen.exchange(true)) {
+    TakeDefaultAction(signal);
+    ::raise(signal);
+    errno = saved;
+    return;
+  }
+  for (int other : kSignals) TakeDefaultAction(other);
   const int fd = g_writeFd.load();
   if (fd >= 0) {
     const unsigned char number = static_cast<unsigned char>(signal);
@@ -45,6 +65,7 @@ QuitOnSignals::QuitOnSignals(std::function<void(int)> onSignal, QObject* parent)
   notifier_ = std::make_unique<QSocketNotifier>(readFd_, QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Drain(); });
   g_writeFd.store(writeFd_);
+  g_seen.store(false);
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     struct sigaction action {};
     action.sa_handler = WriteSignalToPipe;

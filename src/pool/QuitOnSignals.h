@@ -5,8 +5,9 @@
 //
 // The signal handler only writes the signal's number into a pipe; a notifier on the thread that made
 // this object reads it there and calls the program's handler, which may close windows and leave the
-// event loop like any other event. Each signal answers once: a second one of the same kind takes the
-// default action, so a program that hangs on its way out can still be stopped.
+// event loop like any other event. Only the first stop signal is answered so: from then on any of
+// them takes its default action, so a program that is blocked, or hangs on its way out, still ends on
+// the second one.
 
 #include <QObject>
 #include <QSocketNotifier>

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,25 @@ TEST(QuitOnSignalsTest, EachStopSignalReachesTheHandlerOnTheEventLoop) {
     EXPECT_TRUE(got.empty());
     ASSERT_TRUE(ServeUntilCalled(got, 1));
     EXPECT_EQ(got, std::vector<int>{signal});
+  }
+}
+
+// The first request waits for an event loop that may be blocked (in a system call that the handler
+// restarts) or slow; a second stop signal of any kind then ends the process at once.
+TEST(QuitOnSignalsDeathTest, ASecondStopSignalEndsTheProcessAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int pairs[][2] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGINT}, {SIGINT, SIGTERM}, {SIGHUP, SIGTERM}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(testing::Message() << pair[0] << " then " << pair[1]);
+    EXPECT_EXIT(
+        {
+          std::vector<int> got;
+          vl::QuitOnSignals quit([&got](int number) { got.push_back(number); });
+          ::raise(pair[0]);
+          ::raise(pair[1]);
+          std::exit(0);
+        },
+        testing::KilledBySignal(pair[1]), "");
   }
 }
 

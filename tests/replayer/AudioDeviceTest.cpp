@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "SoundFiles.h"
@@ -93,6 +96,36 @@ TEST(AudioDevice, NarrationDucksTheMusicAndItRampsBack) {
   size_t backWindows = 0;
   while (i < levels.size() && levels[i] > full * 0.9) ++i, ++backWindows;
   EXPECT_GT(backWindows, 15u);
+}
+
+// An audio node that names a FIFO, a device or a folder: nothing is opened (a FIFO would hold the
+// show's thread until something writes to it), the file is reported as one that cannot be played,
+// and the show goes on without audio.
+TEST(AudioDevice, AFileThatIsNoRegularFileIsReportedAndNeverOpened) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto dir = vl::test::MakeTempDir("media");
+  ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.mp3");
+  for (const std::string& file :
+       {(dir / "pipe.wav").string(), (dir / "folder.mp3").string(), std::string("/dev/null")}) {
+    SCOPED_TRACE(file);
+    TDSAudioPlayer owner;
+    TAudioChannel main(owner);
+    TAudioChannel second(owner);
+    std::vector<std::string> errors;
+    TShowAudio::Services services = TShowAudio::SystemServices();
+    services.ShowError = [&errors](const std::string& text) { errors.push_back(text); };
+    TShowAudio audio(owner, main, second, {false, 30, 0}, services);
+    audio.InitAudio("Start");
+    ASSERT_FALSE(owner.Disabled);
+    audio.PlayMain(file, -1);
+    const std::string name = std::filesystem::path(file).filename().string();
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"The replayer was unable to play audio or play the audio file \"" +
+                                       name + "\". \r\n(The file \"" + file + "\" is not a regular file.)"});
+    EXPECT_TRUE(audio.MainIdle);
+    EXPECT_TRUE(owner.Disabled);
+  }
 }
 
 // Opening the sound device leaves SIGINT and SIGTERM to the program: SDL would otherwise turn them

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
@@ -284,8 +285,8 @@ TEST_F(LoadGfxTest, CmykAndYcckPhotosLoadInTheirColours) {
   }
 }
 
-TEST_F(LoadGfxTest, OtherExtensionsAreARuntimeErrorNamingTheExtension) {
-  for (const char* name : {"pic.png", "pic.GIF", "noextension"}) {
+TEST_F(LoadGfxTest, OtherPictureExtensionsAreARuntimeErrorNamingTheExtension) {
+  for (const char* name : {"pic.png", "pic.GIF", "pic.Tiff"}) {
     SCOPED_TRACE(name);
     const std::string path = WriteFile(dir / name, BmpCases()[0].File);
     const std::string name_s(name);
@@ -315,6 +316,42 @@ TEST_F(LoadGfxTest, MissingFileGivesAPictureOfTheNotFoundText) {
     for (int x = 0; x < picture->Width(); ++x) hasInk = hasInk || picture->Pixel(x, y) != kWhite;
   EXPECT_TRUE(hasInk);
   EXPECT_EQ(picture->Pixel(0, 0), kWhite);
+}
+
+// The picture LoadGfx shows in place of a file: the text in black on white at (1, 1), at its size.
+vl::Bitmap32 TextPictureOf(const std::string& text) {
+  const vl::TextFont font{"Arial", 8};
+  vl::Bitmap32 picture(vl::TextWidthOf(font, text) + 2, vl::TextHeightOf(font, text) + 2, kWhite);
+  vl::Rect r{1, 1, picture.Width(), picture.Height()};
+  vl::DrawTextRect(&picture, font, text, r, vl::TextNoPrefix, Color32FromARGB(255, 0, 0, 0));
+  return picture;
+}
+
+TEST_F(LoadGfxTest, WhatHoldsNoPictureGivesAPictureThatSaysWhy) {
+  WriteFile(dir / "notes", "some text\n");
+  WriteFile(dir / "notes.txt", "some text\n");
+  WriteFile(dir / "noextension", BmpCases()[0].File);  // a picture's bytes, but no picture's name
+  ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder.bmp");
+  const std::string notPicture = "\" is not a picture file.";
+  const std::string notRegular = "\" is not a regular file.";
+  const std::string cases[][2] = {
+      {"/etc/passwd", notPicture},
+      {(dir / "notes").string(), notPicture},
+      {(dir / "notes.txt").string(), notPicture},
+      {(dir / "noextension").string(), notPicture},
+      // Never opened: reading a FIFO would wait for a writer for good.
+      {(dir / "pipe.jpg").string(), notRegular},
+      {(dir / "PIPE.JPG").string(), notRegular},
+      {(dir / "folder.bmp").string(), notRegular},
+      {"/dev/null", notRegular},
+  };
+  for (const auto& [path, problem] : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(*LoadGfx(path), TextPictureOf("The file \"" + path + problem));
+  }
+  EXPECT_EQ(*LoadGfx((dir / "gone").string()),
+            TextPictureOf("File not found. (" + (dir / "gone").string() + ")"));
 }
 
 TEST_F(LoadGfxTest, DamagedFilesRaiseNamingTheFile) {

@@ -82,7 +82,8 @@ class Show {
     }
   }
   // Steps separated by blanks: start, right, left, esc, space, enter, p, up, down, pgup, pgdn,
-  // link:N (a linked object to node N on the current frame), wait:MS, outro (the outro timer).
+  // link:N (a linked object to node N on the current frame), wait:MS, outro (the outro timer),
+  // menu-exit (the popup menu's Exit).
   void Play(const std::string& script) {
     std::istringstream in(script);
     std::string step;
@@ -111,6 +112,8 @@ class Show {
         controller.KeyDown(TShowController::keyPageDown);
       else if (step == "outro")
         controller.OutroTimerTimer();
+      else if (step == "menu-exit")
+        controller.ExitMenuItemClick();
       else if (step.rfind("link:", 0) == 0)
         controller.LinkClick(controller.Ring()->Current, std::stoi(step.substr(5)));
       else if (step.rfind("wait:", 0) == 0) {
@@ -227,7 +230,9 @@ TEST(ShowControllerTest, CommandsWaitForAPreparation) {
 }
 
 TEST(ShowControllerTest, InputDuringAWaitNeverReplacesIt) {
-  // The first slide, or a link's target, takes long to prepare; the user presses on meanwhile.
+  // The first slide, a run after Back, or a link's target takes long to prepare; the user presses on
+  // meanwhile. The waiting command always runs first; an exit asked for meanwhile is kept and ends
+  // the show right after it (Esc on a link's target would otherwise return to the menu frame).
   struct Case {
     const char* layout;
     int slow;  // the node whose preparation the test ends
@@ -235,33 +240,50 @@ TEST(ShowControllerTest, InputDuringAWaitNeverReplacesIt) {
     const char* during;
     const char* runs;  // after the preparation has ended
     int returnIndex;
+    bool exits;  // the show goes to the outro once the slide has run
   };
   const Case cases[] = {
-      {"FFF", 0, "", "start right", "0", -1},
-      {"FFF", 0, "", "start space enter", "0", -1},
-      {"FFF", 0, "", "start left", "0", -1},
-      {"FFF", 0, "", "start esc", "0", -1},
-      {"FFFFF", 2, "start", "link:2 right", "0,2", 0},
-      {"FFFFF", 2, "start", "link:2 space", "0,2", 0},
-      {"FFFFF", 2, "start", "link:2 left", "0,2", 0},
-      {"FFFFF", 2, "start", "link:2 esc", "0,2", 0},     // Esc would return to the menu frame
-      {"FFFFF", 2, "start", "link:2 link:4", "0,2", 0},  // a second link on the frame still shown
+      {"FFF", 0, "", "start right", "0", -1, false},
+      {"FFF", 0, "", "start space enter", "0", -1, false},
+      {"FFF", 0, "", "start left", "0", -1, false},
+      {"FFF", 0, "", "start esc", "0", -1, true},
+      {"FFF", 0, "", "start esc right", "0", -1, true},
+      {"FFF", 0, "", "start right esc", "0", -1, true},
+      {"FFFFF", 2, "start", "link:2 right", "0,2", 0, false},
+      {"FFFFF", 2, "start", "link:2 space", "0,2", 0, false},
+      {"FFFFF", 2, "start", "link:2 left", "0,2", 0, false},
+      {"FFFFF", 2, "start", "link:2 esc", "0,2", 0, true},
+      {"FFFFF", 2, "start", "link:2 menu-exit", "0,2", 0, true},
+      {"FFFFF", 2, "start", "link:2 link:4", "0,2", 0, false},  // a second link on the frame still shown
+      {"FFF", 0, "start right", "left right", "0,1,0", -1, false},
+      {"FFF", 0, "start right", "left esc", "0,1,0", -1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + ": " + c.before + " | " + c.during);
     Show show(c.layout, false);
     TRingList& ring = *show.controller.Ring();
     FakePlayer& slow = Fake(ring, c.slow);
+    show.Play(c.before);
     if (slow.Prepared) slow.Cleanup();
     slow.instant = false;
-    show.Play(c.before);
-    if (c.slow == 0) show.controller.StartPreload(0);
+    if (std::string(c.before).empty()) show.controller.StartPreload(c.slow);
     show.Play(c.during);
     EXPECT_TRUE(show.controller.Preloading);
+    EXPECT_FALSE(show.view.outro);
+    // A show that ends does not wait for the slide after this one first.
+    if (c.exits) Fake(ring, c.slow + 1).instant = false;
     slow.FinishPrepare();
     ASSERT_NO_THROW(show.Settle());
     EXPECT_EQ(show.Runs(), c.runs);
     EXPECT_EQ(ring.Current, c.slow);
+    if (c.exits) {
+      EXPECT_EQ(show.controller.State, TShowController::stOutro);
+      EXPECT_TRUE(show.view.outro);
+      show.Play("outro");
+      EXPECT_TRUE(show.view.closed);
+      EXPECT_EQ(show.Runs(), c.runs);
+      continue;
+    }
     EXPECT_EQ(show.controller.State, TShowController::stShowing);
     EXPECT_EQ(show.controller.ReturnIndex, c.returnIndex);
     EXPECT_FALSE(show.view.outro);

@@ -1,7 +1,9 @@
 // Whole shows played in this process, offscreen, with the real players: each test runs under a
 // watchdog that fails it instead of letting it hang.
 
+#include <sys/stat.h>
 #include <QApplication>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -128,6 +130,27 @@ TEST(ShowRunTest, AFailedPreparationEndsTheShowWithItsMessage) {
     form.reset();
     EXPECT_EQ(PrepareThreadCount().load(), 0);
   }
+}
+
+TEST(ShowRunTest, PicturesThatHoldNoPictureShowWhyAndTheShowGoesOn) {
+  Watchdog watchdog(std::chrono::seconds(40));
+  ScopedScriptedDialogs dialogs;
+  const auto folder = MakeTempDir("show");
+  WriteFileBytes(folder / "readme", "not a picture\n");
+  ASSERT_EQ(::mkfifo((folder / "pipe.jpg").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder / "folder.bmp");
+  ShowSpec spec;
+  spec.Frames = {Frame("readme"), Frame("/etc/passwd"), Frame("pipe.jpg"), Frame("folder.bmp"),
+                 Frame("/dev/null")};
+  spec.ShrinkToFit = true;  // pictures named .jpg take the way of the scaled JPEG decoding
+  auto form = StartShow({WriteShow(folder, spec), "38406NoSplash"});
+  auto& c = form->Controller();
+  ASSERT_TRUE(ServeUntil([&] { return !form->isVisible(); }));
+  EXPECT_FALSE(c.ExceptionShown);
+  EXPECT_TRUE(dialogs->MessageTexts().empty()) << dialogs->MessageTexts()[0];
+  EXPECT_EQ(c.Ring()->Current, 4);
+  form.reset();
+  EXPECT_EQ(PrepareThreadCount().load(), 0);
 }
 
 TEST(ShowRunTest, ClosingTheWindowWhilePreparingIsSafe) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/audio/AudioErrors.h"
+#include "platform/audio/MediaFile.h"
 
 namespace vl {
 
@@ -15,9 +16,11 @@ constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 768000;
 }  // namespace
 
-AudioDecoder::AudioDecoder(const std::string& path, int outRate) : path_(path), outRate_(outRate) {
+AudioDecoder::AudioDecoder(const std::string& path, int outRate)
+    : handle_(OpenMediaFile(path, "sound file")), path_(path), outRate_(outRate) {
   SF_INFO info{};
-  file_ = sf_open(path.c_str(), SFM_READ, &info);
+  // The descriptor stays ours: it is closed with the decoder, after libsndfile let go of it.
+  file_ = sf_open_fd(handle_.Fd(), SFM_READ, &info, SF_FALSE);
   if (!file_) throw EAudioFileError("Cannot open the sound file \"" + path + "\": " + sf_strerror(nullptr));
   if (info.samplerate < kMinRate || info.samplerate > kMaxRate || info.channels < 1) {
     sf_close(file_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "pool/RegularFile.h"
 
 typedef struct sf_private_tag SNDFILE;
 
@@ -16,7 +17,8 @@ namespace vl {
 
 class AudioDecoder : public AudioSource {
  public:
-  // Opens the file; raises EAudioFileError naming the file when it cannot be read as sound.
+  // Opens the file (through OpenMediaFile: regular files only, never blocking); raises EAudioFileError
+  // naming the file when it cannot be read as sound.
   AudioDecoder(const std::string& path, int outRate);
   ~AudioDecoder() override;
   AudioDecoder(const AudioDecoder&) = delete;
@@ -31,6 +33,7 @@ class AudioDecoder : public AudioSource {
  private:
   bool EnsureSource(int64_t index);
 
+  RegularFile handle_;
   SNDFILE* file_ = nullptr;
   std::string path_;
   int outRate_;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "platform/audio/AudioErrors.h"
+#include "platform/audio/MediaFile.h"
 
 namespace vl {
 
@@ -183,10 +182,10 @@ MidiSong Parse(std::string bytes) {
 }  // namespace
 
 MidiSong ReadMidiFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EAudioFileError("Cannot open the MIDI file \"" + path + "\".");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EAudioFileError("Cannot read the MIDI file \"" + path + "\".");
+  const std::string read = ReadMediaFile(path, "MIDI file");
+  // A copy made from iterators (a small file): moving `read` itself makes GCC 12 warn, wrongly, that
+  // the parser compares uninitialised bytes.
+  std::string bytes(read.begin(), read.end());
   try {
     return Parse(std::move(bytes));
   } catch (const NotMidi&) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <thread>
 #include <typeinfo>
@@ -17,7 +16,7 @@
 #include "model/VLObject_VL.h"
 #include "platform/kestroGfxUtils.h"
 #include "platform/picture/JpegCodec.h"
-#include "platform/picture/PictureLimits.h"
+#include "platform/picture/JpegHeader.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/Synchronize.h"
 #include "pool/Assert.h"
@@ -45,17 +44,9 @@ bool IsJpegName(const std::string& file) {
   return ext == ".jpg" || ext == ".jpeg";
 }
 
-// The JPEG file at 1/divisor of its size; a file that cannot be read or decoded raises Exception
-// naming it (as the replayer's picture loader does).
-vl::Bitmap32 DecodeJpegFile(const std::string& path, const std::string& name, int divisor) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw EFOpenError("Cannot open the picture file \"" + name + "\".");
-  const std::streamoff size = in.tellg();
-  const std::int64_t limit = vl::picture::MaxPicturePixels() * 4 + (std::int64_t{1} << 20);
-  if (size < 0 || size > limit) throw Exception("The picture file \"" + name + "\" is too large.");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) throw EFOpenError("Cannot read the picture file \"" + name + "\".");
+// The JPEG file's bytes at 1/divisor of its size; bytes that cannot be decoded raise Exception naming
+// the file (as the replayer's picture loader does).
+vl::Bitmap32 DecodeJpegBytes(const std::string& bytes, const std::string& name, int divisor) {
   try {
     return vl::picture::DecodeJpegScaled(bytes, divisor, false, name);
   } catch (const Exception& e) {
@@ -326,11 +317,14 @@ std::unique_ptr<vl::Bitmap32> TFramePlayer::DecodeAndFit(const TPrepareFrameThre
   const std::optional<std::string> found = job.IsImage && job.ShrinkToFit && IsJpegName(job.File)
                                                ? vl::FindFileIgnoringCase(job.File)
                                                : std::nullopt;
-  if (found) {
-    GetJpegSize(*found, w, h);
+  // Read without blocking; a file that is no longer there, or no regular file, is the loader's case.
+  const std::optional<std::string> bytes = found ? vl::ReadPictureBytes(*found, job.File) : std::nullopt;
+  if (bytes) {
+    const vl::picture::JpegHeaderInfo header = vl::picture::ReadJpegHeader(*bytes);
+    if (header.HasFrame) vl::picture::OrientedJpegSize(header, w, h);
     const int divisor = vl::DecodeDivisorFor(vl::ShrinkPreReduction(w, h, job.Width, job.Height));
     if (divisor > 1) {
-      picture = std::make_unique<vl::Bitmap32>(DecodeJpegFile(*found, job.File, divisor));
+      picture = std::make_unique<vl::Bitmap32>(DecodeJpegBytes(*bytes, job.File, divisor));
       // A header that does not tell the picture's size: decoded whole below instead.
       if (picture->Width() < w / divisor || picture->Height() < h / divisor) picture.reset();
     }

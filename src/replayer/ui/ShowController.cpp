@@ -60,7 +60,12 @@ bool TShowController::CommandWaits() const {
 
 void TShowController::RequestCommand(uint8_t command) {
   if (CommandWaits()) {
-    Trace("Input ignored: command " + std::to_string(PendingCommand) + " waits");
+    if (command == cmdExit) {
+      Trace("Exit kept: command " + std::to_string(PendingCommand) + " waits");
+      ExitRequested = true;
+    } else {
+      Trace("Input ignored: command " + std::to_string(PendingCommand) + " waits");
+    }
     return;
   }
   SetPending(command);
@@ -84,6 +89,8 @@ void TShowController::AppIdle() {
     VL_ASSERT(ring_ != nullptr, "The show has no ring of players");
     if (PendingCommand != cmdNone) {
       RunCommand();
+      // The command that waited has run: an exit asked for meanwhile comes next.
+      if (ExitRequested && PendingCommand == cmdNone) SetPending(cmdExit);
     } else if (State == stShowing) {
       if (ring_->CurrentPlayer()->IsFinished())
         PendingCommand = cmdForward;
@@ -117,6 +124,7 @@ void TShowController::RunCommand() {
       break;
     case cmdExit:
       PendingCommand = cmdNone;
+      ExitRequested = false;
       view_.SetSplashTimer(false);
       if (State != stOutro && ShowSplash) {
         State = stOutro;
@@ -166,7 +174,8 @@ void TShowController::EnsureDisplayer() {
 void TShowController::RunCurrentPlayer() {
   view_.SetScreenCursor(TShowCursor::NoCursor);
   ring_->CurrentPlayer()->Run();
-  if (ring_->HasNextAfter(ring_->Current)) StartPreload(ring_->Current + 1);
+  // A show that is about to end prepares nothing more: the exit would wait for it.
+  if (!ExitRequested && ring_->HasNextAfter(ring_->Current)) StartPreload(ring_->Current + 1);
   UpdateControls();
 }
 
@@ -182,7 +191,7 @@ void TShowController::Forward() {
     view_.SetScreenCursor(TShowCursor::NoCursor);
     ring_->CurrentPlayer()->Run();
     const int next = ring_->NextFrameIndex(ring_->Current);
-    if (next != -1) StartPreload(next);
+    if (next != -1 && !ExitRequested) StartPreload(next);
   } else {
     PendingCommand = cmdExit;
   }
@@ -317,7 +326,8 @@ void TShowController::RewertButtonClick() {
 }
 
 void TShowController::ExitButtonClick() {
-  if (ExitEnabled) ExitMenuItemClick();
+  // Before the show runs, Exit is off; once the splash was clicked, the start waits and Esc is kept.
+  if (ExitEnabled || CommandWaits()) ExitMenuItemClick();
 }
 
 void TShowController::ReturnButtonClick() {
@@ -352,7 +362,8 @@ void TShowController::ReturnMenuItemClick() {
 void TShowController::ExitMenuItemClick() {
   if (State != stSplash) {
     if (!ExitEnabled) return;
-    if (ReturnEnabled && State == stShowing) {
+    // While a command waits, Esc is kept as an exit: the person wants out, not back to a menu.
+    if (ReturnEnabled && State == stShowing && !CommandWaits()) {
       ReturnButtonClick();
       return;
     }

@@ -156,6 +156,8 @@ class TShowController : public TPlayerHost {
   bool CursorHidden = false;
   bool InDialog = false;
   bool SkipTransitions = false;
+  // Exit was asked for while a command waited: it runs once that command has run.
+  bool ExitRequested = false;
   TVLPlayer* PreviousPlayer = nullptr;
   std::string AutoAdvanceCaption = "Auto Advance (%d secs in general)";
 
@@ -183,7 +185,8 @@ class TShowController : public TPlayerHost {
   // or a jump, or any command held back by a preparation. Input never replaces it: the start or run
   // would be lost, and its replacement would find the show not started or the slide not prepared.
   bool CommandWaits() const;
-  // Sets a command the user asked for, unless one waits (the input is then dropped).
+  // Sets a command the user asked for, unless one waits: the input is then dropped, except an exit,
+  // which is kept for when the waiting command has run (a person who wants out can always leave).
   void RequestCommand(uint8_t command);
   bool IsFrameAt(int index) const;
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -72,6 +75,31 @@ TEST(TksMediaPlayer, FilesThatCannotBePreviewedSayWhy) {
     player.FileName = c.file;
     player.DeviceType = c.type;
     EXPECT_NE(ErrorOf([&] { player.Open(); }).find(c.contains), std::string::npos) << c.file;
+    EXPECT_FALSE(player.Opened());
+  }
+}
+
+// Opening a FIFO for reading would wait for a writer for good, with the editor's window frozen; a
+// device or a folder holds no sound. None of them is opened.
+TEST(TksMediaPlayer, OnlyRegularFilesArePreviewed) {
+  const auto dir = vl::test::MakeTempDir("media");
+  ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe.mid").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder.mp3");
+  const std::pair<std::string, TMPDeviceTypes> cases[] = {
+      {(dir / "pipe.wav").string(), dtAutoSelect},
+      {(dir / "pipe.mid").string(), dtAutoSelect},
+      {(dir / "pipe.wav").string(), dtSequencer},
+      {(dir / "folder.mp3").string(), dtWaveAudio},
+      {"/dev/null", dtAutoSelect},
+      {"/dev/zero", dtWaveAudio},
+  };
+  for (const auto& [file, type] : cases) {
+    SCOPED_TRACE(file);
+    TksMediaPlayer player;
+    player.FileName = file;
+    player.DeviceType = type;
+    EXPECT_EQ(ErrorOf([&] { player.Open(); }), "The file \"" + file + "\" is not a regular file.");
     EXPECT_FALSE(player.Opened());
   }
 }
