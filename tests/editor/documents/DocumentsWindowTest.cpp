@@ -216,6 +216,30 @@ TEST(DocumentsWindow, CopyingSlidesLeavesTheProjectUnmodified) {
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
 }
 
+TEST(DocumentsWindow, AProjectWithAnIllegalNodeCountIsNotOpenedAndTheEditorSaysSo) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  const fs::path file = vl::test::MakeTempDir("count") / "Huge.VLP";
+  fs::copy_file(vl::test::DataDir() / "project" / "HugeCount.VLP", file);
+  std::string message;
+  try {
+    session->MainDM().Documents().OpenFile(file.string());
+    ADD_FAILURE() << "the project opened";
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  EXPECT_TRUE(message.starts_with("The project \"" + file.string() +
+                                  "\" was not opened, and no project is open now."))
+      << message;
+  EXPECT_NE(message.find("Illegal node count 2000000000"), std::string::npos) << message;
+  EXPECT_EQ(message.find("Terminating program"), std::string::npos) << message;
+  ServePosted();
+  EXPECT_EQ(form.ProjectView(), nullptr);
+  EXPECT_EQ(form.StatusBar->ModifiedPanel->text(), "") << "nothing is open, so nothing is modified";
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
 TEST(DocumentsWindow, ANewThumbnailSizeRebuildsTheStripFromTheNodesInMemory) {
   for (const bool modified : {false, true}) {
     vl::test::ScopedScriptedDialogs dialogs;
