@@ -334,15 +334,15 @@ void TFrameNodeData::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, bool
   if (count == -1) return;  // a node stored without objects
   const std::string problems = vl::LoadFrameObjects(ini, nodeIndex, count, this, objects_);
   if (problems.empty()) return;
-  vl::ShowMessage(
-      vl::MsgKind::Error,
-      "There was a problem with the slide show file. \r\nThere was not the same number of objects "
-      "for slide " +
-          std::to_string(nodeIndex + 1) + " as recorded (" + std::to_string(count) +
-          "). This may be because of an error while saving the file in the first place. (System "
-          "message: " +
-          problems + ")",
-      vl::mbOK);
+  // What is wrong comes first; the count is blamed only when objects were really lost.
+  const std::string slide = std::to_string(nodeIndex + 1);
+  std::string text =
+      "There was a problem with the slide show file. \r\nSlide " + slide + ": " + problems + ".";
+  if (objects_.Count() != count)
+    text += " There was not the same number of objects for slide " + slide + " as recorded (" +
+            std::to_string(count) + ").";
+  text += " This may be because of an error while saving the file in the first place.";
+  vl::ShowMessage(vl::MsgKind::Error, text, vl::mbOK);
 }
 
 void TFrameNodeData::AssignFrom(const TVLNodeData& other) {

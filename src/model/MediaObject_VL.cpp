@@ -797,7 +797,10 @@ void TVLTextObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int o
 }
 
 void TVLTextObject::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
-  FontToProps();
+  {
+    const TValuesSyncedForWrite synced(Props);
+    FontToProps();
+  }
   TVLMediaObject::SaveToIni(ini, nodeIndex, objectIndex);
 }
 

@@ -288,9 +288,11 @@ void TPrjData::LoadFromParsedFile(const TFastMemIniFile& ini, const std::string&
     const bool convertOld = convert && ini.ReadInteger("Settings", "Version", 0) < CurrentVersion;
 
     const int count = ini.ReadInteger("Nodes", "Count", 0);
+    // A fault of the file, not of the program: said as the file's problem, as a bad size is below.
     if (count > MaxNodes)
-      ksError().RuntimeError("Illegal node count " + std::to_string(count) + " in " + fileName,
-                             "TPrjData.LoadFromIniFile");
+      throw ERuntimeError("There was a problem with the slide show file \"" + fileName +
+                          "\": Illegal node count " + std::to_string(count) + ". A project holds at most " +
+                          std::to_string(MaxNodes) + " slides.");
     for (int i = 0; i < count; ++i) {
       const int kind = ini.ReadInteger("Nodes" + std::to_string(i), "Kind", -1);
       if (kind == -1) ksError().RuntimeError("Illegal nodekind", "TPrjData.LoadFromIniFile");

@@ -98,9 +98,15 @@ namespace vl {
 namespace {
 
 struct StoredLinks {
+  int Stored = -1;  // the object's own index in the file
   int Parent = -1;
   int Anchors[4] = {-1, -1, -1, -1};
 };
+
+// An object as the user counts them: the file's index + 1.
+std::string ObjectName(int stored) {
+  return "object " + std::to_string(static_cast<long long>(stored) + 1);
+}
 
 }  // namespace
 
@@ -154,6 +160,7 @@ std::string LoadFrameObjects(const TFastMemIniFile& ini, int nodeIndex, int stor
       continue;
     }
     StoredLinks l;
+    l.Stored = stored;
     l.Parent = object->GetParentIdx();
     l.Anchors[0] = object->GetAnchorLeftObjectIdx();
     l.Anchors[1] = object->GetAnchorRightObjectIdx();
@@ -166,15 +173,29 @@ std::string LoadFrameObjects(const TFastMemIniFile& ini, int nodeIndex, int stor
   auto map = [&](int stored) {
     return stored >= 0 && stored < count ? storedToList[static_cast<size_t>(stored)] : -1;
   };
+  // What is wrong with a stored link, said the way the file says it; empty when the link can be kept.
+  const auto linkProblem = [&](int target, int self) -> std::string {
+    if (target == self) return "it names itself";
+    if (target < 0 || target >= count)
+      return "the index " + std::to_string(target) + " is out of range (0 to " + std::to_string(count - 1) +
+             ")";
+    if (map(target) < 0) return ObjectName(target) + " could not be read";
+    return {};
+  };
   for (int i = 0; i < list.Count(); ++i) {
     TVLObject* object = list.Get(i);
     const StoredLinks& l = links[static_cast<size_t>(i)];
+    const std::string name = ObjectName(l.Stored);
     if (i > 0) {
       const int parent = map(l.Parent);
       if (parent >= 0 && parent < i) {
         object->SetParent(list.Get(parent));
       } else {
-        note("object " + std::to_string(i + 1) + " has no valid parent");
+        std::string why = l.Parent == l.Stored ? "it is its own parent"
+                          : l.Parent == -1     ? "none is named"
+                                               : linkProblem(l.Parent, l.Stored);
+        if (why.empty()) why = "its parent, " + ObjectName(l.Parent) + ", comes after it";
+        note(name + " has no valid parent: " + why);
         object->SetParent(list.Get(0));
       }
     }
@@ -187,7 +208,10 @@ std::string LoadFrameObjects(const TFastMemIniFile& ini, int nodeIndex, int stor
       const int target = map(l.Anchors[side]);
       TVLObject* anchor = target >= 0 ? list.Get(target) : nullptr;
       if (!anchor || anchor == object || (anchor == object->Parent() && opposite[side])) {
-        note("an anchor of object " + std::to_string(i + 1) + " is not valid");
+        std::string why =
+            anchor == object ? "it is anchored to itself" : linkProblem(l.Anchors[side], l.Stored);
+        if (why.empty()) why = "it is anchored to the far side of its own parent";
+        note("an anchor of " + name + " is not valid: " + why);
         continue;
       }
       *fields[side] = anchor;

@@ -468,13 +468,16 @@ void TVLObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objec
 }
 
 void TVLObject::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
-  SetObjectType(ObjectType());
-  BoundsToProps();
-  SetParentIdx(IndexInNode(dynamic_cast<TVLObject*>(Parent())));
-  SetAnchorLeftObjectIdx(IndexInNode(AnchorLeftObject));
-  SetAnchorRightObjectIdx(IndexInNode(AnchorRightObject));
-  SetAnchorTopObjectIdx(IndexInNode(AnchorTopObject));
-  SetAnchorBottomObjectIdx(IndexInNode(AnchorBottomObject));
+  {
+    const TValuesSyncedForWrite synced(Props);
+    SetObjectType(ObjectType());
+    BoundsToProps();
+    SetParentIdx(IndexInNode(dynamic_cast<TVLObject*>(Parent())));
+    SetAnchorLeftObjectIdx(IndexInNode(AnchorLeftObject));
+    SetAnchorRightObjectIdx(IndexInNode(AnchorRightObject));
+    SetAnchorTopObjectIdx(IndexInNode(AnchorTopObject));
+    SetAnchorBottomObjectIdx(IndexInNode(AnchorBottomObject));
+  }
   Props.SaveToIni(ini, nodeIndex, objectIndex);
 }
 

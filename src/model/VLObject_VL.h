@@ -41,6 +41,28 @@ extern bool PaintTestMode;
 
 void SetRootViewControl(vl::Control* control);
 
+// Brings an object's values up to date for a write (its bounds, links and font): no change the user
+// made, so for the scope the list sends no change notices and it ends as modified as it began. A
+// write is not only a save: a copy to the clipboard writes too, and must leave the project as it was.
+class TValuesSyncedForWrite {
+ public:
+  explicit TValuesSyncedForWrite(TPropValueList& props)
+      : props_(props), modified_(props.Modified), notifies_(props.NotifyChanges) {
+    props_.NotifyChanges = false;
+  }
+  ~TValuesSyncedForWrite() {
+    props_.Modified = modified_;
+    props_.NotifyChanges = notifies_;
+  }
+  TValuesSyncedForWrite(const TValuesSyncedForWrite&) = delete;
+  TValuesSyncedForWrite& operator=(const TValuesSyncedForWrite&) = delete;
+
+ private:
+  TPropValueList& props_;
+  bool modified_;
+  bool notifies_;
+};
+
 class TVLObject : public vl::Control {
  public:
   // Object types as stored under the key "Type".

@@ -44,15 +44,19 @@ vl::MessageRequest Request(vl::MsgKind kind, vl::MsgButtons buttons, std::string
   return r;
 }
 
-TEST(QtDialogService, EscAnswersNoWhenNoIsOffered) {
+TEST(QtDialogService, EscAnswersCancelWhereOfferedElseNo) {
   struct Case {
     vl::MsgButtons buttons;
     ModalResult onEsc;
   };
-  const Case cases[] = {{vl::mbYes | vl::mbNo, ModalResult::No},
-                        {vl::mbYes | vl::mbNo | vl::mbCancel, ModalResult::No},
-                        {vl::mbOK | vl::mbCancel, ModalResult::Cancel},
-                        {vl::mbOK, ModalResult::OK}};
+  const Case cases[] = {
+      {vl::mbYes | vl::mbNo, ModalResult::No},
+      {vl::mbYes | vl::mbNo | vl::mbCancel, ModalResult::Cancel},
+      {vl::mbOK | vl::mbCancel, ModalResult::Cancel},
+      {vl::mbYes | vl::mbCancel, ModalResult::Cancel},
+      {vl::mbYes | vl::mbNo | vl::mbYesToAll | vl::mbNoToAll | vl::mbCancel, ModalResult::Cancel},
+      {vl::mbYes | vl::mbNo | vl::mbNoToAll, ModalResult::No},
+      {vl::mbOK, ModalResult::OK}};
   vl::QtDialogService service;
   for (const Case& c : cases) {
     WhenModalShown([](QWidget* box) { PressKey(box, Qt::Key_Escape); });

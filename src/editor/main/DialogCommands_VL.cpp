@@ -57,6 +57,11 @@ void TDialogCommands::Output() {
   TPrjView* view = main_.ProjectView();
   if (view == nullptr) return;
   if (!output_) output_ = std::make_unique<TOutputForm>(&main_);
+  // Called only when Close changes a setting: a Close that changes nothing leaves no step.
+  output_->BeforeStore = [view] {
+    UndoHandler().RecordProject(Command(TCommandId::OutputPrj).Caption, view->Project(),
+                                view->List().CurrentIndex());
+  };
   output_->Execute(view->Project());
   main_.RefreshUI();
 }

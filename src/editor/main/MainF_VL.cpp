@@ -768,9 +768,14 @@ bool TMainForm::event(QEvent* event) {
       case kNewProjectMessage:
         Actions->Action(TCommandId::PrjNew)->trigger();
         break;
-      case TEditorModelHost::kProjectChangedMessage:
-        StatusBar->SetModified(true);
+      case TEditorModelHost::kProjectChangedMessage: {
+        // The notice comes after the change, and a list sends it when its flag is cleared as well:
+        // the panel shows what the open project says now (a project that failed to load and was
+        // closed meanwhile shows nothing).
+        const TPrjView* view = ProjectView();
+        StatusBar->SetModified(view != nullptr && view->GetModified());
         break;
+      }
       case TEditorModelHost::kProjectNotModifiedMessage:
         StatusBar->SetModified(false);
         break;

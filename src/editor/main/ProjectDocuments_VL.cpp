@@ -8,6 +8,7 @@
 #include "model/PrjDataSaved_Prj.h"
 #include "platform/widgets/kestroBusyCursor.h"
 #include "pool/DialogService.h"
+#include "pool/Exceptions.h"
 
 namespace {
 constexpr const char* kFilter = "Vellumark project|*.VLP;*.vlp";
@@ -19,6 +20,15 @@ std::string FolderOf(const std::string& fileName) {
 }
 
 }  // namespace
+
+std::string NotOpenedText(const std::string& fileName, const std::string& reason) {
+  // The reporter's runtime error ends by saying the program stops; the editor does not stop for a
+  // file it could not read, it goes on without the project.
+  static const std::string kStops = "\r\n\r\nTerminating program.\r\n";
+  std::string why = reason;
+  if (why.ends_with(kStops)) why.erase(why.size() - kStops.size());
+  return "The project \"" + fileName + "\" was not opened, and no project is open now.\r\n\r\n" + why;
+}
 
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName) {
   if (!hasProject) return appTitle;
@@ -107,9 +117,12 @@ void TProjectDocuments::PrjOpen() {
   const std::string fileName = view.FileName;
   try {
     view.LoadFromFile(fileName);
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A project that did not load must not stay open under the file's name: saving it would
     // replace the file with what little was read.
+    handler_.DoClose();
+    throw Exception(NotOpenedText(fileName, e.what()));
+  } catch (...) {
     handler_.DoClose();
     throw;
   }

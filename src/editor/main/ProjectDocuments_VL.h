@@ -22,6 +22,10 @@ class TPrjView;
 // folder in double quotation marks, or " - (unnamed project)" while it has none.
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName);
 
+// What the editor says when a project file could not be read: the project is not opened and the
+// editor goes on without one, then the reason (without the reporter's "Terminating program.").
+std::string NotOpenedText(const std::string& fileName, const std::string& reason);
+
 // What start-up opens once the window shows.
 enum class TStartupProject { Nothing, OpenLast, CreateNew };
 // Loading the last project wins when it is asked for and one is named, even when its file is gone

@@ -70,6 +70,9 @@ void DeleteSelectedSlidesAndFiles(TEditStrip& strip) {
   }
   strip.DeleteSelected();
   strip.Layout();
+  // No step for this one (the files go to the recycle bin), and the steps before it are forgotten:
+  // an Undo would put back a project from before, with these slides, unseen and without their files.
+  UndoHandler().Clear();
 
   for (const std::string& file : files) {
     // Trashing a file that other slides show would leave them pointing at nothing.

@@ -502,49 +502,51 @@ void TOutputForm::LoadFromProject(TPrjDataSaved& project) {
   CenterSlidesCheckBox->setChecked(project.GetCenterSlides());
 }
 
-void TOutputForm::SaveToProject(TPrjDataSaved& project) {
+std::vector<std::function<void()>> TOutputForm::PendingStores(TPrjDataSaved& project) const {
   const TOutputValues v = Values();
   TPropValueList& settings = *project.Settings;
   const auto number = [](const std::string& text, int old) { return ParseWholeNumber(text).value_or(old); };
   // Only a changed value is written: writing an inherited value, even the same one, would make it the
   // project's own and mark the project modified.
-  const auto setInt = [](int old, int value, const auto& set) {
-    if (old != value) set(value);
+  std::vector<std::function<void()>> writes;
+  const auto put = [&writes](bool differs, std::function<void()> write) {
+    if (differs) writes.push_back(std::move(write));
   };
-  if (project.GetInstPath() != v.InstPath) project.SetInstPath(v.InstPath);
-  setInt(project.GetScalePct(), number(v.ScalePct, project.GetScalePct()),
-         [&](int x) { project.SetScalePct(x); });
-  if (project.GetUseMaxSize() != v.UseMaxSize) project.SetUseMaxSize(v.UseMaxSize);
-  setInt(project.GetMaxWidth(), number(v.MaxWidth, project.GetMaxWidth()),
-         [&](int x) { project.SetMaxWidth(x); });
-  setInt(project.GetMaxHeight(), number(v.MaxHeight, project.GetMaxHeight()),
-         [&](int x) { project.SetMaxHeight(x); });
-  if (project.GetUseMinSize() != v.UseMinSize) project.SetUseMinSize(v.UseMinSize);
-  setInt(project.GetMinWidth(), number(v.MinWidth, project.GetMinWidth()),
-         [&](int x) { project.SetMinWidth(x); });
-  setInt(project.GetMinHeight(), number(v.MinHeight, project.GetMinHeight()),
-         [&](int x) { project.SetMinHeight(x); });
-  if (project.GetUseBorderColor() != v.UseBorderColor) project.SetUseBorderColor(v.UseBorderColor);
-  setInt(project.GetBorderColor(), v.BorderColor, [&](int x) { project.SetBorderColor(x); });
-  if (project.GetNavigatorVisible() != v.NavigatorVisible) project.SetNavigatorVisible(v.NavigatorVisible);
-  setInt(project.GetNavigatorPosition(), v.NavigatorPosition,
-         [&](int x) { project.SetNavigatorPosition(x); });
-  if (project.GetNavigatorNearFrame() != v.NavigatorNearFrame)
-    project.SetNavigatorNearFrame(v.NavigatorNearFrame);
-  if (project.GetCenterSlides() != v.CenterSlides) project.SetCenterSlides(v.CenterSlides);
-  if (project.GetAlternateTextCustom() != v.AlternateTextCustom)
-    project.SetAlternateTextCustom(v.AlternateTextCustom);
+  // The project's setter for a changed value, with the value as the dialog holds it.
+  const auto putProject = [&put, &project](const auto& old, const auto& value, auto set) {
+    put(old != value, [&project, value, set] { (project.*set)(value); });
+  };
+  const auto putSetting = [&put, &settings](const char* name, auto old, auto value, auto set) {
+    put(old != value, [&settings, name, value, set] { (settings.ValueByName(name)->*set)(value); });
+  };
+  putProject(project.GetInstPath(), v.InstPath, &TPrjData::SetInstPath);
+  putProject(project.GetScalePct(), number(v.ScalePct, project.GetScalePct()), &TPrjData::SetScalePct);
+  putProject(project.GetUseMaxSize(), v.UseMaxSize, &TPrjData::SetUseMaxSize);
+  putProject(project.GetMaxWidth(), number(v.MaxWidth, project.GetMaxWidth()), &TPrjData::SetMaxWidth);
+  putProject(project.GetMaxHeight(), number(v.MaxHeight, project.GetMaxHeight()), &TPrjData::SetMaxHeight);
+  putProject(project.GetUseMinSize(), v.UseMinSize, &TPrjData::SetUseMinSize);
+  putProject(project.GetMinWidth(), number(v.MinWidth, project.GetMinWidth()), &TPrjData::SetMinWidth);
+  putProject(project.GetMinHeight(), number(v.MinHeight, project.GetMinHeight()), &TPrjData::SetMinHeight);
+  putProject(project.GetUseBorderColor(), v.UseBorderColor, &TPrjData::SetUseBorderColor);
+  putProject(project.GetBorderColor(), v.BorderColor, &TPrjData::SetBorderColor);
+  putProject(project.GetNavigatorVisible(), v.NavigatorVisible, &TPrjData::SetNavigatorVisible);
+  putProject(project.GetNavigatorPosition(), v.NavigatorPosition, &TPrjData::SetNavigatorPosition);
+  putProject(project.GetNavigatorNearFrame(), v.NavigatorNearFrame, &TPrjData::SetNavigatorNearFrame);
+  putProject(project.GetCenterSlides(), v.CenterSlides, &TPrjData::SetCenterSlides);
+  putProject(project.GetAlternateTextCustom(), v.AlternateTextCustom, &TPrjData::SetAlternateTextCustom);
   if (v.AlternateTextType)
-    setInt(project.GetAlternateTextType(), *v.AlternateTextType,
-           [&](int x) { project.SetAlternateTextType(x); });
-  if (settings.ValueByName("AspectW")->GetFloat() != v.AspectW)
-    settings.ValueByName("AspectW")->SetFloat(v.AspectW);
-  if (settings.ValueByName("AspectH")->GetFloat() != v.AspectH)
-    settings.ValueByName("AspectH")->SetFloat(v.AspectH);
-  if (settings.ValueByName("UseAspect")->GetBool() != v.UseAspect)
-    settings.ValueByName("UseAspect")->SetBool(v.UseAspect);
-  if (settings.ValueByName("ReuseFiles")->GetBool() != v.ReuseFiles)
-    settings.ValueByName("ReuseFiles")->SetBool(v.ReuseFiles);
+    putProject(project.GetAlternateTextType(), *v.AlternateTextType, &TPrjData::SetAlternateTextType);
+  putSetting("AspectW", settings.ValueByName("AspectW")->GetFloat(), v.AspectW, &TPropValue::SetFloat);
+  putSetting("AspectH", settings.ValueByName("AspectH")->GetFloat(), v.AspectH, &TPropValue::SetFloat);
+  putSetting("UseAspect", settings.ValueByName("UseAspect")->GetBool(), v.UseAspect, &TPropValue::SetBool);
+  putSetting("ReuseFiles", settings.ValueByName("ReuseFiles")->GetBool(), v.ReuseFiles, &TPropValue::SetBool);
+  return writes;
+}
+
+bool TOutputForm::SaveToProject(TPrjDataSaved& project) {
+  const std::vector<std::function<void()>> writes = PendingStores(project);
+  for (const std::function<void()>& write : writes) write();
+  return !writes.empty();
 }
 
 void TOutputForm::FormShow() {
@@ -567,8 +569,10 @@ void TOutputForm::showEvent(QShowEvent* event) {
 bool TOutputForm::Execute(TPrjDataSaved& project) {
   LoadFromProject(project);
   if (exec() != QDialog::Accepted) return false;
+  const std::vector<std::function<void()>> writes = PendingStores(project);
+  if (writes.empty()) return true;
   if (BeforeStore) BeforeStore();
-  SaveToProject(project);
+  for (const std::function<void()>& write : writes) write();
   return true;
 }
 

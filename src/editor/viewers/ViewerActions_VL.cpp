@@ -7,11 +7,13 @@
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/browsers/ListViewScrollBox.h"
 #include "editor/browsers/NodeIconView.h"
+#include "editor/project/UndoHandler_VL.h"
 #include "editor/viewers/GenericViewF_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
 #include "editor/viewers/ViewerHost_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
 #include "pool/Assert.h"
 
 bool DeletingFromPreviewer = false;
@@ -444,11 +446,21 @@ void TViewerActions::AspectChanged(QAction* action) {
   action->setChecked(checked);
   TImageNodeData* node = AspectApplicable() ? AspectNode(previewer_->Node) : nullptr;
   if (!node) return;
-  if (vertical) {
-    node->SetAspectSelectedSideY(AspectBottomAction->isChecked() ? 1 : AspectTopAction->isChecked() ? 2 : 0);
-  } else {
-    node->SetAspectSelectedSideX(AspectLeftAction->isChecked() ? 1 : AspectRightAction->isChecked() ? 2 : 0);
-  }
+  // 1 for the first side of the pair, 2 for the second, 0 for neither.
+  const auto sideOf = [](const QAction* first, const QAction* second) {
+    return first->isChecked() ? 1 : second->isChecked() ? 2 : 0;
+  };
+  const int side =
+      vertical ? sideOf(AspectBottomAction, AspectTopAction) : sideOf(AspectLeftAction, AspectRightAction);
+  if (side == (vertical ? node->GetAspectSelectedSideY() : node->GetAspectSelectedSideX())) return;
+  // A change of the project's slide is a step of its own: an Undo of an earlier command must not
+  // take it back unseen.
+  if (auto* project = dynamic_cast<TPrjDataSaved*>(node->GetOwner()))
+    UndoHandler().RecordThumbnail(action->text().toStdString(), *project, list_ ? list_->CurrentIndex() : -1);
+  if (vertical)
+    node->SetAspectSelectedSideY(side);
+  else
+    node->SetAspectSelectedSideX(side);
 }
 
 void TViewerActions::UpdateAspectActions() {

@@ -179,11 +179,12 @@ MessageAnswer QtDialogService::ShowMessageBox(const MessageRequest& request) {
     shown.push_back({button, ModalResult::All});
     if (request.defaultButton == mbAll) box.setDefaultButton(button);
   }
-  // Esc answers No where the box offers it, else Cancel, else the only button there is.
-  if (buttons & mbNo)
-    box.setEscapeButton(box.button(QMessageBox::No));
-  else if (buttons & mbCancel)
+  // Esc answers Cancel where the box offers it (it must never drop what a No would drop), else No,
+  // else the only button there is.
+  if (buttons & mbCancel)
     box.setEscapeButton(box.button(QMessageBox::Cancel));
+  else if (buttons & mbNo)
+    box.setEscapeButton(box.button(QMessageBox::No));
   else if (shown.size() == 1)
     box.setEscapeButton(shown.front().button);
 

@@ -5,8 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
+#include <QPushButton>
+#include <functional>
 
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
@@ -21,20 +24,28 @@
 
 namespace {
 
-// Rejects every output wizard as soon as it shows, counting them.
-class RejectOutputWizard : public QObject {
+// Answers every output wizard as soon as it shows, counting them: by default it is rejected.
+class AnswerOutputWizard : public QObject {
  public:
-  RejectOutputWizard() { qApp->installEventFilter(this); }
-  ~RejectOutputWizard() override { qApp->removeEventFilter(this); }
+  explicit AnswerOutputWizard(std::function<void(TOutputForm&)> answer =
+                                  [](TOutputForm& wizard) { wizard.reject(); })
+      : answer_(std::move(answer)) {
+    qApp->installEventFilter(this);
+  }
+  ~AnswerOutputWizard() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show)
       if (auto* wizard = dynamic_cast<TOutputForm*>(watched)) {
         ++shown;
-        QMetaObject::invokeMethod(wizard, &QDialog::reject, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            wizard, [this, wizard] { answer_(*wizard); }, Qt::QueuedConnection);
       }
     return false;
   }
   int shown = 0;
+
+ private:
+  std::function<void(TOutputForm&)> answer_;
 };
 
 class DialogCommandsWindow : public ::testing::Test {
@@ -120,7 +131,7 @@ TEST_F(DialogCommandsWindow, SettingsFollowTheCurrentSlideAndTheProjectCommandsN
 }
 
 TEST_F(DialogCommandsWindow, TheOutputWizardIsMadeOnceAndKept) {
-  RejectOutputWizard reject;
+  AnswerOutputWizard reject;
   Form().RefreshUI();
   Act(TCommandId::OutputPrj)->trigger();
   TOutputForm* first = Form().Dialogs().OutputForm();
@@ -130,6 +141,37 @@ TEST_F(DialogCommandsWindow, TheOutputWizardIsMadeOnceAndKept) {
   EXPECT_EQ(Form().Dialogs().OutputForm(), first);
   EXPECT_EQ(reject.shown, 2);
   EXPECT_FALSE(Form().ProjectView()->Project().IsModified()) << "a cancelled wizard changes nothing";
+}
+
+TEST_F(DialogCommandsWindow, OutputClosedWithAChangeIsItsOwnUndoStepAndWithoutNone) {
+  Act(TCommandId::InsertMenu)->trigger();
+  TPrjDataSaved& project = Form().ProjectView()->Project();
+  ASSERT_EQ(project.GetCount(), 1);
+  const bool centered = project.GetCenterSlides();
+  {
+    AnswerOutputWizard toggle([](TOutputForm& wizard) {
+      wizard.CenterSlidesCheckBox->toggle();
+      wizard.CloseButton->click();
+    });
+    Form().RefreshUI();
+    Act(TCommandId::OutputPrj)->trigger();
+    ASSERT_EQ(toggle.shown, 1);
+  }
+  ASSERT_EQ(Form().ProjectView()->Project().GetCenterSlides(), !centered);
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Output'");
+  {
+    AnswerOutputWizard close([](TOutputForm& wizard) { wizard.CloseButton->click(); });
+    Act(TCommandId::OutputPrj)->trigger();
+    ASSERT_EQ(close.shown, 1);
+  }
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Output'") << "a Close without a change";
+
+  Form().RefreshUI();
+  ASSERT_TRUE(Act(TCommandId::Undo)->isEnabled());
+  Act(TCommandId::Undo)->trigger();
+  const TPrjDataSaved& undone = Form().ProjectView()->Project();
+  EXPECT_EQ(undone.GetCenterSlides(), centered) << "Undo takes back the wizard's change";
+  EXPECT_EQ(undone.GetCount(), 1) << "and only that: the index slide stays";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "TestEnvironment.h"
 #include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
+#include "editor/base/StatusBar_Prj.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
@@ -187,6 +189,54 @@ TEST(DocumentsWindow, CopyPasteAndCutInTheStrip) {
   EXPECT_EQ(Act(form, TCommandId::Undo)->text(), "&Undo 'Thumbnail -> Cut'");
   Act(form, TCommandId::Undo)->trigger();
   EXPECT_EQ(form.ProjectView()->Count(), 6);
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+TEST(DocumentsWindow, CopyingSlidesLeavesTheProjectUnmodified) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  // Every kind of slide of the sample: index, picture and complex slides, with text and pictures.
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("copy")).string()));
+  TPrjView& view = *form.ProjectView();
+  form.activateWindow();
+  view.List().setFocus();
+  for (int i = 0; i < view.Count(); ++i) view.List().SelectItem(i, false, Qt::NoModifier, false);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.IsProjectActive(); }));
+  ServePosted();
+  ASSERT_FALSE(view.GetModified());
+  ASSERT_EQ(form.StatusBar->ModifiedPanel->text(), "");
+  form.RefreshUI();
+
+  Act(form, TCommandId::Copy)->trigger();
+  ServePosted();
+  EXPECT_FALSE(view.GetModified()) << "a copy changes nothing in the project";
+  EXPECT_EQ(form.StatusBar->ModifiedPanel->text(), "");
+  EXPECT_FALSE(session->MainDM().Documents().Handler().IsDirty());
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+TEST(DocumentsWindow, AProjectWithAnIllegalNodeCountIsNotOpenedAndTheEditorSaysSo) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  const fs::path file = vl::test::MakeTempDir("count") / "Huge.VLP";
+  fs::copy_file(vl::test::DataDir() / "project" / "HugeCount.VLP", file);
+  std::string message;
+  try {
+    session->MainDM().Documents().OpenFile(file.string());
+    ADD_FAILURE() << "the project opened";
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  EXPECT_TRUE(message.starts_with("The project \"" + file.string() +
+                                  "\" was not opened, and no project is open now."))
+      << message;
+  EXPECT_NE(message.find("Illegal node count 2000000000"), std::string::npos) << message;
+  EXPECT_EQ(message.find("Terminating program"), std::string::npos) << message;
+  ServePosted();
+  EXPECT_EQ(form.ProjectView(), nullptr);
+  EXPECT_EQ(form.StatusBar->ModifiedPanel->text(), "") << "nothing is open, so nothing is modified";
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
 }
 

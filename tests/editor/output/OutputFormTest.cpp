@@ -326,6 +326,7 @@ TEST(OutputForm, SettingsAreStoredOnCloseOnly) {
   project.SetModified(false);
   EXPECT_TRUE(run(w.form.CloseButton, "50"));
   EXPECT_FALSE(project.IsModified()) << "closing without a change changes nothing";
+  EXPECT_EQ(stores, 1) << "closing without a change asks for no undo step";
 
   // A size that is no number keeps the dialog open on Close; Cancel then leaves the project alone.
   w.dialogs->AnswerMessage(ModalResult::OK);
@@ -337,7 +338,7 @@ TEST(OutputForm, SettingsAreStoredOnCloseOnly) {
   });
   EXPECT_FALSE(w.form.Execute(project));
   EXPECT_EQ(w.Messages().back(), "Min. height must be a whole number.");
-  EXPECT_EQ(stores, 2);
+  EXPECT_EQ(stores, 1);
   EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
 }
 

@@ -31,9 +31,10 @@ class TestList : public TVL_ListViewScrollBox {
  public:
   TVLNodeIconView* Items(int index) const override { return items_.at(index).get(); }
   int Count() const override { return static_cast<int>(items_.size()); }
-  void Add(TVLNodeData* node) {
+  // The view owns the node unless a project does.
+  void Add(TVLNodeData* node, bool owns = true) {
     auto view = std::make_unique<TestIconView>();
-    view->AttachNode(node, true);
+    view->AttachNode(node, owns);
     view->SetList(this);
     items_.push_back(std::move(view));
   }

@@ -19,6 +19,7 @@
 #include "TestEnvironment.h"
 #include "editor/browsers/ListViewScrollBox.h"
 #include "editor/browsers/NodeIconView.h"
+#include "editor/project/UndoHandler_VL.h"
 #include "editor/viewers/GenericViewF_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
@@ -26,6 +27,7 @@
 #include "editor/viewers/ViewerActions_VL.h"
 #include "editor/viewers/ViewerHost_VL.h"
 #include "model/ImageNodes_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
 
 namespace {
 
@@ -384,6 +386,25 @@ TEST_F(PreviewerWindowTest, DualViewShowsThePreviousPictureBelow) {
   EXPECT_EQ(view->GetPicture().Pixel(0, 16), 0xFFFF0000u);
   // The plain picture, not the combined one, is kept for the next.
   EXPECT_EQ(Previewer().PreviousPicture.Height(), 4);
+}
+
+TEST_F(PreviewerWindowTest, ChangingTheAspectSideOfAProjectSlideIsAnUndoStepOfItsOwn) {
+  TPrjDataSaved project;
+  project.AddNode(std::unique_ptr<TVLNodeData>(PictureNode(TVLNodeData::KindImage)));
+  auto* node = dynamic_cast<TImageNodeData*>(project.GetItem(0));
+  ASSERT_NE(node, nullptr);
+  list.Add(node, false);
+  host.List = &list;
+  Select(0);
+  actions->ViewCurrentThumbnail(false);
+  UndoHandler().Clear();
+  UndoHandler().RecordProject("Insert Index Slide", project, 0);
+
+  actions->AspectTopAction->trigger();
+  EXPECT_EQ(node->GetAspectSelectedSideY(), 2);
+  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Aspect Cropping - Cut from bottom'");
+  UndoHandler().Clear();
+  actions.reset();  // the previewer lets go of the node before the project frees it
 }
 
 }  // namespace

@@ -52,6 +52,21 @@ TEST(SlideCommandsTest, DeleteFileKeepsAFileOtherSlidesStillShowAndNamesThem) {
   EXPECT_FALSE(UndoHandler().CanUndo());
 }
 
+TEST(SlideCommandsTest, DeleteFileLeavesNoEarlierStepToUndo) {
+  const fs::path file = MakeFile(vl::test::MakeTempDir("pictures"), "a.jpg");
+  FakeEditStrip strip;
+  strip.AddSlide("A", file.string());
+  strip.AddSlide("B", "");
+  strip.selected = {0};
+  UndoHandler().Clear();
+  UndoHandler().RecordProject("Insert Index Slide", strip.Project(), 1);
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::Yes);
+  DeleteSelectedSlidesAndFiles(strip);
+  EXPECT_EQ(strip.Signatures(), "B");
+  EXPECT_FALSE(UndoHandler().CanUndo()) << "an Undo would bring slide A back without its file";
+}
+
 TEST(SlideCommandsTest, DeleteFileAnsweredNoChangesNothing) {
   const fs::path file = MakeFile(vl::test::MakeTempDir("pictures"), "a.jpg");
   FakeEditStrip strip;

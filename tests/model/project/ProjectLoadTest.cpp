@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "RecordingModelHost.h"
+#include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "model/PrjData_Prj.h"
@@ -148,6 +149,37 @@ TEST(ProjectLoadTest, AsManyNodesAsTheProjectHoldsAndNoMore) {
     EXPECT_NE(e.Message().find("Illegal node count 10001"), std::string::npos) << e.Message();
   }
   EXPECT_EQ(project.GetCount(), 0);
+}
+
+TEST(ProjectLoadTest, DamagedFrameObjectsAreReportedByWhatIsWrongAndTheCountOnlyWhenObjectsWereLost) {
+  struct Case {
+    const char* file;
+    const char* reason;
+    bool objectsLost;
+  };
+  const Case cases[] = {
+      {"SelfParent.VLP", "object 2 has no valid parent: it is its own parent", false},
+      {"AnchorOutOfRange.VLP", "an anchor of object 3 is not valid: the index 7 is out of range (0 to 2)",
+       false},
+      {"LostObject.VLP", "object 2 is missing", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    TPrjData project;
+    project.LoadFromIniFile(Fixture(c.file), true);
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    const std::string text = dialogs->MessageTexts()[0];
+    const size_t reason = text.find("Slide 1: " + std::string(c.reason));
+    EXPECT_NE(reason, std::string::npos) << text;
+    const size_t count = text.find("There was not the same number of objects for slide 1 as recorded (3).");
+    if (c.objectsLost)
+      EXPECT_TRUE(count != std::string::npos && count > reason) << text;
+    else
+      EXPECT_EQ(count, std::string::npos) << text;
+    EXPECT_EQ(project.GetCount(), 1);
+  }
 }
 
 TEST(ProjectLoadTest, MissingFilesAreHandedToTheLocator) {
