@@ -73,12 +73,13 @@ TEST(StartSignalTest, ALoopingShowEndsCleanlyWhenTheSystemAsksItToStop) {
     ASSERT_TRUE(Catches(pid, c.signal)) << "the replayer never took the signal";
 
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), c.signal), 0);
-    const bool ended = replayer.waitForFinished(2000);
+    // A bound for a hang, not a speed figure: a loaded machine may still be preparing a slide.
+    const bool ended = replayer.waitForFinished(30000);
     if (!ended) {
       replayer.kill();
       replayer.waitForFinished(10000);
     }
-    ASSERT_TRUE(ended) << "the show still ran 2 s after the signal";
+    ASSERT_TRUE(ended) << "the show still ran 30 s after the signal";
     EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
     // Nothing the run made in its temporary folder is left behind.
