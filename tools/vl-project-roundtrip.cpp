@@ -1,15 +1,18 @@
 // vl-project-roundtrip IN.VLP OUT.VLP: reads a project with the project reader and writes it with the
 // project writer, so one can see what the model makes of a project file. Exit 0, or 1 with the
-// message.
+// message. What the model asks while it reads (about a damaged frame, say) is printed and answered
+// with the safe default, which stops the reading.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "model/PrjDataSaved_Prj.h"
+#include "pool/DialogService.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vl-project-roundtrip: cannot read \"%s\": %s\n", in.c_str(), std::strerror(errno));
     return 1;
   }
+  vl::InstallDialogService(std::make_unique<vl::TerminalDialogService>("vl-project-roundtrip: "));
   try {
     TPrjDataSaved project;
     project.LoadFromIniFile(in, true);

@@ -1,7 +1,9 @@
 // vl-render-frame IN.VLP --node N --out FRAME.png [--size WxH]: reads a project, lays out and renders
 // node N (0-based) the way the editor's model does, offscreen, and writes the picture as PNG. A frame
 // node, index slide or template slide renders its objects; a picture node gives its picture. With
-// --size the picture is scaled to W by H. Exit 0, or 1 with the message.
+// --size the picture is scaled to W by H. Exit 0, or 1 with the message. What the model asks while it
+// reads or lays out (about a damaged frame, say) is printed and answered with the safe default,
+// which stops the run.
 #include <sys/stat.h>
 
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "pool/DialogService.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);  // fonts for text objects
+  vl::InstallDialogService(std::make_unique<vl::TerminalDialogService>("vl-render-frame: "));
 
   std::string in, out;
   int node = -1, width = 0, height = 0;

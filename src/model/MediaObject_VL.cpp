@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "model/Defs_Prj.h"
@@ -328,12 +329,26 @@ vl::Rect TVLMediaObject::GetLayoutRect() {
   return vl::Rect::FromSize(left, top, size.X, size.Y);
 }
 
+vl::Point vl::ScaledToLayoutSize(int w0, int h0, int width, int height) {
+  if (w0 <= 0 || h0 <= 0 || width <= 0 || height <= 0) return {0, 0};
+  const std::int64_t sw = w0, sh = h0, rw = width, rh = height;
+  // Some scale s rounds to both sides when the intervals of s that round to each overlap:
+  // (rw - 1/2) / w0 <= (rh + 1/2) / h0 and (rh - 1/2) / h0 <= (rw + 1/2) / w0, in whole numbers.
+  if ((2 * rw - 1) * sh <= (2 * rh + 1) * sw && (2 * rh - 1) * sw <= (2 * rw + 1) * sh)
+    return {width, height};
+  if (rh * sw <= rw * sh)  // the height ratio is the smaller one
+    return {
+        static_cast<int>(std::min<std::int64_t>(rw, vl::RoundHalfEven(static_cast<double>(sw * rh) / sh))),
+        height};
+  return {width,
+          static_cast<int>(std::min<std::int64_t>(rh, vl::RoundHalfEven(static_cast<double>(sh * rw) / sw)))};
+}
+
 vl::Bitmap32 vl::ScaledToLayout(const Bitmap32& source, int width, int height) {
   if (source.Empty()) return {};
-  const int w0 = source.Width(), h0 = source.Height();
-  const double c = std::min(static_cast<double>(height) / h0, static_cast<double>(width) / w0);
-  if (c == 1.0) return source;
-  const int w = static_cast<int>(std::trunc(w0 * c)), h = static_cast<int>(std::trunc(h0 * c));
+  const Point size = ScaledToLayoutSize(source.Width(), source.Height(), width, height);
+  const int w = size.X, h = size.Y;
+  if (w == source.Width() && h == source.Height()) return source;
   if (w <= 0 || h <= 0) return {};
   Bitmap32 scaled = Resized(source, w, h, ResampleFilter::Linear);
   MakeOpaque(scaled);

@@ -73,9 +73,16 @@ int FontStyleToTypo(const FontStyles& style);
 // Percent of see-through (0..100, clamped) to an alpha of 0..256.
 int PercentTo256(int percent);
 
-// A picture object's source as it shows in a layout rectangle of width x height: scaled by the smaller
-// of the two side ratios (sizes truncated) and made opaque; unchanged at a ratio of exactly 1; empty
-// for an empty source or a scale that leaves no pixel.
+// The size of a w0 x h0 source shown in a layout rectangle of width x height. A rectangle that is a
+// fit of the source (each side the source's side at one common scale, rounded, as FitSize makes it)
+// is taken as it is: working the scale out again from rounded sides would lose a pixel (6000 x 4000
+// in 1280 x 853 gave 1279 x 853). In any other rectangle the source is scaled by the smaller side
+// ratio: that side fills the rectangle, the other is rounded and never longer than the rectangle.
+Point ScaledToLayoutSize(int w0, int h0, int width, int height);
+
+// A picture object's source as it shows in a layout rectangle of width x height: scaled to
+// ScaledToLayoutSize and made opaque; unchanged when that is its own size; empty for an empty source
+// or a scale that leaves no pixel.
 Bitmap32 ScaledToLayout(const Bitmap32& source, int width, int height);
 
 }  // namespace vl

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "DamagedPictures.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
@@ -275,6 +276,37 @@ TEST(PublishSafety, PicturesThatCannotBeFoundOrReadAreNamedAtTheEndAndKeepTheErr
     // The slides are written all the same, with the error picture in place of the missing one.
     EXPECT_FALSE(Decode(dest / "Slide002.JPG").isNull());
   }
+}
+
+TEST(PublishSafety, PicturesCutShortAreNamedWithThoseThatCannotBeRead) {
+  for (const std::uint8_t purpose : {TPrjVisitorOutput::PurposeDisk, TPrjVisitorOutput::PurposeGraphics})
+    for (const bool machineSource : {false, true}) {
+      SCOPED_TRACE(std::to_string(purpose) + (machineSource ? ", through the image machine" : ""));
+      std::optional<MachinePictureSource> source;
+      if (machineSource) source.emplace();
+      vl::test::ScopedScriptedDialogs dialogs;
+      dialogs->AnswerMessage(vl::ModalResult::OK);
+      PublishShow show;
+      show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
+      WriteFileBytes(show.dir / "cut.jpg", vl::test::CutShort(vl::test::BusyJpeg()));
+      WriteFileBytes(show.dir / "cut.png", vl::test::CutShort(vl::test::BusyPng()));
+      WriteFileBytes(show.dir / "cut.bmp", vl::test::CutShortBmp(2000, 2000));
+      for (const char* slide : {"fine.bmp", "cut.jpg", "cut.png", "cut.bmp"}) show.AddImage(slide);
+      show.Save();
+      auto visitor = show.Visitor(purpose, MakeTempDir("dest"));
+
+      ASSERT_TRUE(visitor->Run(false));
+
+      std::vector<std::string> named, expected;
+      for (const TUnreadPicture& entry : visitor->UnreadPictures.Entries()) named.push_back(entry.File);
+      for (const char* name : {"cut.jpg", "cut.png", "cut.bmp"})
+        expected.push_back((show.dir / name).string());
+      EXPECT_EQ(named, expected);
+      ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+      for (const std::string& file : expected)
+        EXPECT_NE(dialogs->MessageTexts()[0].find("\"" + file + "\""), std::string::npos)
+            << dialogs->MessageTexts()[0];
+    }
 }
 
 TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissing) {

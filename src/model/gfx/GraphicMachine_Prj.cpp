@@ -87,23 +87,14 @@ vl::Bitmap32 DecodeLegacyIsolated(const std::string& bytes, const std::string& e
 }
 
 // PNG and BMP files, known by their content, decode in-process: our readers check every size against
-// the bytes and the picture cap, and a decoder process would cost more than the decoding. The rest,
-// and the rare PNG or BMP variant our readers refuse, go to FreeImage in the decoder process; when
-// that fails too, our reader's reason is the more telling one.
+// the bytes and the picture cap, and a decoder process would cost more than the decoding. What they
+// refuse is not handed on: FreeImage takes a file cut short for a whole one and fills the rest, even
+// a bitmap of a few bytes that claims 8000 x 8000 pixels. The rest go to FreeImage in the decoder
+// process.
 vl::Bitmap32 DecodePicture(const std::string& bytes, const std::string& fileName) {
-  std::string ownReason;
-  try {
-    if (vl::picture::IsPng(bytes)) return vl::picture::DecodePng(bytes, fileName);
-    if (bytes.starts_with("BM")) return vl::DecodeBmp(bytes, fileName, vl::BmpAlpha::Keep);
-  } catch (const Exception& e) {
-    ownReason = e.Message();
-  }
-  try {
-    return DecodeWithFreeImageIsolated(bytes, fileName);
-  } catch (const Exception&) {
-    if (ownReason.empty()) throw;
-    throw Exception(ownReason);
-  }
+  if (vl::picture::IsPng(bytes)) return vl::picture::DecodePng(bytes, fileName);
+  if (bytes.starts_with("BM")) return vl::DecodeBmp(bytes, fileName, vl::BmpAlpha::Keep);
+  return DecodeWithFreeImageIsolated(bytes, fileName);
 }
 
 std::unique_ptr<TInBitmap> Owned(vl::Bitmap32&& bitmap) {
@@ -408,10 +399,14 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
     const std::string bytes = ReadPictureBytes(fileName);
     if (ext == ".JPG" || ext == ".JPEG") {
       // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast), CMYK
-      // and turned photos too; what it cannot decode goes on to FreeImage. No quality is recorded.
+      // and turned photos too; what it cannot decode goes on to FreeImage, except a file cut short,
+      // which is damaged whoever decodes it. No quality is recorded.
       try {
-        Current = Owned(vl::picture::DecodeJpegScaled(bytes, 1, false, fileName));
+        Current = Owned(
+            vl::picture::DecodeJpegScaled(bytes, 1, false, fileName, vl::picture::CutShortJpeg::Refuse));
         return;
+      } catch (const vl::picture::EJpegCutShort&) {
+        throw;
       } catch (const Exception&) {
       }
     }
@@ -434,7 +429,8 @@ void TGfxMachine::LoadJpegThumbnail(const std::string& bytes, const std::string&
   int thumbW = 160, thumbH = 120;
   if (vl::Host()) vl::Host()->GetThumbnailSize(thumbW, thumbH);
   const int divisor = vl::picture::ThumbnailScaleDivisor(thumbW, thumbH, JpegWidth, JpegHeight);
-  vl::Bitmap32 decoded = vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
+  vl::Bitmap32 decoded =
+      vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName, vl::picture::CutShortJpeg::Refuse);
   if (const std::optional<int> quality = vl::picture::JpegQualityOf(bytes)) {
     JpegQuality = *quality;
     JpegQualityKnown = true;
@@ -552,7 +548,8 @@ std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
 }
 
 vl::Bitmap32 TGfxMachine::DecodeJpegFileScaled(const std::string& fileName, int divisor) {
-  return vl::picture::DecodeJpegScaled(ReadPictureBytes(fileName), divisor, false, fileName);
+  return vl::picture::DecodeJpegScaled(ReadPictureBytes(fileName), divisor, false, fileName,
+                                       vl::picture::CutShortJpeg::Refuse);
 }
 
 std::unique_ptr<TInBitmap> TGfxMachine::LoadErrorPicture(const std::string& reason) {

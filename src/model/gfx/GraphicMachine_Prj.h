@@ -108,7 +108,8 @@ class TGfxMachine {
   static std::unique_ptr<TInBitmap> TextPicture(const std::string& text);
   static std::unique_ptr<TInBitmap> LoadErrorPicture(const std::string& reason);
   // The JPEG file decoded at 1/divisor of its size, read with the limits of every picture read;
-  // raises when the file cannot be read or decoded. Touches no machine, so any thread may call it.
+  // raises when the file cannot be read or decoded, or was cut short. Touches no machine, so any
+  // thread may call it.
   static vl::Bitmap32 DecodeJpegFileScaled(const std::string& fileName, int divisor);
 
   // --- Whole-picture operations on the current picture (each clears SourceFileName)

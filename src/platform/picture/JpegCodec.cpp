@@ -96,7 +96,8 @@ void CmykToRgb(Bitmap32& picture, bool inverted) {
 
 // The one JPEG decode of the program: at num/denom of the full size (a scaling factor
 // libjpeg-turbo offers), CMYK and YCCK turned into RGB, and turned upright by the EXIF orientation.
-Bitmap32 DecodeAtFactor(const OpenedJpeg& jpeg, const std::string& bytes, tjscalingfactor factor, bool fast) {
+Bitmap32 DecodeAtFactor(const OpenedJpeg& jpeg, const std::string& bytes, tjscalingfactor factor, bool fast,
+                        CutShortJpeg cutShort, const std::string& name) {
   const int scaledW = TJSCALED(jpeg.width, factor), scaledH = TJSCALED(jpeg.height, factor);
   Bitmap32 result(scaledW, scaledH);
   const int flags = fast ? (TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) : 0;
@@ -105,19 +106,25 @@ Bitmap32 DecodeAtFactor(const OpenedJpeg& jpeg, const std::string& bytes, tjscal
   // TJPF_BGRA is B, G, R, A in memory: our 0xAARRGGBB word on little-endian machines, alpha 255.
   if (tjDecompress2(jpeg.handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
                     static_cast<unsigned long>(bytes.size()), reinterpret_cast<unsigned char*>(result.Bits()),
-                    scaledW, scaledW * 4, scaledH, inks ? TJPF_CMYK : TJPF_BGRA, flags) != 0 &&
-      tjGetErrorCode(jpeg.handle.get()) != TJERR_WARNING)
-    throw Exception(std::string(tjGetErrorStr2(jpeg.handle.get())));
+                    scaledW, scaledW * 4, scaledH, inks ? TJPF_CMYK : TJPF_BGRA, flags) != 0) {
+    if (tjGetErrorCode(jpeg.handle.get()) != TJERR_WARNING)
+      throw Exception(std::string(tjGetErrorStr2(jpeg.handle.get())));
+    // The decoder only warns about a file cut short (and keeps just its last warning); the file's
+    // structure tells it apart from the harmless warnings of many camera files.
+    if (cutShort == CutShortJpeg::Refuse && JpegCutShort(bytes))
+      throw EJpegCutShort("The picture \"" + name + "\" is damaged: the file ends before the picture does.");
+  }
   if (inks) CmykToRgb(result, jpeg.header.AdobeMarker);
   return Oriented(std::move(result), jpeg.header.Orientation);
 }
 
 }  // namespace
 
-Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name) {
+Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name,
+                          CutShortJpeg cutShort) {
   VL_ASSERT(divisor == 1 || divisor == 2 || divisor == 4 || divisor == 8,
             "JPEG scale divisor must be 1, 2, 4 or 8");
-  return DecodeAtFactor(OpenJpeg(bytes, name), bytes, tjscalingfactor{1, divisor}, fast);
+  return DecodeAtFactor(OpenJpeg(bytes, name), bytes, tjscalingfactor{1, divisor}, fast, cutShort, name);
 }
 
 namespace {
@@ -218,7 +225,7 @@ Bitmap32 LoadJpegFitted(const std::string& bytes, int boxW, int boxH, const std:
         best = f;
     }
   }
-  Bitmap32 decoded = DecodeAtFactor(jpeg, bytes, best, false);
+  Bitmap32 decoded = DecodeAtFactor(jpeg, bytes, best, false, CutShortJpeg::Show, name);
   if (decoded.Width() == fitW && decoded.Height() == fitH) return decoded;
   return Resized(decoded, fitW, fitH, ResampleFilter::Box);
 }

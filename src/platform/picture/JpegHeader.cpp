@@ -1,6 +1,7 @@
 #include "platform/picture/JpegHeader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <streambuf>
 #include <vector>
 
@@ -100,6 +101,40 @@ JpegHeaderInfo ReadJpegHeader(const std::string& bytes) {
   MemoryBuffer buffer(bytes);
   std::istream in(&buffer);
   return ReadJpegHeader(in);
+}
+
+bool JpegCutShort(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size < 2 || p[0] != 0xFF || p[1] != 0xD8) return false;
+  const auto isStandalone = [](int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); };
+  std::size_t at = 2;
+  for (;;) {
+    // The next marker: stray bytes before it and fill bytes in it are skipped, as the decoder does.
+    while (at < size && p[at] != 0xFF) ++at;
+    while (at < size && p[at] == 0xFF) ++at;
+    if (at >= size) return true;
+    const int marker = p[at++];
+    if (marker == 0xD9) return false;
+    if (marker == 0x00 || isStandalone(marker)) continue;
+    if (size - at < 2) return true;
+    const std::size_t length = (std::size_t{p[at]} << 8) | p[at + 1];
+    if (length < 2 || size - at < length) return true;
+    at += length;
+    if (marker != 0xDA) continue;
+    // Entropy-coded data: a 0xFF in it is followed by a stuffed 0x00 or a restart marker; anything
+    // else is the marker after the scan.
+    for (;;) {
+      const void* found = std::memchr(p + at, 0xFF, size - at);
+      if (found == nullptr) return true;
+      at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - p);
+      std::size_t next = at + 1;
+      while (next < size && p[next] == 0xFF) ++next;
+      if (next >= size) return true;
+      if (p[next] != 0x00 && !isStandalone(p[next])) break;
+      at = next + 1;
+    }
+  }
 }
 
 void OrientedJpegSize(const JpegHeaderInfo& info, int& width, int& height) {

@@ -23,6 +23,12 @@ struct JpegHeaderInfo {
 JpegHeaderInfo ReadJpegHeader(std::istream& in);
 JpegHeaderInfo ReadJpegHeader(const std::string& bytes);
 
+// Whether the bytes, which start like a JPEG, end before its end-of-picture marker: a file cut short.
+// The segments are followed by their lengths and the scans up to the marker after them; bytes
+// between segments are skipped as the decoder skips them. Anything after the end of the picture is
+// not looked at; bytes that do not start like a JPEG give false.
+bool JpegCutShort(const std::string& bytes);
+
 // The size the picture is seen at: the stored size with the sides swapped for orientations 5..8.
 void OrientedJpegSize(const JpegHeaderInfo& info, int& width, int& height);
 

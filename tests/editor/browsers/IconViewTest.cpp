@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "BrowserTestSupport.h"
+#include "DamagedPictures.h"
 #include "RecordingLauncher.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/BrowseViewScrollBox.h"
@@ -109,6 +110,28 @@ TEST(IconView, AnUndecodablePictureShowsTheErrorPicture) {
   const auto made = vl::browsers::MakeThumbnail(bad.string(), {160, 120});
   EXPECT_TRUE(made.Failed);
   EXPECT_FALSE(made.Picture.isNull());
+}
+
+TEST(IconView, APictureCutShortShowsTheErrorPicture) {
+  vl::test::ThumbnailRig rig;
+  const fs::path dir = vl::test::MakeTempDir("pics");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut.jpg", vl::test::CutShort(vl::test::BusyJpeg())},
+      {"cut.png", vl::test::CutShort(vl::test::BusyPng())},
+      {"cut.bmp", vl::test::CutShortBmp()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vl::test::WriteFileBytes(dir / c.name, c.bytes);
+    const auto made = vl::browsers::MakeThumbnail((dir / c.name).string(), {160, 120});
+    EXPECT_TRUE(made.Failed);
+    EXPECT_FALSE(made.Picture.isNull());
+    // The error picture, not the picture the header claims.
+    EXPECT_LE(made.Picture.width(), 160);
+  }
 }
 
 TEST(IconView, StoredThumbnailSizeTable) {

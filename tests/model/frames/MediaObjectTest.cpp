@@ -37,6 +37,50 @@ TEST(MediaObjectTest, FitsTheSourceByTheTwoFlags) {
   }
 }
 
+TEST(MediaObjectTest, TheScaledPictureFillsItsLayoutRectangle) {
+  struct Case {
+    int sw, sh, w, h;
+    bool enlarge;
+    Point expected;
+  };
+  const Case cases[] = {
+      {6000, 4000, 1280, 1024, false, {1280, 853}},  // 853.33; worked out again from 853 it was 1279
+      {1500, 1000, 320, 256, false, {320, 213}},
+      {1001, 667, 640, 480, false, {640, 426}},   // odd sides, 426.45
+      {333, 777, 100, 100, false, {43, 100}},     // the height limits, 42.86
+      {4000, 3000, 800, 600, false, {800, 600}},  // exact ratio
+      {1000, 1000, 333, 500, false, {333, 333}},
+      {640, 480, 640, 480, false, {640, 480}},  // exactly the box: the source itself
+      {300, 200, 800, 600, false, {300, 200}},  // small pictures are not enlarged
+      {100, 50, 300, 400, true, {300, 150}},
+      {3, 1000, 2, 10, false, {0, 0}},  // no pixel left across
+  };
+  TestFrame frame;
+  for (const Case& c : cases) {
+    auto* o = frame.AddPicture(nullptr, 0, 0, c.w, c.h, kRed, c.sw, c.sh);
+    o->SetShrinkToFit(true);
+    o->SetEnlargeToFit(c.enlarge);
+    const Bitmap32 scaled = o->ScaledBitmap();
+    EXPECT_EQ((Point{scaled.Width(), scaled.Height()}), c.expected)
+        << c.sw << "x" << c.sh << " in " << c.w << "x" << c.h;
+  }
+}
+
+TEST(MediaObjectTest, ARectangleThatIsNoFitScalesByTheSmallerRatio) {
+  struct Case {
+    int sw, sh, w, h;
+    Point expected;
+  };
+  const Case cases[] = {
+      {400, 300, 200, 200, {200, 150}}, {6000, 4000, 1280, 1024, {1280, 853}},
+      {333, 777, 200, 100, {43, 100}},  {100, 50, 300, 400, {300, 150}},
+      {0, 50, 300, 400, {0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ScaledToLayoutSize(c.sw, c.sh, c.w, c.h), c.expected)
+        << c.sw << "x" << c.sh << " in " << c.w << "x" << c.h;
+}
+
 TEST(MediaObjectTest, LayoutRectFollowsTheAlignment) {
   TestFrame frame;
   auto* o = frame.AddPicture(nullptr, 0, 0, 200, 200, kRed, 400, 300);

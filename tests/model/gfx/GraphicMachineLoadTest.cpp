@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "BmpFixtures.h"
+#include "DamagedPictures.h"
 #include "TestEnvironment.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "model/gfx/MachinePictures.h"
 
 namespace {
 
@@ -132,6 +134,50 @@ TEST_F(GraphicMachineLoadTest, DamagedPngAndBmpGiveTheErrorPictureWithTheReason)
     EXPECT_NE(machine_.LoadError.find(c.reason), std::string::npos) << machine_.LoadError;
     EXPECT_NE(machine_.LoadError.find(c.name), std::string::npos) << machine_.LoadError;
     EXPECT_EQ(*machine_.Current, *TGfxMachine::LoadErrorPicture(machine_.LoadError));
+  }
+}
+
+TEST_F(GraphicMachineLoadTest, FilesCutShortAreDamagedWhateverWayTheyAreLoaded) {
+  // Each of these used to load: the JPEG and PNG with their missing part grey, the bitmap handed on
+  // to FreeImage as a black picture of 8000 x 8000.
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"cut.jpg", vl::test::CutShort(vl::test::BusyJpeg()), "cut.jpg\" is damaged"},
+      {"cut.png", vl::test::CutShort(vl::test::BusyPng()), "cut.png\""},
+      {"cut.bmp", vl::test::CutShortBmp(), "cut.bmp\" is not a readable bitmap"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = Write(c.name, c.bytes);
+    const auto expectDamaged = [&](const std::string& how) {
+      SCOPED_TRACE(std::string(c.name) + ", " + how);
+      EXPECT_TRUE(machine_.LoadFailed);
+      EXPECT_NE(machine_.LoadError.find(c.reason), std::string::npos) << machine_.LoadError;
+      ASSERT_NE(machine_.Current, nullptr);
+      EXPECT_EQ(*machine_.Current, *TGfxMachine::LoadErrorPicture(machine_.LoadError));
+    };
+    machine_.LoadFromFile(file);
+    expectDamaged("whole load");
+    machine_.LoadFromFileFitted(file, 16, 12);
+    expectDamaged("fitted load");
+    machine_.ThumbnailMode = true;
+    machine_.LoadFromFile(file);
+    machine_.ThumbnailMode = false;
+    expectDamaged("thumbnail load");
+  }
+}
+
+TEST(MachinePictures, AnObjectsPictureCutShortIsTheErrorPicture) {
+  const std::filesystem::path dir = vl::test::MakeTempDir("gfxcut");
+  vl::test::WriteFileBytes(dir / "cut.jpg", vl::test::CutShort(vl::test::BusyJpeg()));
+  // Fitted into a box small enough for a scaled decode, and at full size.
+  for (const int box : {0, 8}) {
+    SCOPED_TRACE(box);
+    const vl::Bitmap32 picture = vl::LoadPictureWithMachine((dir / "cut.jpg").string(), box, box);
+    EXPECT_TRUE(GfxMachine().LoadFailed);
+    EXPECT_EQ(picture, *TGfxMachine::LoadErrorPicture(GfxMachine().LoadError));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "BmpFixtures.h"
+#include "DamagedPictures.h"
 #include "PictureFixtures.h"
 #include "TestEnvironment.h"
 #include "platform/picture/FreeImageCodec.h"
@@ -70,6 +71,8 @@ TEST_F(VlGfxToolTest, ExitStatusAndMessagesFollowWhatCouldBeReadAndWritten) {
   Write("checker.gif", vl::picture::EncodeWithFreeImage(vl::test::Checker(), "gif", 0, "a.gif"));
   Write("alpha.bmp", vl::test::BmpV5WithAlpha(vl::test::Checker()));
   Write("tagged.tif", TiffWithUnknownTag());
+  Write("cut.jpg", vl::test::CutShort(vl::test::BusyJpeg()));
+  Write("cut.bmp", vl::test::CutShortBmp());
   const struct {
     const char* in;
     const char* out;
@@ -78,6 +81,8 @@ TEST_F(VlGfxToolTest, ExitStatusAndMessagesFollowWhatCouldBeReadAndWritten) {
   } cases[] = {
       {"missing.png", "missing.jpg", 1, "\"missing.png\" does not exist"},
       {"damaged.png", "damaged.jpg", 1, "could not be read"},
+      {"cut.jpg", "from-cut.png", 1, "cut.jpg\" is damaged"},
+      {"cut.bmp", "from-cut-bmp.png", 1, "cut.bmp\" is not a readable bitmap"},
       {"checker.gif", "from-gif.png", 0, ""},
       {"alpha.bmp", "from-bmp.png", 0, ""},
       {"tagged.tif", "from-tif.png", 0, ""},

@@ -1,0 +1,88 @@
+// The project tools run as a user runs them on damaged projects: what the model says about a damaged
+// frame reaches the terminal, instead of a complaint that nobody can answer it.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestEnvironment.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "pool/DialogService.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what the model says, answered as the tools answer it.
+class RecordingTerminalDialogs : public vl::TerminalDialogService {
+ public:
+  explicit RecordingTerminalDialogs(std::vector<std::string>& texts) : texts_(texts) {}
+  vl::MessageAnswer MessageBox(const vl::MessageRequest& request) override {
+    std::string text;
+    for (char c : request.text)
+      if (c != '\r') text += c;
+    texts_.push_back(text);
+    return TerminalDialogService::MessageBox(request);
+  }
+
+ private:
+  std::vector<std::string>& texts_;
+};
+
+// The messages the model gives while it reads the project.
+std::vector<std::string> ModelMessages(const std::string& project) {
+  std::vector<std::string> texts;
+  auto previous = vl::InstallDialogService(std::make_unique<RecordingTerminalDialogs>(texts));
+  try {
+    TPrjDataSaved loaded;
+    loaded.LoadFromIniFile(project, true);
+  } catch (const std::exception&) {
+    // The tools print a refusal as their own last line.
+  }
+  vl::InstallDialogService(std::move(previous));
+  return texts;
+}
+
+std::string RunTool(const char* program, const QStringList& args) {
+  QProcess tool;
+  static const fs::path runtime = vl::test::MakeTempDir("runtime");
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+  tool.setProcessEnvironment(environment);
+  tool.start(QString::fromUtf8(program), args);
+  EXPECT_TRUE(tool.waitForFinished(60000));
+  EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+  return tool.readAllStandardError().toStdString();
+}
+
+TEST(ProjectTools, PrintWhatTheModelSaysAboutDamagedFrames) {
+  const fs::path out = vl::test::MakeTempDir("tools");
+  for (const char* name : {"SelfAnchor.VLP", "SelfParent.VLP", "ParentCycle.VLP", "BadIndex.VLP"}) {
+    SCOPED_TRACE(name);
+    const std::string project = std::string(VL_DAMAGED_FRAMES) + "/" + name;
+    const std::vector<std::string> messages = ModelMessages(project);
+    ASSERT_FALSE(messages.empty()) << "the fixture is not damaged";
+    const QString in = QString::fromStdString(project);
+    const struct {
+      const char* program;
+      QStringList args;
+    } runs[] = {
+        {VL_PROJECT_ROUNDTRIP_PROGRAM, {in, QString::fromStdString((out / name).string())}},
+        {VL_RENDER_FRAME_PROGRAM,
+         {in, "--node", "0", "--out", QString::fromStdString((out / "frame.png").string())}},
+    };
+    for (const auto& run : runs) {
+      SCOPED_TRACE(run.program);
+      const std::string err = RunTool(run.program, run.args);
+      EXPECT_EQ(err.find("No dialog service"), std::string::npos) << err;
+      for (const std::string& message : messages) EXPECT_NE(err.find(message), std::string::npos) << err;
+    }
+  }
+}
+
+}  // namespace
