@@ -14,9 +14,11 @@
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/SplashF_VL.h"
+#include "platform/widgets/ProgramRunner.h"
 #include "platform/widgets/QtDialogService.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/DialogService.h"
+#include "pool/QuitOnSignals.h"
 
 namespace {
 constexpr const char* kTitle = "Vellumark";
@@ -69,8 +71,20 @@ std::unique_ptr<TEditorSession> StartEditor() {
 
 int RunEditor(TEditorApplication& app) {
   vl::InstallDialogService(std::make_unique<vl::QtDialogService>());
+  // A stop request from the system (a logout, `kill`, Ctrl+C) ends the editor as closing its window
+  // does. Nobody may be there to answer anything: a program the editor waits for is ended, every
+  // event loop is left (an open dialog as if cancelled), and once back here, with no command half
+  // done, the window closes without asking and unsaved changes go to a recovery copy.
+  bool stopRequested = false;
+  vl::QuitOnSignals stopRequests([&stopRequested](int) {
+    stopRequested = true;
+    vl::ProgramRunner::SetStopping(true);
+    QCoreApplication::exit(0);
+  });
   std::unique_ptr<TEditorSession> session = StartEditor();
-  const int result = QCoreApplication::closingDown() ? 0 : app.exec();
+  // A request during start-up comes before the loop, which would not know of it.
+  const int result = QCoreApplication::closingDown() || stopRequested ? 0 : app.exec();
+  if (stopRequested) session->MainForm().CloseOnStopRequest();
   session.reset();
   return result;
 }

@@ -27,6 +27,10 @@ std::string WritableRoot() {
   return ChooseWritableRoot(appDir, writable, Env("XDG_DATA_HOME"), Env("HOME"));
 }
 
+std::string UserDataRoot() {
+  return ChooseWritableRoot(std::string(), false, Env("XDG_DATA_HOME"), Env("HOME"));
+}
+
 std::string JobLogFileName() {
   return WritableRoot() + "/JobLog.txt";
 }

@@ -16,5 +16,10 @@ std::string ChooseWritableRoot(const std::string& appDir, bool appDirWritable, c
 // may create files in it. The chosen folder is not created here.
 std::string WritableRoot();
 
+// The user's own data folder, whatever the program folder allows: ChooseWritableRoot as for a
+// read-only program folder. What belongs to one user and must outlive the program folder being
+// shared or replaced (recovery copies) goes here. Not created here.
+std::string UserDataRoot();
+
 // WritableRoot() + "/JobLog.txt".
 std::string JobLogFileName();

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "editor/base/AppError_Prj.h"
@@ -52,6 +53,7 @@
 #include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
 #include "editor/project/PreviewRun_VL.h"
+#include "editor/project/ProjectRecovery_VL.h"
 #include "editor/project/SlideCommands_VL.h"
 #include "editor/project/UndoHandler_VL.h"
 #include "editor/tools/AdjustF_VL.h"
@@ -736,6 +738,7 @@ void TMainForm::FormShow() {
       case TStartupProject::Nothing:
         break;
     }
+    vl::PostMessage(this, kOfferRecoveryMessage);
     setUpdatesEnabled(true);
     RefreshUI();
     StatusBar->SetHintText("Ready");
@@ -767,6 +770,13 @@ bool TMainForm::event(QEvent* event) {
         break;
       case kNewProjectMessage:
         Actions->Action(TCommandId::PrjNew)->trigger();
+        break;
+      case kOfferRecoveryMessage:
+        OfferRecoveryCopies([this](const std::string& file) {
+          const bool opened = host_.Documents().OpenFile(file);
+          RefreshUI();
+          return opened;
+        });
         break;
       case TEditorModelHost::kProjectChangedMessage: {
         // The notice comes after the change, and a list sends it when its flag is cleared as well:
@@ -877,6 +887,26 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   if (!closed_) FormClose();
   closed_ = true;
   event->accept();
+}
+
+void TMainForm::CloseOnStopRequest() {
+  if (closed_) return;
+  TPrjJobLog& log = PrjJobLog();
+  log.LogAction("Stop requested by the system", 1);
+  if (const TPrjView* view = ProjectView(); view != nullptr && view->GetModified()) {
+    try {
+      const TRecoveryCopy copy = WriteRecoveryCopy(view->Project());
+      log.LogAction("Unsaved changes kept in " + copy.File, 1);
+      std::fprintf(stderr, "Vellumark: the unsaved changes were kept in \"%s\".\n", copy.File.c_str());
+    } catch (const std::exception& e) {
+      // Nobody may be there to read a box: the log and the terminal are told.
+      log.LogAction("Unsaved changes lost: " + std::string(e.what()), 1);
+      std::fprintf(stderr, "Vellumark: the unsaved changes could not be kept: %s\n", e.what());
+    }
+  }
+  FormClose();
+  closed_ = true;
+  hide();
 }
 
 void TMainForm::FormClose() {

@@ -52,6 +52,8 @@ class TMainForm : public QMainWindow {
   // A thumbnail was double-clicked: show it full screen / in the previewer.
   static constexpr int kViewFullscreenMessage = 1;
   static constexpr int kViewThumbnailMessage = 2;
+  // Posted at start-up after the project messages: offer the recovery copies of an earlier run.
+  static constexpr int kOfferRecoveryMessage = 13;
 
   explicit TMainForm(TMainFormHost& host, QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -81,6 +83,10 @@ class TMainForm : public QMainWindow {
   // Refills the "Reopen" submenu from the recent-projects list (done whenever it opens).
   void FillReopenMenu();
   bool StartupDone() const { return startupDone_; }
+  // The system asked the program to stop: closes as the window's close does, but without a question
+  // (nobody may be there to answer); unsaved changes go to a recovery copy, the project file stays as
+  // it is. Nothing when the window has closed already.
+  void CloseOnStopRequest();
   // With a control: the preview panel shows with the control filling it, and is returned. With
   // null: the docked control is taken out (its owner takes it back) and null is returned.
   QWidget* DockPreview(QWidget* control);

@@ -7,6 +7,7 @@ target_sources(vl_editor PRIVATE
   project/SlideCommands_VL.cpp project/SlideCommands_VL.h
   project/ImageSaveCommands_VL.cpp project/ImageSaveCommands_VL.h
   project/ProgressReporter_VL.cpp project/ProgressReporter_VL.h
-  project/PreviewRun_VL.cpp project/PreviewRun_VL.h)
+  project/PreviewRun_VL.cpp project/PreviewRun_VL.h
+  project/ProjectRecovery_VL.cpp project/ProjectRecovery_VL.h)
 # The preview publishes the show before the replayer plays it.
 target_link_libraries(vl_editor PUBLIC vl_publish)

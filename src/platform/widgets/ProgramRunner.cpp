@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 #include "platform/widgets/IdlePump.h"
 #include "pool/DialogService.h"
@@ -13,6 +15,37 @@ namespace vl {
 namespace {
 
 int waitDepth = 0;
+bool stopping = false;
+// The programs that a Run waits for, innermost last.
+std::vector<QProcess*> running;
+// How long a program asked to stop may take before it is killed.
+constexpr int kStopGraceMs = 5000;
+
+// Counts the wait and lists its program for the time of a Run's waiting.
+class Waiter {
+ public:
+  explicit Waiter(QProcess& process) : process_(process) {
+    ++waitDepth;
+    running.push_back(&process_);
+  }
+  ~Waiter() {
+    running.erase(std::find(running.begin(), running.end(), &process_));
+    --waitDepth;
+  }
+  Waiter(const Waiter&) = delete;
+  Waiter& operator=(const Waiter&) = delete;
+
+ private:
+  QProcess& process_;
+};
+
+void EndProgram(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  process.terminate();
+  if (process.waitForFinished(kStopGraceMs)) return;
+  process.kill();
+  process.waitForFinished(-1);
+}
 
 // Drops the user's input to every window of this program while a started program runs.
 class InputBlocker : public QObject {
@@ -59,8 +92,15 @@ bool ProgramRunner::Waiting() {
   return waitDepth > 0;
 }
 
+void ProgramRunner::SetStopping(bool stop) {
+  stopping = stop;
+  if (!stop) return;
+  for (auto it = running.rbegin(); it != running.rend(); ++it) EndProgram(**it);
+}
+
 bool ProgramRunner::Run() {
   exitCode_ = -1;
+  if (stopping) return false;
   QProcess process;
   process.setProgram(QString::fromStdString(Program));
   QStringList args;
@@ -89,9 +129,15 @@ bool ProgramRunner::Run() {
     QObject::connect(&process, &QProcess::finished, &loop, [&loop] { loop.quit(); });
     ModalScope modal;
     InputBlocker blocker;
-    ++waitDepth;
-    while (process.state() != QProcess::NotRunning) loop.exec();
-    --waitDepth;
+    Waiter waiter(process);
+    // Once stopping, the loops of this thread may have been told to end: the program is ended here
+    // rather than waited for by a loop that no longer runs.
+    while (process.state() != QProcess::NotRunning) {
+      if (stopping)
+        EndProgram(process);
+      else
+        loop.exec();
+    }
   }
   exitCode_ = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   return true;

@@ -29,6 +29,10 @@ class ProgramRunner {
   int ExitCode() const { return exitCode_; }
   // True while Run waits (on any runner).
   static bool Waiting();
+  // The program is on its way out (the system asked it to stop): every program that a Run waits for
+  // is ended now (asked to stop, then killed when it does not end within a few seconds), so its Run
+  // returns, and while stopping is set no Run starts anything: it fails quietly without OnFail.
+  static void SetStopping(bool stopping);
 
  private:
   int exitCode_ = -1;

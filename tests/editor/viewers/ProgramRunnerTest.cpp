@@ -120,4 +120,37 @@ TEST(ProgramRunner, ProgramThatCannotStartReportsTheFailure) {
   }
 }
 
+// The system asks the editor to stop while it waits for a started program that would never end by
+// itself: the program is ended, the waiting call returns, and nothing new starts until the stop is
+// taken back.
+TEST(ProgramRunner, AStopEndsTheProgramWaitedForAndStartsNoOther) {
+  const fs::path dir = vl::test::MakeTempDir("runner");
+  const fs::path record = dir / "argv.txt";
+  const fs::path never = dir / "never";
+  ASSERT_EQ(::mkfifo(never.c_str(), 0600), 0);
+  vl::ProgramRunner runner;
+  runner.Program = VL_FAKE_PROGRAM;
+  runner.Arguments = {record.string(), never.string()};
+  bool started = false;
+  QTimer::singleShot(0, [&] {
+    started = vl::test::ServeUntil([&] { return fs::exists(record); });
+    vl::ProgramRunner::SetStopping(true);
+  });
+
+  EXPECT_TRUE(runner.Run());
+  EXPECT_TRUE(started);
+  EXPECT_EQ(runner.ExitCode(), -1);  // ended by the stop, not by itself
+  EXPECT_FALSE(vl::ProgramRunner::Waiting());
+
+  vl::ProgramRunner next;
+  next.Program = VL_FAKE_PROGRAM;
+  next.Arguments = {(dir / "next.txt").string(), never.string()};
+  int failures = 0;
+  next.OnFail = [&] { ++failures; };
+  EXPECT_FALSE(next.Run());
+  EXPECT_EQ(failures, 0);
+  EXPECT_FALSE(fs::exists(dir / "next.txt"));
+  vl::ProgramRunner::SetStopping(false);
+}
+
 }  // namespace

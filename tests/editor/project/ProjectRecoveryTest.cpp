@@ -1,0 +1,175 @@
+// Recovery copies: written beside nothing of the project's own, found again with every picture, offered
+// once at the next start.
+#include "editor/project/ProjectRecovery_VL.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "model/FrameObjectOwner.h"
+#include "model/MediaPaths.h"
+#include "model/NodeData_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
+#include "model/PropValue.h"
+#include "model/VLObjectList_Prj.h"
+#include "model/VLObject_VL.h"
+#include "pool/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The bundled sample (pictures stored by bare name) in a folder of its own.
+fs::path CopySample(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLES_DIR) / "Sample"))
+    fs::copy_file(entry.path(), folder / entry.path().filename());
+  return folder / "Sample.VLP";
+}
+
+void Load(TPrjDataSaved& project, const fs::path& file) {
+  project.LoadFromIniFile(file.string(), true);
+  project.FileName = file.string();
+  project.SetModified(false);
+}
+
+// Every picture path the project stores (nodes and frame objects), as stored or resolved from its file.
+std::vector<std::string> Pictures(const TPrjDataSaved& project, bool resolved) {
+  std::vector<std::string> found;
+  const auto add = [&](const std::string& stored) {
+    if (!stored.empty()) found.push_back(resolved ? vl::ResolveMediaPath(stored, project.FileName) : stored);
+  };
+  for (int i = 0; i < project.GetCount(); ++i) {
+    const TVLNodeData* node = project.GetItem(i);
+    add(node->GetMediaFilePath());
+    auto* frame = dynamic_cast<const vl::FrameObjectOwner*>(node);
+    if (!frame) continue;
+    TVLObjectList& objects = const_cast<vl::FrameObjectOwner*>(frame)->Objects();
+    for (int j = 0; j < objects.Count(); ++j)
+      if (TPropValue* value = objects.Get(j)->Props.ValueByName("NormPict_FileName", true);
+          value && value->HasValue)
+        add(value->StrValue);
+  }
+  return found;
+}
+
+TEST(ProjectRecovery, TheCopyKeepsTheChangesAndFindsEveryPictureWhileTheProjectStaysAsItWas) {
+  const fs::path file = CopySample(vl::test::MakeTempDir("shows") / "Sample");
+  const std::string saved = vl::test::ReadFileBytes(file);
+  TPrjDataSaved project;
+  Load(project, file);
+  const int menuKind = project.GetItem(0)->GetKind();
+  project.MoveItem(0, 2);
+  const std::vector<std::string> stored = Pictures(project, false);
+  const std::vector<std::string> pictures = Pictures(project, true);
+  ASSERT_GE(pictures.size(), 3u);
+  const fs::path folder = vl::test::MakeTempDir("data") / "Recovery";
+
+  const TRecoveryCopy copy = WriteRecoveryCopy(project, folder.string());
+
+  // The project is untouched: its file, its name, its modified state, its stored paths.
+  EXPECT_EQ(vl::test::ReadFileBytes(file), saved);
+  EXPECT_EQ(project.FileName, file.string());
+  EXPECT_TRUE(project.IsModified());
+  EXPECT_EQ(Pictures(project, false), stored);
+  // The copy has a folder of its own, named after the project, in the recovery folder.
+  EXPECT_EQ(copy.Origin, file.string());
+  EXPECT_EQ(fs::path(copy.File).filename(), "Sample.VLP");
+  EXPECT_EQ(fs::path(copy.File).parent_path().parent_path(), folder);
+  EXPECT_EQ(fs::path(copy.File).parent_path().filename().string().rfind("Sample ", 0), 0u);
+
+  TPrjDataSaved recovered;
+  Load(recovered, copy.File);
+  ASSERT_EQ(recovered.GetCount(), project.GetCount());
+  EXPECT_EQ(recovered.GetItem(2)->GetKind(), menuKind);
+  // Each picture is found where the project found it, though the copy lies elsewhere.
+  EXPECT_EQ(Pictures(recovered, true), pictures);
+  for (const std::string& picture : pictures) EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
+
+  const std::vector<TRecoveryCopy> pending = PendingRecoveryCopies(folder.string());
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].File, copy.File);
+  EXPECT_EQ(pending[0].Origin, copy.Origin);
+  MarkRecoveryOffered(pending[0]);
+  EXPECT_TRUE(PendingRecoveryCopies(folder.string()).empty());
+  EXPECT_TRUE(fs::is_regular_file(copy.File));
+}
+
+TEST(ProjectRecovery, CopiesNeverShareAFolderAndANeverSavedProjectIsUntitled) {
+  const fs::path folder = vl::test::MakeTempDir("data") / "Recovery";
+  const fs::path file = CopySample(vl::test::MakeTempDir("shows"));
+  TPrjDataSaved project;
+  Load(project, file);
+  project.MoveItem(0, 1);
+  TPrjDataSaved unnamed;
+  unnamed.AddNode(TVLNodeData::CreateOfKind(6, unnamed.Settings.get(), nullptr));
+
+  const TRecoveryCopy first = WriteRecoveryCopy(project, folder.string());
+  const TRecoveryCopy second = WriteRecoveryCopy(project, folder.string());
+  const TRecoveryCopy untitled = WriteRecoveryCopy(unnamed, folder.string());
+
+  EXPECT_NE(fs::path(first.File).parent_path(), fs::path(second.File).parent_path());
+  EXPECT_EQ(fs::path(untitled.File).filename(), "Untitled.VLP");
+  EXPECT_EQ(untitled.Origin, "");
+  EXPECT_TRUE(unnamed.FileName.empty());
+  EXPECT_EQ(PendingRecoveryCopies(folder.string()).size(), 3u);
+  EXPECT_NE(RecoveryQuestion(untitled).find("an unnamed project"), std::string::npos);
+  EXPECT_NE(RecoveryQuestion(first).find("\"" + file.string() + "\""), std::string::npos);
+}
+
+TEST(ProjectRecovery, ACopyThatCannotBeWrittenRaisesAndLeavesNothingPending) {
+  const fs::path blocked = vl::test::MakeTempDir("data") / "Recovery";
+  vl::test::WriteFileBytes(blocked, "a file where the folder should be");
+  TPrjDataSaved project;
+  project.AddNode(TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr));
+  EXPECT_THROW(WriteRecoveryCopy(project, blocked.string()), Exception);
+  EXPECT_TRUE(PendingRecoveryCopies(blocked.string()).empty());
+}
+
+TEST(ProjectRecovery, EachAnswerAtStartUp) {
+  struct Case {
+    const char* name;
+    vl::ModalResult answer;
+    bool opened;
+    bool stillPending;
+    size_t messages;  // the question, and the note on where the copy stays after No
+  };
+  const Case cases[] = {
+      {"Yes opens it", vl::ModalResult::Yes, true, false, 1},
+      {"No leaves it and says where", vl::ModalResult::No, false, false, 2},
+      {"no answer asks again next time", vl::ModalResult::None, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = vl::test::MakeTempDir("data") / "Recovery";
+    TPrjDataSaved project;
+    project.AddNode(TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr));
+    const TRecoveryCopy copy = WriteRecoveryCopy(project, folder.string());
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(c.answer);
+    if (c.messages > 1) dialogs->AnswerMessage(vl::ModalResult::OK);
+    std::vector<std::string> opened;
+    OfferRecoveryCopies(
+        [&](const std::string& file) {
+          opened.push_back(file);
+          return true;
+        },
+        folder.string());
+    EXPECT_EQ(opened, c.opened ? std::vector<std::string>{copy.File} : std::vector<std::string>{});
+    EXPECT_EQ(PendingRecoveryCopies(folder.string()).size(), c.stillPending ? 1u : 0u);
+    const std::vector<std::string> texts = dialogs->MessageTexts();
+    ASSERT_EQ(texts.size(), c.messages);
+    EXPECT_EQ(texts[0], RecoveryQuestion(copy));
+    if (c.messages > 1) {
+      EXPECT_EQ(texts[1], RecoveryKeptText(copy));
+    }
+    EXPECT_NE(texts.back().find(copy.File), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(copy.File));
+  }
+}
+
+}  // namespace
