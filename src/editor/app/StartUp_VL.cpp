@@ -43,6 +43,8 @@ TEditorSession::TEditorSession() {
   WarnOnFewColours();
   vl::SetApplicationTitle(kTitle);
   QApplication::setApplicationName(kTitle);
+  // The desktop entry an installation puts in the menu: desktops match the window to its icon by it.
+  QGuiApplication::setDesktopFileName("com.kestro.vellumark");
 
   options_ = std::make_unique<TOptionsForm>();
   prefs_ = std::make_unique<Preferences>(*options_);
