@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job on the bundled sample show: the project is
 # read through the show model, written back in the system's exact form, and every slide is laid out
-# and rendered to a PNG picture that a person can look at. Then, with a display, the editor Vellumark
-# opens on the bundled sample project; without one, the replayer plays a published show on a virtual
-# X server instead.
+# and rendered to a PNG picture that a person can look at. Then the programs are installed into a
+# private prefix in the output folder and, with a display, the installed editor Vellumark opens on the
+# bundled sample project; without one, the installed replayer plays a published show on a virtual X
+# server instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${VL_BUILD_DIR:-"$here/build"}
@@ -28,11 +29,18 @@ done
 echo "Rendered ${count:-0} slides:"
 ls -l "$out"/Slide*.png
 
+# The programs run as installed, from a private prefix: an installed program folder is never written,
+# so the editor keeps its data, repository and job log in $XDG_DATA_HOME/Vellumark and its thumbnail
+# cache in $XDG_CACHE_HOME/Vellumark, and nothing of the run lands in the checkout or the build.
+prefix="$out/install"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+echo "Installed the programs into $prefix"
+
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   # The program folder's demo folder holds the bundled sample project and its pictures; a first start
   # shows it in the Files tab (later starts show the folder the user left).
-  echo "Opening Vellumark on the bundled sample project ($build/program/Demos/About Vellumark)"
-  "$build/program/Vellumark"
+  echo "Opening Vellumark on the bundled sample project ($prefix/lib/vellumark/Demos/About Vellumark)"
+  "$prefix/bin/Vellumark"
   exit 0
 fi
 
@@ -43,14 +51,14 @@ fi
 # server.
 show="$out/PublishedShow"
 echo "Publishing $here/samples/Show/Show.VLP into $show"
-VELLUMARK_APPDIR="$build/program" QT_QPA_PLATFORM=offscreen \
+VELLUMARK_APPDIR="$prefix/lib/vellumark" QT_QPA_PLATFORM=offscreen \
   "$build/tools/vl-publish" "$here/samples/Show/Show.VLP" --purpose 0 --to "$show" 2>&1 | tr '\r' '\n' |
   grep -v '^Generating' || true
 ls "$show"
 echo "Playing $show/AUTOSHOW.VLP with Start"
 # No screen, and no sound card to expect either: the silent audio device.
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} timeout 90 \
-  xvfb-run -a -s '-screen 0 1280x720x24' "$build/program/Start" "$show/AUTOSHOW.VLP"
+  xvfb-run -a -s '-screen 0 1280x720x24' "$prefix/bin/Start" "$show/AUTOSHOW.VLP"
 echo "The show played to its end."
-echo "To open the editor, run $build/program/Vellumark on a desktop session (it starts on the bundled"
-echo "sample project's folder), or without a display: xvfb-run -a $build/program/Vellumark"
+echo "To open the editor, run $prefix/bin/Vellumark on a desktop session (it starts on the bundled"
+echo "sample project's folder), or without a display: xvfb-run -a $prefix/bin/Vellumark"

@@ -21,6 +21,12 @@ std::unique_ptr<TGlobalPrjProperties>& GlobalHolder() {
   return instance;
 }
 
+// The folder named by UseDefaultsFolder; empty for the program folder.
+std::string& DefaultsFolder() {
+  static std::string folder;
+  return folder;
+}
+
 TPropDescr* AddSettingsIndex(TPropDescrList& list, const std::string& name) {
   TPropDescr* d = list.AddInt(name, false);
   d->Section = "Settings";
@@ -65,7 +71,12 @@ void TGlobalPrjProperties::ReleaseInstance() {
 }
 
 std::string TGlobalPrjProperties::DefaultsFileName() {
-  return ksEssentials().AppPath() + "GlobalDefaults.dat";
+  const std::string& folder = DefaultsFolder();
+  return (folder.empty() ? ksEssentials().AppDir() : folder) + "/GlobalDefaults.dat";
+}
+
+void TGlobalPrjProperties::UseDefaultsFolder(const std::string& folder) {
+  DefaultsFolder() = folder;
 }
 
 TGlobalPrjProperties::TGlobalPrjProperties(const std::string& fileName)

@@ -1,7 +1,8 @@
 #pragma once
 // The two value lists above every project in the inheritance chain of property values:
 // TDefaultPrjProperties holds the built-in defaults (a frame of 800 by 600), TGlobalPrjProperties
-// the user's global defaults kept in "GlobalDefaults.dat" in the program folder. The global
+// the user's global defaults kept in "GlobalDefaults.dat" in the program folder (or in the folder
+// the program names instead). The global
 // defaults are the parent list of every project's settings; the built-in defaults are theirs.
 //
 // GlobalDefaults.dat (INI text): the section with the empty name holds "InheritFrameSize",
@@ -35,8 +36,12 @@ class TGlobalPrjProperties : public TPropValueList {
   // down; the replayer never writes the file and so never calls it). The singleton is freed also when
   // writing fails; the failure then propagates and the file stays as it was.
   static void ReleaseInstance();
-  // The program folder + "GlobalDefaults.dat".
+  // The defaults folder + "/GlobalDefaults.dat"; the defaults folder is the program folder unless
+  // UseDefaultsFolder named another.
   static std::string DefaultsFileName();
+  // Keeps the file in Folder from now on (an empty Folder: the program folder again). A program
+  // whose program folder is read-only names its own writable folder before it reads the defaults.
+  static void UseDefaultsFolder(const std::string& folder);
 
   // Reads FileName (missing or unreadable: empty). When the effective frame width or height is 0,
   // the frame size is inherited again.

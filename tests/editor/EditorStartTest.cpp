@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "TestEnvironment.h"
 #include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
+#include "editor/base/Config_VL.h"
 #include "editor/base/DataFolders_VL.h"
 #include "editor/base/JobLog_Prj.h"
 #include "editor/base/PastedPictures_VL.h"
@@ -27,6 +29,7 @@
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/SplashF_VL.h"
 #include "editor/project/PreviewRun_VL.h"
+#include "model/GlobalDefaults_Prj.h"
 #include "pool/Exceptions.h"
 #include "pool/UserStore.h"
 #include "pool/kestroEssentials.h"
@@ -248,19 +251,56 @@ TEST(EditorStart, TheEditorRemovesItsPreviewFolderWhenItEnds) {
 
 struct RootCase {
   bool writable;
-  std::string xdg, home, expected;
+  std::string xdg, home, expectedData, expectedCache;
 };
 
 TEST(EditorStart, WritableRootTable) {
   const RootCase cases[] = {
-      {true, "/x", "/h", "/opt/vm"},
-      {false, "/x", "/h", "/x/Vellumark"},
-      {false, "", "/h", "/h/.local/share/Vellumark"},
-      {false, "relative", "/h", "/h/.local/share/Vellumark"},
-      {false, "", "", "/tmp/Vellumark"},
+      {true, "/x", "/h", "/opt/vm", "/opt/vm"},
+      {false, "/x", "/h", "/x/Vellumark", "/x/Vellumark"},
+      {false, "", "/h", "/h/.local/share/Vellumark", "/h/.cache/Vellumark"},
+      {false, "relative", "/h", "/h/.local/share/Vellumark", "/h/.cache/Vellumark"},
+      {false, "", "", "/tmp/Vellumark", "/tmp/Vellumark"},
   };
-  for (const RootCase& c : cases)
-    EXPECT_EQ(ChooseWritableRoot("/opt/vm", c.writable, c.xdg, c.home), c.expected) << c.xdg << " " << c.home;
+  for (const RootCase& c : cases) {
+    SCOPED_TRACE(c.xdg + " " + c.home);
+    EXPECT_EQ(ChooseWritableRoot("/opt/vm", c.writable, c.xdg, c.home), c.expectedData);
+    EXPECT_EQ(ChooseCacheRoot("/opt/vm", c.writable, c.xdg, c.home), c.expectedCache);
+  }
+}
+
+// Every name in a folder tree, folders with a trailing "/".
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.insert(fs::relative(entry.path(), folder).string() + (entry.is_directory() ? "/" : ""));
+  return names;
+}
+
+TEST(EditorStart, AnInstalledProgramFolderIsNeverWrittenThoughTheUserMayWriteThere) {
+  const fs::path app = vl::test::AppDir();
+  vl::test::WriteFileBytes(app / kInstalledMarker, "installed\n");
+  const fs::path demo = app / "Demos" / "About Vellumark";
+  fs::create_directories(demo);
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(QString::fromStdString((demo / "Harbour.jpg").string())));
+  const std::set<std::string> before = NamesIn(app);
+  const std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/Vellumark";
+  const std::string cache = std::string(std::getenv("XDG_CACHE_HOME")) + "/Vellumark";
+
+  {
+    vl::test::ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TEditorSession> session = StartEditor();
+    ASSERT_TRUE(session->MainForm().StartupDone());
+    EXPECT_EQ(session->MainForm().CurrentFolder(), demo.string());
+    EXPECT_EQ(WritableRoot(), data);
+    EXPECT_EQ(JobLogFileName(), data + "/JobLog.txt");
+    EXPECT_EQ(PrjConfig().ThumbnailFolder(), cache + "/Thumbnails");
+    EXPECT_EQ(TGlobalPrjProperties::DefaultsFileName(), data + "/GlobalDefaults.dat");
+    EXPECT_TRUE(fs::is_directory(data + "/Data"));
+  }
+  EXPECT_EQ(NamesIn(app), before);
 }
 
 TEST(EditorStart, AReadOnlyProgramFolderWritesBelowXdgDataHome) {

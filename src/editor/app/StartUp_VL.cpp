@@ -7,6 +7,7 @@
 #include "editor/app/EditorForms_VL.h"
 #include "editor/app/MainDM_VL.h"
 #include "editor/base/Config_VL.h"
+#include "editor/base/DataFolders_VL.h"
 #include "editor/base/EditorApplication.h"
 #include "editor/base/Globals_Prj.h"
 #include "editor/base/MsgDlg_Prj.h"
@@ -14,6 +15,7 @@
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/SplashF_VL.h"
+#include "model/GlobalDefaults_Prj.h"
 #include "platform/widgets/ProgramRunner.h"
 #include "platform/widgets/QtDialogService.h"
 #include "pool/ApplicationTitle.h"
@@ -38,9 +40,13 @@ void WarnOnFewColours() {
 TEditorSession::TEditorSession() {
   std::error_code error;
   std::filesystem::create_directories(DataDir(), error);
+  // A read-only program folder keeps no user's defaults: they live with the user's data.
+  if (!ProgramFolderIsWritable()) TGlobalPrjProperties::UseDefaultsFolder(WritableRoot());
   WarnOnFewColours();
   vl::SetApplicationTitle(kTitle);
   QApplication::setApplicationName(kTitle);
+  // The desktop entry an installation puts in the menu: desktops match the window to its icon by it.
+  QGuiApplication::setDesktopFileName("com.kestro.vellumark");
 
   options_ = std::make_unique<TOptionsForm>();
   prefs_ = std::make_unique<Preferences>(*options_);

@@ -57,8 +57,8 @@ bool TPrjConfig::GetShowSplash() const {
 }
 
 std::string TPrjConfig::ThumbnailFolder() const {
-  return CollapseSlashes(ksEssentials().ResolveRelativePath(WritableRoot(), GetRuntimeDataDir()) +
-                         "/" + GetThumbnailsDir());
+  return CollapseSlashes(ksEssentials().ResolveRelativePath(CacheRoot(), GetRuntimeDataDir()) + "/" +
+                         GetThumbnailsDir());
 }
 
 TPrjConfig& PrjConfig() {

@@ -29,8 +29,8 @@ class TPrjConfig : public TConfig {
   bool GetShowSplash() const;
   bool GetSaveAllProps() const { return SaveAllProps; }
 
-  // The thumbnail cache folder: the runtime data folder resolved against the program's writable
-  // folder (the program folder when the user may write there, see DataFolders_VL.h), then
+  // The thumbnail cache folder: the runtime data folder resolved against the program's cache
+  // folder (the program folder when it is the program's writable folder, see DataFolders_VL.h), then
   // the thumbnails folder below it, with runs of "/" collapsed. Not created here.
   std::string ThumbnailFolder() const;
 
