@@ -1,5 +1,5 @@
 # The crop tool: its model, view, size dialog and form.
-target_sources(vl_editor PRIVATE
+target_sources(vl_editor_tools PRIVATE
   tools/CropModel_VL.cpp tools/CropModel_VL.h
   tools/CropCanvas_VL.cpp tools/CropCanvas_VL.h
   tools/CropSizeF_VL.cpp tools/CropSizeF_VL.h
