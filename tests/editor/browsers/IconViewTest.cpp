@@ -201,6 +201,24 @@ TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
   NodeViewActions().EditSettings = saved;
 }
 
+TEST(IconView, TheListsHandlersSetAfterAnItemCameGetItsDoubleClickAndChange) {
+  vl::test::ThumbnailRig rig;
+  TVL_BrowseViewScrollBox list;
+  list.resize(400, 300);
+  list.AddNode(TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, TDefaultPrjProperties::GetInstance(), nullptr)
+                   .release());
+  list.show();
+  TVLNodeIconView& view = *list.Items(0);
+  TVLNodeIconView* clicked = nullptr;
+  TVLNodeIconView* changed = nullptr;
+  list.OnItemDoubleClick = [&](TVLNodeIconView& item) { clicked = &item; };
+  list.OnThumbnailChanged = [&](TVLNodeIconView& item) { changed = &item; };
+  DoubleClick(view, QPoint(view.width() / 2, view.height() / 3));
+  view.NotifyChanged();
+  EXPECT_EQ(clicked, &view);
+  EXPECT_EQ(changed, &view);
+}
+
 using vl::test::RecordingLauncher;
 
 TEST(DesktopOpen, OnlyRegularFilesOfKnownTypesAsFileUrls) {
