@@ -177,14 +177,19 @@ void DoubleClick(QWidget& widget, QPoint at) {
   QApplication::sendEvent(&widget, &last);
 }
 
-TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
-  vl::test::ThumbnailRig rig;
-  TVL_BrowseViewScrollBox list;
+// Shows the list with one menu item, and returns the item's view.
+TVLNodeIconView& ShowOneMenu(TVL_BrowseViewScrollBox& list) {
   list.resize(400, 300);
   list.AddNode(TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, TDefaultPrjProperties::GetInstance(), nullptr)
                    .release());
   list.show();
-  TVLNodeIconView& view = *list.Items(0);
+  return *list.Items(0);
+}
+
+TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
+  vl::test::ThumbnailRig rig;
+  TVL_BrowseViewScrollBox list;
+  TVLNodeIconView& view = ShowOneMenu(list);
   int settings = 0, views = 0;
   const auto saved = NodeViewActions().EditSettings;
   NodeViewActions().EditSettings = [&](TVLNodeIconView& asked) {
@@ -204,11 +209,7 @@ TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
 TEST(IconView, TheListsHandlersSetAfterAnItemCameGetItsDoubleClickAndChange) {
   vl::test::ThumbnailRig rig;
   TVL_BrowseViewScrollBox list;
-  list.resize(400, 300);
-  list.AddNode(TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, TDefaultPrjProperties::GetInstance(), nullptr)
-                   .release());
-  list.show();
-  TVLNodeIconView& view = *list.Items(0);
+  TVLNodeIconView& view = ShowOneMenu(list);
   TVLNodeIconView* clicked = nullptr;
   TVLNodeIconView* changed = nullptr;
   list.OnItemDoubleClick = [&](TVLNodeIconView& item) { clicked = &item; };
