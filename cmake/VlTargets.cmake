@@ -77,3 +77,27 @@ function(vl_forbid_link target forbidden)
     endif()
   endwhile()
 endfunction()
+
+# The editor's folders and which of them each may include: base includes no other folder, project
+# only base, the areas never main or app (the main window knows them, not the other way round), and
+# main never app. Fails the configure step when TARGET, whose sources belong to FOLDER (or which
+# tests it), can reach the library of a folder FOLDER may not include.
+function(vl_editor_rules target folder)
+  set(areas browsers pages frame viewers tools)
+  if(folder STREQUAL "base")
+    set(forbidden project ${areas} main app)
+  elseif(folder STREQUAL "project")
+    set(forbidden ${areas} main app)
+  elseif(folder IN_LIST areas)
+    set(forbidden main app)
+  elseif(folder STREQUAL "main")
+    set(forbidden app)
+  elseif(folder STREQUAL "app")
+    set(forbidden "")
+  else()
+    message(FATAL_ERROR "${folder} is no folder of the editor")
+  endif()
+  foreach(other IN LISTS forbidden)
+    vl_forbid_link(${target} vl_editor_${other})
+  endforeach()
+endfunction()

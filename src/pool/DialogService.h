@@ -1,6 +1,6 @@
 #pragma once
 // One service through which every dialog the system shows to the user goes: message boxes, input
-// boxes and the file, folder and colour pickers. The programs install the Qt implementation
+// boxes and the file, folder, colour and font pickers. The programs install the Qt implementation
 // (platform/widgets/QtDialogService); tests install a scripted one that records each request and
 // answers from a queue. Nothing here depends on Qt Widgets, so the model can ask questions too.
 
@@ -78,6 +78,17 @@ struct FileDialogAnswer {
   int filterIndex = 1;
 };
 
+// A font as the font picker shows and answers it.
+struct FontChoice {
+  std::string family;
+  int pointSize = 0;  // 0 or less: the platform's default size (an answer may carry it too)
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  friend bool operator==(const FontChoice&, const FontChoice&) = default;
+};
+
 class DialogService {
  public:
   virtual ~DialogService() = default;
@@ -91,6 +102,8 @@ class DialogService {
   virtual std::optional<std::string> SelectFolder(const std::string& caption, const std::string& start) = 0;
   // A colour picker on colours in the system's form 0x00BBGGRR; nothing when cancelled.
   virtual std::optional<int> PickColor(int initial) = 0;
+  // A font picker starting at `initial`: the chosen font, or nothing when cancelled.
+  virtual std::optional<FontChoice> PickFont(const FontChoice& initial) = 0;
 };
 
 // A service for programs with nobody to answer pickers (tools, fuzz targets): every input box and
@@ -106,6 +119,7 @@ class NoPickerDialogService : public DialogService {
     return std::nullopt;
   }
   std::optional<int> PickColor(int) override { return std::nullopt; }
+  std::optional<FontChoice> PickFont(const FontChoice&) override { return std::nullopt; }
 };
 
 // A service for command-line tools: message boxes print their text (carriage returns dropped) on

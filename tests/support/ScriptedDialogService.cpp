@@ -34,6 +34,12 @@ void ScriptedDialogService::AnswerColor(std::optional<int> color) {
   a.color = color;
   answers_.push_back(a);
 }
+void ScriptedDialogService::AnswerFont(std::optional<FontChoice> font) {
+  Answer a;
+  a.what = "font";
+  a.font = std::move(font);
+  answers_.push_back(a);
+}
 
 std::vector<std::string> ScriptedDialogService::MessageTexts() const {
   std::vector<std::string> texts;
@@ -112,6 +118,15 @@ std::optional<int> ScriptedDialogService::PickColor(int initial) {
   recorded_.push_back(r);
   auto a = Next("color", "colour picker");
   return a ? a->color : std::nullopt;
+}
+
+std::optional<FontChoice> ScriptedDialogService::PickFont(const FontChoice& initial) {
+  RecordedDialog r;
+  r.what = "font";
+  r.font = initial;
+  recorded_.push_back(r);
+  auto a = Next("font", "font picker");
+  return a ? a->font : std::nullopt;
 }
 
 ScopedScriptedDialogs::ScopedScriptedDialogs() {

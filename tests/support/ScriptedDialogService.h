@@ -13,11 +13,12 @@
 namespace vl::test {
 
 struct RecordedDialog {
-  std::string what;  // "message", "input", "open", "save", "folder", "color"
+  std::string what;  // "message", "input", "open", "save", "folder", "color", "font"
   MessageRequest message;
   std::string caption;  // input box caption / folder caption / file dialog title
   std::string prompt;   // input box prompt
   FileDialogRequest file;
+  FontChoice font;  // the font picker's starting font
 };
 
 class ScriptedDialogService : public DialogService {
@@ -28,6 +29,7 @@ class ScriptedDialogService : public DialogService {
   void AnswerFile(FileDialogAnswer answer);
   void AnswerFolder(std::optional<std::string> folder);
   void AnswerColor(std::optional<int> color);
+  void AnswerFont(std::optional<FontChoice> font);
 
   const std::vector<RecordedDialog>& Recorded() const { return recorded_; }
   // The texts of all message boxes shown so far.
@@ -42,6 +44,7 @@ class ScriptedDialogService : public DialogService {
   FileDialogAnswer SaveFile(const FileDialogRequest& request) override;
   std::optional<std::string> SelectFolder(const std::string& caption, const std::string& start) override;
   std::optional<int> PickColor(int initial) override;
+  std::optional<FontChoice> PickFont(const FontChoice& initial) override;
 
  private:
   struct Answer {
@@ -50,6 +53,7 @@ class ScriptedDialogService : public DialogService {
     std::optional<std::string> text;
     FileDialogAnswer file;
     std::optional<int> color;
+    std::optional<FontChoice> font;
   };
   std::optional<Answer> Next(const std::string& what, const std::string& description);
 

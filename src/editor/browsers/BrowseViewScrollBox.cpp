@@ -46,15 +46,7 @@ void TVL_BrowseViewScrollBox::SetItem(int index, TVLNodeIconView* view) {
 }
 
 TVLNodeIconView* TVL_BrowseViewScrollBox::AddItem(TVLNodeIconView* view) {
-  view->OnDoubleClick = [this](TVLNodeIconView& item) {
-    if (OnItemDoubleClick) OnItemDoubleClick(item);
-  };
-  view->OnChanged = [this](TVLNodeIconView& item) {
-    if (OnThumbnailChanged)
-      OnThumbnailChanged(item);
-    else
-      item.RefreshThumbnail();
-  };
+  ForwardIconViewEvents(*view, OnItemDoubleClick, OnThumbnailChanged);
   view->SetList(this);
   {
     vl::FlagScope scope(updating_);

@@ -209,3 +209,16 @@ void TVLNodeIconView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (OnDoubleClick) OnDoubleClick(*this);
   event->accept();
 }
+
+void ForwardIconViewEvents(TVLNodeIconView& view, const TVLIconViewHandler& onDoubleClick,
+                           const TVLIconViewHandler& onChanged) {
+  view.OnDoubleClick = [&onDoubleClick](TVLNodeIconView& item) {
+    if (onDoubleClick) onDoubleClick(item);
+  };
+  view.OnChanged = [&onChanged](TVLNodeIconView& item) {
+    if (onChanged)
+      onChanged(item);
+    else
+      item.RefreshThumbnail();
+  };
+}

@@ -116,3 +116,12 @@ class TVLNodeIconView : public QWidget {
   int lastMouseUpY_ = 0;
   vl::browsers::FileStamp stamp_;
 };
+
+// The handler of an icon view's event, as a list's owner gives it.
+using TVLIconViewHandler = std::function<void(TVLNodeIconView&)>;
+
+// Passes a view's double click and thumbnail change on to a list's handlers, read when the event
+// comes (the list's owner sets them at any time); a change nobody handles redraws the view's
+// thumbnail. The handlers must outlive the view (they are members of what shows it).
+void ForwardIconViewEvents(TVLNodeIconView& view, const TVLIconViewHandler& onDoubleClick,
+                           const TVLIconViewHandler& onChanged);

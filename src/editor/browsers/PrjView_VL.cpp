@@ -427,15 +427,7 @@ TVLNodeIconView& TPrjView::CreateNodeView(int index, TVLNodeData* node, bool lay
 void TPrjView::AddViewAt(int index, TVLNodeIconView* view, bool layout) {
   view->SetList(list_);
   view->RefreshThumbnail();
-  view->OnDoubleClick = [this](TVLNodeIconView& item) {
-    if (OnItemDoubleClick) OnItemDoubleClick(item);
-  };
-  view->OnChanged = [this](TVLNodeIconView& item) {
-    if (OnThumbnailChanged)
-      OnThumbnailChanged(item);
-    else
-      item.RefreshThumbnail();
-  };
+  ForwardIconViewEvents(*view, OnItemDoubleClick, OnThumbnailChanged);
   view->move(view->x(), 10);
   auto* arrow = new TArrowControl(list_->Canvas());
   views_.insert(views_.begin() + index, view);

@@ -1,5 +1,5 @@
 # The controls designer, the menu utilities and the frame editor.
-target_sources(vl_editor PRIVATE
+target_sources(vl_editor_frame PRIVATE
   frame/kestroControlsDesigner.cpp frame/kestroControlsDesigner.h
   frame/kestroMenuUtils.cpp frame/kestroMenuUtils.h
   frame/FrameEditControl_VL.cpp frame/FrameEditControl_VL.h

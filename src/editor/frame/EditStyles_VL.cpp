@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,18 +84,13 @@ void TEditStylesForm::ShowStyle() {
 
 void TEditStylesForm::SetFontButtonClick() {
   const TElementStyle& style = editor_.CurrentStyle();
-  QFont font(vl::ToDisplayQString(style.FontName));
-  if (style.FontSize > 0) font.setPointSize(style.FontSize);
-  font.setBold(style.FontStyle.Bold);
-  font.setItalic(style.FontStyle.Italic);
-  font.setUnderline(style.FontStyle.Underline);
-  font.setStrikeOut(style.FontStyle.StrikeOut);
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, font, this);
-  if (!ok) return;
-  TFontStyles styles{chosen.bold(), chosen.italic(), chosen.underline(), chosen.strikeOut()};
+  const TFontStyles& was = style.FontStyle;
+  const std::optional<vl::FontChoice> chosen = vl::Dialogs().PickFont(
+      {style.FontName, style.FontSize, was.Bold, was.Italic, was.Underline, was.StrikeOut});
+  if (!chosen) return;
+  TFontStyles styles{chosen->bold, chosen->italic, chosen->underline, chosen->strikeOut};
   // The font dialog has no colour: the style keeps its own.
-  editor_.SetFont(vl::FromDisplayQString(chosen.family()), style.FontColor, chosen.pointSize(), styles);
+  editor_.SetFont(chosen->family, style.FontColor, chosen->pointSize, styles);
   ShowStyle();
 }
 

@@ -1,5 +1,5 @@
 # The property dialogs of frame objects, the anchors dialog and the simple slide editor.
-target_sources(vl_editor PRIVATE
+target_sources(vl_editor_frame PRIVATE
   frame/ObjectEditSession_VL.cpp frame/ObjectEditSession_VL.h
   frame/ObjectEditF_Prj.cpp frame/ObjectEditF_Prj.h
   frame/LoadedFields_VL.cpp frame/LoadedFields_VL.h

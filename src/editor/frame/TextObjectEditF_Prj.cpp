@@ -1,6 +1,6 @@
 #include "editor/frame/TextObjectEditF_Prj.h"
 
-#include <QFontDialog>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,6 +11,7 @@
 #include "model/MediaObject_VL.h"
 #include "platform/widgets/kestroDBAware.h"
 #include "pool/Assert.h"
+#include "pool/DialogService.h"
 #include "pool/FlagScope.h"
 #include "pool/kestroStrings.h"
 
@@ -54,12 +55,6 @@ TTextObjectEditForm::TTextObjectEditForm(QWidget* parent, TObjectFormHost host)
   scroll->setWidgetResizable(true);
   layout->addWidget(scroll, 1);
 
-  PickFont = [this](const QFont& initial) -> std::optional<QFont> {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this);
-    if (!ok) return std::nullopt;
-    return chosen;
-  };
   connect(FontButton, &QPushButton::clicked, this, [this] { FontButtonClick(); });
   // The memo edits the Text field as the user types.
   connect(TextMemo, &QPlainTextEdit::textChanged, this, [this] {
@@ -107,10 +102,12 @@ void TTextObjectEditForm::ShowFont() {
 }
 
 void TTextObjectEditForm::FontButtonClick() {
-  const std::optional<QFont> chosen = PickFont ? PickFont(FontPreviewLabel->font()) : std::nullopt;
+  const TEditedFont& was = page_.Font;
+  const std::optional<vl::FontChoice> chosen = vl::Dialogs().PickFont(
+      {was.Name, was.Size, was.Style.Bold, was.Style.Italic, was.Style.Underline, was.Style.StrikeOut});
   if (!chosen) return;
-  page_.Font.Name = vl::FromDisplayQString(chosen->family());
-  if (chosen->pointSize() > 0) page_.Font.Size = chosen->pointSize();
-  page_.Font.Style = {chosen->bold(), chosen->italic(), chosen->underline(), chosen->strikeOut()};
+  page_.Font.Name = chosen->family;
+  if (chosen->pointSize > 0) page_.Font.Size = chosen->pointSize;
+  page_.Font.Style = {chosen->bold, chosen->italic, chosen->underline, chosen->strikeOut};
   ShowFont();
 }

@@ -2,10 +2,6 @@
 // The property dialog of a text object ("Edit Text Object"): the text, its see-through percentage
 // and its font, shown on a preview label, above the media page.
 
-#include <QFont>
-#include <functional>
-#include <optional>
-
 #include "editor/frame/MediaObjectEditF_Prj.h"
 #include "editor/frame/TextObjectPage_VL.h"
 
@@ -21,10 +17,8 @@ class TTextObjectEditForm : public TMediaObjectEditForm {
   void Save() override;
   void SaveToList(TPropValueList& list) override;
 
-  // "Set &Font...": the font dialog starts with the preview label's font.
+  // "Set &Font...": the font picker starts with the text's font (the one the preview label shows).
   void FontButtonClick();
-  // The font dialog; replaceable (tests). Nothing when the user cancels.
-  std::function<std::optional<QFont>(const QFont& initial)> PickFont;
 
   TTextObjectPage& Page() { return page_; }
 

@@ -5,33 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace {
-
-bool IsInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TabletMove:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
+#include "platform/widgets/UserInput.h"
 
 TransitionInputGate::TransitionInputGate(QWidget* view, std::function<void()> abort)
     : view_(view), abort_(std::move(abort)) {}
@@ -50,7 +24,7 @@ void TransitionInputGate::Pump() {
 }
 
 bool TransitionInputGate::eventFilter(QObject* watched, QEvent* event) {
-  if (!IsInput(event->type())) return false;
+  if (!vl::IsUserInput(event->type())) return false;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     if (abort_) abort_();
     return true;

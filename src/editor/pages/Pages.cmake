@@ -1,5 +1,5 @@
 # Node property pages, the page framework they share, and the Settings command.
-target_sources(vl_editor PRIVATE
+target_sources(vl_editor_pages PRIVATE
   pages/EditPropsUtils_Prj.cpp pages/EditPropsUtils_Prj.h
   pages/PageBinders_VL.cpp pages/PageBinders_VL.h
   pages/ThumbnailPage_VL.cpp pages/ThumbnailPage_VL.h
@@ -10,5 +10,4 @@ target_sources(vl_editor PRIVATE
   pages/EditImageThumbnailF.cpp pages/EditImageThumbnailF.h
   pages/AudioSettingsEditF_Prj.cpp pages/AudioSettingsEditF_Prj.h
   pages/EditMenuThumbnailF.cpp pages/EditMenuThumbnailF.h
-  pages/NodeSettingsPages_VL.cpp pages/NodeSettingsPages_VL.h
-  project/NodeSettingsCommand_VL.cpp project/NodeSettingsCommand_VL.h)
+  pages/NodeSettingsPages_VL.cpp pages/NodeSettingsPages_VL.h)

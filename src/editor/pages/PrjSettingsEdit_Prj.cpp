@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -483,14 +482,14 @@ void TEditPrjSettings::ShowSampleFont() {
 }
 
 void TEditPrjSettings::SetFont() {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, vl::MakeQFont(table_.SampleFont), this);
-  if (!ok) return;
   vl::TextFont& font = table_.SampleFont;
-  font.Name = chosen.family().toStdString();
-  if (chosen.pointSize() > 0) font.Size = chosen.pointSize();
-  font.Bold = chosen.bold();
-  font.Italic = chosen.italic();
+  const std::optional<vl::FontChoice> chosen =
+      vl::Dialogs().PickFont({font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeOut});
+  if (!chosen) return;
+  font.Name = chosen->family;
+  if (chosen->pointSize > 0) font.Size = chosen->pointSize;
+  font.Bold = chosen->bold;
+  font.Italic = chosen->italic;
   ShowSampleFont();
   autoTextTimer_->start();
 }

@@ -16,6 +16,7 @@
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/project/ImageSaveCommands_VL.h"
+#include "editor/tools/OriginalFile_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "model/gfx/ExtCollection_Prj.h"
 #include "platform/widgets/kestroBusyCursor.h"
@@ -241,14 +242,14 @@ void TAdjustForm::OKButtonClick() {
 }
 
 std::string TAdjustForm::DialogSaveFile(const std::string& suggested) const {
-  return ChooseImageSaveFile(suggested, TAdjustSession::FolderOf(suggested));
+  return ChooseImageSaveFile(suggested, vl::tools::FolderOf(suggested));
 }
 
 void TAdjustForm::Button1Click() {
   const std::string suggested = Session.SuggestedCopyName();
   const std::string chosen = ChooseSaveFile ? ChooseSaveFile(suggested) : DialogSaveFile(suggested);
   if (chosen.empty() || !SaveResult(chosen)) return;
-  if (TAdjustSession::FolderOf(chosen) == TAdjustSession::FolderOf(suggested))
+  if (vl::tools::FolderOf(chosen) == vl::tools::FolderOf(suggested))
     PrjMsgViewer().Info(kRefreshNotice, true);
 }
 

@@ -1,32 +1,13 @@
 #include "editor/tools/AdjustSession_VL.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
+#include "editor/tools/OriginalFile_VL.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "pool/Assert.h"
 
 namespace {
-
-const char* const kReplaceWarning =
-    "WARNING! This will override the original file. This change cannot be undone! \n"
-    "(It is recommended to have a backup of the files you change using this feature.)";
-// The picture is encoded afresh from its pixels, so nothing of the old file's metadata survives;
-// kept segments would carry a stale orientation, size and preview into the changed file.
-const char* const kJpegMetadataWarning =
-    "The file's EXIF and IPTC information (camera data, captions, keywords) will not be kept.";
-
-std::size_t NameStart(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? 0 : slash + 1;
-}
-
-bool IsJpegName(const std::string& path) {
-  std::string ext = path.substr(TAdjustSession::WithoutExtension(path).size());
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jif";
-}
 
 std::unique_ptr<TInBitmap> Transformed(const vl::Bitmap32& b, TAdjustOp op, int parameter) {
   switch (op) {
@@ -61,16 +42,6 @@ std::unique_ptr<TInBitmap> Transformed(const vl::Bitmap32& b, TAdjustOp op, int 
 
 }  // namespace
 
-std::string TAdjustSession::WithoutExtension(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  return dot == std::string::npos || dot < NameStart(path) ? path : path.substr(0, dot);
-}
-
-std::string TAdjustSession::FolderOf(const std::string& path) {
-  const std::size_t start = NameStart(path);
-  return start == 0 ? std::string() : path.substr(0, start - 1);
-}
-
 void TAdjustSession::Load(const std::string& fileName) {
   fileName_ = fileName;
   TGfxMachine& gfx = GfxMachine();
@@ -100,9 +71,7 @@ void TAdjustSession::Undo() {
 }
 
 std::string TAdjustSession::ReplaceQuestion() const {
-  std::string question = kReplaceWarning;
-  if (IsJpegName(fileName_)) question += std::string("\n") + kJpegMetadataWarning;
-  return question + "\n\nContinue?";
+  return vl::tools::ReplaceOriginalQuestion(fileName_);
 }
 
 void TAdjustSession::SaveTo(const std::string& fileName) const {
@@ -112,5 +81,5 @@ void TAdjustSession::SaveTo(const std::string& fileName) const {
 }
 
 std::string TAdjustSession::SuggestedCopyName() const {
-  return WithoutExtension(fileName_);
+  return vl::tools::WithoutExtension(fileName_);
 }

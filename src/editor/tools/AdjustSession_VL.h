@@ -47,9 +47,6 @@ class TAdjustSession {
   // The name offered for a copy: the file's path without the extension of its name.
   std::string SuggestedCopyName() const;
 
-  static std::string WithoutExtension(const std::string& path);
-  static std::string FolderOf(const std::string& path);
-
  private:
   std::string fileName_;
   bool loadFailed_ = false;

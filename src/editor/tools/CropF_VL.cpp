@@ -22,6 +22,7 @@
 #include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/tools/CropCanvas_VL.h"
 #include "editor/tools/CropSizeF_VL.h"
+#include "editor/tools/OriginalFile_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "model/gfx/ExtCollection_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
@@ -31,13 +32,6 @@
 
 namespace {
 
-const char* const kReplaceWarning =
-    "WARNING! This will override the original file. This change cannot be undone! \n"
-    "(It is recommended to have a backup of the files you change using this feature.)";
-// The result is encoded afresh from its pixels: nothing of the old file's metadata survives. Keeping
-// the old segments would carry a stale orientation, size and preview into the cropped file.
-const char* const kJpegMetadataWarning =
-    "The file's EXIF and IPTC information (camera data, captions, keywords) will not be kept.";
 const char* const kNotCoveredQuestion =
     "It seems the selected area does not exactly overlap the picture. Crop now and proceed current "
     "operation?";
@@ -54,29 +48,6 @@ const char* const kInstructions[] = {"1. Use the rubberband to drag or",
                                      "3. When done click [Close] and the",
                                      "area covered by the crop selection",
                                      "will be cut out."};
-
-// The position of the name part of a path (after the last "/" or "\").
-std::size_t NameStart(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? 0 : slash + 1;
-}
-
-// The path without the extension of its file name; dots in folder names stay.
-std::string WithoutExtension(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  return dot == std::string::npos || dot < NameStart(path) ? path : path.substr(0, dot);
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t start = NameStart(path);
-  return start == 0 ? std::string() : path.substr(0, start - 1);
-}
-
-bool IsJpegName(const std::string& path) {
-  std::string ext = path.substr(WithoutExtension(path).size());
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jif";
-}
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -348,22 +319,20 @@ bool TCropForm::SaveResult(const std::string& fileName) {
 void TCropForm::ReplaceOriginalClick() {
   if (loadFailed_ || fileName_.empty()) return;
   if (!CheckSelection()) return;
-  std::string question = kReplaceWarning;
-  if (IsJpegName(fileName_)) question += std::string("\n") + kJpegMetadataWarning;
-  question += "\n\nContinue?";
-  if (!PrjMsgViewer().Confirm(question)) return;
+  if (!PrjMsgViewer().Confirm(vl::tools::ReplaceOriginalQuestion(fileName_))) return;
   if (!SaveResult(fileName_)) return;
   if (OnOriginalReplaced) OnOriginalReplaced();
   accept();
 }
 
 std::string TCropForm::ChooseSaveFile(const std::string& suggested) const {
-  return ChooseImageSaveFile(suggested, FolderOf(suggested));
+  return ChooseImageSaveFile(suggested, vl::tools::FolderOf(suggested));
 }
 
 void TCropForm::SaveAsButtonClick() {
   if (!CheckSelection()) return;
-  const std::string chosen = ChooseSaveFile(WithoutExtension(fileName_));
+  const std::string chosen = ChooseSaveFile(vl::tools::WithoutExtension(fileName_));
   if (chosen.empty() || !SaveResult(chosen)) return;
-  if (FolderOf(chosen) == FolderOf(fileName_)) PrjMsgViewer().Info(kRefreshNotice, true);
+  if (vl::tools::FolderOf(chosen) == vl::tools::FolderOf(fileName_))
+    PrjMsgViewer().Info(kRefreshNotice, true);
 }

@@ -1,5 +1,5 @@
 # The previewer window, its views and its commands.
-target_sources(vl_editor PRIVATE
+target_sources(vl_editor_viewers PRIVATE
   viewers/ViewerHost_VL.h
   viewers/GenericViewF_VL.h
   viewers/ViewImageF_VL.cpp viewers/ViewImageF_VL.h

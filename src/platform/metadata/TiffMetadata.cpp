@@ -1,13 +1,12 @@
 #include "platform/metadata/TiffMetadata.h"
 
 #include <FreeImage.h>
-#include <tiffio.h>
 
 #include <memory>
-#include <mutex>
 
 #include <QString>
 
+#include "platform/picture/FreeImageSetup.h"
 #include "pool/kestroStrings.h"
 
 namespace vl::metadata {
@@ -17,19 +16,6 @@ namespace {
 std::string Readable(const char* text) {
   if (text == nullptr) return {};
   return FromDisplayQString(ToDisplayQString(text));
-}
-
-// libtiff prints an "unknown tag" error for each EXIF tag FreeImage looks up in a TIFF file; the
-// metadata shown does not depend on them, so they are dropped.
-void DropTiffMessage(const char*, const char*, va_list) {}
-
-void InitialiseOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    FreeImage_Initialise(FALSE);
-    TIFFSetWarningHandler(DropTiffMessage);
-    TIFFSetErrorHandler(DropTiffMessage);
-  });
 }
 
 // FreeImage lists the raw IPTC block among the TIFF tags, and the record version among the IPTC
@@ -76,7 +62,7 @@ TiffMetadata ReadTiffMetadata(const std::string& bytes) {
     result.Exif.ErrorText = "The file is no TIFF file.";
     return result;
   }
-  InitialiseOnce();
+  vl::picture::InitialiseFreeImage();
   std::unique_ptr<FIMEMORY, MemoryRelease> memory(FreeImage_OpenMemory(
       reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())), static_cast<DWORD>(bytes.size())));
   std::unique_ptr<FIBITMAP, BitmapRelease> dib(

@@ -1,35 +1,16 @@
 #include "platform/picture/FreeImageCodec.h"
 
 #include <FreeImage.h>
-#include <tiffio.h>
 
 #include <memory>
-#include <mutex>
 
+#include "platform/picture/FreeImageSetup.h"
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
 
 namespace vl::picture {
 
 namespace {
-
-// FreeImage reads and writes TIFF through the system's libtiff, whose own handlers print to the
-// terminal: a warning for every odd but readable field, and an "unknown tag" error for each of the
-// EXIF tags FreeImage looks up in every TIFF it reads, some eighty lines per picture. None of them
-// changes the picture, and a TIFF that cannot be read already fails its load with our message, so
-// libtiff's messages are dropped.
-void DropTiffMessage(const char*, const char*, va_list) {}
-
-void InitialiseOnce() {
-  static std::once_flag once;
-  // FreeImage reports decoder complaints through a callback; without one they are silently dropped,
-  // which is what we want: a failed decode already surfaces as a null result.
-  std::call_once(once, [] {
-    FreeImage_Initialise(FALSE);
-    TIFFSetWarningHandler(DropTiffMessage);
-    TIFFSetErrorHandler(DropTiffMessage);
-  });
-}
 
 struct DibDeleter {
   void operator()(FIBITMAP* dib) const {
@@ -46,7 +27,7 @@ struct MemoryDeleter {
 using MemoryPtr = std::unique_ptr<FIMEMORY, MemoryDeleter>;
 
 FREE_IMAGE_FORMAT FormatOfName(const std::string& typeName) {
-  InitialiseOnce();
+  InitialiseFreeImage();
   FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(typeName.c_str());
   if (fif == FIF_UNKNOWN && typeName.find('.') == std::string::npos)
     fif = FreeImage_GetFIFFromFilename(("x." + typeName).c_str());
@@ -75,7 +56,7 @@ DibPtr To32Bits(FIBITMAP* dib) {
 
 Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeName, TypeChoice choice,
                              const std::string& name) {
-  InitialiseOnce();
+  InitialiseFreeImage();
   if (bytes.empty()) LoadFailed(name);
   // FreeImage takes a non-const pointer but only reads from a memory stream it did not allocate.
   MemoryPtr memory(FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
@@ -132,7 +113,7 @@ Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeNa
 
 std::string EncodeWithFreeImage(const Bitmap32& bitmap, const std::string& ext, int flags,
                                 const std::string& name) {
-  InitialiseOnce();
+  InitialiseFreeImage();
   const auto failed = [&name]() { return Exception("Could not save image \"" + name + "\"."); };
   const FREE_IMAGE_FORMAT fif = FormatOfName(ext);
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(fif) || bitmap.Empty()) throw failed();
@@ -179,7 +160,7 @@ bool FreeImageWrites(const std::string& ext) {
 }
 
 std::vector<FormatSupport> FreeImageSupportMatrix() {
-  InitialiseOnce();
+  InitialiseFreeImage();
   std::vector<FormatSupport> result;
   for (int i = 0; i < FreeImage_GetFIFCount(); ++i) {
     const auto fif = static_cast<FREE_IMAGE_FORMAT>(i);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/widgets/IdlePump.h"
+#include "platform/widgets/UserInput.h"
 #include "pool/DialogService.h"
 
 namespace vl {
@@ -57,22 +58,8 @@ class InputBlocker : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
+    if (IsUserInput(event->type())) return true;
     switch (event->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-      case QEvent::Wheel:
-      case QEvent::ContextMenu:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TabletPress:
-      case QEvent::TabletRelease:
       case QEvent::DragEnter:
       case QEvent::Drop:
         return true;

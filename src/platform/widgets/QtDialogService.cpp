@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -241,6 +242,26 @@ std::optional<int> QtDialogService::PickColor(int initial) {
     const QColor chosen = QColorDialog::getColor(start);
     if (!chosen.isValid()) return std::nullopt;
     return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  });
+}
+
+std::optional<FontChoice> QtDialogService::PickFont(const FontChoice& initial) {
+  return OnGuiThread([&]() -> std::optional<FontChoice> {
+    QFont start(ToDisplayQString(initial.family));
+    if (initial.pointSize > 0) start.setPointSize(initial.pointSize);
+    start.setBold(initial.bold);
+    start.setItalic(initial.italic);
+    start.setUnderline(initial.underline);
+    start.setStrikeOut(initial.strikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, start);
+    if (!ok) return std::nullopt;
+    return FontChoice{FromDisplayQString(chosen.family()),
+                      chosen.pointSize(),
+                      chosen.bold(),
+                      chosen.italic(),
+                      chosen.underline(),
+                      chosen.strikeOut()};
   });
 }
 

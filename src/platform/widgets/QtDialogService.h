@@ -1,5 +1,5 @@
 #pragma once
-// The real dialog service: Qt message boxes, input boxes and file, folder and colour pickers. Every
+// The real dialog service: Qt message boxes, input boxes and file, folder, colour and font pickers. Every
 // dialog runs on the GUI thread; a call from another thread waits there for the answer.
 
 #include <QString>
@@ -21,6 +21,7 @@ class QtDialogService : public DialogService {
   FileDialogAnswer SaveFile(const FileDialogRequest& request) override;
   std::optional<std::string> SelectFolder(const std::string& caption, const std::string& start) override;
   std::optional<int> PickColor(int initial) override;
+  std::optional<FontChoice> PickFont(const FontChoice& initial) override;
 
  private:
   MessageAnswer ShowMessageBox(const MessageRequest& request);

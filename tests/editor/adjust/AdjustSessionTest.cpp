@@ -8,6 +8,7 @@
 
 #include "TestEnvironment.h"
 #include "editor/tools/AdjustSession_VL.h"
+#include "editor/tools/OriginalFile_VL.h"
 
 namespace {
 
@@ -113,7 +114,26 @@ TEST(AdjustSession, CopyNameDropsOnlyTheExtension) {
       {"C:\\Shows\\a.b\\beach.bmp", "C:\\Shows\\a.b\\beach"},
       {"beach.png", "beach"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TAdjustSession::WithoutExtension(c.file), c.suggested) << c.file;
+  for (const auto& c : cases) EXPECT_EQ(vl::tools::WithoutExtension(c.file), c.suggested) << c.file;
+}
+
+TEST(AdjustSession, TheReplaceQuestionWarnsThatAJpegLosesItsMetadata) {
+  const struct {
+    const char* file;
+    bool mentionsMetadata;
+  } cases[] = {{"/p/a.jpg", true},
+               {"/p/a.JPEG", true},
+               {"/p/a.jpe", true},
+               {"/p/a.png", false},
+               {"/p/jpg.d/a", false}};
+  for (const auto& c : cases) {
+    TAdjustSession s;
+    s.Load(c.file);
+    const std::string question = s.ReplaceQuestion();
+    EXPECT_EQ(question.rfind("WARNING! This will override the original file.", 0), 0u) << c.file;
+    EXPECT_EQ(question.find("EXIF and IPTC") != std::string::npos, c.mentionsMetadata) << c.file;
+    EXPECT_EQ(question.substr(question.size() - 11), "\n\nContinue?") << c.file;
+  }
 }
 
 }  // namespace

@@ -200,14 +200,19 @@ void DoubleClick(QWidget& widget, QPoint at) {
   QApplication::sendEvent(&widget, &last);
 }
 
-TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
-  vl::test::ThumbnailRig rig;
-  TVL_BrowseViewScrollBox list;
+// Shows the list with one menu item, and returns the item's view.
+TVLNodeIconView& ShowOneMenu(TVL_BrowseViewScrollBox& list) {
   list.resize(400, 300);
   list.AddNode(TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, TDefaultPrjProperties::GetInstance(), nullptr)
                    .release());
   list.show();
-  TVLNodeIconView& view = *list.Items(0);
+  return *list.Items(0);
+}
+
+TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
+  vl::test::ThumbnailRig rig;
+  TVL_BrowseViewScrollBox list;
+  TVLNodeIconView& view = ShowOneMenu(list);
   int settings = 0, views = 0;
   const auto saved = NodeViewActions().EditSettings;
   NodeViewActions().EditSettings = [&](TVLNodeIconView& asked) {
@@ -222,6 +227,20 @@ TEST(IconView, ADoubleClickOnTheCaptionAsksForTheSettingsElsewhereItViews) {
   EXPECT_EQ(settings, 1);
   EXPECT_EQ(views, 1);
   NodeViewActions().EditSettings = saved;
+}
+
+TEST(IconView, TheListsHandlersSetAfterAnItemCameGetItsDoubleClickAndChange) {
+  vl::test::ThumbnailRig rig;
+  TVL_BrowseViewScrollBox list;
+  TVLNodeIconView& view = ShowOneMenu(list);
+  TVLNodeIconView* clicked = nullptr;
+  TVLNodeIconView* changed = nullptr;
+  list.OnItemDoubleClick = [&](TVLNodeIconView& item) { clicked = &item; };
+  list.OnThumbnailChanged = [&](TVLNodeIconView& item) { changed = &item; };
+  DoubleClick(view, QPoint(view.width() / 2, view.height() / 3));
+  view.NotifyChanged();
+  EXPECT_EQ(clicked, &view);
+  EXPECT_EQ(changed, &view);
 }
 
 using vl::test::RecordingLauncher;

@@ -167,7 +167,7 @@ TEST_F(ObjectFormsTest, TextDialogCancelAfterPreviewRestoresTextAndFont) {
     previewedSize = text->Font.Size;
   };
   TTextObjectEditForm form(nullptr, host);
-  form.PickFont = [](const QFont&) { return std::optional<QFont>(QFont("Liberation Serif", 20)); };
+  dialogs->AnswerFont(vl::FontChoice{"Liberation Serif", 20});
   form.Begin(*text);
   EXPECT_EQ(form.TextMemo->toPlainText(), "old text");
   form.TextMemo->setPlainText("new text");
@@ -185,14 +185,7 @@ TEST_F(ObjectFormsTest, TextDialogCancelAfterPreviewRestoresTextAndFont) {
 TEST_F(ObjectFormsTest, TextDialogKeepsBoldAndItalicOnly) {
   TVLTextObject* text = AddText();
   TTextObjectEditForm form;
-  form.PickFont = [](const QFont&) {
-    QFont font("Liberation Serif", 14);
-    font.setBold(true);
-    font.setItalic(true);
-    font.setUnderline(true);
-    font.setStrikeOut(true);
-    return std::optional<QFont>(font);
-  };
+  dialogs->AnswerFont(vl::FontChoice{"Liberation Serif", 14, true, true, true, true});
   form.Begin(*text);
   form.FontButton->click();
   form.TextMemo->setPlainText("line one\nline two");

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <filesystem>
@@ -138,6 +139,22 @@ TEST_F(PrjViewTest, SlidesPerRowWrapsTheStrip) {
   EXPECT_EQ(view->View(3).geometry().topLeft(), QPoint(33, 148));
   EXPECT_EQ(view->List().Canvas()->height(), 3 * 134);
   ExpectInvariants();
+}
+
+TEST_F(PrjViewTest, TheStripsHandlersSetAfterASlideCameGetItsDoubleClickAndChange) {
+  AddPictures(2);
+  TVLNodeIconView& slide = view->View(1);
+  TVLNodeIconView* clicked = nullptr;
+  TVLNodeIconView* changed = nullptr;
+  view->OnItemDoubleClick = [&](TVLNodeIconView& item) { clicked = &item; };
+  view->OnThumbnailChanged = [&](TVLNodeIconView& item) { changed = &item; };
+  const QPointF at(slide.width() / 2, slide.height() / 3);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, slide.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&slide, &twice);
+  slide.NotifyChanged();
+  EXPECT_EQ(clicked, &slide);
+  EXPECT_EQ(changed, &slide);
 }
 
 TEST_F(PrjViewTest, DroppingASelectionOnAnArrowMovesItThere) {
