@@ -213,6 +213,9 @@ TEST(Commands, EditingCommandRules) {
          s.CurrentKind = 10;
        },
        C::SaveImageAsConverted, false, false},
+      {"nothing plays", [](TEditorState& s) { s.HasProject = s.HasCurrent = true; }, C::StopPlayMidi, false,
+       true},
+      {"a sound plays", [](TEditorState& s) { s.AudioPlaying = true; }, C::StopPlayMidi, true, true},
   };
   for (const auto& c : cases) {
     TEditorState state;

@@ -60,6 +60,8 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::InsertComplex, "InsertComplexAction", "Insert Complex Slide", "", "", false, false},
   {TCommandId::InsertTemplate, "InsertTemplateAction", "Insert Template Slide", "", "", false, false},
   {TCommandId::TransitionSelect, "TransitionSelectAction", "Preview Transitions...", "", "", false, false},
+  // Ctrl+P stays Paste's: the Edit menu comes before the Tools menu.
+  {TCommandId::StopPlayMidi, "StopPlayMidiAction", "&Stop Playing", "", "", false, false},
 };
 // clang-format on
 }  // namespace
@@ -161,6 +163,8 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
               {}};
     case TCommandId::Undo:
       return {state.CanUndo, true, "&Undo " + state.UndoDescription, {}};
+    case TCommandId::StopPlayMidi:
+      return {state.AudioPlaying, true, {}, {}};
     case TCommandId::ClearImageCache:
       // The cache must not be emptied under a rebuild that is writing it.
       return {state.FilesReady, true, {}, {}};

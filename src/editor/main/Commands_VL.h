@@ -61,6 +61,7 @@ enum class TCommandId {
   InsertComplex,
   InsertTemplate,
   TransitionSelect,
+  StopPlayMidi,
 };
 
 struct TCommandDef {
@@ -106,6 +107,8 @@ struct TEditorState {
   // "Settings..." may edit the current item, and the hint that says why not when it may not.
   bool CanEditSettings = false;
   std::string SettingsHint;
+  // The audio preview plays.
+  bool AudioPlaying = false;
 };
 
 struct TCommandState {

@@ -21,7 +21,9 @@
 #include <filesystem>
 
 #include "editor/base/AppError_Prj.h"
+#include "editor/base/AudioPreview_VL.h"
 #include "editor/base/Config_VL.h"
+#include "editor/base/EditorApplication.h"
 #include "editor/base/EditorModelHost.h"
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/Globals_Prj.h"
@@ -64,6 +66,7 @@
 #include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/audio/MidiPlayer_VL.h"
 #include "platform/widgets/IdlePump.h"
 #include "platform/widgets/PostedMessage.h"
 #include "platform/widgets/kestroBusyCursor.h"
@@ -210,6 +213,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
         static_cast<TVL_BrowseViewScrollBox*>(Templates)})
     browser->OnItemDoubleClick = [this](TVLNodeIconView&) { ThumbnailDoubleClicked(); };
   NodeViewActions().ViewCurrent = [this](TVLNodeIconView&) { viewerActions_->ViewCurrentThumbnail(true); };
+  audioPreview_ = std::make_unique<TAudioPreview>();
+  // A preview that ends by itself must grey "Stop Playing" out: nothing else tells the window.
+  audioPreview_->OnChanged = [this] { RefreshUI(); };
+  NodeViewActions().PlayAudio = [this](TVLNodeData& node) { PlayAudio(node); };
   dialogCommands_ = std::make_unique<TDialogCommands>(*this);
   // The repository is read the first time it is looked at.
   connect(BrowsersPageControl, &QTabWidget::currentChanged, this, [this] {
@@ -236,6 +243,8 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
 TMainForm::~TMainForm() {
   // Tearing the widgets down moves the focus; the window must not refresh itself half destroyed.
   disconnect(focusConnection_);
+  NodeViewActions().PlayAudio = nullptr;
+  audioPreview_->OnChanged = nullptr;
   // The open project's strip lives in this window: it goes first, without asking.
   TProjectDocuments& documents = host_.Documents();
   documents.Handler().DoClose();
@@ -343,6 +352,8 @@ void TMainForm::BuildMenus() {
   view->addSeparator();
   add(view, TCommandId::Refresh);
   QMenu* tools = menuBar()->addMenu("&Tools");
+  add(tools, TCommandId::StopPlayMidi);
+  tools->addSeparator();
   add(tools, TCommandId::RunFolder);
   add(tools, TCommandId::TransitionSelect);
   tools->addSeparator();
@@ -490,6 +501,7 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::PrjNewWizard, [this] { RunNewProjectWizard(); });
   on(TCommandId::RunProject, [this] { PreviewProject(); });
   on(TCommandId::RunFolder, [this] { PreviewFolder(); });
+  on(TCommandId::StopPlayMidi, [this] { audioPreview_->Stop(); });
   // The wizard has no menu item, and Qt turns off the shortcut of a hidden action: the window
   // listens for the command's keys itself.
   auto* wizardKeys =
@@ -518,6 +530,7 @@ TEditorState TMainForm::State() const {
   state.SettingsHint = settings.Hint;
   state.BrowserItems = state.MediaTabActive ? ActiveBrowserList()->Count() : 0;
   state.ClipboardHasPaste = ClipboardCanPaste();
+  state.AudioPlaying = audioPreview_->Playing();
   if (state.ProjectActive) {
     TPrjViewEditStrip strip(*ProjectView());
     state.CanTransform = CanTransformToComplex(strip);
@@ -848,6 +861,14 @@ void TMainForm::ViewCurrentThumbnail(bool fullScreen) {
   current->ViewNode();
 }
 
+void TMainForm::PlayAudio(const TVLNodeData& node) {
+  try {
+    audioPreview_->Play(node.ResolvedMediaPath());
+  } catch (const EMCIDeviceError&) {
+    ReportLoopException(std::current_exception());
+  }
+}
+
 void TMainForm::FreePreviewerUnlessDeleting() {
   if (!DeletingFromPreviewer) viewerActions_->FreePreviewer();
 }
@@ -926,6 +947,7 @@ void TMainForm::FormClose() {
   registry.ShellListWidth = shellListWidth_;
   registry.PreviewPanelHeight = PreviewDock->PanelHeight();
   registry.Save();
+  audioPreview_->Stop();
   viewerActions_->FreePreviewer();
   // Already asked: the project goes without a second question.
   host_.Documents().Handler().DoClose();
@@ -1057,6 +1079,7 @@ void TMainForm::PreviewProject() {
   run.Program = host_.ViewerProgram();
   run.Runner = PreviewRunner;
   run.Repaint = [this] { repaint(); };
+  run.StopAudio = [this] { audioPreview_->Stop(); };
   std::vector<int> selected;
   for (int i = 0; i < view->List().Count(); ++i)
     if (view->List().IsSelected(i)) selected.push_back(i);
@@ -1068,6 +1091,7 @@ void TMainForm::PreviewFolder() {
   run.Program = host_.ViewerProgram();
   run.Runner = PreviewRunner;
   run.Repaint = [this] { repaint(); };
+  run.StopAudio = [this] { audioPreview_->Stop(); };
   std::vector<const TVLNodeData*> items;
   for (int i = 0; i < FilesView->Count(); ++i)
     if (const TVLNodeData* node = FilesView->Items(i)->NodeData()) items.push_back(node);

@@ -20,6 +20,7 @@ class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
+class TAudioPreview;
 class TDialogCommands;
 class TEditorActions;
 class TExplorerFolder;
@@ -96,6 +97,8 @@ class TMainForm : public QMainWindow {
   TViewerActions& Viewer() const { return *viewerActions_; }
   // The commands that open the editor's dialogs (made with the window).
   TDialogCommands& Dialogs() const { return *dialogCommands_; }
+  // The audio items' preview; "Stop Playing", a preview run and closing the window stop it.
+  TAudioPreview& AudioPreview() const { return *audioPreview_; }
   // The current item's picture, without overlays, written to the file; false when it shows none
   // (no menu, picture or frame slide is current).
   bool RenderCurrentThumbnail(const std::string& file);
@@ -165,6 +168,8 @@ class TMainForm : public QMainWindow {
   // A thumbnail of a browser or the strip was double-clicked.
   void ThumbnailDoubleClicked();
   void ViewCurrentThumbnail(bool fullScreen);
+  // Plays an audio item's file; a file that cannot play is reported as the event loop reports errors.
+  void PlayAudio(const TVLNodeData& node);
   // The delete and undo commands free the previewer first, unless it is the one deleting.
   void FreePreviewerUnlessDeleting();
   void ShowAbout();
@@ -182,6 +187,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TMainViewerHost> viewerHost_;
   std::unique_ptr<TViewerActions> viewerActions_;
   std::unique_ptr<TDialogCommands> dialogCommands_;
+  std::unique_ptr<TAudioPreview> audioPreview_;
   QMetaObject::Connection focusConnection_;
   bool shownOnce_ = false;
   bool startupDone_ = false;
