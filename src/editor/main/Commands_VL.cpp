@@ -60,6 +60,8 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::InsertComplex, "InsertComplexAction", "Insert Complex Slide", "", "", false, false},
   {TCommandId::InsertTemplate, "InsertTemplateAction", "Insert Template Slide", "", "", false, false},
   {TCommandId::TransitionSelect, "TransitionSelectAction", "Preview Transitions...", "", "", false, false},
+  // The thumbnail menu and its pop-ups.
+  {TCommandId::GotoSubFolder, "GotoSubFolderAction", "&Goto Sub Folder", "", "Changes selection in tree to the location of current thumbnail", false, false},
 };
 // clang-format on
 }  // namespace
@@ -161,6 +163,11 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
               {}};
     case TCommandId::Undo:
       return {state.CanUndo, true, "&Undo " + state.UndoDescription, {}};
+    case TCommandId::GotoSubFolder: {
+      // The hint names the folder the tree would go to.
+      const bool enabled = state.HasCurrent && state.CurrentInSubfolder;
+      return {enabled, state.IncludeSubFolders, {}, enabled ? state.CurrentFileFolder : std::string()};
+    }
     case TCommandId::ClearImageCache:
       // The cache must not be emptied under a rebuild that is writing it.
       return {state.FilesReady, true, {}, {}};

@@ -61,6 +61,8 @@ enum class TCommandId {
   InsertComplex,
   InsertTemplate,
   TransitionSelect,
+  // The thumbnail menu and its pop-ups.
+  GotoSubFolder,
 };
 
 struct TCommandDef {
@@ -106,6 +108,11 @@ struct TEditorState {
   // "Settings..." may edit the current item, and the hint that says why not when it may not.
   bool CanEditSettings = false;
   std::string SettingsHint;
+  // "Include Sub Folders" is checked; the current item lies in a sub folder of the shown folder, and
+  // the folder of its media file.
+  bool IncludeSubFolders = false;
+  bool CurrentInSubfolder = false;
+  std::string CurrentFileFolder;
 };
 
 struct TCommandState {
