@@ -27,8 +27,11 @@ namespace {
 
 using Items = std::vector<std::string>;
 
+// The folder the editor opens on at start-up, holding three pictures.
 fs::path PictureFolder() {
-  const fs::path dir = vl::test::MakeTempDir("popups");
+  const fs::path dir = vl::test::AppDir() / "Demos" / "About Vellumark";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
   for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
@@ -41,9 +44,8 @@ class PopupWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
-    session = StartEditor();
     const fs::path dir = PictureFolder();
-    ASSERT_TRUE(form().GoToFolder(dir.string()));
+    session = StartEditor();
     TFilesView& files = *form().FilesView;
     ASSERT_TRUE(vl::test::ServeUntil(
         [&] { return files.Folder() == dir.string() && files.Count() == 3 && !files.IdleWorkActive(); }));

@@ -36,8 +36,11 @@ const FileCase kFiles[] = {
     {"c2.jpg", "JPG", 10000, 100},
 };
 
+// The folder the editor opens on at start-up.
 fs::path OrderingFolder() {
-  const fs::path dir = vl::test::MakeTempDir("ordering");
+  const fs::path dir = vl::test::AppDir() / "Demos" / "About Vellumark";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
   for (const FileCase& f : kFiles) {
     const fs::path path = dir / f.name;
     QImage picture(32, 24, QImage::Format_RGB32);
@@ -63,7 +66,6 @@ std::unique_ptr<TEditorSession> StartOn(const fs::path& dir) {
   vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
   std::unique_ptr<TEditorSession> session = StartEditor();
   TFilesView& files = *session->MainForm().FilesView;
-  EXPECT_TRUE(session->MainForm().GoToFolder(dir.string()));
   EXPECT_TRUE(vl::test::ServeUntil(
       [&] { return files.Folder() == dir.string() && files.Count() == 3 && !files.IdleWorkActive(); }));
   return session;
@@ -125,7 +127,9 @@ TEST(ThumbnailOrdering, TheChoiceComesBackInTheNextRun) {
   const fs::path dir = OrderingFolder();
   {
     std::unique_ptr<TEditorSession> session = StartOn(dir);
-    session->MainForm().ThumbnailOrdering->Item(5)->trigger();  // by Date Modified
+    session->MainForm().ThumbnailOrdering->Item(5)->trigger();
+    ASSERT_TRUE(vl::test::ServeUntil(
+        [&] { return !session->MainForm().FilesView->IdleWorkActive(); }));  // by Date Modified
     session->MainForm().close();
   }
   std::unique_ptr<TEditorSession> session = StartOn(dir);
