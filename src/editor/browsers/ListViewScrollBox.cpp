@@ -1,6 +1,8 @@
 #include "editor/browsers/ListViewScrollBox.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 
 #include "editor/browsers/NodeIconView.h"
@@ -122,4 +124,20 @@ void TVL_ListViewScrollBox::mousePressEvent(QMouseEvent* event) {
   // A click on the empty area clears the selection.
   Selection.ClearSelection();
   QScrollArea::mousePressEvent(event);
+}
+
+bool TVL_ListViewScrollBox::PopupItemMenu(const QPoint& globalPos) {
+  if (ItemPopupMenu == nullptr) return false;
+  ItemPopupMenu->popup(globalPos);
+  return true;
+}
+
+void TVL_ListViewScrollBox::contextMenuEvent(QContextMenuEvent* event) {
+  // Items open their own menu; what reaches the list came from its empty area (or an arrow).
+  if (ListPopupMenu == nullptr) {
+    event->ignore();
+    return;
+  }
+  ListPopupMenu->popup(event->globalPos());
+  event->accept();
 }

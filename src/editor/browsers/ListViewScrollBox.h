@@ -9,6 +9,7 @@
 
 #include "editor/browsers/ListSelection.h"
 
+class QMenu;
 class TVLNodeIconView;
 
 class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
@@ -61,6 +62,12 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   bool AutoPreviewEnabled = false;
   // Runs the current item's double-click event on Enter.
   std::function<void(TVLNodeIconView&)> OnActivate;
+  // The main window's pop-up menus (not owned; null for none): over an item, which the right press
+  // has selected first, and over the list's empty area.
+  QMenu* ItemPopupMenu = nullptr;
+  QMenu* ListPopupMenu = nullptr;
+  // Opens the item pop-up at the global position; false when the list has none.
+  bool PopupItemMenu(const QPoint& globalPos);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -68,6 +75,7 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void RepaintSelected();
 
  private:

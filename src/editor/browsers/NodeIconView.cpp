@@ -1,5 +1,6 @@
 #include "editor/browsers/NodeIconView.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -221,4 +222,13 @@ void ForwardIconViewEvents(TVLNodeIconView& view, const TVLIconViewHandler& onDo
     else
       item.RefreshThumbnail();
   };
+}
+
+void TVLNodeIconView::contextMenuEvent(QContextMenuEvent* event) {
+  // The list's item pop-up; without one the list's own menu answers.
+  if (list_ != nullptr && list_->PopupItemMenu(event->globalPos())) {
+    event->accept();
+    return;
+  }
+  event->ignore();
 }

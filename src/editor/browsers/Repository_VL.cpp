@@ -1,7 +1,6 @@
 #include "editor/browsers/Repository_VL.h"
 
 #include <QCoreApplication>
-#include <QMenu>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -29,14 +28,6 @@ TRepository::TRepository(const std::string& folder, QWidget* parent)
 
 std::string TRepository::DefaultFolder() {
   return WritableRoot() + "/Repository";
-}
-
-TVLNodeIconView* TRepository::AddItem(TVLNodeIconView* view) {
-  view->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(view, &QWidget::customContextMenuRequested, view, [this, view](const QPoint& at) {
-    if (ItemPopupMenu) ItemPopupMenu->popup(view->mapToGlobal(at));
-  });
-  return TVL_BrowseViewScrollBox::AddItem(view);
 }
 
 TVLNodeIconView* TRepository::AddNodeFile(const std::string& path) {

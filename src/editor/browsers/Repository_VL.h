@@ -10,14 +10,12 @@
 //   - "Add to Repository" and a drop of items on the browser: AddToRepository(*item->NodeData())
 //     for every item (errors pass to the caller, whose message loop reports them);
 //   - "Delete File" on the active Repository list: ConfirmDeleteSelected (BrowserDelete_VL.h);
-//   - ItemPopupMenu := the thumbnail pop-up menu; OnItemDoubleClick / OnThumbnailChanged
+//   - ItemPopupMenu / ListPopupMenu (inherited) := the pop-up menus; OnItemDoubleClick / OnThumbnailChanged
 //     (inherited) are the main window's item handlers.
 
 #include <string>
 
 #include "editor/browsers/BrowseViewScrollBox.h"
-
-class QMenu;
 
 class TRepository : public TVL_BrowseViewScrollBox {
  public:
@@ -31,8 +29,6 @@ class TRepository : public TVL_BrowseViewScrollBox {
   const std::string& Folder() const { return folder_; }
   bool Filled() const { return filled_; }
 
-  // Sets the pop-up menu on the item, then the inherited AddItem.
-  TVLNodeIconView* AddItem(TVLNodeIconView* view) override;
   // Lists the folder's files (all supported types, subfolders included, by number) as items with
   // their thumbnails. A file that cannot be read as a node is left out; one error message names
   // every such file. Marks the browser filled.
@@ -44,9 +40,6 @@ class TRepository : public TVL_BrowseViewScrollBox {
   std::string AddToRepository(const TVLNodeData& node);
   // The next free number (NextRepositoryNumber on the folder).
   int NextNumber();
-
-  // The menu shown on a right click on an item; not owned, may be null.
-  QMenu* ItemPopupMenu = nullptr;
 
  private:
   // The item for a stored node file, with its thumbnail; raises when the file is no node.

@@ -1,7 +1,5 @@
 #include "editor/browsers/Templates_VL.h"
 
-#include <QMenu>
-
 #include "editor/browsers/NodeIconView.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "model/NodeData_Prj.h"
@@ -14,10 +12,6 @@ TTemplates::TTemplates(QWidget* parent) : TVL_BrowseViewScrollBox(parent) {
 
 TVLNodeIconView* TTemplates::AddItem(TVLNodeIconView* view) {
   view->setToolTip(kTemplateHint);
-  view->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(view, &QWidget::customContextMenuRequested, view, [this, view](const QPoint& at) {
-    if (ItemPopupMenu) ItemPopupMenu->popup(view->mapToGlobal(at));
-  });
   return TVL_BrowseViewScrollBox::AddItem(view);
 }
 

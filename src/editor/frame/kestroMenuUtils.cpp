@@ -21,6 +21,12 @@ QAction* CopyOf(QAction& item, QObject* owner) {
   return copy;
 }
 
+// The item itself, unless the pop-up must show it otherwise than its menu does.
+QAction* SharedOrCopy(QAction& item, QObject* owner) {
+  const bool shownOnlyHere = !item.isVisible() && item.data().toInt() == 1;
+  return shownOnlyHere ? CopyOf(item, owner) : &item;
+}
+
 }  // namespace
 
 void TksMenuUtils::MergeMenuItems(const QMenu& source, QMenu& popup) {
@@ -29,28 +35,30 @@ void TksMenuUtils::MergeMenuItems(const QMenu& source, QMenu& popup) {
 }
 
 void TksMenuUtils::MergeMenuItem(QAction& item, QMenu& popup) {
-  const QList<QAction*> present = popup.actions();
-  for (QAction* old : present) {
-    if (old->objectName() == item.objectName()) {
-      popup.removeAction(old);
-      if (old->parent() == &popup) {
-        if (QMenu* sub = old->menu(); sub && sub->parent() == &popup) delete sub;
-        delete old;
-      }
-      break;
-    }
+  RemoveMenuItem(item.objectName(), popup);
+  if (item.menu() == nullptr) {
+    popup.addAction(SharedOrCopy(item, &popup));
+    return;
   }
   QAction* copy = CopyOf(item, &popup);
-  if (QMenu* sub = item.menu()) {
-    auto* subCopy = new QMenu(item.text(), &popup);
-    for (QAction* child : sub->actions()) {
-      QAction* childCopy = CopyOf(*child, subCopy);
-      childCopy->setMenu(nullptr);
-      subCopy->addAction(childCopy);
-    }
-    copy->setMenu(subCopy);
-  }
+  auto* subCopy = new QMenu(item.text(), &popup);
+  for (QAction* child : item.menu()->actions())
+    subCopy->addAction(child->menu() ? CopyOf(*child, subCopy) : SharedOrCopy(*child, subCopy));
+  copy->setMenu(subCopy);
   popup.addAction(copy);
+}
+
+void TksMenuUtils::RemoveMenuItem(const QString& name, QMenu& popup) {
+  const QList<QAction*> present = popup.actions();
+  for (QAction* old : present) {
+    if (old->objectName() != name) continue;
+    popup.removeAction(old);
+    if (old->parent() == &popup) {
+      if (QMenu* sub = old->menu(); sub && sub->parent() == &popup) delete sub;
+      delete old;
+    }
+    return;
+  }
 }
 
 void TksMenuUtils::SetActionAvailable(QAction& action, bool on) {

@@ -62,6 +62,8 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::TransitionSelect, "TransitionSelectAction", "Preview Transitions...", "", "", false, false},
   // Ctrl+P stays Paste's: the Edit menu comes before the Tools menu.
   {TCommandId::StopPlayMidi, "StopPlayMidiAction", "&Stop Playing", "", "", false, false},
+  // The thumbnail menu and its pop-ups.
+  {TCommandId::GotoSubFolder, "GotoSubFolderAction", "&Goto Sub Folder", "", "Changes selection in tree to the location of current thumbnail", false, false},
 };
 // clang-format on
 }  // namespace
@@ -165,6 +167,11 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
       return {state.CanUndo, true, "&Undo " + state.UndoDescription, {}};
     case TCommandId::StopPlayMidi:
       return {state.AudioPlaying, true, {}, {}};
+    case TCommandId::GotoSubFolder: {
+      // The hint names the folder the tree would go to.
+      const bool enabled = state.HasCurrent && state.CurrentInSubfolder;
+      return {enabled, state.IncludeSubFolders, {}, enabled ? state.CurrentFileFolder : std::string()};
+    }
     case TCommandId::ClearImageCache:
       // The cache must not be emptied under a rebuild that is writing it.
       return {state.FilesReady, true, {}, {}};

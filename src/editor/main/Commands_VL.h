@@ -62,6 +62,8 @@ enum class TCommandId {
   InsertTemplate,
   TransitionSelect,
   StopPlayMidi,
+  // The thumbnail menu and its pop-ups.
+  GotoSubFolder,
 };
 
 struct TCommandDef {
@@ -109,6 +111,11 @@ struct TEditorState {
   std::string SettingsHint;
   // The audio preview plays.
   bool AudioPlaying = false;
+  // "Include Sub Folders" is checked; the current item lies in a sub folder of the shown folder, and
+  // the folder of its media file.
+  bool IncludeSubFolders = false;
+  bool CurrentInSubfolder = false;
+  std::string CurrentFileFolder;
 };
 
 struct TCommandState {

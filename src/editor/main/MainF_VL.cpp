@@ -44,6 +44,8 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/DialogCommands_VL.h"
 #include "editor/main/MainFormHost_VL.h"
+#include "editor/main/MainPopupRules_VL.h"
+#include "editor/main/MainPopups_VL.h"
 #include "editor/main/MainViewerHost_VL.h"
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
@@ -51,6 +53,7 @@
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/main/SplashF_VL.h"
 #include "editor/main/StripEditing_VL.h"
+#include "editor/main/ThumbnailOrdering_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
@@ -234,6 +237,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   documents.OnClosed = [this] { ProjectClosed(); };
 
   BuildMenus();
+  BuildPopups();
   ConnectCommands();
   SetMainWindowHandle(this);
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshUI(); });
@@ -309,23 +313,30 @@ void TMainForm::BuildMenus() {
   edit->addSeparator();
   for (TCommandId id : {TCommandId::Cut, TCommandId::Copy, TCommandId::Paste}) add(edit, id);
   QMenu* view = menuBar()->addMenu("&View");
-  QMenu* thumbnail = menuBar()->addMenu("Thumb&nail");
-  add(thumbnail, TCommandId::ViewThumbnail);
-  add(thumbnail, TCommandId::ViewFullscreen);
-  add(thumbnail, TCommandId::EditContents);
-  add(thumbnail, TCommandId::EditThumbnailSettings);
-  thumbnail->addSeparator();
-  // Proxies without shortcuts: the previewer's own keys must not shadow the main window's Ctrl+R/S/E.
-  thumbnail->addMenu(viewerActions_->MakeZoomMenu(thumbnail));
-  thumbnail->addMenu(viewerActions_->MakeSwitchesMenu(thumbnail));
-  thumbnail->addSeparator();
-  for (TCommandId id :
-       {TCommandId::DelSlide, TCommandId::DelFile, TCommandId::DelFileInProject,
-        TCommandId::TransformToComplex, TCommandId::SaveImageAsConverted, TCommandId::SaveThumbnailAsImage,
-        TCommandId::Adjust, TCommandId::Crop, TCommandId::Exif})
-    add(thumbnail, id);
-  thumbnail->addSeparator();
-  add(thumbnail, TCommandId::AddToRepository);
+  ThumbnailMenu = menuBar()->addMenu("Thumb&nail");
+  ThumbnailMenu->setObjectName("ThumbnailMenu");
+  ThumbnailMenu->menuAction()->setStatusTip("Also available in popupmenu on thumbnails in browser window.");
+  for (const TMenuEntry& entry : ThumbnailMenuEntries()) {
+    QAction* item = nullptr;
+    switch (entry.Kind) {
+      case TMenuEntry::Command:
+        add(ThumbnailMenu, entry.Id);
+        continue;
+      case TMenuEntry::Separator:
+        item = ThumbnailMenu->addSeparator();
+        break;
+      // Proxies without shortcuts: the previewer's own keys must not shadow the main window's
+      // Ctrl+R/S/E.
+      case TMenuEntry::ZoomMenu:
+        item = ThumbnailMenu->addMenu(viewerActions_->MakeZoomMenu(ThumbnailMenu));
+        break;
+      case TMenuEntry::SwitchesMenu:
+        item = ThumbnailMenu->addMenu(viewerActions_->MakeSwitchesMenu(ThumbnailMenu));
+        break;
+    }
+    // The pop-ups take the menu's items over by name.
+    item->setObjectName(QString::fromUtf8(entry.Name));
+  }
   ProjectMenu = menuBar()->addMenu("&Project");
   add(ProjectMenu, TCommandId::RunProject);
   add(ProjectMenu, TCommandId::OutputPrj);
@@ -340,6 +351,10 @@ void TMainForm::BuildMenus() {
   add(ProjectMenu, TCommandId::InheritTransitions);
   add(ProjectMenu, TCommandId::InheritTimeOut);
   add(view, TCommandId::IncludeSubFolders);
+  ThumbnailOrdering = new TThumbnailOrdering(this);
+  view->addMenu(ThumbnailOrdering->Menu());
+  FilesView->SetSortKey(ThumbnailOrdering->SortKey());
+  ThumbnailOrdering->OnChosen = [this](int sortKey) { OrderingChosen(sortKey); };
   view->addSeparator();
   add(view, TCommandId::ViewFolderTree);
   add(view, TCommandId::ViewProjectWindow);
@@ -369,6 +384,28 @@ void TMainForm::BuildMenus() {
         TCommandId::RunFolder, TCommandId::EditPrjSettings, TCommandId::RunProject, TCommandId::OutputPrj,
         TCommandId::ViewThumbnail, TCommandId::EditContents, TCommandId::EditThumbnailSettings})
     ToolBar1->addAction(Actions->Action(id));
+}
+
+void TMainForm::BuildPopups() {
+  Popups = std::make_unique<TMainPopups>(
+      *this, *Actions, *ThumbnailMenu, [this] { RefreshUI(); }, [this] { return ProjectView() != nullptr; });
+  for (TVL_BrowseViewScrollBox* browser :
+       {static_cast<TVL_BrowseViewScrollBox*>(FilesView), static_cast<TVL_BrowseViewScrollBox*>(Repository),
+        static_cast<TVL_BrowseViewScrollBox*>(Templates)})
+    browser->ItemPopupMenu = Popups->SourceThumbnailPopupMenu;
+  FilesView->ListPopupMenu = Popups->FilesWindowPopupMenu;
+  Repository->ListPopupMenu = Popups->FilesWindowPopupMenu;
+}
+
+void TMainForm::OrderingChosen(int sortKey) {
+  FilesView->SetSortKey(sortKey);
+  // None keeps the order shown until the next rebuild.
+  if (sortKey != 0) Actions->Action(TCommandId::Refresh)->trigger();
+}
+
+void TMainForm::GotoSubFolder() {
+  if (const TVLNodeData* node = CurrentNode())
+    GoToFolder(std::filesystem::path(node->ResolvedMediaPath()).parent_path().string());
 }
 
 void TMainForm::FillReopenMenu() {
@@ -446,6 +483,7 @@ void TMainForm::ConnectCommands() {
     view.DeleteSelected(false);
   });
   on(TCommandId::AddToRepository, [this] { AddSelectedToRepository(); });
+  on(TCommandId::GotoSubFolder, [this] { GotoSubFolder(); });
   auto onStrip = [this, on](TCommandId id, void (*command)(TEditStrip&)) {
     on(id, [this, command] {
       TPrjViewEditStrip strip(*ProjectView());
@@ -524,7 +562,11 @@ TEditorState TMainForm::State() const {
     state.CurrentKind = node->GetKind();
     state.CurrentIsGif = IsGifFile(node->GetMediaFilePath());
     state.CurrentShortCut = node->GetShortCut();
+    state.CurrentFileFolder = std::filesystem::path(node->ResolvedMediaPath()).parent_path().string();
   }
+  state.IncludeSubFolders = Actions->Action(TCommandId::IncludeSubFolders)->isChecked();
+  if (const TVL_ListViewScrollBox* list = ActiveListView())
+    state.CurrentInSubfolder = list->CurrentItem() != nullptr && list->CurrentItem()->InSubfolder();
   const TNodeSettingsEnabling settings = NodeSettingsEnabling(CurrentNode());
   state.CanEditSettings = settings.Enabled;
   state.SettingsHint = settings.Hint;
@@ -654,6 +696,8 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
   view.OnMediaFileUsed = [this](const std::string& path) { FilesView->MarkUsed(path); };
   view.List().OnSelectionChanged = [this] { RefreshUI(); };
   view.OnItemDoubleClick = [this](TVLNodeIconView&) { ThumbnailDoubleClicked(); };
+  view.List().ItemPopupMenu = Popups->PrjThumbnailPopupMenu;
+  view.List().ListPopupMenu = Popups->ProjectPopupMenu;
   view.SetSlidesPerRow(host_.Prefs().MaxRows());
   Actions->Action(TCommandId::ViewProjectWindow)->setChecked(true);
   ShowStrip(true);

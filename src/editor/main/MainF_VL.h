@@ -26,12 +26,14 @@ class TEditorActions;
 class TExplorerFolder;
 class TFilesView;
 class TMainFormHost;
+class TMainPopups;
 class TPrjView;
 class TPreviewDock;
 class TMainViewerHost;
 class TViewerActions;
 class TRepository;
 class TTemplates;
+class TThumbnailOrdering;
 class TVL_BrowseViewScrollBox;
 class TVL_ListViewScrollBox;
 class TVLNodeData;
@@ -114,6 +116,11 @@ class TMainForm : public QMainWindow {
   QWidget* SlideShowPanel;  // the open project's strip; hidden while none is open
   QMenu* ReopenMenu;
   QMenu* ProjectMenu;
+  QMenu* ThumbnailMenu;
+  // View > "Thumbnail Ordering": the Files browser's sort key.
+  TThumbnailOrdering* ThumbnailOrdering;
+  // The pop-up menus of the browsers' and the strip's items and empty areas.
+  std::unique_ptr<TMainPopups> Popups;
   QWidget* FolderTreePanel;
   QTreeView* FolderTree;
   QSplitter* ExplorerSplitter;
@@ -141,6 +148,12 @@ class TMainForm : public QMainWindow {
   // The icon views' size, look and frame rendering from the preferences.
   void ApplyThumbnailSettings();
   void BuildMenus();
+  // The pop-up menus, handed to the browsers (the strip gets its own with each project view).
+  void BuildPopups();
+  // The thumbnail ordering was chosen: the Files browser sorts by it, at once unless it is None.
+  void OrderingChosen(int sortKey);
+  // The tree goes to the folder of the current item's media file.
+  void GotoSubFolder();
   void ConnectCommands();
   void FormShow();
   void FormClose();

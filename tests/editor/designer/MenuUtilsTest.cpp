@@ -50,6 +50,21 @@ TEST(MenuUtilsTest, MergingAgainReplacesTheEarlierCopiesAndCopiesCarryTheItemsSt
   EXPECT_EQ(popup.findChildren<QMenu*>().size(), 1);  // the replaced copies' sub-menus went with them
 }
 
+TEST(MenuUtilsTest, APlainItemIsShownAsItselfAndFollowsItsCommand) {
+  QMenu main;
+  QAction* run = Item(main, "Run", "&Run");
+  QMenu popup;
+  GetMenuUtils().MergeMenuItems(main, popup);
+  GetMenuUtils().MergeMenuItems(main, popup);
+  ASSERT_EQ(popup.actions().size(), 1);
+  EXPECT_EQ(popup.actions().front(), run);
+  run->setEnabled(false);
+  EXPECT_FALSE(popup.actions().front()->isEnabled());
+  GetMenuUtils().RemoveMenuItem(QStringLiteral("Run"), popup);
+  EXPECT_TRUE(popup.actions().isEmpty());
+  EXPECT_EQ(main.actions().size(), 1);  // taken out of the pop-up, not destroyed
+}
+
 TEST(MenuUtilsTest, AnUnavailableActionIsHiddenAndDisabled) {
   QAction a(QStringLiteral("A"));
   GetMenuUtils().SetActionAvailable(a, false);
