@@ -503,10 +503,10 @@ void TOutputForm::LoadFromProject(TPrjDataSaved& project) {
 }
 
 bool TOutputForm::SaveToProject(TPrjDataSaved& project) {
-  return Run().SaveToProject(project, Values());
+  return WiredRun().SaveToProject(project, Values());
 }
 
-TOutputRun& TOutputForm::Run() {
+TOutputRun& TOutputForm::WiredRun() {
   run_.OnSetUp = OnSetUp;
   run_.BeforeStore = BeforeStore;
   return run_;
@@ -775,7 +775,7 @@ bool TOutputForm::Publish(const TOutputValues& values) {
   }
 
   vl::ProgressReporter reporter(*progress_);
-  const TOutputRun::TOutcome outcome = Run().Publish(*project_, settings, &reporter);
+  const TOutputRun::TOutcome outcome = WiredRun().Publish(*project_, settings, &reporter);
   if (outcome == TOutputRun::TOutcome::Failed) {
     // The run has shown why it failed; "Test Result" keeps playing the output before.
     UpdateControls();

@@ -50,7 +50,8 @@ class TOutputForm : public QDialog {
   // Fills the controls and MemTable from the project's settings and remembers the project for "Go".
   void LoadFromProject(TPrjDataSaved& project);
   // Writes the project settings the dialog keeps; a setting whose value did not change is left alone,
-  // so only a real change marks the project modified. True when a value was written.
+  // so only a real change marks the project modified (and runs BeforeStore first). True when a value
+  // was written.
   bool SaveToProject(TPrjDataSaved& project);
   // What the dialog does each time it opens, after LoadFromProject (the per-show defaults, the
   // destination proposed for a saved project, the default frame size).
@@ -179,8 +180,8 @@ class TOutputForm : public QDialog {
   void FocusControl(const std::string& objectName);
   // Steps 5 to 10 of a press of "Go", after the checks passed.
   bool Publish(const vl::output::TOutputValues& values);
-  // The run with the form's hooks.
-  TOutputRun& Run();
+  // The run, given the form's hooks as they are now.
+  TOutputRun& WiredRun();
 
   std::unique_ptr<TksProgress> progress_;
   TPrjDataSaved* project_ = nullptr;
