@@ -88,9 +88,11 @@ void BM_PublishShow(benchmark::State& state) {
     const fs::path out = w.FreshOutput("published");
     state.ResumeTiming();
     std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(TPrjVisitorOutput::PurposeDisk);
-    visitor->Setup(&project, TPrjVisitorOutput::PurposeDisk, out.string(), false, false, false, 2, 2, 0,
-                   nullptr, 90, false, false, false, false, 3, false);
-    visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(project);
+    TPublishSettings settings;
+    settings.Purpose = TPrjVisitorOutput::PurposeDisk;
+    settings.DestFolder = out.string();
+    settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(project);
+    visitor->Setup(&project, settings);
     visitor->PictureWorkers = static_cast<int>(state.range(0));
     if (!visitor->Run(false)) state.SkipWithError("publishing failed");
     state.PauseTiming();

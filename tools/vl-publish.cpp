@@ -21,7 +21,6 @@
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
 #include "pool/kestroEssentials.h"
-#include "publish/PrjVisitorOutputHTML_Prj.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 #include "publish/SingleFileOutput_Prj.h"
 
@@ -161,29 +160,31 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(static_cast<std::uint8_t>(purpose));
     if (!visitor) return Fail("this output type is not available");
-    visitor->Progress = &progress;
+    TPublishSettings settings;
     if (purpose == TPrjVisitorOutput::PurposePreview) {
-      visitor->JobTitle = "Preparing \"" + fs::path(file).filename().string() + "\"";
-      visitor->Setup(&project, 4, dest, false, false, false, 0, 2, 3, nullptr, 70, false, false, false, false,
-                     3, false);
+      settings = PreviewPublishSettings(dest);
+      settings.JobTitle = "Preparing \"" + fs::path(file).filename().string() + "\"";
     } else {
-      visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(project);
-      // HTML pages take their navigator, alternate texts and centring from the project, as the
-      // wizard's page does; values outside their lists fall back inside SetupHTML's own checks.
-      if (auto* html = dynamic_cast<TPrjVisitorOutputHTML*>(visitor.get())) {
-        html->SetupHTML(project.GetNavigatorVisible(),
-                        static_cast<std::uint8_t>(std::clamp(project.GetNavigatorPosition(), 0, 255)),
-                        project.GetNavigatorNearFrame(),
-                        static_cast<std::uint8_t>(std::clamp(project.GetAlternateTextType(), 0, 255)),
-                        project.GetAlternateTextCustom(), project.GetCenterSlides());
-      }
-      const bool player =
+      settings.Purpose = static_cast<std::uint8_t>(purpose);
+      settings.DestFolder = dest;
+      settings.IncludePlayer =
           purpose == TPrjVisitorOutput::PurposeDisk || purpose == TPrjVisitorOutput::PurposeCD;
-      visitor->Setup(&project, static_cast<std::uint8_t>(purpose), dest, player,
-                     purpose == TPrjVisitorOutput::PurposeCD, false, 2, 2, 0, nullptr, 90, false, false,
-                     false, singleFile, 3, false);
-      visitor->SingleFileName = singleFileName;
+      settings.Autorun = purpose == TPrjVisitorOutput::PurposeCD;
+      settings.SingleFile = singleFile;
+      settings.SingleFileName = singleFileName;
+      settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(project);
+      // HTML pages take their navigator, alternate texts and centring from the project, as the
+      // wizard's page does; values outside their lists fall back inside the HTML output's own checks.
+      settings.HTML.ShowNavigation = project.GetNavigatorVisible();
+      settings.HTML.NavigatorPosition =
+          static_cast<std::uint8_t>(std::clamp(project.GetNavigatorPosition(), 0, 255));
+      settings.HTML.NearFrame = project.GetNavigatorNearFrame();
+      settings.HTML.AlternateTextType =
+          static_cast<std::uint8_t>(std::clamp(project.GetAlternateTextType(), 0, 255));
+      settings.HTML.AlternateTextCustom = project.GetAlternateTextCustom();
+      settings.HTML.CenterSlides = project.GetCenterSlides();
     }
+    visitor->Setup(&project, settings, &progress);
     // Single-file runs of this tool or of the editor that were killed left their work folders.
     if (singleFile) RemoveDeadSingleFileWorkFolders(ksEssentials().TempDir());
     if (visitor->Run(false)) {

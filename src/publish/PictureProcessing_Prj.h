@@ -37,6 +37,8 @@ struct TOutputPictureSettings {
   int MinHeight = 0;
   bool UseBorderColor = false;
   int BorderColor = 0;  // a TColor value
+
+  bool operator==(const TOutputPictureSettings&) const = default;
 };
 
 // The logo settings of the published project copy.

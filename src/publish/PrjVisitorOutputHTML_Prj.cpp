@@ -212,17 +212,6 @@ TPrjVisitorOutputHTML::TPrjVisitorOutputHTML() {
 
 TPrjVisitorOutputHTML::~TPrjVisitorOutputHTML() = default;
 
-void TPrjVisitorOutputHTML::SetupHTML(bool showNavigation, std::uint8_t navigatorPosition, bool nearFrame,
-                                      std::uint8_t alternateTextType, const std::string& alternateText,
-                                      bool centerSlides) {
-  ShowNavigation = showNavigation;
-  NavigatorPosition = navigatorPosition;
-  NearFrame = nearFrame;
-  AlternateTextType = alternateTextType;
-  AlternateTextCustom = alternateText;
-  CenterSlides = centerSlides;
-}
-
 void TPrjVisitorOutputHTML::EndVisit() {
   TPrjVisitorOutput::EndVisit();
 }
@@ -274,9 +263,9 @@ void TPrjVisitorOutputHTML::BeginPage() {
   if (CurrentIndex < last) {
     // A slide in front of a menu (or of nothing but hidden slides and sounds) leads to the menu's page.
     const int next = NextPageNode(*Project, CurrentIndex);
-    NextLink = next >= 0 ? PageOf(NodeOutputName(next)) : ExitLink;
+    NextLink = next >= 0 ? PageOf(NodeOutputName(next)) : Settings.HTML.ExitLink;
   } else {
-    NextLink = ExitLink;
+    NextLink = Settings.HTML.ExitLink;
   }
   Document = std::make_unique<THTMLDocument>("Slide No " + std::to_string(CurrentIndex + 1));
   Document->AddHead(std::make_unique<THTMLMetadata>(
@@ -294,29 +283,30 @@ void TPrjVisitorOutputHTML::EndPage() {
   const std::string name = NodeOutputName(CurrentIndex);
   PrevLink = PageOf(name);
   document->BgColor = static_cast<std::uint32_t>(Project->Settings->ValueByName("FrameColor")->GetColor());
-  const std::string fileName = DestFolder + "/" + PageOf(name);
+  const std::string fileName = Settings.DestFolder + "/" + PageOf(name);
   RunSources().CheckTarget(fileName);
   vl::ReplaceFileAtomically(fileName, WithCrLfLines(document->Produce()));
   if (OutputStartPage().empty()) OutputStartPage() = fileName;
 }
 
 bool TPrjVisitorOutputHTML::NavigationAtTop() const {
-  return NavigatorPosition <= 2 || NavigatorPosition > 5;
+  return Settings.HTML.NavigatorPosition <= 2 || Settings.HTML.NavigatorPosition > 5;
 }
 
 void TPrjVisitorOutputHTML::AddNavigationBar() {
-  if (!ShowNavigation) return;
+  if (!Settings.HTML.ShowNavigation) return;
   // A position the settings do not know is taken as top-left.
-  const int position = NavigatorPosition > 5 ? 0 : NavigatorPosition;
+  const int position = Settings.HTML.NavigatorPosition > 5 ? 0 : Settings.HTML.NavigatorPosition;
   const TVLNodeData* node = CurrentNode();
-  Document->Add(MakeNavigationBar(position, {ExitLink, PrevLink, NextLink, node->MenuPageLink}));
+  Document->Add(
+      MakeNavigationBar(position, {Settings.HTML.ExitLink, PrevLink, NextLink, node->MenuPageLink}));
 }
 
 std::string TPrjVisitorOutputHTML::GetAlternateText(const TVLNodeData& node) const {
   std::string text;
-  switch (AlternateTextType) {
+  switch (Settings.HTML.AlternateTextType) {
     case AltCustom:
-      text = AlternateTextCustom;
+      text = Settings.HTML.AlternateTextCustom;
       break;
     case AltCaption:
       text = node.GetSignature();
@@ -348,7 +338,7 @@ void TPrjVisitorOutputHTML::AddSlideContent(TVLNodeData& node) {
   auto image = std::make_unique<THTMLImage>(FileNameOf(picture), GetAlternateText(node), size.Y, size.X);
   image->Border = 0;
   auto content = std::make_unique<THTMLParagraph>("");
-  if (CenterSlides) content->Align = kAlignCenter;
+  if (Settings.HTML.CenterSlides) content->Align = kAlignCenter;
   if (NextLink.empty()) {
     content->Add(std::move(image));
   } else {
@@ -373,8 +363,9 @@ void TPrjVisitorOutputHTML::AddMenuContent(TMenuNodeData& menu) {
   if (!TMenuNodeData::GetFrameBackgroundFile(menu).empty()) {
     const auto* background = dynamic_cast<const TVLImageObject*>(menu.GetObject(0));
     VL_ASSERT(background != nullptr, "A menu's background file belongs to a picture object");
-    const std::string written = Pictures().OutputPictureFile(
-        background->ResolvedFileName(), NodeOutputName(CurrentIndex), true, ColourDepth, Format);
+    const std::string written =
+        Pictures().OutputPictureFile(background->ResolvedFileName(), NodeOutputName(CurrentIndex), true,
+                                     Settings.ColourDepth, Settings.Format);
     Document->Background = FileNameOf(written);
   }
 
@@ -435,7 +426,7 @@ std::unique_ptr<THTMLTableDetail> TPrjVisitorOutputHTML::MakeMenuCell(TMenuNodeD
         std::make_unique<THTMLImage>(FileNameOf(written), "Thumbnail", thumbnail.Height(), thumbnail.Width());
     image->Border = 0;
     anchor->Add(std::move(image));
-    if (DisplayIconTextInMenus) {
+    if (Settings.DisplayIconTextInMenus) {
       anchor->Add(std::make_unique<THTMLLineBreak>());
       anchor->Add(std::make_unique<THTMLCustom>(HTMLEncodeText(slide.GetSignature())));
     }

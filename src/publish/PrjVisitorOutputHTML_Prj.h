@@ -93,10 +93,6 @@ class TPrjVisitorOutputHTML : public TPrjVisitorOutput {
   TPrjVisitorOutputHTML();
   ~TPrjVisitorOutputHTML() override;
 
-  // Stores the HTML settings; called before Setup and Run. nearFrame is kept and has no effect.
-  void SetupHTML(bool showNavigation, std::uint8_t navigatorPosition, bool nearFrame,
-                 std::uint8_t alternateTextType, const std::string& alternateText, bool centerSlides);
-
   void EndVisit() override;
   void VisitImageNode(TImageNodeData& node) override;
   void VisitMenuNode(TMenuNodeData& node) override;
@@ -107,17 +103,8 @@ class TPrjVisitorOutputHTML : public TPrjVisitorOutput {
   std::string PrevLink;
   // Where the "next" button and the slide picture lead.
   std::string NextLink;
-  // Where the "exit" button leads; with none, the button is "None.GIF" and the last slide's picture
-  // links nowhere.
-  std::string ExitLink = "../index.html";
   // The background sound waiting for the next page.
   std::unique_ptr<THTMLCustom> PendingSound;
-  bool ShowNavigation = false;
-  std::uint8_t NavigatorPosition = 0;
-  bool NearFrame = false;
-  std::uint8_t AlternateTextType = AltCustom;
-  std::string AlternateTextCustom;
-  bool CenterSlides = false;
   // The page being built, between BeginPage and EndPage.
   std::unique_ptr<THTMLDocument> Document;
   // Folder of the menu-cell templates (without trailing "/").

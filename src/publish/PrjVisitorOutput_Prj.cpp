@@ -249,35 +249,19 @@ TPrjVisitorOutput::TPrjVisitorOutput() = default;
 
 TPrjVisitorOutput::~TPrjVisitorOutput() = default;
 
-void TPrjVisitorOutput::Setup(TPrjDataSaved* project, std::uint8_t purpose, const std::string& destFolder,
-                              bool includePlayer, bool autorun, bool split, std::uint8_t format,
-                              std::uint8_t colourDepth, std::uint8_t colourReduction,
-                              const QImage* userPalette, int jpegQuality, bool displayIconTextInMenus,
-                              bool dropImageSlideTexts, bool keepSourceNames, bool singleFile, int minDigits,
-                              bool preventGfxChange) {
+void TPrjVisitorOutput::Setup(TPrjDataSaved* project, const TPublishSettings& settings,
+                              vl::OutputProgress* progress) {
   SourceProject = project;
-  Purpose = purpose;
-  DestFolder = destFolder;
-  IncludePlayer = includePlayer;
-  Autorun = autorun;
-  Split = split;
-  Format = format;
-  ColourDepth = colourDepth;
-  ColourReduction = colourReduction;
-  UserPalette = userPalette;
-  JpegQuality = jpegQuality;
-  DisplayIconTextInMenus = displayIconTextInMenus;
-  DropImageSlideTexts = dropImageSlideTexts;
-  KeepSourceNames = keepSourceNames;
-  SingleFile = singleFile;
-  MinDigits = minDigits;
-  PreventGfxChange = preventGfxChange;
+  Settings = settings;
+  Progress = progress;
   IsSetUp = true;
 }
 
 std::string TPrjVisitorOutput::GetExeName() const {
-  if (SingleFile && !SingleFileName.empty()) return ::GetExeName(true, SingleFileName, DestFolder);
-  return ::GetExeName(SingleFile, SourceProject ? SourceProject->FileName : std::string(), DestFolder);
+  if (Settings.SingleFile && !Settings.SingleFileName.empty())
+    return ::GetExeName(true, Settings.SingleFileName, Settings.DestFolder);
+  return ::GetExeName(Settings.SingleFile, SourceProject ? SourceProject->FileName : std::string(),
+                      Settings.DestFolder);
 }
 
 bool TPrjVisitorOutput::Run(bool rangeOnly) {
@@ -285,8 +269,9 @@ bool TPrjVisitorOutput::Run(bool rangeOnly) {
   VL_ASSERT(SourceProject != nullptr, "The publishing visitor has no project");
   FailureMessage.clear();
   UnreadPictures.Clear();
-  const std::string dest = DestFolder;
-  const bool singleFile = SingleFile && (Purpose == PurposeDisk || Purpose == PurposeCD);
+  const std::string dest = Settings.DestFolder;
+  const bool singleFile =
+      Settings.SingleFile && (Settings.Purpose == PurposeDisk || Settings.Purpose == PurposeCD);
   try {
     // This run's own folder, gone when the run ends however it ends.
     std::unique_ptr<TSingleFileWorkFolder> work;
@@ -294,27 +279,27 @@ bool TPrjVisitorOutput::Run(bool rangeOnly) {
     try {
       if (singleFile) {
         work = std::make_unique<TSingleFileWorkFolder>();
-        DestFolder = work->Path();
+        Settings.DestFolder = work->Path();
       } else {
         RunProgram = "\"" + dest + "/Start.exe\"";
         RunParameters = "\"" + dest + "/" + ProjectFileName + "\"";
       }
       result = Execute(rangeOnly) && !Aborted;
     } catch (...) {
-      DestFolder = dest;
+      Settings.DestFolder = dest;
       throw;
     }
-    DestFolder = dest;
-    if (Autorun) {
-      sources_.CheckTarget(DestFolder + "/AUTORUN.INF");
-      WriteAutorunInf(DestFolder, GetExeName());
+    Settings.DestFolder = dest;
+    if (Settings.Autorun) {
+      sources_.CheckTarget(Settings.DestFolder + "/AUTORUN.INF");
+      WriteAutorunInf(Settings.DestFolder, GetExeName());
     }
     if (result && singleFile) {
-      sources_.CheckTarget(DestFolder + "/" + GetExeName());
-      RunProgram = PackSingleFile(ExtractorStubPath(), work->Path(), DestFolder, GetExeName());
+      sources_.CheckTarget(Settings.DestFolder + "/" + GetExeName());
+      RunProgram = PackSingleFile(ExtractorStubPath(), work->Path(), Settings.DestFolder, GetExeName());
       RunParameters.clear();
     }
-    if (result && !UnreadPictures.Empty() && Purpose != PurposePreview)
+    if (result && !UnreadPictures.Empty() && Settings.Purpose != PurposePreview)
       vl::ShowMessage(vl::MsgKind::Warning, UnreadPictures.NoticeText(), vl::mbOK);
     return result;
   } catch (const EAbort&) {
@@ -381,11 +366,11 @@ void TPrjVisitorOutput::StartRun() {
 
   // Element files.
   const auto copyElement = [this](const std::string& name) {
-    sources_.CheckTarget(DestFolder + "/" + name);
-    CopyFileReplacing(ElementsFolder() + "/" + name, DestFolder + "/" + name);
+    sources_.CheckTarget(Settings.DestFolder + "/" + name);
+    CopyFileReplacing(ElementsFolder() + "/" + name, Settings.DestFolder + "/" + name);
   };
-  if (IncludePlayer) copyElement("Start.exe");
-  if (Purpose == PurposeHTML)
+  if (Settings.IncludePlayer) copyElement("Start.exe");
+  if (Settings.Purpose == PurposeHTML)
     for (const char* name : {"None.GIF", "Menu.GIF", "Prev.GIF", "Next.GIF", "Exit.GIF"}) copyElement(name);
 
   // The working copy; the project being published is only read.
@@ -396,15 +381,15 @@ void TPrjVisitorOutput::StartRun() {
   // at the size the author saw wherever it is replayed.
   copy_->SetFrameWidth(copy_->GetFrameWidth());
   copy_->SetFrameHeight(copy_->GetFrameHeight());
-  if (DropImageSlideTexts) copy_->SetShowTextInImageSlides(false);
+  if (Settings.DropImageSlideTexts) copy_->SetShowTextInImageSlides(false);
 
   pictures_ = std::make_unique<TOutputPictures>(GfxMachine());
-  pictures_->Settings = PictureSettings;
-  pictures_->Purpose = Purpose;
-  pictures_->DestFolder = DestFolder;
-  pictures_->Format = Format;
-  pictures_->ColourDepth = ColourDepth;
-  pictures_->JpegQuality = JpegQuality;
+  pictures_->Settings = Settings.Pictures;
+  pictures_->Purpose = Settings.Purpose;
+  pictures_->DestFolder = Settings.DestFolder;
+  pictures_->Format = Settings.Format;
+  pictures_->ColourDepth = Settings.ColourDepth;
+  pictures_->JpegQuality = Settings.JpegQuality;
   pictures_->Sources = &sources_;
   pictures_->Unread = &UnreadPictures;
   recorder_ = std::make_unique<TRecordingPictureSource>(UnreadPictures, GfxMachine());
@@ -414,24 +399,26 @@ void TPrjVisitorOutput::StartRun() {
   logo.LogoMaskFileName = ResolveMedia(logo.LogoMaskFileName);
   pictures_->LoadLogoSettings(logo);
 
-  if (Purpose != PurposeGraphics && Purpose != PurposePreview) Notice("OutputImagesProcessed", kImagesNotice);
+  if (Settings.Purpose != PurposeGraphics && Settings.Purpose != PurposePreview)
+    Notice("OutputImagesProcessed", kImagesNotice);
   ConvertNodesToFrames();
 
-  naming_ = std::make_unique<TOutputNaming>(*this, MinDigits, KeepSourceNames);
+  naming_ = std::make_unique<TOutputNaming>(*this, Settings.MinDigits, Settings.KeepSourceNames);
   for (int i = 0; i < copy_->GetCount(); ++i) naming_->NodeOutputName(i);
 
-  const bool midiRemoved = Purpose != PurposeHTML && RemoveMidiNodes();
-  if (Purpose != PurposePreview) ShowNotices(midiRemoved);
+  const bool midiRemoved = Settings.Purpose != PurposeHTML && RemoveMidiNodes();
+  if (Settings.Purpose != PurposePreview) ShowNotices(midiRemoved);
 
-  const bool superPalette = ColourDepth == 0 && ColourReduction == 1;
-  if (Progress) Progress->StartMainJob(JobTitle, copy_->GetCount() + (superPalette ? 1 : 0));
+  const bool superPalette = Settings.ColourDepth == 0 && Settings.ColourReduction == 1;
+  if (Progress) Progress->StartMainJob(Settings.JobTitle, copy_->GetCount() + (superPalette ? 1 : 0));
   ChoosePalette();
 
   committed_ = 0;
   jobs_.clear();
   owedSteps_.clear();
   steppedJobs_ = 0;
-  if (Purpose == PurposeDisk || Purpose == PurposeCD || Purpose == PurposeGraphics) {
+  if (Settings.Purpose == PurposeDisk || Settings.Purpose == PurposeCD ||
+      Settings.Purpose == PurposeGraphics) {
     const int count = PictureWorkers > 0
                           ? PictureWorkers
                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -516,7 +503,7 @@ void TPrjVisitorOutput::ConvertNodesToFrames() {
     TVLNodeData* node = copy_->GetItem(i);
     if (node == nullptr) continue;
     const int kind = node->GetKind();
-    if (kind == TVLNodeData::KindImage && Purpose != PurposeGraphics) {
+    if (kind == TVLNodeData::KindImage && Settings.Purpose != PurposeGraphics) {
       auto* image = dynamic_cast<TImageNodeData*>(node);
       VL_ASSERT(image != nullptr, "A picture node of another class");
       std::unique_ptr<TFrameNodeData> frame =
@@ -559,7 +546,7 @@ bool TPrjVisitorOutput::RemoveMidiNodes() {
 void TPrjVisitorOutput::ShowNotices(bool midiRemoved) {
   std::string text;
   if (midiRemoved) text += kMidiNotice;
-  if (Purpose == PurposeHTML) {
+  if (Settings.Purpose == PurposeHTML) {
     if (copy_->HasNodeOfKind(TVLNodeData::KindFrame) || copy_->HasNodeOfKind(TVLNodeData::KindSlide))
       text += kHtmlFlatNotice;
     text += kHtmlTransitionNotice;
@@ -582,11 +569,11 @@ std::vector<std::string> TPrjVisitorOutput::PalettePictures() const {
 }
 
 void TPrjVisitorOutput::ChoosePalette() {
-  const bool superPalette = ColourDepth == 0 && ColourReduction == 1;
+  const bool superPalette = Settings.ColourDepth == 0 && Settings.ColourReduction == 1;
   if (superPalette && Progress) Progress->StartSubJob("Generating a Super Palette", copy_->GetCount());
   std::function<void()> step;
   if (Progress) step = [this] { Progress->Step(); };
-  pictures_->ChoosePalette(ColourDepth, ColourReduction, UserPalette,
+  pictures_->ChoosePalette(Settings.ColourDepth, Settings.ColourReduction, Settings.UserPalette,
                            superPalette ? PalettePictures() : std::vector<std::string>(), step);
 }
 
@@ -600,9 +587,9 @@ void TPrjVisitorOutput::EndVisit() {
   // Every picture handed out lies before wherever the walk ended: the first of them that failed is
   // the run's failure, as it would have been without workers.
   if (workers_) SettleJobs(workers_->Submitted());
-  if (Finished && Purpose != PurposeHTML && Purpose != PurposeGraphics) {
-    sources_.CheckTarget(DestFolder + "/" + ProjectFileName);
-    copy_->SaveToIniFile(DestFolder + "/" + ProjectFileName);
+  if (Finished && Settings.Purpose != PurposeHTML && Settings.Purpose != PurposeGraphics) {
+    sources_.CheckTarget(Settings.DestFolder + "/" + ProjectFileName);
+    copy_->SaveToIniFile(Settings.DestFolder + "/" + ProjectFileName);
   }
 }
 
@@ -627,7 +614,7 @@ void TPrjVisitorOutput::AfterNode() {
 }
 
 void TPrjVisitorOutput::VisitImageNode(TImageNodeData& node) {
-  VL_ASSERT(Purpose == PurposeGraphics || Purpose == PurposePreview, "34534");
+  VL_ASSERT(Settings.Purpose == PurposeGraphics || Settings.Purpose == PurposePreview, "34534");
   if (workers_) {
     const std::string stored = node.GetMediaFilePath();
     if (std::optional<TPictureJob> job =
@@ -651,7 +638,7 @@ void TPrjVisitorOutput::VisitMenuNode(TMenuNodeData& node) {
 }
 
 void TPrjVisitorOutput::VisitFrameNode(TFrameNodeData& node) {
-  switch (Purpose) {
+  switch (Settings.Purpose) {
     case PurposeHTML:
       pictures_->OutputFlatNode(node, GetOutputName(CurrentIndex, -1));
       AddSlideContent(node);
@@ -697,12 +684,13 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
     if (auto* image = dynamic_cast<TVLImageObject*>(object)) {
       const std::string name = GetOutputName(CurrentIndex, i);
       const std::string file = image->ResolvedFileName();
-      const bool processed = Purpose != PurposePreview && !(PreventGfxChange && image->GetIsBackground());
-      const int divisor = processed ? BackgroundDecodeDivisor(node, *image, file, PictureSettings) : 1;
+      const bool processed =
+          Settings.Purpose != PurposePreview && !(Settings.PreventGfxChange && image->GetIsBackground());
+      const int divisor = processed ? BackgroundDecodeDivisor(node, *image, file, Settings.Pictures) : 1;
       if (workers_) {
         const std::string storedName = image->GetNormPict_FileName();
         if (std::optional<TPictureJob> job =
-                pictures_->PlanImageObject(node, i, name, PreventGfxChange, divisor)) {
+                pictures_->PlanImageObject(node, i, name, Settings.PreventGfxChange, divisor)) {
           unpainted.emplace_back(i, SubmitPictureJob(std::move(*job), true, [image, storedName] {
                                    image->SetNormPict_FileName(storedName);
                                  }));
@@ -715,7 +703,7 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
       paintUnpainted();
       if (workers_ && Aborted) break;
       const ScaledJpegSource scaled(file, divisor);
-      pictures_->OutputImageObject(node, i, name, PreventGfxChange, folder);
+      pictures_->OutputImageObject(node, i, name, Settings.PreventGfxChange, folder);
     } else {
       // Only media objects draw into the frame (a text over what lies under it); borders draw nothing.
       if (dynamic_cast<TVLMediaObject*>(object) != nullptr) {
@@ -736,7 +724,7 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
 
 void TPrjVisitorOutput::VisitAudioNode(TAudioNode& node) {
   const std::string media = node.GetMediaFilePath();
-  if (Purpose == PurposePreview) {
+  if (Settings.Purpose == PurposePreview) {
     // The preview plays the file where it is; its project lies in another folder, where a bare name
     // would find nothing.
     if (!media.empty() && media.find_first_of("/\\") == std::string::npos)
@@ -746,7 +734,8 @@ void TPrjVisitorOutput::VisitAudioNode(TAudioNode& node) {
   const std::string source = ResolveMedia(media);
   if (source.empty() || !fs::is_regular_file(source))
     throw Exception("Audio file \"" + media + "\" not found in slide " + std::to_string(CurrentIndex + 1));
-  const std::string target = DestFolder + "/" + NodeOutputName(CurrentIndex) + Upper(ExtensionOf(media));
+  const std::string target =
+      Settings.DestFolder + "/" + NodeOutputName(CurrentIndex) + Upper(ExtensionOf(media));
   node.SetMediaFilePath(FileNameOf(CopyMediaFile(source, target, true)));
 }
 

@@ -5,8 +5,8 @@
 // "AUTOSHOW.VLP" beside the replayer. The project being published is never changed.
 //
 // Purposes: 0 normal disk, 1 CD-ROM, 2 HTML pages, 3 graphics processing only, 4 preview.
-// Calling order: ProduceVisitor; set Progress (and JobTitle, PictureSettings); for HTML its own
-// setup; Setup; Run; free.
+// Calling order: ProduceVisitor; Setup with the settings (HTML pages read their own part of them);
+// Run; free.
 
 #include <QImage>
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "publish/OutputProgress.h"
 #include "publish/PictureProcessing_Prj.h"
 #include "publish/PictureWorkers_Prj.h"
+#include "publish/PublishSettings.h"
 #include "publish/RunSources_Prj.h"
 #include "publish/UnreadPictures_Prj.h"
 
@@ -55,11 +56,10 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   TPrjVisitorOutput();
   ~TPrjVisitorOutput() override;
 
-  void Setup(TPrjDataSaved* project, std::uint8_t purpose, const std::string& destFolder, bool includePlayer,
-             bool autorun, bool split, std::uint8_t format, std::uint8_t colourDepth,
-             std::uint8_t colourReduction, const QImage* userPalette, int jpegQuality,
-             bool displayIconTextInMenus, bool dropImageSlideTexts, bool keepSourceNames, bool singleFile,
-             int minDigits, bool preventGfxChange);
+  // Keeps the project to publish (not owned, never changed), the settings and the progress (not owned,
+  // may be null; called on the thread that runs the walk only).
+  void Setup(TPrjDataSaved* project, const TPublishSettings& settings,
+             vl::OutputProgress* progress = nullptr);
   // Runs the walk (range: only RangeFirst..RangeLast, given as indexes of the source project) and
   // writes what follows it (autorun file, single executable). True when everything was written and
   // the user did not cancel. A failure is shown as FailedText and then raised as EAbort; an abort is
@@ -88,36 +88,15 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   std::string GetOutputName(int nodeIndex, int objectIndex);
   std::string NodeOutputName(int nodeIndex);
 
-  // Settings, stored by Setup.
+  // Stored by Setup.
   bool IsSetUp = false;
   TPrjDataSaved* SourceProject = nullptr;
-  std::uint8_t Purpose = 0;
-  std::string DestFolder;
-  bool IncludePlayer = false;
-  bool Autorun = false;
-  bool Split = false;
-  std::uint8_t Format = 2;
-  std::uint8_t ColourDepth = 2;
-  std::uint8_t ColourReduction = 0;
-  const QImage* UserPalette = nullptr;
-  int JpegQuality = 90;
-  bool DisplayIconTextInMenus = false;
-  bool DropImageSlideTexts = false;
-  bool KeepSourceNames = false;
-  bool SingleFile = false;
-  int MinDigits = 3;
-  bool PreventGfxChange = false;
-  // A name for the single executable chosen by the caller; "" names it after the project.
-  std::string SingleFileName;
-
-  // The output wizard's picture settings (crop, scale, fit, border); set by the caller before Run.
-  TOutputPictureSettings PictureSettings;
+  TPublishSettings Settings;
   // Not owned; may stay null. Called on the thread that runs the walk only.
   vl::OutputProgress* Progress = nullptr;
   // The worker threads that make the pictures of slides for purposes 0, 1 and 3; 0 gives one per core.
   // The output is the same whatever their number.
   int PictureWorkers = 0;
-  std::string JobTitle = "Generating Slide Show";
 
   // The command that runs the finished output, set by Run: the program and its parameters (each
   // quoted), or the single executable without parameters.

@@ -114,10 +114,15 @@ class HTMLPages : public testing::Test {
     project_.Settings->ValueByName("FrameColor")->SetColor(0xFFFFFF);
     auto visitor = ProduceVisitor(TPrjVisitorOutput::PurposeHTML);
     auto& html = dynamic_cast<TPrjVisitorOutputHTML&>(*visitor);
-    html.ExitLink = "../index.html";
-    html.SetupHTML(true, 1, false, TPrjVisitorOutputHTML::AltCaption, "", false);
-    html.Setup(&project_, TPrjVisitorOutput::PurposeHTML, dest_.string(), false, false, false, 2, 2, 0,
-               nullptr, 90, true, false, false, false, 3, false);
+    TPublishSettings settings;
+    settings.Purpose = TPrjVisitorOutput::PurposeHTML;
+    settings.DestFolder = dest_.string();
+    settings.DisplayIconTextInMenus = true;
+    settings.HTML.ExitLink = "../index.html";
+    settings.HTML.ShowNavigation = true;
+    settings.HTML.NavigatorPosition = 1;
+    settings.HTML.AlternateTextType = TPrjVisitorOutputHTML::AltCaption;
+    html.Setup(&project_, settings);
     ASSERT_TRUE(html.Run(false));
   }
 

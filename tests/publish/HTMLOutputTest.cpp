@@ -172,10 +172,19 @@ class HTMLOutput : public testing::Test {
     auto* html = dynamic_cast<TPrjVisitorOutputHTML*>(visitor_.get());
     EXPECT_NE(html, nullptr) << "HTML pages are made by the HTML visitor";
     if (html == nullptr) return false;
-    html->ExitLink = exitLink_;
-    html->SetupHTML(true, navigatorPosition_, false, alternateTextType_, "Custom text", true);
-    html->Setup(&project_, TPrjVisitorOutput::PurposeHTML, dest_.string(), false, false, false, 0, 2, 0,
-                nullptr, 90, displayIconText_, false, keepSourceNames_, false, 3, false);
+    TPublishSettings settings;
+    settings.Purpose = TPrjVisitorOutput::PurposeHTML;
+    settings.DestFolder = dest_.string();
+    settings.Format = 0;
+    settings.DisplayIconTextInMenus = displayIconText_;
+    settings.KeepSourceNames = keepSourceNames_;
+    settings.HTML.ExitLink = exitLink_;
+    settings.HTML.ShowNavigation = true;
+    settings.HTML.NavigatorPosition = navigatorPosition_;
+    settings.HTML.AlternateTextType = alternateTextType_;
+    settings.HTML.AlternateTextCustom = "Custom text";
+    settings.HTML.CenterSlides = true;
+    html->Setup(&project_, settings);
     try {
       return html->Run(false);
     } catch (const EAbort&) {

@@ -273,10 +273,10 @@ TEST_P(PalettedShow, PublishesEightBitPicturesTheReplayerShows) {
   const auto publish = [&show](const fs::path& dest, std::uint8_t depth, std::uint8_t reduction,
                                const QImage* user) {
     std::unique_ptr<TPrjVisitorOutput> visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest, false);
-    visitor->Format = 0;
-    visitor->ColourDepth = depth;
-    visitor->ColourReduction = reduction;
-    visitor->UserPalette = user;
+    visitor->Settings.Format = 0;
+    visitor->Settings.ColourDepth = depth;
+    visitor->Settings.ColourReduction = reduction;
+    visitor->Settings.UserPalette = user;
     return visitor->Run(false);
   };
   const fs::path trueColour = vl::test::MakeTempDir("true");

@@ -96,8 +96,8 @@ TEST(PublishNotices, EachPurposeGivesItsOwnNotices) {
        TPrjVisitorOutput::PurposeDisk,
        false,
        [](TPrjVisitorOutput& v) {
-         v.ColourDepth = 0;
-         v.ColourReduction = 2;  // a user palette without its picture
+         v.Settings.ColourDepth = 0;
+         v.Settings.ColourReduction = 2;  // a user palette without its picture
        },
        {{"OutputImagesProcessed", kImages}, {"SlideShowOutputAborted", "Slide show output aborted"}},
        1},

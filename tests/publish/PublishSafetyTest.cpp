@@ -87,7 +87,7 @@ TEST(PublishSafety, ARunNeverWritesOverItsOwnSources) {
       fs::create_directory_symlink(show.dir, dest);
     }
     auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
-    visitor->KeepSourceNames = c.keepSourceNames;
+    visitor->Settings.KeepSourceNames = c.keepSourceNames;
 
     EXPECT_THROW(visitor->Run(false), EAbort);
 
@@ -173,8 +173,8 @@ TEST(PublishSafety, TheRunsLogoIsGoneFromTheImageMachineHoweverTheRunEnds) {
       {"cancel", [&cancel](PublishShow&, TPrjVisitorOutput& v) { v.Progress = &cancel; }},
       {"abort",
        [](PublishShow&, TPrjVisitorOutput& v) {
-         v.ColourDepth = 0;
-         v.ColourReduction = 2;  // a user palette without its picture
+         v.Settings.ColourDepth = 0;
+         v.Settings.ColourReduction = 2;  // a user palette without its picture
        }},
   };
   for (const Case& c : cases) {

@@ -69,13 +69,18 @@ void PublishShow::Save() {
 std::unique_ptr<TPrjVisitorOutput> PublishShow::Visitor(std::uint8_t purpose, const fs::path& dest,
                                                         bool includePlayer, bool autorun, bool singleFile) {
   std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(purpose);
-  if (purpose == TPrjVisitorOutput::PurposePreview)
-    visitor->Setup(project.get(), purpose, dest.string(), false, false, false, 0, 2, 3, nullptr, 70, false,
-                   false, false, false, 3, false);
-  else
-    visitor->Setup(project.get(), purpose, dest.string(), includePlayer, autorun, false, 2, 2, 0, nullptr, 90,
-                   false, false, false, singleFile, 3, false);
-  visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(*project);
+  TPublishSettings settings;
+  if (purpose == TPrjVisitorOutput::PurposePreview) {
+    settings = PreviewPublishSettings(dest.string());
+  } else {
+    settings.Purpose = purpose;
+    settings.DestFolder = dest.string();
+    settings.IncludePlayer = includePlayer;
+    settings.Autorun = autorun;
+    settings.SingleFile = singleFile;
+  }
+  settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(*project);
+  visitor->Setup(project.get(), settings);
   return visitor;
 }
 

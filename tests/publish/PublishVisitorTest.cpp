@@ -358,7 +358,7 @@ TEST(PublishVisitor, UnchangedBackgroundsAreCopiedByteForByte) {
   show.Save();
   const fs::path dest = MakeTempDir("dest");
   auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
-  visitor->PreventGfxChange = true;
+  visitor->Settings.PreventGfxChange = true;
 
   ASSERT_TRUE(visitor->Run(false));
 
@@ -410,7 +410,7 @@ TEST(PublishVisitor, TheProjectsLogoBesideItIsStampedOnSlides) {
   show.Save();
   const fs::path dest = MakeTempDir("dest");
   auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
-  visitor->Format = 0;
+  visitor->Settings.Format = 0;
 
   ASSERT_TRUE(visitor->Run(false));
 
@@ -521,8 +521,8 @@ TEST(PublishVisitor, AMissingUserPaletteAbortsWithItsOwnMessage) {
   show.Save();
   const fs::path dest = MakeTempDir("dest");
   auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
-  visitor->ColourDepth = 0;
-  visitor->ColourReduction = 2;
+  visitor->Settings.ColourDepth = 0;
+  visitor->Settings.ColourReduction = 2;
   CancellingProgress progress(1000);
   visitor->Progress = &progress;
 

@@ -116,9 +116,9 @@ Published Publish(MixedShow& show, int workers, std::uint8_t colourDepth, std::u
   dialogs->AnswerMessage(vl::ModalResult::OK);
   const fs::path dest = MakeTempDir("dest");
   auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
-  visitor->ColourDepth = colourDepth;
-  visitor->ColourReduction = reduction;
-  visitor->Format = colourDepth == 0 ? 0 : 2;
+  visitor->Settings.ColourDepth = colourDepth;
+  visitor->Settings.ColourReduction = reduction;
+  visitor->Settings.Format = colourDepth == 0 ? 0 : 2;
   visitor->PictureWorkers = workers;
   Published published;
   published.result = visitor->Run(false);
@@ -191,7 +191,7 @@ TEST(PublishWorkers, GraphicsProcessingWritesWhatOneWorkerWrites) {
       dialogs->AnswerMessage(vl::ModalResult::OK);
       const fs::path dest = MakeTempDir("dest");
       auto visitor = show.Visitor(TPrjVisitorOutput::PurposeGraphics, dest);
-      visitor->Format = format;
+      visitor->Settings.Format = format;
       visitor->PictureWorkers = workers;
       ASSERT_TRUE(visitor->Run(false));
       outputs.push_back(FolderContents(dest));

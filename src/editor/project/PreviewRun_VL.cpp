@@ -134,14 +134,14 @@ bool TPreviewRun::PublishAndStart(TPrjDataSaved& project, bool folderShow,
   std::filesystem::create_directories(folder);
 
   std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(TPrjVisitorOutput::PurposePreview);
-  visitor->Progress = &reporter;
-  visitor->JobTitle = "Preparing \"" + caption + "\"";
-  const std::uint8_t format = folderShow ? 2 : 0;  // JPEG for camera files, BMP for a project's slides
-  visitor->Setup(&project, TPrjVisitorOutput::PurposePreview, folder, /*includePlayer=*/false,
-                 /*autorun=*/false, /*split=*/false, format, /*colourDepth=*/2, /*colourReduction=*/3,
-                 /*userPalette=*/nullptr, /*jpegQuality=*/70, /*displayIconTextInMenus=*/false,
-                 /*dropImageSlideTexts=*/folderShow, /*keepSourceNames=*/false, /*singleFile=*/false,
-                 /*minDigits=*/3, /*preventGfxChange=*/false);
+  TPublishSettings settings = PreviewPublishSettings(folder);
+  settings.JobTitle = "Preparing \"" + caption + "\"";
+  if (folderShow) {
+    // Camera files become JPEG pictures without their slides' texts; a project's slides stay BMP.
+    settings.Format = 2;
+    settings.DropImageSlideTexts = true;
+  }
+  visitor->Setup(&project, settings, &reporter);
   if (range) {
     visitor->RangeFirst = range->first;
     visitor->RangeLast = range->second;

@@ -21,6 +21,7 @@
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/project/ProgressReporter_VL.h"
+#include "editor/viewers/OutputRun_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
@@ -35,7 +36,6 @@
 #include "pool/FlagScope.h"
 #include "pool/ShellLauncher.h"
 #include "pool/kestroStrings.h"
-#include "publish/PrjVisitorOutputHTML_Prj.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 
 namespace fs = std::filesystem;
@@ -502,51 +502,14 @@ void TOutputForm::LoadFromProject(TPrjDataSaved& project) {
   CenterSlidesCheckBox->setChecked(project.GetCenterSlides());
 }
 
-std::vector<std::function<void()>> TOutputForm::PendingStores(TPrjDataSaved& project) const {
-  const TOutputValues v = Values();
-  TPropValueList& settings = *project.Settings;
-  const auto number = [](const std::string& text, int old) { return ParseWholeNumber(text).value_or(old); };
-  // Only a changed value is written: writing an inherited value, even the same one, would make it the
-  // project's own and mark the project modified.
-  std::vector<std::function<void()>> writes;
-  const auto put = [&writes](bool differs, std::function<void()> write) {
-    if (differs) writes.push_back(std::move(write));
-  };
-  // The project's setter for a changed value, with the value as the dialog holds it.
-  const auto putProject = [&put, &project](const auto& old, const auto& value, auto set) {
-    put(old != value, [&project, value, set] { (project.*set)(value); });
-  };
-  const auto putSetting = [&put, &settings](const char* name, auto old, auto value, auto set) {
-    put(old != value, [&settings, name, value, set] { (settings.ValueByName(name)->*set)(value); });
-  };
-  putProject(project.GetInstPath(), v.InstPath, &TPrjData::SetInstPath);
-  putProject(project.GetScalePct(), number(v.ScalePct, project.GetScalePct()), &TPrjData::SetScalePct);
-  putProject(project.GetUseMaxSize(), v.UseMaxSize, &TPrjData::SetUseMaxSize);
-  putProject(project.GetMaxWidth(), number(v.MaxWidth, project.GetMaxWidth()), &TPrjData::SetMaxWidth);
-  putProject(project.GetMaxHeight(), number(v.MaxHeight, project.GetMaxHeight()), &TPrjData::SetMaxHeight);
-  putProject(project.GetUseMinSize(), v.UseMinSize, &TPrjData::SetUseMinSize);
-  putProject(project.GetMinWidth(), number(v.MinWidth, project.GetMinWidth()), &TPrjData::SetMinWidth);
-  putProject(project.GetMinHeight(), number(v.MinHeight, project.GetMinHeight()), &TPrjData::SetMinHeight);
-  putProject(project.GetUseBorderColor(), v.UseBorderColor, &TPrjData::SetUseBorderColor);
-  putProject(project.GetBorderColor(), v.BorderColor, &TPrjData::SetBorderColor);
-  putProject(project.GetNavigatorVisible(), v.NavigatorVisible, &TPrjData::SetNavigatorVisible);
-  putProject(project.GetNavigatorPosition(), v.NavigatorPosition, &TPrjData::SetNavigatorPosition);
-  putProject(project.GetNavigatorNearFrame(), v.NavigatorNearFrame, &TPrjData::SetNavigatorNearFrame);
-  putProject(project.GetCenterSlides(), v.CenterSlides, &TPrjData::SetCenterSlides);
-  putProject(project.GetAlternateTextCustom(), v.AlternateTextCustom, &TPrjData::SetAlternateTextCustom);
-  if (v.AlternateTextType)
-    putProject(project.GetAlternateTextType(), *v.AlternateTextType, &TPrjData::SetAlternateTextType);
-  putSetting("AspectW", settings.ValueByName("AspectW")->GetFloat(), v.AspectW, &TPropValue::SetFloat);
-  putSetting("AspectH", settings.ValueByName("AspectH")->GetFloat(), v.AspectH, &TPropValue::SetFloat);
-  putSetting("UseAspect", settings.ValueByName("UseAspect")->GetBool(), v.UseAspect, &TPropValue::SetBool);
-  putSetting("ReuseFiles", settings.ValueByName("ReuseFiles")->GetBool(), v.ReuseFiles, &TPropValue::SetBool);
-  return writes;
+bool TOutputForm::SaveToProject(TPrjDataSaved& project) {
+  return WiredRun().SaveToProject(project, Values());
 }
 
-bool TOutputForm::SaveToProject(TPrjDataSaved& project) {
-  const std::vector<std::function<void()>> writes = PendingStores(project);
-  for (const std::function<void()>& write : writes) write();
-  return !writes.empty();
+TOutputRun& TOutputForm::WiredRun() {
+  run_.OnSetUp = OnSetUp;
+  run_.BeforeStore = BeforeStore;
+  return run_;
 }
 
 void TOutputForm::FormShow() {
@@ -569,10 +532,7 @@ void TOutputForm::showEvent(QShowEvent* event) {
 bool TOutputForm::Execute(TPrjDataSaved& project) {
   LoadFromProject(project);
   if (exec() != QDialog::Accepted) return false;
-  const std::vector<std::function<void()>> writes = PendingStores(project);
-  if (writes.empty()) return true;
-  if (BeforeStore) BeforeStore();
-  for (const std::function<void()>& write : writes) write();
+  SaveToProject(project);
   return true;
 }
 
@@ -617,6 +577,7 @@ vl::output::TOutputValues TOutputForm::Values() const {
   v.AspectH = table.FieldByName("AspectH").AsFloat();
   v.UseAspect = table.FieldByName("UseAspect").AsBoolean();
   v.ReuseFiles = table.FieldByName("ReuseFiles").AsBoolean();
+  v.UserPalette = userPalette_ ? &*userPalette_ : nullptr;
   return v;
 }
 
@@ -656,7 +617,7 @@ void TOutputForm::UpdateControls() {
   FewColorRadioBtn->setEnabled(coloursEnabled);
   ColorReductionRadioGroup->setEnabled(coloursEnabled && FewColorRadioBtn->isChecked());
   SplitCheckBox->setChecked(false);
-  SetEnabledVisible(RunOutputtedPrjButton, lastResult_ && lastPurpose_ <= 2);
+  SetEnabledVisible(RunOutputtedPrjButton, run_.HasResult() && run_.TestResult().Purpose <= 2);
   JPEGQualityGroup->setVisible(JPEGRadioBtn->isChecked());
   PreventGfxChangeCheckBox->setEnabled(true);
 }
@@ -798,74 +759,45 @@ bool TOutputForm::GoButtonClick() {
 
 bool TOutputForm::Publish(const TOutputValues& values) {
   VL_ASSERT(project_ != nullptr, "The output wizard has no project");
-  const TSetupArguments args = SetupArguments(values);
+  const TPublishSettings settings = PublishSettings(values);
+  const std::string& dest = settings.DestFolder;
   std::error_code error;
-  if (!fs::is_directory(args.Destination, error)) {
-    if (!PrjMsgViewer().Confirm(Format(kNotExistText, args.Destination))) return false;
-    fs::create_directories(args.Destination, error);
+  if (!fs::is_directory(dest, error)) {
+    if (!PrjMsgViewer().Confirm(Format(kNotExistText, dest))) return false;
+    fs::create_directories(dest, error);
     if (error) {
       PrjMsgViewer().ErrorWithSystemMessage("The destination path could not be created",
                                             std::runtime_error(error.message()));
       return false;
     }
-  } else if (IsMountRoot(args.Destination) && !PrjMsgViewer().Confirm(Format(kRootText, args.Destination))) {
+  } else if (IsMountRoot(dest) && !PrjMsgViewer().Confirm(Format(kRootText, dest))) {
     return false;
   }
 
-  std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(args.Purpose);
   vl::ProgressReporter reporter(*progress_);
-  visitor->Progress = &reporter;
-  if (auto* html = dynamic_cast<TPrjVisitorOutputHTML*>(visitor.get())) {
-    html->ExitLink = values.ExitLink;
-    html->SetupHTML(values.NavigatorVisible, static_cast<std::uint8_t>(values.NavigatorPosition),
-                    values.NavigatorNearFrame,
-                    static_cast<std::uint8_t>(values.AlternateTextType.value_or(0)),
-                    values.AlternateTextCustom, values.CenterSlides);
-  }
-  visitor->Setup(project_, args.Purpose, args.Destination, args.IncludePlayer, args.Autorun, args.Split,
-                 args.Format, args.ColourDepth, args.ColourReduction, userPalette_ ? &*userPalette_ : nullptr,
-                 args.JpegQuality, args.DisplayIconText, args.DropImageSlideTexts, args.KeepNames,
-                 args.SingleFile, args.MinDigits, args.PreventGfxChange);
-  visitor->PictureSettings = PictureSettings(values);
-  if (OnSetUp) OnSetUp(*visitor);
-
-  bool result = false;
-  try {
-    result = visitor->Run(false);
-  } catch (const EAbort&) {
+  const TOutputRun::TOutcome outcome = WiredRun().Publish(*project_, settings, &reporter);
+  if (outcome == TOutputRun::TOutcome::Failed) {
     // The run has shown why it failed; "Test Result" keeps playing the output before.
     UpdateControls();
     return false;
   }
-  lastResult_ = result;
-  if (result) {
-    // What "Test Result" plays. A show without its own replayer plays in the editor's.
-    lastPurpose_ = args.Purpose;
-    lastFolder_ = args.Destination;
-    lastStartPage_ = OutputStartPage();
-    const bool packed = args.SingleFile && (args.Purpose == 0 || args.Purpose == 1);
-    lastProgram_ = packed               ? visitor->RunProgram
-                   : args.IncludePlayer ? args.Destination + "/Start.exe"
-                                        : ElementsFolder() + "/Start.exe";
-    lastArguments_.clear();
-    if (!packed) lastArguments_.push_back(args.Destination + "/" + TPrjVisitorOutput::ProjectFileName);
-  }
+  const bool result = outcome == TOutputRun::TOutcome::Done;
   if (progress_->Cancelled()) {
     PrjMsgViewer().Info(kCancelledText);
-  } else if (result && args.Autorun) {
-    PrjMsgViewer().Info(Format(kAutorunText, args.Destination), true);
+  } else if (result && settings.Autorun) {
+    PrjMsgViewer().Info(Format(kAutorunText, dest), true);
   }
-  visitor.reset();
   UpdateControls();
   return result;
 }
 
 void TOutputForm::RunOutputtedPrjButtonClick() {
-  if (!lastResult_) return;
+  if (!run_.HasResult()) return;
+  const TOutputRun::TTestResult& last = run_.TestResult();
   PrjMsgViewer().Info(kTestResultText, true);
-  if (lastPurpose_ == TPrjVisitorOutput::PurposeHTML) {
+  if (last.Purpose == TPrjVisitorOutput::PurposeHTML) {
     try {
-      if (!vl::Launcher().OpenDocument(PathToFileUrl(lastStartPage_)))
+      if (!vl::Launcher().OpenDocument(PathToFileUrl(last.StartPage)))
         PrjMsgViewer().Error("Unable to start your internet browser");
     } catch (const std::exception& e) {
       PrjMsgViewer().ErrorWithSystemMessage(
@@ -874,12 +806,12 @@ void TOutputForm::RunOutputtedPrjButtonClick() {
     return;
   }
   if (Runner) {
-    Runner(lastProgram_, lastArguments_, lastFolder_);
+    Runner(last.Program, last.Arguments, last.Folder);
     return;
   }
   vl::ProgramRunner runner;
-  runner.Program = lastProgram_;
-  runner.Arguments = lastArguments_;
-  runner.Folder = lastFolder_;
+  runner.Program = last.Program;
+  runner.Arguments = last.Arguments;
+  runner.Folder = last.Folder;
   runner.Run();
 }

@@ -7,7 +7,8 @@
 // made stays.
 //
 // The option fields that behave like a table record live in MemTable and are shown by binders; the
-// rules (pages, checks, publishing's arguments) are plain functions in OutputRules_VL.h.
+// rules (pages, checks, publishing's settings) are plain functions in OutputRules_VL.h, and what a
+// "Go" and a "Close" do with the values is TOutputRun's (OutputRun_VL.h).
 
 #include <QDialog>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "editor/viewers/OutputRules_VL.h"
+#include "editor/viewers/OutputRun_VL.h"
 #include "pool/RecordBuffer.h"
 
 class QButtonGroup;
@@ -48,7 +50,8 @@ class TOutputForm : public QDialog {
   // Fills the controls and MemTable from the project's settings and remembers the project for "Go".
   void LoadFromProject(TPrjDataSaved& project);
   // Writes the project settings the dialog keeps; a setting whose value did not change is left alone,
-  // so only a real change marks the project modified. True when a value was written.
+  // so only a real change marks the project modified (and runs BeforeStore first). True when a value
+  // was written.
   bool SaveToProject(TPrjDataSaved& project);
   // What the dialog does each time it opens, after LoadFromProject (the per-show defaults, the
   // destination proposed for a saved project, the default frame size).
@@ -81,7 +84,7 @@ class TOutputForm : public QDialog {
 
   vl::RecordBuffer MemTable;
   TksProgress* Progress() const { return progress_.get(); }
-  bool LastResult() const { return lastResult_; }
+  bool LastResult() const { return run_.HasResult(); }
 
   QComboBox* PurposeComboBox;
   QLineEdit* DestPathEdit;
@@ -150,8 +153,6 @@ class TOutputForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // One write per project setting whose value in the dialog differs from the project's.
-  std::vector<std::function<void()>> PendingStores(TPrjDataSaved& project) const;
   void BuildForm();
   QWidget* BuildGraphicsPage();
   QWidget* BuildReplayerPage();
@@ -179,17 +180,13 @@ class TOutputForm : public QDialog {
   void FocusControl(const std::string& objectName);
   // Steps 5 to 10 of a press of "Go", after the checks passed.
   bool Publish(const vl::output::TOutputValues& values);
+  // The run, given the form's hooks as they are now.
+  TOutputRun& WiredRun();
 
   std::unique_ptr<TksProgress> progress_;
   TPrjDataSaved* project_ = nullptr;
   std::optional<QImage> userPalette_;
   int borderColor_ = 0;
-  bool lastResult_ = false;
   bool going_ = false;
-  // What "Test Result" plays, from the last successful output.
-  int lastPurpose_ = 0;
-  std::string lastProgram_;
-  std::vector<std::string> lastArguments_;
-  std::string lastFolder_;
-  std::string lastStartPage_;
+  TOutputRun run_;
 };

@@ -98,30 +98,27 @@ FormatChoice FormatAndDepth(FormatButton button, bool fewColours) {
   return {0, static_cast<std::uint8_t>(fewColours ? 0 : 2)};
 }
 
-TSetupArguments SetupArguments(const TOutputValues& v) {
-  TSetupArguments a;
+TPublishSettings PublishSettings(const TOutputValues& v) {
+  TPublishSettings s;
   const bool player = v.Purpose == 0 || v.Purpose == 1;
-  a.Purpose = static_cast<std::uint8_t>(v.Purpose);
-  a.Destination = WithoutTrailingSeparator(v.Destination);
-  a.IncludePlayer = v.IncludePlayer && player;
-  a.Autorun = v.Purpose == 1 && v.Autorun;
-  a.Split = v.Split;
+  s.Purpose = static_cast<std::uint8_t>(v.Purpose);
+  s.DestFolder = WithoutTrailingSeparator(v.Destination);
+  s.IncludePlayer = v.IncludePlayer && player;
+  s.Autorun = v.Purpose == 1 && v.Autorun;
+  s.Split = v.Split;
   const FormatChoice format = FormatAndDepth(v.Format, v.FewColours);
-  a.Format = format.format;
-  a.ColourDepth = format.colourDepth;
-  a.ColourReduction = static_cast<std::uint8_t>(std::clamp(v.ColourReduction, 0, 2));
-  a.JpegQuality = QualityOfIndex(v.QualityIndex);
-  a.DisplayIconText = v.DisplayIconText;
-  a.DropImageSlideTexts = false;
-  a.KeepNames = v.KeepNames;
-  a.SingleFile = v.SingleFile;
-  a.MinDigits = v.MinDigits;
-  a.PreventGfxChange = v.PreventGfxChange;
-  return a;
-}
+  s.Format = format.format;
+  s.ColourDepth = format.colourDepth;
+  s.ColourReduction = static_cast<std::uint8_t>(std::clamp(v.ColourReduction, 0, 2));
+  s.UserPalette = v.UserPalette;
+  s.JpegQuality = QualityOfIndex(v.QualityIndex);
+  s.DisplayIconTextInMenus = v.DisplayIconText;
+  s.KeepSourceNames = v.KeepNames;
+  s.SingleFile = v.SingleFile;
+  s.MinDigits = v.MinDigits;
+  s.PreventGfxChange = v.PreventGfxChange;
 
-TOutputPictureSettings PictureSettings(const TOutputValues& v) {
-  TOutputPictureSettings p;
+  TOutputPictureSettings& p = s.Pictures;
   const auto number = [](const std::string& text) { return ParseWholeNumber(text).value_or(0); };
   const auto hundredths = [](double value) {
     return static_cast<int>(std::nearbyint(std::clamp(value, 0.0, 1e6) * 100));
@@ -138,7 +135,16 @@ TOutputPictureSettings PictureSettings(const TOutputValues& v) {
   p.MinHeight = number(v.MinHeight);
   p.UseBorderColor = v.UseBorderColor;
   p.BorderColor = v.BorderColor;
-  return p;
+
+  THTMLPublishSettings& html = s.HTML;
+  html.ShowNavigation = v.NavigatorVisible;
+  html.NavigatorPosition = static_cast<std::uint8_t>(v.NavigatorPosition);
+  html.NearFrame = v.NavigatorNearFrame;
+  html.AlternateTextType = static_cast<std::uint8_t>(v.AlternateTextType.value_or(0));
+  html.AlternateTextCustom = v.AlternateTextCustom;
+  html.CenterSlides = v.CenterSlides;
+  html.ExitLink = v.ExitLink;
+  return s;
 }
 
 std::string DefaultDestination(const std::string& home) {

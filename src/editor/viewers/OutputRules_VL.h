@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "publish/PictureProcessing_Prj.h"
+#include "publish/PublishSettings.h"
 
 class TPrjData;
 
@@ -85,32 +85,15 @@ struct TOutputValues {
   double AspectH = 1.0;
   bool UseAspect = false;
   bool ReuseFiles = true;
+  // The picture chosen for its palette; not owned.
+  const QImage* UserPalette = nullptr;
 };
 
-// The arguments of the publishing visitor's Setup (and the HTML setup) for the values.
-struct TSetupArguments {
-  std::uint8_t Purpose = 0;
-  std::string Destination;  // without trailing separator
-  bool IncludePlayer = false;
-  bool Autorun = false;
-  bool Split = false;
-  std::uint8_t Format = 2;
-  std::uint8_t ColourDepth = 2;
-  std::uint8_t ColourReduction = 0;
-  int JpegQuality = 90;
-  bool DisplayIconText = false;
-  bool DropImageSlideTexts = false;
-  bool KeepNames = false;
-  bool SingleFile = false;
-  int MinDigits = 3;
-  bool PreventGfxChange = false;
-  bool operator==(const TSetupArguments&) const = default;
-};
-TSetupArguments SetupArguments(const TOutputValues& values);
-
-// The picture settings of a run, from values that passed ValidateSettings. The aspect goes in
-// hundredths, as publishing reads it from a project.
-TOutputPictureSettings PictureSettings(const TOutputValues& values);
+// The publishing settings of a run from values that passed ValidateSettings: the replayer only for
+// disk and CD-ROM, autorun only for CD-ROM, the destination without trailing separator, sizes as whole
+// numbers and the aspect in hundredths (as publishing reads them from a project); what the wizard has
+// no control for keeps its default.
+TPublishSettings PublishSettings(const TOutputValues& values);
 
 // --- Paths on Linux
 

@@ -1,9 +1,11 @@
 // The output wizard's rules: the checks before publishing in the order the user meets them, the
-// JPEG quality list, the pages of each output type, the arguments publishing is set up with, and the
+// JPEG quality list, the pages of each output type, the settings publishing runs with, and the
 // Linux meaning of drives, CDs and roots.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -282,7 +284,7 @@ TEST(OutputRules, FormatButtonsGivePublishingsFormatAndDepth) {
   EXPECT_EQ(FormatAndDepth(FormatButton::BMP, false), (FormatChoice{0, 2}));
 }
 
-TEST(OutputRules, SetupArgumentsForEachPurposeAndSingleFile) {
+TEST(OutputRules, PublishSettingsForEachPurposeAndSingleFile) {
   struct Case {
     int purpose;
     bool singleFile;
@@ -304,28 +306,163 @@ TEST(OutputRules, SetupArgumentsForEachPurposeAndSingleFile) {
     v.MinDigits = 4;
     v.PreventGfxChange = true;
     v.DisplayIconText = true;
-    TSetupArguments expected;
+    TPublishSettings expected = PublishSettings(ValidValues());
     expected.Purpose = static_cast<std::uint8_t>(c.purpose);
-    expected.Destination = "/shows/Trip";
+    expected.DestFolder = "/shows/Trip";
     expected.IncludePlayer = c.includePlayer;
     expected.Autorun = c.autorun;
     expected.Format = 0;
     expected.ColourDepth = 0;
     expected.ColourReduction = 1;
     expected.JpegQuality = 50;
-    expected.DisplayIconText = true;
-    expected.KeepNames = true;
+    expected.DisplayIconTextInMenus = true;
+    expected.KeepSourceNames = true;
     expected.SingleFile = c.singleFile;
     expected.MinDigits = 4;
     expected.PreventGfxChange = true;
-    EXPECT_EQ(SetupArguments(v), expected);
+    EXPECT_EQ(PublishSettings(v), expected);
   }
   TOutputValues v = ValidValues();
   v.IncludePlayer = false;
   v.Autorun = false;
   v.Purpose = 1;
-  EXPECT_FALSE(SetupArguments(v).IncludePlayer);
-  EXPECT_FALSE(SetupArguments(v).Autorun);
+  EXPECT_FALSE(PublishSettings(v).IncludePlayer);
+  EXPECT_FALSE(PublishSettings(v).Autorun);
+}
+
+// Every setting a run gets from the wizard: first what the wizard's defaults give, then each value
+// changed on its own, which must change that setting and no other.
+TEST(OutputRules, EveryWizardValueReachesItsPublishSetting) {
+  const TPublishSettings defaults = PublishSettings(TOutputValues{});
+  TPublishSettings expected;      // the run's own defaults ...
+  expected.IncludePlayer = true;  // ... where the wizard's differ
+  expected.Pictures.AspectW = 100;
+  expected.Pictures.AspectH = 100;
+  expected.Pictures.UseMaxSize = true;
+  expected.Pictures.UseMinSize = true;
+  EXPECT_EQ(defaults, expected);
+  EXPECT_EQ(defaults.JobTitle, "Generating Slide Show");
+  EXPECT_EQ(defaults.HTML.ExitLink, "../index.html");
+  EXPECT_EQ(defaults.HTML.AlternateTextType, 0);
+  EXPECT_EQ(defaults.MinDigits, 3);
+  EXPECT_EQ(defaults.JpegQuality, 90);
+
+  const QImage palette(4, 4, QImage::Format_Indexed8);
+  struct Row {
+    const char* value;
+    std::function<void(TOutputValues&)> change;
+    std::function<void(TPublishSettings&)> expect;
+  };
+  const Row rows[] = {
+      {"Purpose", [](TOutputValues& v) { v.Purpose = 2; },
+       [](TPublishSettings& s) {
+         s.Purpose = 2;
+         s.IncludePlayer = false;
+       }},
+      {"Destination", [](TOutputValues& v) { v.Destination = "/shows/Trip//"; },
+       [](TPublishSettings& s) { s.DestFolder = "/shows/Trip"; }},
+      {"Format", [](TOutputValues& v) { v.Format = FormatButton::GIF; },
+       [](TPublishSettings& s) {
+         s.Format = 1;
+         s.ColourDepth = 0;
+       }},
+      {"FewColours",
+       [](TOutputValues& v) {
+         v.Format = FormatButton::BMP;
+         v.FewColours = true;
+       },
+       [](TPublishSettings& s) {
+         s.Format = 0;
+         s.ColourDepth = 0;
+       }},
+      {"ColourReduction", [](TOutputValues& v) { v.ColourReduction = 2; },
+       [](TPublishSettings& s) { s.ColourReduction = 2; }},
+      {"ColourReduction out of range", [](TOutputValues& v) { v.ColourReduction = 7; },
+       [](TPublishSettings& s) { s.ColourReduction = 2; }},
+      {"UserPalette", [&palette](TOutputValues& v) { v.UserPalette = &palette; },
+       [&palette](TPublishSettings& s) { s.UserPalette = &palette; }},
+      {"QualityIndex", [](TOutputValues& v) { v.QualityIndex = 4; },
+       [](TPublishSettings& s) { s.JpegQuality = 100; }},
+      {"IncludePlayer", [](TOutputValues& v) { v.IncludePlayer = false; },
+       [](TPublishSettings& s) { s.IncludePlayer = false; }},
+      {"SingleFile", [](TOutputValues& v) { v.SingleFile = true; },
+       [](TPublishSettings& s) { s.SingleFile = true; }},
+      {"Purpose CD", [](TOutputValues& v) { v.Purpose = 1; },
+       [](TPublishSettings& s) {
+         s.Purpose = 1;
+         s.Autorun = true;
+       }},
+      {"Autorun",
+       [](TOutputValues& v) {
+         v.Purpose = 1;
+         v.Autorun = false;
+       },
+       [](TPublishSettings& s) { s.Purpose = 1; }},
+      {"Purpose graphics", [](TOutputValues& v) { v.Purpose = 3; },
+       [](TPublishSettings& s) {
+         s.Purpose = 3;
+         s.IncludePlayer = false;
+       }},
+      {"Split", [](TOutputValues& v) { v.Split = true; }, [](TPublishSettings& s) { s.Split = true; }},
+      {"ExitLink", [](TOutputValues& v) { v.ExitLink = ""; },
+       [](TPublishSettings& s) { s.HTML.ExitLink = ""; }},
+      {"DisplayIconText", [](TOutputValues& v) { v.DisplayIconText = true; },
+       [](TPublishSettings& s) { s.DisplayIconTextInMenus = true; }},
+      {"CenterSlides", [](TOutputValues& v) { v.CenterSlides = true; },
+       [](TPublishSettings& s) { s.HTML.CenterSlides = true; }},
+      {"ScalePct", [](TOutputValues& v) { v.ScalePct = " 50 "; },
+       [](TPublishSettings& s) { s.Pictures.ScalePct = 50; }},
+      {"UseMaxSize", [](TOutputValues& v) { v.UseMaxSize = false; },
+       [](TPublishSettings& s) { s.Pictures.UseMaxSize = false; }},
+      {"MaxWidth", [](TOutputValues& v) { v.MaxWidth = "800"; },
+       [](TPublishSettings& s) { s.Pictures.MaxWidth = 800; }},
+      {"MaxHeight", [](TOutputValues& v) { v.MaxHeight = "600"; },
+       [](TPublishSettings& s) { s.Pictures.MaxHeight = 600; }},
+      {"UseMinSize", [](TOutputValues& v) { v.UseMinSize = false; },
+       [](TPublishSettings& s) { s.Pictures.UseMinSize = false; }},
+      {"MinWidth", [](TOutputValues& v) { v.MinWidth = "10"; },
+       [](TPublishSettings& s) { s.Pictures.MinWidth = 10; }},
+      {"MinHeight", [](TOutputValues& v) { v.MinHeight = "20"; },
+       [](TPublishSettings& s) { s.Pictures.MinHeight = 20; }},
+      {"UseBorderColor", [](TOutputValues& v) { v.UseBorderColor = true; },
+       [](TPublishSettings& s) { s.Pictures.UseBorderColor = true; }},
+      {"BorderColor", [](TOutputValues& v) { v.BorderColor = 0x123456; },
+       [](TPublishSettings& s) { s.Pictures.BorderColor = 0x123456; }},
+      {"NavigatorVisible", [](TOutputValues& v) { v.NavigatorVisible = true; },
+       [](TPublishSettings& s) { s.HTML.ShowNavigation = true; }},
+      {"NavigatorPosition", [](TOutputValues& v) { v.NavigatorPosition = 4; },
+       [](TPublishSettings& s) { s.HTML.NavigatorPosition = 4; }},
+      {"NavigatorNearFrame", [](TOutputValues& v) { v.NavigatorNearFrame = true; },
+       [](TPublishSettings& s) { s.HTML.NearFrame = true; }},
+      {"KeepNames", [](TOutputValues& v) { v.KeepNames = true; },
+       [](TPublishSettings& s) { s.KeepSourceNames = true; }},
+      {"AlternateTextType", [](TOutputValues& v) { v.AlternateTextType = 3; },
+       [](TPublishSettings& s) { s.HTML.AlternateTextType = 3; }},
+      {"AlternateTextType NULL", [](TOutputValues& v) { v.AlternateTextType = std::nullopt; },
+       [](TPublishSettings&) {}},
+      {"AlternateTextCustom", [](TOutputValues& v) { v.AlternateTextCustom = "Trip"; },
+       [](TPublishSettings& s) { s.HTML.AlternateTextCustom = "Trip"; }},
+      {"MinDigits", [](TOutputValues& v) { v.MinDigits = 5; }, [](TPublishSettings& s) { s.MinDigits = 5; }},
+      {"PreventGfxChange", [](TOutputValues& v) { v.PreventGfxChange = true; },
+       [](TPublishSettings& s) { s.PreventGfxChange = true; }},
+      {"AspectW", [](TOutputValues& v) { v.AspectW = 1.333; },
+       [](TPublishSettings& s) { s.Pictures.AspectW = 133; }},
+      {"AspectH", [](TOutputValues& v) { v.AspectH = 0.75; },
+       [](TPublishSettings& s) { s.Pictures.AspectH = 75; }},
+      {"UseAspect", [](TOutputValues& v) { v.UseAspect = true; },
+       [](TPublishSettings& s) { s.Pictures.UseAspect = true; }},
+      // Kept with the project only; publishing does not read them.
+      {"InstPath", [](TOutputValues& v) { v.InstPath = "/opt/show"; }, [](TPublishSettings&) {}},
+      {"ReuseFiles", [](TOutputValues& v) { v.ReuseFiles = false; }, [](TPublishSettings&) {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    TOutputValues values;
+    row.change(values);
+    TPublishSettings want = defaults;
+    row.expect(want);
+    EXPECT_EQ(PublishSettings(values), want);
+  }
 }
 
 TEST(OutputRules, PathsMeanWhatTheyMeanOnLinux) {

@@ -129,24 +129,24 @@ TEST(PreviewRun, PublishesWithThePreviewSettingsOfEachCommand) {
   std::string runTitle, folderTitle, runDest, folderDest;
   const auto capture = [](std::map<std::string, int>& seen, std::string& title, std::string& dest) {
     return [&seen, &title, &dest](TPrjVisitorOutput& v) {
-      seen = {{"Purpose", v.Purpose},
-              {"PreventGfxChange", v.PreventGfxChange},
-              {"MinDigits", v.MinDigits},
-              {"SingleFile", v.SingleFile},
-              {"KeepSourceNames", v.KeepSourceNames},
-              {"DisplayIconTextInMenus", v.DisplayIconTextInMenus},
-              {"DropImageSlideTexts", v.DropImageSlideTexts},
-              {"JpegQuality", v.JpegQuality},
-              {"UserPalette", v.UserPalette != nullptr},
-              {"ColourReduction", v.ColourReduction},
-              {"ColourDepth", v.ColourDepth},
-              {"Format", v.Format},
-              {"Split", v.Split},
-              {"Autorun", v.Autorun},
-              {"IncludePlayer", v.IncludePlayer},
+      seen = {{"Purpose", v.Settings.Purpose},
+              {"PreventGfxChange", v.Settings.PreventGfxChange},
+              {"MinDigits", v.Settings.MinDigits},
+              {"SingleFile", v.Settings.SingleFile},
+              {"KeepSourceNames", v.Settings.KeepSourceNames},
+              {"DisplayIconTextInMenus", v.Settings.DisplayIconTextInMenus},
+              {"DropImageSlideTexts", v.Settings.DropImageSlideTexts},
+              {"JpegQuality", v.Settings.JpegQuality},
+              {"UserPalette", v.Settings.UserPalette != nullptr},
+              {"ColourReduction", v.Settings.ColourReduction},
+              {"ColourDepth", v.Settings.ColourDepth},
+              {"Format", v.Settings.Format},
+              {"Split", v.Settings.Split},
+              {"Autorun", v.Settings.Autorun},
+              {"IncludePlayer", v.Settings.IncludePlayer},
               {"UseMaxSize", v.SourceProject->GetUseMaxSize()}};
-      title = v.JobTitle;
-      dest = v.DestFolder;
+      title = v.Settings.JobTitle;
+      dest = v.Settings.DestFolder;
     };
   };
 

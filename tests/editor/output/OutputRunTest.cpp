@@ -1,0 +1,131 @@
+// What a "Go" and a "Close" of the output wizard do, without the wizard: publishing with the settings
+// as given and remembering what "Test Result" plays, and writing back only the settings that changed.
+#include "editor/viewers/OutputRun_VL.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PublishShow.h"
+#include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
+#include "model/PropValue.h"
+#include "model/PropValueList.h"
+#include "publish/OutputProgress.h"
+#include "publish/PrjVisitorOutput_Prj.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vl::ModalResult;
+using vl::output::TOutputValues;
+
+// A progress whose user cancels at once.
+class CancelledProgress : public vl::OutputProgress {
+ public:
+  void StartMainJob(const std::string&, int) override {}
+  void StartSubJob(const std::string&, int) override {}
+  void Step() override {}
+  bool Cancelled() const override { return true; }
+  void Finish() override {}
+};
+
+struct Show {
+  vl::test::ScopedScriptedDialogs dialogs;
+  vl::test::PublishShow show;
+
+  Show() {
+    show.Picture("Photo.JPG", 64, 48, 0x336699u, "JPG");
+    show.AddImage("Photo.JPG");
+    show.Save();
+  }
+  TPublishSettings Settings(const fs::path& dest) const {
+    TPublishSettings settings;
+    settings.DestFolder = dest.string();
+    settings.IncludePlayer = true;
+    return settings;
+  }
+};
+
+TEST(OutputRun, ARunGetsTheSettingsAsGivenAndRemembersWhatTestResultPlays) {
+  Show s;
+  TOutputRun run;
+  const fs::path dest = vl::test::MakeTempDir("dest");
+  TPublishSettings settings = s.Settings(dest);
+  settings.MinDigits = 4;
+  settings.HTML.ExitLink = "../up.html";
+  std::vector<TPublishSettings> seen;
+  run.OnSetUp = [&](TPrjVisitorOutput& visitor) { seen.push_back(visitor.Settings); };
+  EXPECT_FALSE(run.HasResult());
+
+  EXPECT_EQ(run.Publish(*s.show.project, settings, nullptr), TOutputRun::TOutcome::Done);
+  EXPECT_EQ(seen, std::vector<TPublishSettings>{settings});
+  ASSERT_TRUE(run.HasResult());
+  EXPECT_EQ(run.TestResult().Purpose, TPrjVisitorOutput::PurposeDisk);
+  EXPECT_EQ(run.TestResult().Program, (dest / "Start.exe").string());
+  EXPECT_EQ(run.TestResult().Arguments, std::vector<std::string>{(dest / "AUTOSHOW.VLP").string()});
+  EXPECT_EQ(run.TestResult().Folder, dest.string());
+  EXPECT_TRUE(fs::exists(dest / "Slide0001.JPG"));
+}
+
+TEST(OutputRun, AFailedRunKeepsTheOutputBeforeAndAStoppedOneLeavesNothingToTest) {
+  Show s;
+  TOutputRun run;
+  const fs::path first = vl::test::MakeTempDir("first");
+  ASSERT_EQ(run.Publish(*s.show.project, s.Settings(first), nullptr), TOutputRun::TOutcome::Done);
+
+  // A logo that is not there fails the run.
+  TPropValueList& settings = *s.show.project->Settings;
+  settings.ValueByName("UseCustomLogo")->SetBool(true);
+  settings.ValueByName("LogoImageFileName")->SetString((s.show.dir / "gone.png").string());
+  s.dialogs->AnswerMessage(ModalResult::OK);  // the failure
+  EXPECT_EQ(run.Publish(*s.show.project, s.Settings(vl::test::MakeTempDir("second")), nullptr),
+            TOutputRun::TOutcome::Failed);
+  settings.ValueByName("UseCustomLogo")->SetBool(false);
+  ASSERT_TRUE(run.HasResult());
+  EXPECT_EQ(run.TestResult().Folder, first.string());
+
+  CancelledProgress cancel;
+  EXPECT_EQ(run.Publish(*s.show.project, s.Settings(vl::test::MakeTempDir("third")), &cancel),
+            TOutputRun::TOutcome::Stopped);
+  EXPECT_FALSE(run.HasResult());
+  EXPECT_EQ(s.dialogs->PendingAnswers(), 0u);
+}
+
+TEST(OutputRun, OnlyAChangedSettingIsWrittenAndOnlyThenAfterBeforeStore) {
+  Show s;
+  TPrjDataSaved& project = *s.show.project;
+  TOutputRun run;
+  int stores = 0;
+  run.BeforeStore = [&] {
+    ++stores;
+    EXPECT_FALSE(project.IsModified()) << "before anything is written";
+  };
+  TOutputValues values;
+  values.ScalePct = "50";
+  values.NavigatorVisible = !project.GetNavigatorVisible();
+  values.AspectW = 1.5;
+  values.AlternateTextType = 2;
+  project.SetModified(false);
+
+  EXPECT_TRUE(run.SaveToProject(project, values));
+  EXPECT_EQ(stores, 1);
+  EXPECT_TRUE(project.IsModified());
+  EXPECT_EQ(project.GetScalePct(), 50);
+  EXPECT_EQ(project.GetNavigatorVisible(), values.NavigatorVisible);
+  EXPECT_EQ(project.Settings->ValueByName("AspectW")->GetFloat(), 1.5);
+  EXPECT_EQ(project.GetAlternateTextType(), 2);
+
+  // The same values again, a size that is no number and no alternate text type change nothing.
+  project.SetModified(false);
+  values.MaxWidth = "wide";
+  values.AlternateTextType = std::nullopt;
+  EXPECT_FALSE(run.SaveToProject(project, values));
+  EXPECT_EQ(stores, 1);
+  EXPECT_FALSE(project.IsModified());
+  EXPECT_EQ(project.GetAlternateTextType(), 2);
+}
+
+}  // namespace
