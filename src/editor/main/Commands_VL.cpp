@@ -60,6 +60,11 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::InsertComplex, "InsertComplexAction", "Insert Complex Slide", "", "", false, false},
   {TCommandId::InsertTemplate, "InsertTemplateAction", "Insert Template Slide", "", "", false, false},
   {TCommandId::TransitionSelect, "TransitionSelectAction", "Preview Transitions...", "", "", false, false},
+  // The main window's selection and layout commands.
+  {TCommandId::GotoSubFolder, "GotoSubFolderAction", "&Goto Sub Folder", "", "Changes selection in tree to the location of current thumbnail", false, false},
+  {TCommandId::SelectAll, "SelectAllAction", "Select &All", "Ctrl+A", "", false, false},
+  {TCommandId::ViewBrowser, "ViewBrowserAction", "Browser", "", "", true, true},
+  {TCommandId::ViewPathPanel, "ViewPathPanelAction", "Path Panel", "", "Toggle path panel visiblity", true, false},
 };
 // clang-format on
 }  // namespace
@@ -164,6 +169,11 @@ TCommandState CommandState(TCommandId id, const TEditorState& state) {
     case TCommandId::ClearImageCache:
       // The cache must not be emptied under a rebuild that is writing it.
       return {state.FilesReady, true, {}, {}};
+    case TCommandId::GotoSubFolder: {
+      // Only a search through sub folders finds items elsewhere; the hint names where it goes.
+      const bool elsewhere = state.HasCurrent && state.CurrentInSubfolder;
+      return {elsewhere, state.IncludeSubFolders, {}, elsewhere ? state.CurrentMediaFolder : std::string()};
+    }
     default:
       return {};
   }

@@ -61,6 +61,11 @@ enum class TCommandId {
   InsertComplex,
   InsertTemplate,
   TransitionSelect,
+  // The main window's selection and layout commands.
+  GotoSubFolder,
+  SelectAll,
+  ViewBrowser,
+  ViewPathPanel,
 };
 
 struct TCommandDef {
@@ -106,6 +111,11 @@ struct TEditorState {
   // "Settings..." may edit the current item, and the hint that says why not when it may not.
   bool CanEditSettings = false;
   std::string SettingsHint;
+  // "Include Sub Folders" is checked; the current item was found in a sub folder of the tree's
+  // folder, which holds its media file.
+  bool IncludeSubFolders = false;
+  bool CurrentInSubfolder = false;
+  std::string CurrentMediaFolder;
 };
 
 struct TCommandState {

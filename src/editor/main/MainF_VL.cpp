@@ -5,10 +5,13 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -48,6 +51,7 @@
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/main/SplashF_VL.h"
 #include "editor/main/StripEditing_VL.h"
+#include "editor/main/WindowCommands_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
@@ -75,7 +79,6 @@
 namespace {
 constexpr int kDesignedTreeWidth = 246;
 constexpr int kMinPanel = 40;
-constexpr int kMinStripHeight = 30;
 
 bool IsGifFile(const std::string& path) {
   const size_t dot = path.rfind('.');
@@ -129,6 +132,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   clientLayout->addWidget(PrjSplitter);
   TreeSplitter = new QSplitter(Qt::Horizontal, PrjSplitter);
   TreeSplitter->setObjectName("TreeSplitter");
+  BrowserPanel = TreeSplitter;
   // The strip panel; the splitter's handle above it shows exactly while it does.
   SlideShowPanel = new QWidget(PrjSplitter);
   SlideShowPanel->setObjectName("SlideShowPanel");
@@ -166,8 +170,25 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { vl::PostMessage(this, kFolderChangedMessage); });
 
-  BrowsersPageControl = new QTabWidget(TreeSplitter);
+  BrowPanel = new QWidget(TreeSplitter);
+  BrowPanel->setObjectName("BrowPanel");
+  auto* browLayout = new QHBoxLayout(BrowPanel);
+  browLayout->setContentsMargins(0, 0, 0, 0);
+  browLayout->setSpacing(0);
+  BrowsersPageControl = new QTabWidget(BrowPanel);
   BrowsersPageControl->setObjectName("BrowsersPageControl");
+  browLayout->addWidget(BrowsersPageControl, 1);
+  // The path panel: a narrow window on a wide list, scrolled sideways to read long paths.
+  FileListScrollBox = new QScrollArea(BrowPanel);
+  FileListScrollBox->setObjectName("FileListScrollBox");
+  FileListScrollBox->setFixedWidth(185);
+  FileListScrollBox->setWidgetResizable(true);
+  FileListBox = new QListWidget;
+  FileListBox->setObjectName("FileListBox");
+  FileListBox->setMinimumWidth(1000);
+  FileListScrollBox->setWidget(FileListBox);
+  browLayout->addWidget(FileListScrollBox);
+  FileListScrollBox->hide();
   FilesTabSheet = new QWidget();
   FilesTabSheet->setObjectName("FilesTabSheet");
   auto* filesLayout = new QVBoxLayout(FilesTabSheet);
@@ -297,6 +318,8 @@ void TMainForm::BuildMenus() {
   add(edit, TCommandId::Undo);
   edit->addSeparator();
   for (TCommandId id : {TCommandId::Cut, TCommandId::Copy, TCommandId::Paste}) add(edit, id);
+  edit->addSeparator();
+  add(edit, TCommandId::SelectAll);
   QMenu* view = menuBar()->addMenu("&View");
   QMenu* thumbnail = menuBar()->addMenu("Thumb&nail");
   add(thumbnail, TCommandId::ViewThumbnail);
@@ -314,6 +337,7 @@ void TMainForm::BuildMenus() {
         TCommandId::Adjust, TCommandId::Crop, TCommandId::Exif})
     add(thumbnail, id);
   thumbnail->addSeparator();
+  add(thumbnail, TCommandId::GotoSubFolder);
   add(thumbnail, TCommandId::AddToRepository);
   ProjectMenu = menuBar()->addMenu("&Project");
   add(ProjectMenu, TCommandId::RunProject);
@@ -330,6 +354,7 @@ void TMainForm::BuildMenus() {
   add(ProjectMenu, TCommandId::InheritTimeOut);
   add(view, TCommandId::IncludeSubFolders);
   view->addSeparator();
+  add(view, TCommandId::ViewBrowser);
   add(view, TCommandId::ViewFolderTree);
   add(view, TCommandId::ViewProjectWindow);
   add(view, TCommandId::ViewExplorerFolder);
@@ -338,6 +363,7 @@ void TMainForm::BuildMenus() {
   view->addSeparator();
   add(view, TCommandId::ViewToolbar);
   add(view, TCommandId::ViewStatusbar);
+  add(view, TCommandId::ViewPathPanel);
   view->addSeparator();
   add(view, TCommandId::Refresh);
   QMenu* tools = menuBar()->addMenu("&Tools");
@@ -356,6 +382,9 @@ void TMainForm::BuildMenus() {
         TCommandId::RunFolder, TCommandId::EditPrjSettings, TCommandId::RunProject, TCommandId::OutputPrj,
         TCommandId::ViewThumbnail, TCommandId::EditContents, TCommandId::EditThumbnailSettings})
     ToolBar1->addAction(Actions->Action(id));
+  ToolBar3 = addToolBar("Preview Tool Bar");
+  ToolBar3->setObjectName("ToolBar3");
+  viewerActions_->FillToolBar(*ToolBar3);
 }
 
 void TMainForm::FillReopenMenu() {
@@ -474,8 +503,11 @@ void TMainForm::ConnectCommands() {
     ArrangeTreePanel();
     RefreshUI();
   });
-  on(TCommandId::ViewToolbar,
-     [this] { ToolBar1->setVisible(Actions->Action(TCommandId::ViewToolbar)->isChecked()); });
+  on(TCommandId::ViewToolbar, [this] {
+    const bool shown = Actions->Action(TCommandId::ViewToolbar)->isChecked();
+    ToolBar1->setVisible(shown);
+    ToolBar3->setVisible(shown);
+  });
   on(TCommandId::ViewStatusbar,
      [this] { StatusBar->setVisible(Actions->Action(TCommandId::ViewStatusbar)->isChecked()); });
   on(TCommandId::ClearImageCache, [this] { ClearImageCache(); });
@@ -488,6 +520,14 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::PrjNewWizard, [this] { RunNewProjectWizard(); });
   on(TCommandId::RunProject, [this] { PreviewProject(); });
   on(TCommandId::RunFolder, [this] { PreviewFolder(); });
+  // The main window's selection and layout commands.
+  on(TCommandId::SelectAll, [this] { SelectAll(); });
+  on(TCommandId::GotoSubFolder, [this] { GotoSubFolder(); });
+  on(TCommandId::ViewBrowser, [this] { ShowBrowser(Actions->Action(TCommandId::ViewBrowser)->isChecked()); });
+  on(TCommandId::ViewPathPanel, [this] {
+    FileListScrollBox->setVisible(Actions->Action(TCommandId::ViewPathPanel)->isChecked());
+    SyncPathPanel();
+  });
   // The wizard has no menu item, and Qt turns off the shortcut of a hidden action: the window
   // listens for the command's keys itself.
   auto* wizardKeys =
@@ -510,6 +550,12 @@ TEditorState TMainForm::State() const {
     state.CurrentKind = node->GetKind();
     state.CurrentIsGif = IsGifFile(node->GetMediaFilePath());
     state.CurrentShortCut = node->GetShortCut();
+  }
+  state.IncludeSubFolders = Actions->Action(TCommandId::IncludeSubFolders)->isChecked();
+  if (const TVLNodeIconView* current = ActiveListView() ? ActiveListView()->CurrentItem() : nullptr) {
+    state.CurrentInSubfolder = current->InSubfolder();
+    if (const TVLNodeData* node = current->NodeData())
+      state.CurrentMediaFolder = std::filesystem::path(node->ResolvedMediaPath()).parent_path().string();
   }
   const TNodeSettingsEnabling settings = NodeSettingsEnabling(CurrentNode());
   state.CanEditSettings = settings.Enabled;
@@ -626,6 +672,51 @@ void TMainForm::RefreshUI() {
       FilesInfoText(FilesView->Count(), project != nullptr, project ? project->Count() : 0));
   Actions->UpdateActions(State());
   viewerActions_->UpdateActionStates();
+  SyncPathPanel();
+}
+
+void TMainForm::SelectAll() {
+  switch (SelectAllTarget(IsBrowserActive(), IsProjectActive(), ShellList->isVisible())) {
+    case TSelectAllTarget::Browser:
+      ActiveBrowserList()->SelectAll();
+      break;
+    case TSelectAllTarget::Project:
+      ProjectView()->List().SelectAll();
+      break;
+    case TSelectAllTarget::Explorer:
+      ShellList->selectAll();
+      break;
+    case TSelectAllTarget::None:
+      QApplication::beep();
+      break;
+  }
+}
+
+void TMainForm::GotoSubFolder() {
+  const TEditorState state = State();
+  if (state.HasCurrent && state.CurrentInSubfolder) GoToFolder(state.CurrentMediaFolder);
+}
+
+void TMainForm::ShowBrowser(bool show) {
+  const QList<int> sizes = PrjSplitter->sizes();
+  const int client = sizes.value(0) + sizes.value(1);
+  const TBrowserToggle t =
+      ToggleBrowser(show, !SlideShowPanel->isHidden(), SlideShowPanel->height(), SavedStripHeight, client);
+  SavedStripHeight = t.SavedStripHeight;
+  BrowserPanel->setVisible(show);
+  if (show && !SlideShowPanel->isHidden()) PrjSplitter->setSizes({t.BrowserHeight, t.StripHeight});
+}
+
+void TMainForm::SyncPathPanel() {
+  if (!FileListScrollBox->isVisible()) return;
+  QStringList paths;
+  for (int i = 0; i < FilesView->Count(); ++i)
+    paths.push_back(vl::ToDisplayQString(FilesView->Items(i)->GetMediaFilePath()));
+  bool same = FileListBox->count() == paths.size();
+  for (int i = 0; same && i < paths.size(); ++i) same = FileListBox->item(i)->text() == paths[i];
+  if (same) return;
+  FileListBox->clear();
+  FileListBox->addItems(paths);
 }
 
 void TMainForm::ProjectViewCreated(TPrjView& view) {
