@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
@@ -18,6 +21,8 @@
 #include "TestEnvironment.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/base/FormFactory_Prj.h"
+#include "editor/base/StatusBar_Prj.h"
+#include "editor/browsers/BrowserFileDrops_VL.h"
 #include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
@@ -794,6 +799,26 @@ TEST_F(PictureWindow, ThePreviewerToolBarFollowsItsCommandsWithoutTheirKeys) {
   }
   viewer.ShrinkToFitAction->setChecked(!viewer.ShrinkToFitAction->isChecked());
   EXPECT_EQ(items[6]->isChecked(), viewer.ShrinkToFitAction->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// What the target did with the files dragged out of the Files view shows in the status bar.
+TEST_F(PictureWindow, ADragOutOfTheFilesViewTellsItsResultInTheStatusBar) {
+  auto* drops =
+      dynamic_cast<TBrowserFileDrops*>(Form().FilesView->findChild<QObject*>("FilesView_DropFileSource"));
+  ASSERT_NE(drops, nullptr);
+  drops->RunDrag = [](QDrag&, Qt::DropActions) { return Qt::CopyAction; };
+  QWidget& item = *Form().FilesView->Items(0);
+  const QPointF from(5, 5), to(5 + 4 * QApplication::startDragDistance(), 5);
+  QMouseEvent press(QEvent::MouseButtonPress, from, item.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&item, &press);
+  QMouseEvent move(QEvent::MouseMove, to, item.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&item, &move);
+  EXPECT_EQ(Form().StatusBar->HintPanel->text(), "Copied successfully");
 }
 
 }  // namespace

@@ -277,6 +277,7 @@ void TMainForm::ConnectFilesView() {
   handler.OnFilesReadyChanged = [this] { RefreshUI(); };
   // Files dropped from the desktop land in the shown folder; the view then shows them.
   auto* drops = new TBrowserFileDrops(*FilesView, [files = FilesView] { return files->Folder(); });
+  drops->setObjectName("FilesView_DropFileSource");
   drops->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
   drops->OnDropped = [this] { FilesView->Rebuild(); };
   // Thumbnails are made in idle time, one per pass, so the window never waits for a folder.
