@@ -30,6 +30,7 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/ToolBarPictures_VL.h"
 #include "editor/main/WindowCommands_VL.h"
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
@@ -819,6 +820,47 @@ TEST_F(PictureWindow, ADragOutOfTheFilesViewTellsItsResultInTheStatusBar) {
   QMouseEvent move(QEvent::MouseMove, to, item.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&item, &move);
   EXPECT_EQ(Form().StatusBar->HintPanel->text(), "Copied successfully");
+}
+
+}  // namespace
+
+namespace {
+
+// Without any icon theme each tool bar picture is our own, at both tool bar sizes and not blank.
+TEST(ToolBarPictures, ADesktopWithoutAnIconThemeShowsOurOwn) {
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString theme = QIcon::themeName();
+  QIcon::setThemeSearchPaths({});
+  QIcon::setThemeName("");
+  std::vector<const char*> names;
+  for (const auto& [id, name] : MainToolBarCommands()) names.push_back(name);
+  for (const char* name : PreviewerToolBarPictures()) names.push_back(name);
+  std::set<std::string> distinct;
+  for (const char* name : names) {
+    distinct.insert(name);
+    const QIcon icon = ToolBarPicture(name);
+    ASSERT_FALSE(icon.isNull()) << name;
+    for (int size : {16, 24}) {
+      const QImage image = icon.pixmap(size, size).toImage();
+      EXPECT_EQ(image.size(), QSize(size, size)) << name;
+      int opaque = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+      EXPECT_GT(opaque, size * size / 10) << name << " at " << size;
+    }
+  }
+  // Each command has a picture of its own.
+  EXPECT_EQ(distinct.size(), names.size());
+  QIcon::setThemeSearchPaths(searchPaths);
+  QIcon::setThemeName(theme);
+}
+
+TEST_F(PictureWindow, EveryToolBarCommandHasAPicture) {
+  for (QToolBar* bar : {Form().ToolBar1, Form().ToolBar3}) {
+    ASSERT_FALSE(bar->actions().isEmpty());
+    for (QAction* action : bar->actions())
+      EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+  }
 }
 
 }  // namespace

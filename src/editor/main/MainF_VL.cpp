@@ -51,6 +51,7 @@
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/main/SplashF_VL.h"
 #include "editor/main/StripEditing_VL.h"
+#include "editor/main/ToolBarPictures_VL.h"
 #include "editor/main/WindowCommands_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/ImageSaveCommands_VL.h"
@@ -378,14 +379,16 @@ void TMainForm::BuildMenus() {
   add(help, TCommandId::HelpContents);
   help->addSeparator();
   add(help, TCommandId::About);
-  for (TCommandId id :
-       {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave, TCommandId::IncludeSubFolders,
-        TCommandId::RunFolder, TCommandId::EditPrjSettings, TCommandId::RunProject, TCommandId::OutputPrj,
-        TCommandId::ViewThumbnail, TCommandId::EditContents, TCommandId::EditThumbnailSettings})
-    ToolBar1->addAction(Actions->Action(id));
+  for (const auto& [id, picture] : MainToolBarCommands()) {
+    QAction* action = Actions->Action(id);
+    action->setIcon(ToolBarPicture(picture));
+    ToolBar1->addAction(action);
+  }
   ToolBar3 = addToolBar("Preview Tool Bar");
   ToolBar3->setObjectName("ToolBar3");
-  viewerActions_->FillToolBar(*ToolBar3);
+  const std::vector<QAction*> previewItems = viewerActions_->FillToolBar(*ToolBar3);
+  for (size_t i = 0; i < previewItems.size() && i < PreviewerToolBarPictures().size(); ++i)
+    previewItems[i]->setIcon(ToolBarPicture(PreviewerToolBarPictures()[i]));
 }
 
 void TMainForm::FillReopenMenu() {
