@@ -1,5 +1,6 @@
 // vl-make-artwork OUT.cpp: draws the editor's artwork (the 320 x 320 splash picture, the 40 x 285
-// side picture of the about box and the 32 x 32 program icon) and writes it as PNG bytes into a C++
+// side picture of the about box, the 32 x 32 program icon and the tool bars' 16 and 24 pixel
+// pictures, ToolPictures.cpp) and writes it as PNG bytes into a C++
 // source that the editor library compiles in. The build runs it, so the artwork lives in code rather
 // than in binary files; the pictures are the same bytes on every run.
 #include <QBuffer>
@@ -10,6 +11,8 @@
 #include <QRadialGradient>
 #include <cstdio>
 #include <string>
+
+#include "ToolPictures.h"
 
 namespace {
 
@@ -113,11 +116,34 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  std::fprintf(out, "// Drawn by vl-make-artwork at build time; do not edit.\n#include <cstddef>\n\n");
+  std::fprintf(
+      out,
+      "// Drawn by vl-make-artwork at build time; do not edit.\n#include <cstddef>\n#include <cstring>\n\n");
   std::fprintf(out, "namespace vl::artwork {\n\n");
   WriteArray(out, "kSplashPng", Png(Splash()));
   WriteArray(out, "kSidePng", Png(Side()));
   WriteArray(out, "kIconPng", Png(Icon()));
+  // The tool pictures, found by name and size.
+  const std::vector<std::string>& names = ToolPictureNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    for (int size : {16, 24})
+      WriteArray(out, ("kTool" + std::to_string(i) + "_" + std::to_string(size)).c_str(),
+                 Png(DrawToolPicture(names[i], size)));
+  std::fprintf(out,
+               "namespace {\nstruct ToolPicture {\n  const char* name;\n  int size;\n"
+               "  const unsigned char* png;\n  std::size_t length;\n};\n"
+               "const ToolPicture kToolPictures[] = {\n");
+  for (size_t i = 0; i < names.size(); ++i)
+    for (int size : {16, 24})
+      std::fprintf(out, "  {\"%s\", %d, kTool%zu_%d, kTool%zu_%dSize},\n", names[i].c_str(), size, i, size, i,
+                   size);
+  std::fprintf(out,
+               "};\n}  // namespace\n\n"
+               "const unsigned char* ToolPicturePng(const char* name, int size, std::size_t* length) {\n"
+               "  for (const ToolPicture& picture : kToolPictures)\n"
+               "    if (picture.size == size && std::strcmp(picture.name, name) == 0) {\n"
+               "      *length = picture.length;\n      return picture.png;\n    }\n"
+               "  return nullptr;\n}\n\n");
   std::fprintf(out, "}  // namespace vl::artwork\n");
   return std::fclose(out) == 0 ? 0 : 1;
 }

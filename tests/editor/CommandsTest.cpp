@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeView>
 #include <filesystem>
 #include <set>
@@ -14,14 +21,20 @@
 #include "TestEnvironment.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/base/FormFactory_Prj.h"
+#include "editor/base/StatusBar_Prj.h"
+#include "editor/browsers/BrowserFileDrops_VL.h"
 #include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/browsers/FilesView.h"
+#include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/Templates_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/ToolBarPictures_VL.h"
+#include "editor/main/WindowCommands_VL.h"
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 
 namespace {
 
@@ -340,6 +353,80 @@ TEST(Commands, PictureToolRules) {
   }
 }
 
+TEST(Commands, SelectionAndLayoutCommandRules) {
+  using C = TCommandId;
+  const struct {
+    const char* what;
+    bool hasCurrent, inSubfolder, includeSubFolders;
+    bool gotoOn, gotoShown;
+  } cases[] = {
+      {"nothing current", false, false, true, false, true},
+      {"item of the shown folder", true, false, true, false, true},
+      {"item of a sub folder", true, true, true, true, true},
+      {"sub folders not searched", true, false, false, false, false},
+      {"sub folder item, search since switched off", true, true, false, true, false},
+  };
+  for (const auto& c : cases) {
+    TEditorState state;
+    state.HasCurrent = c.hasCurrent;
+    state.CurrentKind = 6;
+    state.CurrentInSubfolder = c.inSubfolder;
+    state.IncludeSubFolders = c.includeSubFolders;
+    state.CurrentFileFolder = "/pictures/Trip";
+    const TCommandState s = CommandState(C::GotoSubFolder, state);
+    EXPECT_EQ(s.Enabled, c.gotoOn) << c.what;
+    EXPECT_EQ(s.Visible, c.gotoShown) << c.what;
+    // The hint says where the command goes; off, the table's hint stays.
+    EXPECT_EQ(s.Hint, c.gotoOn ? "/pictures/Trip" : "") << c.what;
+    // Select All and the two panel switches work in every state.
+    for (C id : {C::SelectAll, C::ViewBrowser, C::ViewPathPanel}) {
+      EXPECT_TRUE(CommandState(id, state).Enabled) << Command(id).Name << ": " << c.what;
+      EXPECT_TRUE(CommandState(id, state).Visible) << Command(id).Name << ": " << c.what;
+    }
+  }
+  TEditorActions actions;
+  EXPECT_EQ(actions.Action(C::SelectAll)->shortcut().toString(), "Ctrl+A");
+  EXPECT_TRUE(actions.Action(C::ViewBrowser)->isChecked());
+  EXPECT_FALSE(actions.Action(C::ViewPathPanel)->isChecked());
+}
+
+TEST(WindowCommands, SelectAllWorksOnTheFocusedListFirst) {
+  const struct {
+    bool browser, project, explorer;
+    TSelectAllTarget target;
+  } cases[] = {
+      {true, false, false, TSelectAllTarget::Browser},  {true, false, true, TSelectAllTarget::Browser},
+      {false, true, false, TSelectAllTarget::Project},  {false, true, true, TSelectAllTarget::Project},
+      {false, false, true, TSelectAllTarget::Explorer}, {false, false, false, TSelectAllTarget::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SelectAllTarget(c.browser, c.project, c.explorer), c.target)
+        << c.browser << c.project << c.explorer;
+}
+
+TEST(WindowCommands, HidingTheBrowserGivesTheStripTheAreaAndShowingItBringsTheHeightBack) {
+  const struct {
+    const char* what;
+    bool show, strip;
+    int stripHeight, saved, client;
+    int wantSaved, wantBrowser, wantStrip;
+  } cases[] = {
+      {"hide: the strip's height is kept", false, true, 120, 0, 400, 120, 0, 400},
+      {"show: the kept height comes back", true, true, 400, 120, 400, 120, 280, 120},
+      {"show with nothing kept: the minimum", true, true, 400, 0, 400, 0, 370, 30},
+      {"show in a window grown meanwhile", true, true, 600, 120, 600, 120, 480, 120},
+      {"show in a window shrunk below the height", true, true, 80, 120, 80, 120, 0, 80},
+      {"hide without a strip keeps what was kept", false, false, 0, 90, 400, 90, 0, 0},
+      {"show without a strip: the browser fills", true, false, 0, 90, 400, 90, 400, 0},
+  };
+  for (const auto& c : cases) {
+    const TBrowserToggle t = ToggleBrowser(c.show, c.strip, c.stripHeight, c.saved, c.client);
+    EXPECT_EQ(t.SavedStripHeight, c.wantSaved) << c.what;
+    EXPECT_EQ(t.BrowserHeight, c.wantBrowser) << c.what;
+    EXPECT_EQ(t.StripHeight, c.wantStrip) << c.what;
+  }
+}
+
 TEST(Commands, AShortcutBelongsToOneCommand) {
   std::set<std::string> seen;
   for (const TCommandDef& def : CommandTable()) {
@@ -588,6 +675,195 @@ TEST_F(PictureWindow, TheExplorerFolderShowsBesideTheTreeAndMakesNewFolders) {
 
   Act(TCommandId::ViewExplorerFolder)->trigger();
   ASSERT_TRUE(vl::test::ServeUntil([&] { return !form.ShellList->isVisible(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// Files a test adds beside the fixture's picture, removed when it ends: the next test's window
+// starts on the same folder.
+struct ExtraFiles {
+  std::vector<fs::path> paths;
+  ~ExtraFiles() {
+    std::error_code error;
+    for (const fs::path& path : paths) fs::remove_all(path, error);
+  }
+};
+
+// Select All in the focused Files view selects each of its items.
+TEST_F(PictureWindow, SelectAllSelectsEveryItemOfTheFocusedFilesView) {
+  TFilesView& files = *Form().FilesView;
+  ExtraFiles extra;
+  for (const char* name : {"Beach.png", "Cliffs.png"}) {
+    extra.paths.push_back(fs::path(picture_).parent_path() / name);
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(extra.paths.back().string())));
+  }
+  files.Rebuild();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return files.Count() == 3 && files.FinderHandler().FilesReady(); }));
+  files.setFocus();
+  files.SelectItem(1, true, Qt::NoModifier, false);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsBrowserActive(); }));
+  Act(TCommandId::SelectAll)->trigger();
+  for (int i = 0; i < files.Count(); ++i) EXPECT_TRUE(files.IsSelected(i)) << i;
+}
+
+// An item found in a sub folder takes the tree there; its folder is the command's hint.
+TEST_F(PictureWindow, GotoSubFolderTakesTheTreeToTheItemsFolder) {
+  const fs::path sub = fs::path(picture_).parent_path() / "Trip";
+  ExtraFiles extra{{sub}};
+  fs::create_directories(sub);
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString((sub / "Harbour.png").string())));
+  QAction* gotoSub = Act(TCommandId::GotoSubFolder);
+  EXPECT_FALSE(gotoSub->isVisible());
+  Act(TCommandId::IncludeSubFolders)->trigger();
+  TFilesView& files = *Form().FilesView;
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return files.Count() == 2 && files.FinderHandler().FilesReady(); }));
+  int inSub = -1;
+  for (int i = 0; i < files.Count(); ++i)
+    if (files.Items(i)->InSubfolder()) inSub = i;
+  ASSERT_GE(inSub, 0);
+  files.setFocus();
+  files.SelectItem(1 - inSub, true, Qt::NoModifier, false);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsBrowserActive(); }));
+  EXPECT_TRUE(gotoSub->isVisible());
+  EXPECT_FALSE(gotoSub->isEnabled());
+  files.SelectItem(inSub, true, Qt::NoModifier, false);
+  ASSERT_TRUE(gotoSub->isEnabled());
+  EXPECT_EQ(fs::path(gotoSub->statusTip().toStdString()), sub);
+  gotoSub->trigger();
+  EXPECT_EQ(fs::path(Form().CurrentFolder()), sub);
+}
+
+// Hiding the browser gives the strip the whole client area; showing it puts the strip back at the
+// bottom with its old height.
+TEST_F(PictureWindow, TheBrowserHidesAndComesBackAboveTheStripAtItsHeight) {
+  TMainForm& form = Form();
+  Act(TCommandId::PrjNew)->trigger();
+  ASSERT_NE(form.ProjectView(), nullptr);
+  QWidget& strip = *form.SlideShowPanel;
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return strip.isVisible() && strip.height() > 0; }));
+  const int height = strip.height();
+  ASSERT_LT(height, form.PrjSplitter->height() - 50);
+  Act(TCommandId::ViewBrowser)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] {
+    return !form.BrowserPanel->isVisible() && strip.height() == form.PrjSplitter->height();
+  })) << strip.height()
+      << " of " << form.PrjSplitter->height();
+  EXPECT_EQ(form.SavedStripHeight, height);
+  Act(TCommandId::ViewBrowser)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] {
+    return form.BrowserPanel->isVisible() && strip.height() == height;
+  })) << strip.height()
+      << " instead of " << height;
+  EXPECT_LT(strip.y(), form.PrjSplitter->height());
+  EXPECT_GT(strip.y(), form.BrowserPanel->y());
+}
+
+// The path panel lists the Files view's paths beside the browsers.
+TEST_F(PictureWindow, ThePathPanelListsTheFoundFiles) {
+  TMainForm& form = Form();
+  EXPECT_FALSE(form.FileListScrollBox->isVisible());
+  Act(TCommandId::ViewPathPanel)->trigger();
+  ASSERT_TRUE(form.FileListScrollBox->isVisible());
+  ASSERT_EQ(form.FileListBox->count(), 1);
+  EXPECT_EQ(fs::path(form.FileListBox->item(0)->text().toStdString()), fs::path(picture_));
+  Act(TCommandId::ViewPathPanel)->trigger();
+  EXPECT_FALSE(form.FileListScrollBox->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The previewer's tool bar runs its commands and shows their check marks, but carries none of their
+// keys: the main window's own keys stay its own.
+TEST_F(PictureWindow, ThePreviewerToolBarFollowsItsCommandsWithoutTheirKeys) {
+  const QList<QAction*> items = Form().ToolBar3->actions();
+  QStringList captions;
+  for (QAction* item : items) {
+    captions.push_back(item->text());
+    EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+  }
+  EXPECT_EQ(captions, QStringList({"Zoom &In", "Zoom &Out", "Zoom &Rectangle", "Zoom 1:1",
+                                   "Quality Enhancement", "&Enlarge to Fit", "&Shrink to Fit"}));
+  TViewerActions& viewer = Form().Viewer();
+  const QAction* sources[] = {viewer.ZoomInAction,     viewer.ZoomOutAction,
+                              viewer.ZoomRectAction,   viewer.ZoomRevertToNormalAction,
+                              viewer.EnhanceAction,    viewer.EnlargeToFitAction,
+                              viewer.ShrinkToFitAction};
+  // Without a picture in the previewer the zoom commands are off, and the fit modes show as set.
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(items[i]->isEnabled(), sources[i]->isEnabled()) << i;
+    EXPECT_EQ(items[i]->isChecked(), sources[i]->isChecked()) << i;
+  }
+  viewer.ShrinkToFitAction->setChecked(!viewer.ShrinkToFitAction->isChecked());
+  EXPECT_EQ(items[6]->isChecked(), viewer.ShrinkToFitAction->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// What the target did with the files dragged out of the Files view shows in the status bar.
+TEST_F(PictureWindow, ADragOutOfTheFilesViewTellsItsResultInTheStatusBar) {
+  auto* drops =
+      dynamic_cast<TBrowserFileDrops*>(Form().FilesView->findChild<QObject*>("FilesView_DropFileSource"));
+  ASSERT_NE(drops, nullptr);
+  drops->RunDrag = [](QDrag&, Qt::DropActions) { return Qt::CopyAction; };
+  QWidget& item = *Form().FilesView->Items(0);
+  const QPointF from(5, 5), to(5 + 4 * QApplication::startDragDistance(), 5);
+  QMouseEvent press(QEvent::MouseButtonPress, from, item.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&item, &press);
+  QMouseEvent move(QEvent::MouseMove, to, item.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&item, &move);
+  EXPECT_EQ(Form().StatusBar->HintPanel->text(), "Copied successfully");
+}
+
+}  // namespace
+
+namespace {
+
+// Without any icon theme each tool bar picture is our own, at both tool bar sizes and not blank.
+TEST(ToolBarPictures, ADesktopWithoutAnIconThemeShowsOurOwn) {
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString theme = QIcon::themeName();
+  QIcon::setThemeSearchPaths({});
+  QIcon::setThemeName("");
+  std::vector<const char*> names;
+  for (const auto& [id, name] : MainToolBarCommands()) names.push_back(name);
+  for (const char* name : PreviewerToolBarPictures()) names.push_back(name);
+  std::set<std::string> distinct;
+  for (const char* name : names) {
+    distinct.insert(name);
+    const QIcon icon = ToolBarPicture(name);
+    ASSERT_FALSE(icon.isNull()) << name;
+    for (int size : {16, 24}) {
+      const QImage image = icon.pixmap(size, size).toImage();
+      EXPECT_EQ(image.size(), QSize(size, size)) << name;
+      int opaque = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+      EXPECT_GT(opaque, size * size / 10) << name << " at " << size;
+    }
+  }
+  // Each command has a picture of its own.
+  EXPECT_EQ(distinct.size(), names.size());
+  QIcon::setThemeSearchPaths(searchPaths);
+  QIcon::setThemeName(theme);
+}
+
+TEST_F(PictureWindow, EveryToolBarCommandHasAPicture) {
+  for (QToolBar* bar : {Form().ToolBar1, Form().ToolBar3}) {
+    ASSERT_FALSE(bar->actions().isEmpty());
+    for (QAction* action : bar->actions())
+      EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <filesystem>
+#include <new>
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/browsers/ListViewScrollBox.h"
@@ -40,7 +41,9 @@ TBrowserFileDrops::TBrowserFileDrops(TVL_ListViewScrollBox& list, std::function<
 }
 
 void TBrowserFileDrops::Watch(QObject* child) {
-  if (dynamic_cast<TVLNodeIconView*>(child) != nullptr) child->installEventFilter(this);
+  // A view announces itself to the canvas while its QWidget part is being built, before it is a
+  // TVLNodeIconView: every child is watched, and the filter asks what it is when an event comes.
+  child->installEventFilter(this);
 }
 
 QMimeData* TBrowserFileDrops::CreateDragData() const {
@@ -56,6 +59,22 @@ QMimeData* TBrowserFileDrops::CreateDragData() const {
   }
   data->setUrls(urls);
   return data;
+}
+
+std::string DragOutResultHint(Qt::DropAction result, bool outOfMemory) {
+  if (outOfMemory) return "Drop cancelled - out of memory";
+  switch (result) {
+    case Qt::CopyAction:
+      return "Copied successfully";
+    case Qt::MoveAction:
+      return "Moved successfully";
+    case Qt::LinkAction:
+      return "Linked successfully";
+    case Qt::IgnoreAction:
+      return {};
+    default:
+      return "Drop cancelled - unknown reason";
+  }
 }
 
 bool TBrowserFileDrops::eventFilter(QObject* watched, QEvent* event) {
@@ -91,7 +110,16 @@ bool TBrowserFileDrops::ItemEvent(TVLNodeIconView& item, QEvent* event) {
       drag->setMimeData(data);
       if (!item.Thumbnail().isNull())
         drag->setPixmap(QPixmap::fromImage(item.Thumbnail().scaled(64, 64, Qt::KeepAspectRatio)));
-      drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+      if (OnHint) OnHint("");
+      Qt::DropAction result = Qt::IgnoreAction;
+      bool outOfMemory = false;
+      try {
+        const Qt::DropActions offered = Qt::CopyAction | Qt::LinkAction;
+        result = RunDrag ? RunDrag(*drag, offered) : drag->exec(offered, Qt::CopyAction);
+      } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+      }
+      if (OnHint) OnHint(DragOutResultHint(result, outOfMemory));
       return true;
     }
   }

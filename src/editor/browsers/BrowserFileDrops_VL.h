@@ -11,13 +11,19 @@
 
 #include <QObject>
 #include <QPoint>
+#include <Qt>
 #include <functional>
 #include <string>
 
+class QDrag;
 class QDropEvent;
 class QMimeData;
 class TVL_ListViewScrollBox;
 class TVLNodeIconView;
+
+// The status bar's hint after a drag out: what the target did with the files ("Copied
+// successfully", ...), nothing when the drag was cancelled, and why it was not dropped otherwise.
+std::string DragOutResultHint(Qt::DropAction result, bool outOfMemory = false);
 
 class TBrowserFileDrops : public QObject {
  public:
@@ -27,6 +33,9 @@ class TBrowserFileDrops : public QObject {
   QMimeData* CreateDragData() const;
 
   std::function<void(const std::string& hint)> OnHint;
+  // Runs a drag out offering the actions and returns what its target did; unset, the drag's own
+  // exec runs it (tests answer for a target here).
+  std::function<Qt::DropAction(QDrag& drag, Qt::DropActions offered)> RunDrag;
   // After files were dropped into the folder (the list shows them after a rebuild).
   std::function<void()> OnDropped;
 

@@ -1,5 +1,6 @@
 #include "editor/main/Artwork_VL.h"
 
+#include <QPixmap>
 #include <cstddef>
 
 namespace vl::artwork {
@@ -9,6 +10,7 @@ extern const unsigned char kSidePng[];
 extern const std::size_t kSidePngSize;
 extern const unsigned char kIconPng[];
 extern const std::size_t kIconPngSize;
+const unsigned char* ToolPicturePng(const char* name, int size, std::size_t* length);
 }  // namespace vl::artwork
 
 namespace {
@@ -25,4 +27,14 @@ QImage SideArtwork() {
 }
 QImage ProgramIconArtwork() {
   return Decode(vl::artwork::kIconPng, vl::artwork::kIconPngSize);
+}
+
+QIcon ToolPictureArtwork(const char* name) {
+  QIcon icon;
+  for (int size : {16, 24}) {
+    std::size_t length = 0;
+    if (const unsigned char* png = vl::artwork::ToolPicturePng(name, size, &length))
+      icon.addPixmap(QPixmap::fromImage(Decode(png, length)));
+  }
+  return icon;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The editor's pictures, drawn at build time (apps/vellumark/vl-make-artwork.cpp) and compiled in.
 
+#include <QIcon>
 #include <QImage>
 
 // The 320 x 320 splash picture.
@@ -9,3 +10,6 @@ QImage SplashArtwork();
 QImage SideArtwork();
 // The 32 x 32 program icon.
 QImage ProgramIconArtwork();
+// Our own tool bar picture of that name (a desktop icon theme's name, "zoom-in") at 16 and 24
+// pixels; null when there is none.
+QIcon ToolPictureArtwork(const char* name);

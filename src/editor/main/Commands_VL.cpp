@@ -64,6 +64,10 @@ const std::vector<TCommandDef> kTable = {
   {TCommandId::StopPlayMidi, "StopPlayMidiAction", "&Stop Playing", "", "", false, false},
   // The thumbnail menu and its pop-ups.
   {TCommandId::GotoSubFolder, "GotoSubFolderAction", "&Goto Sub Folder", "", "Changes selection in tree to the location of current thumbnail", false, false},
+  // The main window's selection and layout commands.
+  {TCommandId::SelectAll, "SelectAllAction", "Select &All", "Ctrl+A", "", false, false},
+  {TCommandId::ViewBrowser, "ViewBrowserAction", "Browser", "", "", true, true},
+  {TCommandId::ViewPathPanel, "ViewPathPanelAction", "Path Panel", "", "Toggle path panel visiblity", true, false},
 };
 // clang-format on
 }  // namespace

@@ -64,6 +64,10 @@ enum class TCommandId {
   StopPlayMidi,
   // The thumbnail menu and its pop-ups.
   GotoSubFolder,
+  // The main window's selection and layout commands.
+  SelectAll,
+  ViewBrowser,
+  ViewPathPanel,
 };
 
 struct TCommandDef {

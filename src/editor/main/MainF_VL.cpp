@@ -5,10 +5,13 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -54,6 +57,8 @@
 #include "editor/main/SplashF_VL.h"
 #include "editor/main/StripEditing_VL.h"
 #include "editor/main/ThumbnailOrdering_VL.h"
+#include "editor/main/ToolBarPictures_VL.h"
+#include "editor/main/WindowCommands_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
@@ -83,7 +88,6 @@
 namespace {
 constexpr int kDesignedTreeWidth = 246;
 constexpr int kMinPanel = 40;
-constexpr int kMinStripHeight = 30;
 
 bool IsGifFile(const std::string& path) {
   const size_t dot = path.rfind('.');
@@ -137,6 +141,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   clientLayout->addWidget(PrjSplitter);
   TreeSplitter = new QSplitter(Qt::Horizontal, PrjSplitter);
   TreeSplitter->setObjectName("TreeSplitter");
+  BrowserPanel = TreeSplitter;
   // The strip panel; the splitter's handle above it shows exactly while it does.
   SlideShowPanel = new QWidget(PrjSplitter);
   SlideShowPanel->setObjectName("SlideShowPanel");
@@ -174,8 +179,25 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { vl::PostMessage(this, kFolderChangedMessage); });
 
-  BrowsersPageControl = new QTabWidget(TreeSplitter);
+  BrowPanel = new QWidget(TreeSplitter);
+  BrowPanel->setObjectName("BrowPanel");
+  auto* browLayout = new QHBoxLayout(BrowPanel);
+  browLayout->setContentsMargins(0, 0, 0, 0);
+  browLayout->setSpacing(0);
+  BrowsersPageControl = new QTabWidget(BrowPanel);
   BrowsersPageControl->setObjectName("BrowsersPageControl");
+  browLayout->addWidget(BrowsersPageControl, 1);
+  // The path panel: a narrow window on a wide list, scrolled sideways to read long paths.
+  FileListScrollBox = new QScrollArea(BrowPanel);
+  FileListScrollBox->setObjectName("FileListScrollBox");
+  FileListScrollBox->setFixedWidth(185);
+  FileListScrollBox->setWidgetResizable(true);
+  FileListBox = new QListWidget;
+  FileListBox->setObjectName("FileListBox");
+  FileListBox->setMinimumWidth(1000);
+  FileListScrollBox->setWidget(FileListBox);
+  browLayout->addWidget(FileListScrollBox);
+  FileListScrollBox->hide();
   FilesTabSheet = new QWidget();
   FilesTabSheet->setObjectName("FilesTabSheet");
   auto* filesLayout = new QVBoxLayout(FilesTabSheet);
@@ -271,6 +293,7 @@ void TMainForm::ConnectFilesView() {
   handler.OnFilesReadyChanged = [this] { RefreshUI(); };
   // Files dropped from the desktop land in the shown folder; the view then shows them.
   auto* drops = new TBrowserFileDrops(*FilesView, [files = FilesView] { return files->Folder(); });
+  drops->setObjectName("FilesView_DropFileSource");
   drops->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
   drops->OnDropped = [this] { FilesView->Rebuild(); };
   // Thumbnails are made in idle time, one per pass, so the window never waits for a folder.
@@ -312,6 +335,8 @@ void TMainForm::BuildMenus() {
   add(edit, TCommandId::Undo);
   edit->addSeparator();
   for (TCommandId id : {TCommandId::Cut, TCommandId::Copy, TCommandId::Paste}) add(edit, id);
+  edit->addSeparator();
+  add(edit, TCommandId::SelectAll);
   QMenu* view = menuBar()->addMenu("&View");
   ThumbnailMenu = menuBar()->addMenu("Thumb&nail");
   ThumbnailMenu->setObjectName("ThumbnailMenu");
@@ -356,6 +381,7 @@ void TMainForm::BuildMenus() {
   FilesView->SetSortKey(ThumbnailOrdering->SortKey());
   ThumbnailOrdering->OnChosen = [this](int sortKey) { OrderingChosen(sortKey); };
   view->addSeparator();
+  add(view, TCommandId::ViewBrowser);
   add(view, TCommandId::ViewFolderTree);
   add(view, TCommandId::ViewProjectWindow);
   add(view, TCommandId::ViewExplorerFolder);
@@ -364,6 +390,7 @@ void TMainForm::BuildMenus() {
   view->addSeparator();
   add(view, TCommandId::ViewToolbar);
   add(view, TCommandId::ViewStatusbar);
+  add(view, TCommandId::ViewPathPanel);
   view->addSeparator();
   add(view, TCommandId::Refresh);
   QMenu* tools = menuBar()->addMenu("&Tools");
@@ -379,11 +406,16 @@ void TMainForm::BuildMenus() {
   add(help, TCommandId::HelpContents);
   help->addSeparator();
   add(help, TCommandId::About);
-  for (TCommandId id :
-       {TCommandId::PrjNew, TCommandId::PrjOpen, TCommandId::PrjSave, TCommandId::IncludeSubFolders,
-        TCommandId::RunFolder, TCommandId::EditPrjSettings, TCommandId::RunProject, TCommandId::OutputPrj,
-        TCommandId::ViewThumbnail, TCommandId::EditContents, TCommandId::EditThumbnailSettings})
-    ToolBar1->addAction(Actions->Action(id));
+  for (const auto& [id, picture] : MainToolBarCommands()) {
+    QAction* action = Actions->Action(id);
+    action->setIcon(ToolBarPicture(picture));
+    ToolBar1->addAction(action);
+  }
+  ToolBar3 = addToolBar("Preview Tool Bar");
+  ToolBar3->setObjectName("ToolBar3");
+  const std::vector<QAction*> previewItems = viewerActions_->FillToolBar(*ToolBar3);
+  for (size_t i = 0; i < previewItems.size() && i < PreviewerToolBarPictures().size(); ++i)
+    previewItems[i]->setIcon(ToolBarPicture(PreviewerToolBarPictures()[i]));
 }
 
 void TMainForm::BuildPopups() {
@@ -525,8 +557,11 @@ void TMainForm::ConnectCommands() {
     ArrangeTreePanel();
     RefreshUI();
   });
-  on(TCommandId::ViewToolbar,
-     [this] { ToolBar1->setVisible(Actions->Action(TCommandId::ViewToolbar)->isChecked()); });
+  on(TCommandId::ViewToolbar, [this] {
+    const bool shown = Actions->Action(TCommandId::ViewToolbar)->isChecked();
+    ToolBar1->setVisible(shown);
+    ToolBar3->setVisible(shown);
+  });
   on(TCommandId::ViewStatusbar,
      [this] { StatusBar->setVisible(Actions->Action(TCommandId::ViewStatusbar)->isChecked()); });
   on(TCommandId::ClearImageCache, [this] { ClearImageCache(); });
@@ -540,6 +575,13 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::RunProject, [this] { PreviewProject(); });
   on(TCommandId::RunFolder, [this] { PreviewFolder(); });
   on(TCommandId::StopPlayMidi, [this] { audioPreview_->Stop(); });
+  // The main window's selection and layout commands.
+  on(TCommandId::SelectAll, [this] { SelectAll(); });
+  on(TCommandId::ViewBrowser, [this] { ShowBrowser(Actions->Action(TCommandId::ViewBrowser)->isChecked()); });
+  on(TCommandId::ViewPathPanel, [this] {
+    FileListScrollBox->setVisible(Actions->Action(TCommandId::ViewPathPanel)->isChecked());
+    SyncPathPanel();
+  });
   // The wizard has no menu item, and Qt turns off the shortcut of a hidden action: the window
   // listens for the command's keys itself.
   auto* wizardKeys =
@@ -683,6 +725,46 @@ void TMainForm::RefreshUI() {
       FilesInfoText(FilesView->Count(), project != nullptr, project ? project->Count() : 0));
   Actions->UpdateActions(State());
   viewerActions_->UpdateActionStates();
+  SyncPathPanel();
+}
+
+void TMainForm::SelectAll() {
+  switch (SelectAllTarget(IsBrowserActive(), IsProjectActive(), ShellList->isVisible())) {
+    case TSelectAllTarget::Browser:
+      ActiveBrowserList()->SelectAll();
+      break;
+    case TSelectAllTarget::Project:
+      ProjectView()->List().SelectAll();
+      break;
+    case TSelectAllTarget::Explorer:
+      ShellList->selectAll();
+      break;
+    case TSelectAllTarget::None:
+      QApplication::beep();
+      break;
+  }
+}
+
+void TMainForm::ShowBrowser(bool show) {
+  const QList<int> sizes = PrjSplitter->sizes();
+  const int client = sizes.value(0) + sizes.value(1);
+  const TBrowserToggle t =
+      ToggleBrowser(show, !SlideShowPanel->isHidden(), SlideShowPanel->height(), SavedStripHeight, client);
+  SavedStripHeight = t.SavedStripHeight;
+  BrowserPanel->setVisible(show);
+  if (show && !SlideShowPanel->isHidden()) PrjSplitter->setSizes({t.BrowserHeight, t.StripHeight});
+}
+
+void TMainForm::SyncPathPanel() {
+  if (!FileListScrollBox->isVisible()) return;
+  QStringList paths;
+  for (int i = 0; i < FilesView->Count(); ++i)
+    paths.push_back(vl::ToDisplayQString(FilesView->Items(i)->GetMediaFilePath()));
+  bool same = FileListBox->count() == paths.size();
+  for (int i = 0; same && i < paths.size(); ++i) same = FileListBox->item(i)->text() == paths[i];
+  if (same) return;
+  FileListBox->clear();
+  FileListBox->addItems(paths);
 }
 
 void TMainForm::ProjectViewCreated(TPrjView& view) {

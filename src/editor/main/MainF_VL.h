@@ -15,6 +15,8 @@
 #include "editor/main/Commands_VL.h"
 
 class QFileSystemModel;
+class QListWidget;
+class QScrollArea;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -114,6 +116,16 @@ class TMainForm : public QMainWindow {
   QSplitter* PrjSplitter;   // browsers above, the slide strip below
   QSplitter* TreeSplitter;  // folder tree panel | browsers
   QWidget* SlideShowPanel;  // the open project's strip; hidden while none is open
+  // The browser: the tree panel and the browsers side by side, above the strip ("Browser" hides it).
+  QWidget* BrowserPanel;
+  // The strip's height when the browser was last hidden; 0 until then.
+  int SavedStripHeight = 0;
+  // The browsers' tabs and, at their right, the path panel: the found files' paths ("Path Panel").
+  QWidget* BrowPanel;
+  QScrollArea* FileListScrollBox;
+  QListWidget* FileListBox;
+  // The previewer's zoom and fit commands.
+  QToolBar* ToolBar3;
   QMenu* ReopenMenu;
   QMenu* ProjectMenu;
   QMenu* ThumbnailMenu;
@@ -167,6 +179,11 @@ class TMainForm : public QMainWindow {
   void ProjectViewCreated(TPrjView& view);
   void ProjectClosed();
   void ShowStrip(bool show);
+  // The main window's selection and layout commands.
+  void SelectAll();
+  void ShowBrowser(bool show);
+  // While the path panel shows, it lists the Files view's paths.
+  void SyncPathPanel();
   void UndoLast();
   // Records the undo step of a command that changes the project ("Project -> " and its caption).
   void RecordProjectStep(TCommandId id);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QToolBar>
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/browsers/ListViewScrollBox.h"
@@ -168,8 +169,9 @@ std::vector<QAction*> TViewerActions::AllActions() const {
           AspectNoneAction};
 }
 
-QAction* TViewerActions::Proxy(QAction* source, QMenu* menu) {
-  auto* proxy = menu->addAction(source->text());
+QAction* TViewerActions::Proxy(QAction* source, QWidget* owner) {
+  auto* proxy = new QAction(source->text(), owner);
+  owner->addAction(proxy);
   proxy->setToolTip(source->toolTip());
   proxy->setStatusTip(source->statusTip());
   proxy->setCheckable(source->isCheckable());
@@ -200,6 +202,14 @@ QMenu* TViewerActions::MakeSwitchesMenu(QWidget* parent) {
   menu->addSeparator();
   Proxy(EnhanceAction, menu);
   return menu;
+}
+
+std::vector<QAction*> TViewerActions::FillToolBar(QToolBar& bar) {
+  std::vector<QAction*> items;
+  for (QAction* action : {ZoomInAction, ZoomOutAction, ZoomRectAction, ZoomRevertToNormalAction,
+                          EnhanceAction, EnlargeToFitAction, ShrinkToFitAction})
+    items.push_back(Proxy(action, &bar));
+  return items;
 }
 
 void TViewerActions::Connect() {

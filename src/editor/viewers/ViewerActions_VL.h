@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 class TVL_ListViewScrollBox;
 class TVLNodeData;
 class TViewControllerForm;
@@ -138,6 +139,9 @@ class TViewerActions : public QObject {
   // Ctrl+E) stay its own.
   QMenu* MakeZoomMenu(QWidget* parent);
   QMenu* MakeSwitchesMenu(QWidget* parent);
+  // The main window's previewer tool bar, made the same way: zoom in, zoom out, rectangle, 1:1,
+  // quality, enlarge and shrink to fit. Returns its items in that order.
+  std::vector<QAction*> FillToolBar(QToolBar& bar);
 
   // Information the user may silence (through the message viewer); replaceable by tests.
   std::function<void(const std::string& text)> Inform;
@@ -145,7 +149,7 @@ class TViewerActions : public QObject {
  private:
   TViewControllerForm& EnsurePreviewer();
   QAction* MakeAction(const char* caption, const char* hint, bool checkable, bool checked);
-  QAction* Proxy(QAction* source, QMenu* menu);
+  QAction* Proxy(QAction* source, QWidget* owner);
   void Connect();
   void SettingsNotice();
   void DisableFitModes();

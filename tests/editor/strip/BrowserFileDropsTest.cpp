@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <filesystem>
 
 #include "../browsers/BrowserTestSupport.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/BrowseViewScrollBox.h"
+#include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/NodeIconViewFactory.h"
 #include "pool/kestroFileFinder.h"
 
@@ -102,6 +106,63 @@ TEST_F(BrowserFileDropsTest, DragDataNamesTheSelectedFiles) {
   ASSERT_EQ(data->urls().size(), 2);
   EXPECT_EQ(data->urls()[0].toLocalFile().toStdString(), files[0].string());
   EXPECT_EQ(data->urls()[1].toLocalFile().toStdString(), files[2].string());
+}
+
+TEST(DragOutResultHint, SaysWhatTheTargetDid) {
+  const struct {
+    Qt::DropAction result;
+    bool outOfMemory;
+    const char* hint;
+  } cases[] = {
+      {Qt::CopyAction, false, "Copied successfully"},
+      {Qt::MoveAction, false, "Moved successfully"},
+      {Qt::LinkAction, false, "Linked successfully"},
+      {Qt::IgnoreAction, false, ""},
+      {Qt::TargetMoveAction, false, "Drop cancelled - unknown reason"},
+      {Qt::IgnoreAction, true, "Drop cancelled - out of memory"},
+      {Qt::CopyAction, true, "Drop cancelled - out of memory"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DragOutResultHint(c.result, c.outOfMemory), c.hint) << c.result << " " << c.outOfMemory;
+}
+
+// A drag out of the list offers copying and linking only, and its result becomes the hint.
+TEST_F(BrowserFileDropsTest, ADragOutTellsItsResult) {
+  const fs::path file = source / "p.bmp";
+  vl::test::WriteBmp(file, 8, 8);
+  TFoundInfo found;
+  found.FullPath = file.string();
+  list.AddItem(CreateFileIconView(list.Canvas(), found));
+  list.SelectItem(0, true, Qt::NoModifier, false);
+  QWidget& item = *list.Items(0);
+  std::vector<Qt::DropActions> offered;
+  std::vector<std::string> hintsDuringDrag;
+  Qt::DropAction answer = Qt::LinkAction;
+  drops.RunDrag = [&](QDrag& drag, Qt::DropActions actions) {
+    offered.push_back(actions);
+    EXPECT_EQ(drag.mimeData()->urls().size(), 1);
+    hintsDuringDrag.push_back(hint);
+    return answer;
+  };
+  auto dragOut = [&] {
+    const QPointF from(5, 5), to(5 + 4 * QApplication::startDragDistance(), 5);
+    QMouseEvent press(QEvent::MouseButtonPress, from, item.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&item, &press);
+    QMouseEvent move(QEvent::MouseMove, to, item.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&item, &move);
+  };
+  hint = "Files dropped at point (1,1).";
+  dragOut();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], Qt::CopyAction | Qt::LinkAction);
+  EXPECT_EQ(hintsDuringDrag[0], "");
+  EXPECT_EQ(hint, "Linked successfully");
+  answer = Qt::IgnoreAction;
+  dragOut();
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(hint, "");
 }
 
 }  // namespace
