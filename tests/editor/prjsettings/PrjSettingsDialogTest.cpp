@@ -276,7 +276,7 @@ TEST(PrjSettingsDialogTest, TheFrameSizeListFollowsTheEditsAndTheSwitch) {
   inherit->click();  // the global size at once
   shows("Small (640*480)", 640, 480, true);
   width->setValue(801);
-  shows("", 801, 480, false);
+  shows("Custom", 801, 480, false);  // a size of its own is named, not a blank item
   inherit->click();
   shows("Small (640*480)", 640, 480, true);
   choose(3);
