@@ -36,6 +36,7 @@
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/browsers/Repository_VL.h"
+#include "editor/browsers/StripLayout_VL.h"
 #include "editor/browsers/Templates_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
@@ -75,7 +76,6 @@
 namespace {
 constexpr int kDesignedTreeWidth = 246;
 constexpr int kMinPanel = 40;
-constexpr int kMinStripHeight = 30;
 
 bool IsGifFile(const std::string& path) {
   const size_t dot = path.rfind('.');
@@ -132,7 +132,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   // The strip panel; the splitter's handle above it shows exactly while it does.
   SlideShowPanel = new QWidget(PrjSplitter);
   SlideShowPanel->setObjectName("SlideShowPanel");
-  SlideShowPanel->setMinimumHeight(kMinStripHeight);
+  SlideShowPanel->setMinimumHeight(vl::strip::kMinStripPanelHeight);
   SlideShowPanel->setAutoFillBackground(true);
   QPalette black = SlideShowPanel->palette();
   black.setColor(QPalette::Window, Qt::black);
@@ -142,6 +142,9 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   SlideShowPanel->hide();
   PrjSplitter->setStretchFactor(0, 1);
   PrjSplitter->setStretchFactor(1, 0);
+  connect(PrjSplitter, &QSplitter::splitterMoved, this, [this] {
+    if (SlideShowPanel->isVisible()) stripHeight_ = PrjSplitter->sizes().value(1, stripHeight_);
+  });
   setCentralWidget(clientArea);
 
   FolderTreePanel = new QWidget(TreeSplitter);
@@ -642,9 +645,10 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
   view.SetSlidesPerRow(host_.Prefs().MaxRows());
   Actions->Action(TCommandId::ViewProjectWindow)->setChecked(true);
   ShowStrip(true);
-  // One row of slides with room for the scroll bar; the browsers keep the rest.
-  const int strip = std::max(kMinStripHeight, view.StripHeight());
+  // The height the user left the strip at, else one row of slides with room for the scroll bar;
+  // the browsers keep the rest.
   const int total = PrjSplitter->height();
+  const int strip = vl::strip::StripPanelHeight(stripHeight_, view.StripHeight(), total);
   if (total > strip) PrjSplitter->setSizes({total - strip, strip});
   StatusBar->SetModified(false);
 }
@@ -708,6 +712,7 @@ void TMainForm::FormShow() {
     // The explorer folder opens at its stored width (outside input too: kept to a usable range).
     if (const int listWidth = PrjRegistry().ShellListWidth; listWidth != -1)
       shellListWidth_ = std::clamp(listWidth, kMinPanel, 4096);
+    stripHeight_ = PrjRegistry().StripHeight;
     if (TSplashScreen* splash = OpenSplashScreen()) {
       splash->raise();
       splash->repaint();
@@ -890,6 +895,8 @@ void TMainForm::FormClose() {
   registry.TreePanelWidth = TreeSplitter->sizes().value(0, kDesignedTreeWidth);
   registry.ShellListWidth = shellListWidth_;
   registry.PreviewPanelHeight = PreviewDock->PanelHeight();
+  if (SlideShowPanel->isVisible()) stripHeight_ = PrjSplitter->sizes().value(1, stripHeight_);
+  registry.StripHeight = stripHeight_;
   registry.Save();
   viewerActions_->FreePreviewer();
   // Already asked: the project goes without a second question.

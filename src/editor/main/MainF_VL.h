@@ -181,5 +181,7 @@ class TMainForm : public QMainWindow {
   bool startupDone_ = false;
   int explorerFolderWidth_ = 0;
   int shellListWidth_ = 200;
+  // The strip panel's height as the user left it (-1: never moved), kept between runs.
+  int stripHeight_ = -1;
   bool closed_ = false;
 };
