@@ -389,6 +389,17 @@ void TPrjView::Layout() {
   list_->Canvas()->resize(std::max(layout_.ContentWidth, 1), std::max(layout_.ContentHeight, 1));
 }
 
+std::vector<std::string> TPrjView::MediaFiles() const {
+  std::vector<std::string> files;
+  for (int i = 0; i < project_->GetCount(); ++i) {
+    const TVLNodeData* node = project_->GetItem(i);
+    if (node == nullptr) continue;
+    std::string file = node->GetMediaFilePath();
+    if (!file.empty()) files.push_back(std::move(file));
+  }
+  return files;
+}
+
 int TPrjView::StripHeight() const {
   const int frame = list_->frameWidth() * 2;
   return list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + RowHeight() + kRowPadding + frame;

@@ -88,6 +88,8 @@ class TPrjView : public QObject, public TksAbstractPrj, public TUndoTarget {
   TPrjListView& List() { return *list_; }
   TStartArrowControl& StartArrow() { return *startArrow_; }
   int Count() const;
+  // The media files of the project's nodes, in show order (nodes without one left out).
+  std::vector<std::string> MediaFiles() const;
   TVLNodeIconView& View(int index) const;
   TArrowControl& Arrow(int index) const;
   // The index of a view of this strip; any other view is a program error.

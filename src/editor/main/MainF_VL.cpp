@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -183,6 +184,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   browserLayout->setContentsMargins(0, 0, 0, 0);
   FilesView = new TFilesView(PanelBrowser);
   FilesView->setObjectName("FilesView");
+  FilesView->IsUsedInProject = [this](const std::string& path) {
+    const TPrjView* project = ProjectView();
+    return project != nullptr && !project->Destroying() && project->Project().ContainsMediaFile(path);
+  };
   browserLayout->addWidget(FilesView);
   ConnectFilesView();
   TemplatesTabSheet = new QWidget();
@@ -659,6 +664,24 @@ void TMainForm::ProjectClosed() {
   StatusBar->SetModified(false);
 }
 
+void TMainForm::ScheduleUsedMarks() {
+  if (usedMarksPending_) return;
+  usedMarksPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    usedMarksPending_ = false;
+    RemarkUsedFiles();
+  });
+}
+
+void TMainForm::RemarkUsedFiles() {
+  const TPrjView* project = ProjectView();
+  if (project == nullptr || project->Destroying()) {
+    FilesView->ClearUsedMarks();
+    return;
+  }
+  FilesView->RemarkUsed(project->MediaFiles());
+}
+
 void TMainForm::ShowStrip(bool show) {
   SlideShowPanel->setVisible(show);
 }
@@ -669,6 +692,7 @@ void TMainForm::UndoLast() {
   // The step brings back other nodes: the previewer must not keep showing the old ones.
   viewerActions_->FreePreviewer();
   UndoHandler().Undo(*view);
+  ScheduleUsedMarks();
 }
 
 std::string TMainForm::CurrentFolder() const {
@@ -775,9 +799,11 @@ bool TMainForm::event(QEvent* event) {
         break;
       case TEditorModelHost::kProjectChangedMessage:
         StatusBar->SetModified(true);
+        ScheduleUsedMarks();
         break;
       case TEditorModelHost::kProjectNotModifiedMessage:
         StatusBar->SetModified(false);
+        ScheduleUsedMarks();
         break;
       default:
         break;
