@@ -21,6 +21,7 @@
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/project/ProgressReporter_VL.h"
+#include "editor/viewers/OutputSummary_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
@@ -825,6 +826,7 @@ bool TOutputForm::Publish(const TOutputValues& values) {
   visitor->PictureSettings = PictureSettings(values);
   if (OnSetUp) OnSetUp(*visitor);
 
+  const vl::output::FolderState before = vl::output::ReadFolderState(args.Destination);
   bool result = false;
   try {
     result = visitor->Run(false);
@@ -845,6 +847,12 @@ bool TOutputForm::Publish(const TOutputValues& values) {
                                         : ElementsFolder() + "/Start.exe";
     lastArguments_.clear();
     if (!packed) lastArguments_.push_back(args.Destination + "/" + TPrjVisitorOutput::ProjectFileName);
+  }
+  if (result && !progress_->Cancelled()) {
+    // The end of the run is said where its progress showed, with what it made.
+    const int written = vl::output::FilesWritten(before, vl::output::ReadFolderState(args.Destination));
+    progress_->ShowDone(
+        vl::output::PublishedSummary(vl::output::SlideCount(*project_), written, args.Destination));
   }
   if (progress_->Cancelled()) {
     PrjMsgViewer().Info(kCancelledText);
