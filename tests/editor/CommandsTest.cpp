@@ -13,6 +13,7 @@
 
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/browsers/ExplorerFolder_VL.h"
@@ -23,9 +24,12 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
+#include "model/NodeData_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
 
 namespace {
 
@@ -553,6 +557,23 @@ TEST_F(PictureWindow, TheUsedMarkFollowsDeletePasteAndARebuild) {
   ASSERT_TRUE(vl::test::ServeUntil(
       [&] { return before.isNull() && files.Count() == 1 && files.FinderHandler().FilesReady(); }));
   EXPECT_TRUE(marked());
+}
+
+// A project stores the pictures beside it by their bare names: opened, it marks them all the same.
+TEST_F(PictureWindow, AProjectsBareNamesMarkThePicturesBesideIt) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  const fs::path file = fs::path(picture_).parent_path() / "Beside.VLP";
+  {
+    TPrjDataSaved project;
+    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
+    node->SetMediaFilePath(fs::path(picture_).filename().string());
+    project.AddNode(std::move(node));
+    project.SaveToIniFile(file.string());
+  }
+  TFilesView& files = *Form().FilesView;
+  ASSERT_FALSE(files.Items(0)->UsedInProject());
+  ASSERT_TRUE(session_->MainDM().Documents().OpenFile(file.string()));
+  EXPECT_TRUE(vl::test::ServeUntil([&] { return files.Items(0)->UsedInProject(); }));
 }
 
 TEST_F(PictureWindow, ExifSaysWhyAPngHasNoInformation) {

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "editor/base/MsgDlg_Prj.h"
@@ -394,10 +395,21 @@ std::vector<std::string> TPrjView::MediaFiles() const {
   for (int i = 0; i < project_->GetCount(); ++i) {
     const TVLNodeData* node = project_->GetItem(i);
     if (node == nullptr) continue;
-    std::string file = node->GetMediaFilePath();
-    if (!file.empty()) files.push_back(std::move(file));
+    // A bare name stored in the project lies in the project's folder, where the browsers show it.
+    if (!node->GetMediaFilePath().empty()) files.push_back(node->ResolvedMediaPath());
   }
   return files;
+}
+
+bool TPrjView::UsesMediaFile(const std::string& path) const {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = lower(path);
+  for (const std::string& file : MediaFiles())
+    if (lower(file) == wanted) return true;
+  return false;
 }
 
 int TPrjView::StripHeight() const {

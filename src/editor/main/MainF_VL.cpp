@@ -186,7 +186,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   FilesView->setObjectName("FilesView");
   FilesView->IsUsedInProject = [this](const std::string& path) {
     const TPrjView* project = ProjectView();
-    return project != nullptr && !project->Destroying() && project->Project().ContainsMediaFile(path);
+    return project != nullptr && !project->Destroying() && project->UsesMediaFile(path);
   };
   browserLayout->addWidget(FilesView);
   ConnectFilesView();
