@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "model/FramePlacement.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "model/MediaPaths.h"
@@ -231,7 +232,14 @@ void TOutputPictures::OutputImageNode(TImageNodeData& node, const std::string& o
 void TOutputPictures::OutputFlatNode(TVLNodeData& node, const std::string& outputName) {
   const std::unique_ptr<TInBitmap> flat = node.CreateBitmap(false);
   VL_ASSERT(flat != nullptr, "The node gave no picture");
-  machine_.SetCurrent(std::make_unique<TInBitmap>(*flat));
+  // A slide whose frame size is not the show's stands where the replayer puts it in the show's frame.
+  vl::Point showFrame;
+  vl::Color32 ground = 0;
+  const auto* image = dynamic_cast<const TImageNodeData*>(&node);
+  if (image != nullptr && vl::ShowFrameOf(*image, showFrame, ground))
+    machine_.SetCurrent(std::make_unique<TInBitmap>(vl::PictureInShowFrame(*flat, showFrame, ground)));
+  else
+    machine_.SetCurrent(std::make_unique<TInBitmap>(*flat));
   ProcessPicture(&node);
   const TInBitmap processed(*machine_.Current);
   node.SetMediaFilePath(SaveProcessedBitmap(processed, outputName, false));

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -19,6 +20,7 @@
 
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/StatusBar_Prj.h"
@@ -26,6 +28,7 @@
 #include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
+#include "editor/browsers/PrjView_VL.h"
 #include "editor/browsers/Templates_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
@@ -35,6 +38,12 @@
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
 #include "editor/viewers/ViewerActions_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
+#include "editor/project/ClipboardCommands_VL.h"
+#include "editor/tools/AdjustF_VL.h"
+#include "editor/tools/CropF_VL.h"
+#include "model/NodeData_Prj.h"
+#include "model/PrjDataSaved_Prj.h"
 
 namespace {
 
@@ -602,6 +611,60 @@ TEST_F(PictureWindow, ChoosingAThumbnailWithoutAFocusChangeUpdatesTheCommands) {
   files.SelectItem(0, true, Qt::NoModifier, false);
   EXPECT_TRUE(Act(TCommandId::Adjust)->isEnabled());
   EXPECT_TRUE(Act(TCommandId::Crop)->isVisible());
+}
+
+// The Files tab's used mark follows the project: a deleted slide takes it away, a pasted one brings
+// it back, and a Files tab built while the project is open (as after a restart) shows it.
+TEST_F(PictureWindow, TheUsedMarkFollowsDeletePasteAndARebuild) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  TFilesView& files = *Form().FilesView;
+  Act(TCommandId::PrjNew)->trigger();
+  TPrjView* view = Form().ProjectView();
+  ASSERT_NE(view, nullptr);
+  const auto marked = [&] { return files.Count() == 1 && files.Items(0)->UsedInProject(); };
+  files.SelectItem(0, true, Qt::NoModifier, false);
+  ASSERT_EQ(view->AddSelectedBrowserItems(files, 0), 1);
+  ASSERT_TRUE(marked());
+
+  CopyNodesToClipboard({view->Project().GetItem(0)}, "");
+  Form().activateWindow();
+  view->List().setFocus();
+  view->List().SelectItem(0, true, Qt::NoModifier, false);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsProjectActive(); }));
+  Form().RefreshUI();
+  ASSERT_TRUE(Act(TCommandId::DelSlide)->isEnabled());
+  Act(TCommandId::DelSlide)->trigger();
+  ASSERT_EQ(view->Count(), 0);
+  EXPECT_TRUE(vl::test::ServeUntil([&] { return !marked(); }));
+
+  Form().RefreshUI();
+  ASSERT_TRUE(Act(TCommandId::Paste)->isEnabled());
+  Act(TCommandId::Paste)->trigger();
+  ASSERT_EQ(view->Count(), 1);
+  EXPECT_TRUE(vl::test::ServeUntil(marked));
+
+  const QPointer<TVLNodeIconView> before = files.Items(0);
+  files.Rebuild();
+  ASSERT_TRUE(vl::test::ServeUntil(
+      [&] { return before.isNull() && files.Count() == 1 && files.FinderHandler().FilesReady(); }));
+  EXPECT_TRUE(marked());
+}
+
+// A project stores the pictures beside it by their bare names: opened, it marks them all the same.
+TEST_F(PictureWindow, AProjectsBareNamesMarkThePicturesBesideIt) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  const fs::path file = fs::path(picture_).parent_path() / "Beside.VLP";
+  {
+    TPrjDataSaved project;
+    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
+    node->SetMediaFilePath(fs::path(picture_).filename().string());
+    project.AddNode(std::move(node));
+    project.SaveToIniFile(file.string());
+  }
+  TFilesView& files = *Form().FilesView;
+  ASSERT_FALSE(files.Items(0)->UsedInProject());
+  ASSERT_TRUE(session_->MainDM().Documents().OpenFile(file.string()));
+  EXPECT_TRUE(vl::test::ServeUntil([&] { return files.Items(0)->UsedInProject(); }));
 }
 
 TEST_F(PictureWindow, ExifSaysWhyAPngHasNoInformation) {

@@ -93,12 +93,13 @@ TEST(PrjRegistry, DefaultsThenEveryValueWrittenBack) {
     EXPECT_EQ(registry.TreePanelWidth, -1);
     EXPECT_EQ(registry.ShellListWidth, -1);
     EXPECT_EQ(registry.PreviewPanelHeight, -1);
+    EXPECT_EQ(registry.StripHeight, -1);
     EXPECT_EQ(registry.CurrTipIdx, 0);
     EXPECT_FALSE(std::filesystem::exists(store.FileName()));
     registry.ShellListWidth = 240;
   }
-  EXPECT_EQ(store.ValueNames("Layout"),
-            (std::vector<std::string>{"TreePanelWidth", "ShellListWidth", "PreviewPanelHeight"}));
+  EXPECT_EQ(store.ValueNames("Layout"), (std::vector<std::string>{"TreePanelWidth", "ShellListWidth",
+                                                                  "PreviewPanelHeight", "StripHeight"}));
   EXPECT_EQ(store.ReadInteger("Div", "CurrTipIdx", -9), 0);
   TPrjRegistry again;
   EXPECT_EQ(again.ShellListWidth, 240);

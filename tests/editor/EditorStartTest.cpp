@@ -139,6 +139,29 @@ TEST(EditorStart, TheLayoutComesBackInTheNextRun) {
   EXPECT_EQ(again->MainForm().TreeSplitter->sizes().value(0), 300);
 }
 
+TEST(EditorStart, TheStripHeightComesBackInTheNextRun) {
+  WriteConfig("[Div]\r\nShowSplash=0\r\n");
+  vl::test::ScopedScriptedDialogs dialogs;
+  {
+    std::unique_ptr<TEditorSession> session = StartEditor();
+    TMainForm& form = session->MainForm();
+    form.resize(900, 700);
+    form.Actions->Action(TCommandId::PrjNew)->trigger();
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return form.SlideShowPanel->isVisible(); }));
+    const int total = form.PrjSplitter->height();
+    form.PrjSplitter->setSizes({total - 260, 260});
+    emit form.PrjSplitter->splitterMoved(total - 260, 1);  // as the user's drag
+    form.close();
+  }
+  EXPECT_EQ(vl::UserStore("Software\\kestro\\Vellumark2").ReadInteger("Layout", "StripHeight", -1), 260);
+
+  std::unique_ptr<TEditorSession> again = StartEditor();
+  TMainForm& form = again->MainForm();
+  form.Actions->Action(TCommandId::PrjNew)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.SlideShowPanel->isVisible(); }));
+  EXPECT_EQ(form.PrjSplitter->sizes().value(1), 260);
+}
+
 // The explorer folder keeps its width between runs, and the tree's stored width never includes it.
 TEST(EditorStart, TheExplorerFolderWidthComesBackAndTheTreeWidthExcludesIt) {
   WriteConfig("[Div]\r\nShowSplash=0\r\n");

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "FramePlacementCases.h"
 #include "JpegFixtures.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
@@ -197,6 +198,59 @@ TEST(PublishVisitor, EachPurposeWritesItsOwnSetOfFiles) {
       EXPECT_EQ(PictureFiles(out->GetItem(0)).at(0), (show.dir / "beach.jpg").string());
       EXPECT_EQ(PictureFiles(out->GetItem(1)).at(0), "Slide002.BMP");
       EXPECT_EQ(out->GetItem(2)->GetMediaFilePath(), (show.dir / "song.wav").string());
+    }
+  }
+}
+
+// An HTML page's picture of a slide whose frame size is not the show's shows the slide where the
+// replayer puts it: in the show's frame, on the project's frame colour.
+TEST(PublishVisitor, AnHTMLPagePlacesTheSlideInTheShowsFrame) {
+  for (const vl::test::FramePlacementCase& c : vl::test::FramePlacementCases()) {
+    SCOPED_TRACE(testing::Message() << c.frame.X << "x" << c.frame.Y << " in " << c.show.X << "x"
+                                    << c.show.Y);
+    vl::test::ScopedScriptedDialogs dialogs;
+    PublishShow show;
+    // The slide was made at its size, which it keeps when the show's frame size changes after.
+    show.project->SetFrameWidth(c.frame.X);
+    show.project->SetFrameHeight(c.frame.Y);
+    show.project->Settings->ValueByName("FrameColor")->SetColor(0xFF0000);  // 0x00BBGGRR: blue
+    // The pages' navigation buttons are copied beside them; their pictures do not matter here.
+    for (const char* name : {"None.GIF", "Menu.GIF", "Prev.GIF", "Next.GIF", "Exit.GIF"})
+      WriteFileBytes(vl::test::AppDir() / "Elements" / name, "GIF89a");
+    TFrameNodeData* frame = show.AddFrame("");
+    frame->SetFrameWidth(c.frame.X);
+    frame->SetFrameHeight(c.frame.Y);
+    auto* background = static_cast<TVLImageObject*>(frame->GetObject(0));
+    background->SetBkgColor(0x0000FF);  // red
+    background->SetSolid(true);
+    show.project->SetFrameWidth(c.show.X);
+    show.project->SetFrameHeight(c.show.Y);
+    show.Save();
+    const fs::path dest = MakeTempDir("html");
+    ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeHTML, dest)->Run(false));
+
+    const QImage page(QString::fromStdString((dest / "Slide001.JPG").string()));
+    ASSERT_FALSE(page.isNull());
+    ASSERT_EQ(page.width(), std::max(c.show.X, c.frame.X));
+    ASSERT_EQ(page.height(), std::max(c.show.Y, c.frame.Y));
+    // JPEG colours are near, not exact: the strongest channel tells red from blue.
+    const auto redAt = [&](int x, int y) {
+      const QColor color = page.pixelColor(x, y);
+      return color.red() > 200 && color.blue() < 60;
+    };
+    const auto blueAt = [&](int x, int y) {
+      const QColor color = page.pixelColor(x, y);
+      return color.blue() > 200 && color.red() < 60;
+    };
+    const int midX = (c.place.Left + c.place.Right) / 2, midY = (c.place.Top + c.place.Bottom) / 2;
+    EXPECT_TRUE(redAt(midX, midY));
+    EXPECT_TRUE(redAt(c.place.Left + 4, c.place.Top + 4));
+    EXPECT_TRUE(redAt(c.place.Right - 5, c.place.Bottom - 5));
+    if (c.place.Left > 0) {
+      EXPECT_TRUE(blueAt(c.place.Left - 5, midY));
+    }
+    if (c.place.Top > 0) {
+      EXPECT_TRUE(blueAt(midX, c.place.Top - 5));
     }
   }
 }

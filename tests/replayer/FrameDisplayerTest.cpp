@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FramePlacementCases.h"
 #include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
@@ -161,6 +162,16 @@ TEST(FrameDisplayerPlaceTest, CentresWhatFitsAndScrollsTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     EXPECT_EQ(TFrameDisplayer::PlaceView({1024, 768}, c.width, c.height, 17), c.expected);
+  }
+}
+
+// On a screen of the show's frame size, every slide's frame lies where the editor's pictures of the
+// slide put it.
+TEST(FrameDisplayerPlaceTest, PlacesASlideAsThePicturesOfTheSlideDo) {
+  for (const vl::test::FramePlacementCase& c : vl::test::FramePlacementCases()) {
+    SCOPED_TRACE(testing::Message() << c.frame.X << "x" << c.frame.Y << " on " << c.show.X << "x"
+                                    << c.show.Y);
+    EXPECT_EQ(TFrameDisplayer::PlaceView(c.show, c.frame.X, c.frame.Y, 0), c.place);
   }
 }
 

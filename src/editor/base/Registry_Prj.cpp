@@ -14,6 +14,7 @@ TPrjRegistry::TPrjRegistry() {
   TreePanelWidth = store.ReadInteger("Layout", "TreePanelWidth", -1);
   ShellListWidth = store.ReadInteger("Layout", "ShellListWidth", -1);
   PreviewPanelHeight = store.ReadInteger("Layout", "PreviewPanelHeight", -1);
+  StripHeight = store.ReadInteger("Layout", "StripHeight", -1);
   CurrTipIdx = store.ReadInteger("Div", "CurrTipIdx", 0);
 }
 
@@ -30,6 +31,7 @@ void TPrjRegistry::Save() const {
   store.WriteInteger("Layout", "TreePanelWidth", TreePanelWidth);
   store.WriteInteger("Layout", "ShellListWidth", ShellListWidth);
   store.WriteInteger("Layout", "PreviewPanelHeight", PreviewPanelHeight);
+  store.WriteInteger("Layout", "StripHeight", StripHeight);
   store.WriteInteger("Div", "CurrTipIdx", CurrTipIdx);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The editor's per-user layout values and tip index, under the key "\Software\kestro\Vellumark2".
-// All four are read when the object is made and written back when it goes; -1 stands for a size
+// All are read when the object is made and written back when it goes; -1 stands for a size
 // that was never saved (the main window then keeps its designed size).
 
 class TPrjRegistry {
@@ -16,6 +16,7 @@ class TPrjRegistry {
   int TreePanelWidth = -1;
   int ShellListWidth = -1;
   int PreviewPanelHeight = -1;
+  int StripHeight = -1;
   int CurrTipIdx = 0;
 };
 

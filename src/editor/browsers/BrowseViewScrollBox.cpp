@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/browsers/IconGeometry.h"
@@ -93,6 +94,12 @@ void TVL_BrowseViewScrollBox::MarkUsed(const std::string& path) {
   const std::string lower = Lower(path);
   for (TVLNodeIconView* view : items_)
     if (Lower(view->GetMediaFilePath()) == lower) view->SetUsedInProject(true);
+}
+
+void TVL_BrowseViewScrollBox::RemarkUsed(const std::vector<std::string>& usedPaths) {
+  std::unordered_set<std::string> used;
+  for (const std::string& path : usedPaths) used.insert(Lower(path));
+  for (TVLNodeIconView* view : items_) view->SetUsedInProject(used.contains(Lower(view->GetMediaFilePath())));
 }
 
 void TVL_BrowseViewScrollBox::ClearUsedMarks() {

@@ -28,6 +28,9 @@ class TVL_BrowseViewScrollBox : public TVL_ListViewScrollBox {
   // Items whose media file is the path (compared in lower case) get the used mark.
   void MarkUsed(const std::string& path);
   void ClearUsedMarks();
+  // Every item's used mark anew: on exactly when its media file is one of usedPaths (compared in
+  // lower case). The marks then follow the project after deletes, pastes and undo as well.
+  void RemarkUsed(const std::vector<std::string>& usedPaths);
   // Moves the media file (unless the node only refers to it) and the item's source file, when it is
   // another file or alsoSourceFile, to the trash, then frees the item. False when the media file
   // could not be moved.

@@ -3,6 +3,7 @@
 #include "editor/browsers/IconArtwork.h"
 #include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/ThumbnailMaker.h"
+#include "model/FramePlacement.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/Bitmap32.h"
@@ -62,13 +63,19 @@ void TFrameNodeIconView::UpdateThumbnail() {
   if (!rendered) return;
   // Kept at the view's size, as pictures' thumbnails are: a whole frame per slide would hold megabytes
   // for each slide of the strip.
-  const QSize full(rendered->Width(), rendered->Height());
+  // A slide whose frame size is not the show's shows where the replayer puts it in the show's frame.
+  TInBitmap shown(std::move(*rendered));
+  vl::Point showFrame;
+  vl::Color32 ground = 0;
+  if (vl::ShowFrameOf(*frame, showFrame, ground))
+    shown = TInBitmap(vl::PictureInShowFrame(shown, showFrame, ground));
+  const QSize full(shown.Width(), shown.Height());
   const QSize fitted = FitThumbnail(full, full, size()).Size;
   if (fitted == full)
-    SetThumbnail(TGfxMachine::InBitmapToBitmap(*rendered));
+    SetThumbnail(TGfxMachine::InBitmapToBitmap(shown));
   else
     SetThumbnail(TGfxMachine::InBitmapToBitmap(
-        vl::Resized(*rendered, fitted.width(), fitted.height(), vl::ResampleFilter::Linear)));
+        vl::Resized(shown, fitted.width(), fitted.height(), vl::ResampleFilter::Linear)));
 }
 
 int TFrameNodeIconView::BuiltInThumbnailIndex() const {

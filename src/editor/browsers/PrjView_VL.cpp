@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "editor/base/MsgDlg_Prj.h"
@@ -387,6 +388,28 @@ void TPrjView::Layout() {
   }
   list_->Tag = Count();
   list_->Canvas()->resize(std::max(layout_.ContentWidth, 1), std::max(layout_.ContentHeight, 1));
+}
+
+std::vector<std::string> TPrjView::MediaFiles() const {
+  std::vector<std::string> files;
+  for (int i = 0; i < project_->GetCount(); ++i) {
+    const TVLNodeData* node = project_->GetItem(i);
+    if (node == nullptr) continue;
+    // A bare name stored in the project lies in the project's folder, where the browsers show it.
+    if (!node->GetMediaFilePath().empty()) files.push_back(node->ResolvedMediaPath());
+  }
+  return files;
+}
+
+bool TPrjView::UsesMediaFile(const std::string& path) const {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = lower(path);
+  for (const std::string& file : MediaFiles())
+    if (lower(file) == wanted) return true;
+  return false;
 }
 
 int TPrjView::StripHeight() const {

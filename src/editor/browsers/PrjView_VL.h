@@ -88,6 +88,11 @@ class TPrjView : public QObject, public TksAbstractPrj, public TUndoTarget {
   TPrjListView& List() { return *list_; }
   TStartArrowControl& StartArrow() { return *startArrow_; }
   int Count() const;
+  // The media files of the project's nodes as opened (a bare name in the project's folder), in show
+  // order; nodes without one are left out.
+  std::vector<std::string> MediaFiles() const;
+  // Whether one of MediaFiles is path, compared without regard to ASCII case as the browsers do.
+  bool UsesMediaFile(const std::string& path) const;
   TVLNodeIconView& View(int index) const;
   TArrowControl& Arrow(int index) const;
   // The index of a view of this strip; any other view is a program error.

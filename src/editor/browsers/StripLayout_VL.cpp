@@ -6,6 +6,12 @@
 
 namespace vl::strip {
 
+int StripPanelHeight(int stored, int oneRow, int total) {
+  const int wanted = stored == -1 ? oneRow : stored;
+  const int most = std::max(kMinStripPanelHeight, total - kMinStripPanelHeight);
+  return std::clamp(wanted, kMinStripPanelHeight, most);
+}
+
 int RowHeight(const std::vector<QSize>& views, int newViewHeight) {
   int height = views.empty() ? newViewHeight : 0;
   for (const QSize& view : views) height = std::max(height, view.height());

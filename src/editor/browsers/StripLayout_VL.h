@@ -23,6 +23,12 @@ inline constexpr int kRowPadding = 14;
 // size in use for new views.
 int RowHeight(const std::vector<QSize>& views, int newViewHeight);
 
+// The strip panel's height when a project opens: the height the user left it at (stored, -1 when
+// never kept), else one row (oneRow). A stored height is outside input: it stays at least
+// kMinStripPanelHeight and leaves the browsers above at least as much, within total.
+inline constexpr int kMinStripPanelHeight = 30;
+int StripPanelHeight(int stored, int oneRow, int total);
+
 struct StripLayoutInput {
   std::vector<QSize> Views;  // the thumbnails' sizes in show order
   int NewViewHeight = 120;   // the height of a new view, for an empty strip

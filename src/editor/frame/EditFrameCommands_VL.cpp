@@ -255,6 +255,8 @@ void TEditFrameCommands::SetupDesign() {
 
 void TEditFrameCommands::TearDownDesign() {
   if (!Designing()) return;
+  // A new object still waiting for its click is not made any more.
+  if (OnHint) OnHint("");
   designer_->SetRoot(nullptr);
   editControl_->SetNode(nullptr);
   node_.Unprepare();
@@ -304,9 +306,19 @@ void TEditFrameCommands::ApplyObjectChange(TVLObject& object) {
   }
 }
 
+std::string TEditFrameCommands::AddObjectHint(int kind) {
+  const char* what = kind == KindText     ? "text"
+                     : kind == KindImage  ? "picture"
+                     : kind == KindBorder ? "border"
+                                          : "space";
+  return std::string("Click in the frame where the new ") + what + " object should go.";
+}
+
 void TEditFrameCommands::BeginAddObject(int kind) {
   pendingKind_ = kind;
-  if (designer_) designer_->BeginCreate();
+  if (!designer_) return;
+  designer_->BeginCreate();
+  if (OnHint) OnHint(AddObjectHint(kind));
 }
 
 TVLObject* TEditFrameCommands::CreateObjectAt(vl::Control& parent, int x, int y) {
@@ -336,6 +348,7 @@ TVLObject* TEditFrameCommands::CreateObjectAt(vl::Control& parent, int x, int y)
     default:
       AppError().ProgError("A788545", "");
   }
+  if (OnHint) OnHint("");
   object->SetLeft(x);
   object->SetTop(y);
   object->BringToFront();

@@ -59,6 +59,8 @@ class TEditFrameCommands : public QObject {
   static bool RestoreDefaultObjects(TFrameNodeData& node);
   // The caption of the editor window for the node.
   static std::string CaptionFor(const TFrameNodeData& node);
+  // What the window says while a new object of the kind waits for its click.
+  static std::string AddObjectHint(int kind);
 
   // Starts editing: default objects restored where missing, design set up, everything rendered.
   void Open();
@@ -100,6 +102,8 @@ class TEditFrameCommands : public QObject {
   std::function<void(QWidget*)> PlaceSurface;
   // The "&Object" menu follows the selection.
   std::function<void(bool)> OnObjectMenuEnabled;
+  // The window's status line: the hint of a pending new object, empty once it is placed.
+  std::function<void(const std::string&)> OnHint;
 
   TFrameNodeData& Node() { return node_; }
   TksControlsDesigner* Designer() { return designer_.get(); }

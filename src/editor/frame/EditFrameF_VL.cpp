@@ -1,13 +1,16 @@
 #include "editor/frame/EditFrameF_VL.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/base/AppError_Prj.h"
 #include "editor/frame/EditFrameCommands_VL.h"
@@ -16,9 +19,19 @@
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 
+namespace {
+// The window's designed size, which small frames keep.
+constexpr QSize kDesignedSize(654, 465);
+}  // namespace
+
+QSize FrameEditorSize(QSize frame, QSize chrome, QSize available) {
+  const QSize wanted = (frame + chrome).expandedTo(kDesignedSize);
+  return wanted.boundedTo(available);
+}
+
 TEditFrameForm::TEditFrameForm(TFrameNodeData& node, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("EditFrameForm"));
-  resize(654, 465);
+  resize(kDesignedSize);
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
   commands_ = new TEditFrameCommands(node, nullptr, this);
   TEditFrameCommands& c = *commands_;
@@ -64,12 +77,18 @@ TEditFrameForm::TEditFrameForm(TFrameNodeData& node, QWidget* parent) : QDialog(
   // The shortcuts work whether or not their menu is shown.
   addActions({c.DeleteAction, c.RunTestAction, showTest});
 
-  auto* toolBar = new QToolBar(this);
+  toolBar_ = new QToolBar(this);
+  QToolBar* toolBar = toolBar_;
   toolBar->setIconSize(QSize(24, 24));
   QAction* run = toolBar->addAction(tr("Run"));
   run->setObjectName(QStringLiteral("RunButton"));
   run->setToolTip(tr("Run"));
   connect(run, &QAction::triggered, c.RunTestAction, &QAction::trigger);
+  // Every change is already in the slide: closing is all there is to finish editing.
+  QAction* closeButton = toolBar->addAction(tr("Close"));
+  closeButton->setObjectName(QStringLiteral("CloseButton"));
+  closeButton->setToolTip(tr("Close the frame editor"));
+  connect(closeButton, &QAction::triggered, this, &QDialog::close);
   layout->addWidget(toolBar);
 
   scrollBox_ = new QScrollArea(this);
@@ -77,6 +96,18 @@ TEditFrameForm::TEditFrameForm(TFrameNodeData& node, QWidget* parent) : QDialog(
   scrollBox_->setBackgroundRole(QPalette::Button);
   scrollBox_->setWidgetResizable(false);
   layout->addWidget(scrollBox_, 1);
+
+  statusLine_ = new QStatusBar(this);
+  statusLine_->setObjectName(QStringLiteral("StatusBar"));
+  statusLine_->setSizeGripEnabled(false);
+  layout->addWidget(statusLine_);
+  c.OnHint = [this](const std::string& hint) {
+    if (hint.empty()) {
+      statusLine_->clearMessage();
+    } else {
+      statusLine_->showMessage(QString::fromStdString(hint));
+    }
+  };
 
   objectPopup_ = new QMenu(this);
   objectPopup_->setObjectName(QStringLiteral("ObjPopupMenu"));
@@ -95,6 +126,24 @@ TEditFrameForm::TEditFrameForm(TFrameNodeData& node, QWidget* parent) : QDialog(
       done(result());
     }
   };
+}
+
+void TEditFrameForm::FitToFrame() {
+  const QSize frame(std::max(1, commands_->Node().GetFrameWidth()),
+                    std::max(1, commands_->Node().GetFrameHeight()));
+  // Everything around the scroll box's view: its frame, the menu, the tool bar and the status line.
+  const int border = 2 * scrollBox_->frameWidth();
+  const QSize chrome(border, border + layout()->menuBar()->sizeHint().height() +
+                                 toolBar_->sizeHint().height() + statusLine_->sizeHint().height());
+  QScreen* shownOn = screen();
+  const QRect available = shownOn ? shownOn->availableGeometry() : QRect(QPoint(0, 0), frame + chrome);
+  const QSize size = FrameEditorSize(frame, chrome, available.size());
+  if (size.width() < (frame + chrome).width() || size.height() < (frame + chrome).height()) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  resize(size);
+  move(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 TEditFrameForm::~TEditFrameForm() {
@@ -132,7 +181,7 @@ bool EditFrameNode(TVLNodeData& node, QWidget* parent) {
   bool changed = false;
   try {
     TEditFrameForm form(*frame, parent);
-    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    form.FitToFrame();
     form.exec();
     changed = form.Commands().Changed();
   } catch (...) {

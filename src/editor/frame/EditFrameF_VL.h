@@ -6,13 +6,20 @@
 // that command has ended.
 
 #include <QDialog>
+#include <QSize>
 #include <memory>
 
 class QMenu;
 class QScrollArea;
+class QStatusBar;
+class QToolBar;
 class TEditFrameCommands;
 class TFrameNodeData;
 class TVLNodeData;
+
+// The editor window's size: the frame plus the window's own parts around it (chrome), so that the
+// whole frame shows at once; never below the designed size, never above the available screen area.
+QSize FrameEditorSize(QSize frame, QSize chrome, QSize available);
 
 class TEditFrameForm : public QDialog {
  public:
@@ -24,6 +31,10 @@ class TEditFrameForm : public QDialog {
   QMenu* ObjectMenu() const { return objectMenu_; }
   QMenu* TestMenu() const { return testMenu_; }
   QScrollArea* ScrollBox() const { return scrollBox_; }
+  QStatusBar* StatusLine() const { return statusLine_; }
+  // Sizes the window to its frame where the screen allows (FrameEditorSize), centred; a frame too
+  // large for the screen gets a maximised window in which it scrolls.
+  void FitToFrame();
 
   void done(int result) override;
 
@@ -33,6 +44,8 @@ class TEditFrameForm : public QDialog {
  private:
   TEditFrameCommands* commands_;
   QScrollArea* scrollBox_;
+  QStatusBar* statusLine_;
+  QToolBar* toolBar_;
   QMenu* objectMenu_;
   QMenu* testMenu_;
   QMenu* objectPopup_;

@@ -51,6 +51,7 @@ TTextObjectEditForm::TTextObjectEditForm(QWidget* parent, TObjectFormHost host)
   scroll->setObjectName("FontScrollBox");
   FontPreviewLabel = new QLabel("Font preview.", scroll);
   FontPreviewLabel->setObjectName("FontPreviewLabel");
+  FontPreviewLabel->setAutoFillBackground(true);
   scroll->setWidget(FontPreviewLabel);
   scroll->setWidgetResizable(true);
   layout->addWidget(scroll, 1);
@@ -98,6 +99,7 @@ void TTextObjectEditForm::ShowFont() {
   FontPreviewLabel->setFont(font);
   QPalette palette = FontPreviewLabel->palette();
   palette.setColor(QPalette::WindowText, ToQColor(page_.Font.Color));
+  palette.setColor(QPalette::Window, ToQColor(TTextObjectPage::PreviewBackground(page_.Font.Color)));
   FontPreviewLabel->setPalette(palette);
 }
 

@@ -77,3 +77,12 @@ std::string TTextObjectPage::FromEditText(const std::string& edited) {
   }
   return result;
 }
+
+int TTextObjectPage::PreviewBackground(int color) {
+  const int red = color & 0xFF;
+  const int green = (color >> 8) & 0xFF;
+  const int blue = (color >> 16) & 0xFF;
+  // Perceived brightness (ITU-R BT.601 weights) out of 255 * 1000.
+  const int brightness = red * 299 + green * 587 + blue * 114;
+  return brightness >= 128 * 1000 ? 0x000000 : 0xFFFFFF;
+}

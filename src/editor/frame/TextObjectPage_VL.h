@@ -35,6 +35,9 @@ class TTextObjectPage {
   // Stored texts break lines with CR LF, edit controls with LF alone.
   static std::string ToEditText(const std::string& stored);
   static std::string FromEditText(const std::string& edited);
+  // The background the font preview stands on: black behind a light colour, white behind a dark one,
+  // so that a white text (the usual choice over pictures) stays readable.
+  static int PreviewBackground(int color);
 
   vl::RecordBuffer& DataSet() { return dataSet_; }
   TEditedFont Font;

@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -42,6 +43,7 @@
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/browsers/Repository_VL.h"
+#include "editor/browsers/StripLayout_VL.h"
 #include "editor/browsers/Templates_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
@@ -145,7 +147,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   // The strip panel; the splitter's handle above it shows exactly while it does.
   SlideShowPanel = new QWidget(PrjSplitter);
   SlideShowPanel->setObjectName("SlideShowPanel");
-  SlideShowPanel->setMinimumHeight(kMinStripHeight);
+  SlideShowPanel->setMinimumHeight(vl::strip::kMinStripPanelHeight);
   SlideShowPanel->setAutoFillBackground(true);
   QPalette black = SlideShowPanel->palette();
   black.setColor(QPalette::Window, Qt::black);
@@ -155,6 +157,9 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   SlideShowPanel->hide();
   PrjSplitter->setStretchFactor(0, 1);
   PrjSplitter->setStretchFactor(1, 0);
+  connect(PrjSplitter, &QSplitter::splitterMoved, this, [this] {
+    if (SlideShowPanel->isVisible()) stripHeight_ = PrjSplitter->sizes().value(1, stripHeight_);
+  });
   setCentralWidget(clientArea);
 
   FolderTreePanel = new QWidget(TreeSplitter);
@@ -210,6 +215,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   browserLayout->setContentsMargins(0, 0, 0, 0);
   FilesView = new TFilesView(PanelBrowser);
   FilesView->setObjectName("FilesView");
+  FilesView->IsUsedInProject = [this](const std::string& path) {
+    const TPrjView* project = ProjectView();
+    return project != nullptr && !project->Destroying() && project->UsesMediaFile(path);
+  };
   browserLayout->addWidget(FilesView);
   ConnectFilesView();
   TemplatesTabSheet = new QWidget();
@@ -783,9 +792,10 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
   view.SetSlidesPerRow(host_.Prefs().MaxRows());
   Actions->Action(TCommandId::ViewProjectWindow)->setChecked(true);
   ShowStrip(true);
-  // One row of slides with room for the scroll bar; the browsers keep the rest.
-  const int strip = std::max(kMinStripHeight, view.StripHeight());
+  // The height the user left the strip at, else one row of slides with room for the scroll bar;
+  // the browsers keep the rest.
   const int total = PrjSplitter->height();
+  const int strip = vl::strip::StripPanelHeight(stripHeight_, view.StripHeight(), total);
   if (total > strip) PrjSplitter->setSizes({total - strip, strip});
   StatusBar->SetModified(false);
 }
@@ -794,6 +804,24 @@ void TMainForm::ProjectClosed() {
   ShowStrip(false);
   FilesView->ClearUsedMarks();
   StatusBar->SetModified(false);
+}
+
+void TMainForm::ScheduleUsedMarks() {
+  if (usedMarksPending_) return;
+  usedMarksPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    usedMarksPending_ = false;
+    RemarkUsedFiles();
+  });
+}
+
+void TMainForm::RemarkUsedFiles() {
+  const TPrjView* project = ProjectView();
+  if (project == nullptr || project->Destroying()) {
+    FilesView->ClearUsedMarks();
+    return;
+  }
+  FilesView->RemarkUsed(project->MediaFiles());
 }
 
 void TMainForm::ShowStrip(bool show) {
@@ -806,6 +834,7 @@ void TMainForm::UndoLast() {
   // The step brings back other nodes: the previewer must not keep showing the old ones.
   viewerActions_->FreePreviewer();
   UndoHandler().Undo(*view);
+  ScheduleUsedMarks();
 }
 
 std::string TMainForm::CurrentFolder() const {
@@ -849,6 +878,7 @@ void TMainForm::FormShow() {
     // The explorer folder opens at its stored width (outside input too: kept to a usable range).
     if (const int listWidth = PrjRegistry().ShellListWidth; listWidth != -1)
       shellListWidth_ = std::clamp(listWidth, kMinPanel, 4096);
+    stripHeight_ = PrjRegistry().StripHeight;
     if (TSplashScreen* splash = OpenSplashScreen()) {
       splash->raise();
       splash->repaint();
@@ -923,10 +953,12 @@ bool TMainForm::event(QEvent* event) {
         // closed meanwhile shows nothing).
         const TPrjView* view = ProjectView();
         StatusBar->SetModified(view != nullptr && view->GetModified());
+        ScheduleUsedMarks();
         break;
       }
       case TEditorModelHost::kProjectNotModifiedMessage:
         StatusBar->SetModified(false);
+        ScheduleUsedMarks();
         break;
       default:
         break;
@@ -1072,6 +1104,12 @@ void TMainForm::FormClose() {
   registry.TreePanelWidth = TreeSplitter->sizes().value(0, kDesignedTreeWidth);
   registry.ShellListWidth = shellListWidth_;
   registry.PreviewPanelHeight = PreviewDock->PanelHeight();
+  // With the browser hidden the strip fills the window; the height kept is the one it comes back to.
+  if (BrowserPanel->isHidden() && SavedStripHeight > 0)
+    stripHeight_ = SavedStripHeight;
+  else if (SlideShowPanel->isVisible())
+    stripHeight_ = PrjSplitter->sizes().value(1, stripHeight_);
+  registry.StripHeight = stripHeight_;
   registry.Save();
   audioPreview_->Stop();
   viewerActions_->FreePreviewer();

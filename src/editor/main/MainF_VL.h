@@ -178,6 +178,9 @@ class TMainForm : public QMainWindow {
   // A project's view was made: its strip goes into the panel, which shows.
   void ProjectViewCreated(TPrjView& view);
   void ProjectClosed();
+  // The Files tab's used marks anew from the open project's nodes, once after a burst of changes.
+  void ScheduleUsedMarks();
+  void RemarkUsedFiles();
   void ShowStrip(bool show);
   // The main window's selection and layout commands.
   void SelectAll();
@@ -223,5 +226,8 @@ class TMainForm : public QMainWindow {
   bool startupDone_ = false;
   int explorerFolderWidth_ = 0;
   int shellListWidth_ = 200;
+  // The strip panel's height as the user left it (-1: never moved), kept between runs.
+  int stripHeight_ = -1;
+  bool usedMarksPending_ = false;
   bool closed_ = false;
 };

@@ -14,7 +14,8 @@ constexpr std::array<NamedSize, 3> kNamedSizes{{{640, 480}, {800, 600}, {1024, 7
 }  // namespace
 
 const std::vector<std::string>& FrameSizeItems() {
-  static const std::vector<std::string> items{"", "Small (640*480)", "Medium (800*600)", "Large (1024*768)"};
+  static const std::vector<std::string> items{"Custom", "Small (640*480)", "Medium (800*600)",
+                                              "Large (1024*768)"};
   return items;
 }
 

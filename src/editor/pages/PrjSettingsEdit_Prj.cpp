@@ -207,6 +207,12 @@ QWidget* TEditPrjSettings::BuildSettingsTab() {
   sizeForm->addRow("Height", BoundSpinBox("FrameHeight", 0, kMaxPixels, t, sizeGroup));
   sizeForm->addRow(
       BoundCheckBox("Use the global slide show setting (inherit)", "InheritFrameSize", t, sizeGroup));
+  frameSizeNoteLabel_ = new QLabel(
+      "Existing complex slides keep their own frame size: they show centred in the new frame.", sizeGroup);
+  frameSizeNoteLabel_->setObjectName("FrameSizeNoteLabel");
+  frameSizeNoteLabel_->setWordWrap(true);
+  frameSizeNoteLabel_->hide();
+  sizeForm->addRow(frameSizeNoteLabel_);
   layout->addWidget(sizeGroup);
 
   auto* colors = new QFormLayout;
@@ -466,6 +472,7 @@ void TEditPrjSettings::hideEvent(QHideEvent* event) {
 
 void TEditPrjSettings::ShowFrameSizeItem() {
   frameSizeCombo_->setCurrentIndex(table_.IsOpen() ? table_.FrameSizeItem() : -1);
+  frameSizeNoteLabel_->setVisible(table_.FrameSizeChanged());
 }
 
 void TEditPrjSettings::ShowSampleFont() {

@@ -102,6 +102,7 @@ class TEditPrjSettings : public TksEditPopup {
 
   QTabWidget* pageControl_ = nullptr;
   QComboBox* frameSizeCombo_ = nullptr;
+  QLabel* frameSizeNoteLabel_ = nullptr;
   vl::LookupComboBinder* wipeBinder_ = nullptr;
   QLabel* fontSampleLabel_ = nullptr;
   QWidget* autoTextPanel_ = nullptr;

@@ -1,6 +1,7 @@
 #include "editor/pages/PrjSettingsTable_VL.h"
 
 #include <array>
+#include <utility>
 
 #include "editor/pages/EditPropsUtils_Prj.h"
 #include "editor/pages/FrameSizeChoice_VL.h"
@@ -133,6 +134,7 @@ void TPrjSettingsTable::Load(TPropValueList& list) {
   dataSet_.Post();
   dataSet_.Edit();
   dataSet_.Refresh();
+  loadedFrameSize_ = {Int("FrameWidth"), Int("FrameHeight")};
   Tell(OnFrameSizeChanged);
 }
 
@@ -182,6 +184,10 @@ bool TPrjSettingsTable::Bool(const std::string& name) {
 
 std::string TPrjSettingsTable::Str(const std::string& name) {
   return dataSet_.FieldByName(name).AsString();
+}
+
+bool TPrjSettingsTable::FrameSizeChanged() {
+  return open_ && std::make_pair(Int("FrameWidth"), Int("FrameHeight")) != loadedFrameSize_;
 }
 
 int TPrjSettingsTable::FrameSizeItem() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "model/gfx/Utils_VL.h"
 #include "platform/text/TextLayout.h"
@@ -63,6 +64,9 @@ class TPrjSettingsTable {
 
   // The frame-size list's item for the size fields (0: a size of its own).
   int FrameSizeItem();
+  // The size fields differ from the size the table was loaded with (complex slides made before keep
+  // their own frame size, which the dialog says).
+  bool FrameSizeChanged();
   // The user picked an item of the frame-size list: items 1 to 3 write their size (which ends the
   // inheritance), item 0 writes nothing.
   void ChooseFrameSize(int item);
@@ -106,6 +110,7 @@ class TPrjSettingsTable {
   TPropValueList* edited_ = nullptr;
   bool open_ = false;
   bool frameSizeGuard_ = false;
+  std::pair<int, int> loadedFrameSize_;
   TLookupTable wipeGroups_;
   TLookupTable wipes_;
   TLookupTable places_;

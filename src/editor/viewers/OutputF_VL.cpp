@@ -22,6 +22,7 @@
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/project/ProgressReporter_VL.h"
 #include "editor/viewers/OutputRun_VL.h"
+#include "editor/viewers/OutputSummary_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
@@ -775,6 +776,7 @@ bool TOutputForm::Publish(const TOutputValues& values) {
   }
 
   vl::ProgressReporter reporter(*progress_);
+  const vl::output::FolderState before = vl::output::ReadFolderState(dest);
   const TOutputRun::TOutcome outcome = WiredRun().Publish(*project_, settings, &reporter);
   if (outcome == TOutputRun::TOutcome::Failed) {
     // The run has shown why it failed; "Test Result" keeps playing the output before.
@@ -782,6 +784,11 @@ bool TOutputForm::Publish(const TOutputValues& values) {
     return false;
   }
   const bool result = outcome == TOutputRun::TOutcome::Done;
+  if (result && !progress_->Cancelled()) {
+    // The end of the run is said where its progress showed, with what it made.
+    const int written = vl::output::FilesWritten(before, vl::output::ReadFolderState(dest));
+    progress_->ShowDone(vl::output::PublishedSummary(vl::output::SlideCount(*project_), written, dest));
+  }
   if (progress_->Cancelled()) {
     PrjMsgViewer().Info(kCancelledText);
   } else if (result && settings.Autorun) {

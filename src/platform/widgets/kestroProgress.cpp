@@ -124,6 +124,7 @@ void TksProgress::SetSubJobLength(int value) {
 }
 
 void TksProgress::Start() {
+  if (doneShown_) FreeDialog();
   TksBasicProgress::Start();
   cancelled_ = false;
   if (Options & poShowImmediately) {
@@ -164,14 +165,25 @@ void TksProgress::ShowDialog() {
   dialog_->show();
 }
 
+void TksProgress::ShowDone(const std::string& summary) {
+  FreeDialog();
+  if (Options & poNoDialog) return;
+  dialog_ = std::make_unique<TProgressDialog>(*this);
+  dialog_->setWindowTitle(QString::fromStdString(Caption));
+  dialog_->show();
+  dialog_->ShowDone(QString::fromStdString(summary));
+  doneShown_ = true;
+}
+
 void TksProgress::FreeDialog() {
+  doneShown_ = false;
   if (dialog_ == nullptr) return;
   std::unique_ptr<TProgressDialog> dialog = std::move(dialog_);
   dialog->hide();  // gives the other windows back
 }
 
 void TksProgress::UpdateDialog() {
-  if (dialog_ != nullptr && dialog_->isVisible()) dialog_->UpdateDisplay();
+  if (dialog_ != nullptr && dialog_->isVisible() && !doneShown_) dialog_->UpdateDisplay();
 }
 
 void TksProgress::Step() {

@@ -84,6 +84,10 @@ class TksProgress : public QObject, public TksBasicProgress {
   void Start() override;
   // Ends the run; with poCloseButton and a shown dialog, waits until the user closes it.
   void Finish() override;
+  // After a finished run: the dialog (shown anew) says that the main job is done and what it made
+  // (summary), with a Close button. It holds off no other window and stays until the user closes
+  // it or the next run starts.
+  void ShowDone(const std::string& summary);
 
   void Step();
   void Cancel() { cancelled_ = true; }
@@ -111,6 +115,7 @@ class TksProgress : public QObject, public TksBasicProgress {
   bool delayPending_ = false;
   bool cancelled_ = false;
   bool busyPushed_ = false;
+  bool doneShown_ = false;
 };
 
 // The progress unit's own hourglass: raises Exception "Illegal state found in operation MakeBusy"

@@ -70,7 +70,7 @@ void TProgressDialog::UpdateDisplay() {
   repaint();
 }
 
-void TProgressDialog::ShowDone() {
+void TProgressDialog::ShowDone(const QString& summary) {
   UpdateTickTimer.stop();
   CloseButton->setText("&Close");
   CloseButton->show();
@@ -81,6 +81,23 @@ void TProgressDialog::ShowDone() {
   QString text = MainJobLabel->text();
   if (!text.isEmpty()) text[0] = text[0].toLower();
   MainJobLabel->setText("Done " + text);
+  if (summary.isEmpty()) return;
+  // Room for a folder name: a wider dialog, the summary wrapped below the label.
+  constexpr int kWidth = 420;
+  constexpr int kLabelWidth = kWidth - 16;
+  MainJobLabel->setGeometry(8, 8, kLabelWidth, 16);
+  SubJobLabel->setWordWrap(true);
+  SubJobLabel->setText(summary);
+  const int summaryHeight = SubJobLabel->heightForWidth(kLabelWidth);
+  SubJobLabel->setGeometry(8, 30, kLabelWidth, summaryHeight);
+  SubJobLabel->show();
+  const int buttonTop = 30 + summaryHeight + 10;
+  CloseButton->move((kWidth - CloseButton->width()) / 2, buttonTop);
+  setFixedSize(kWidth, buttonTop + CloseButton->height() + 8);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  CloseButton->setFocus();
+  EnableOtherWindows();
 }
 
 void TProgressDialog::CloseButtonClick() {

@@ -20,8 +20,9 @@ class TProgressDialog : public QDialog {
 
   // Labels, bars and their visibility from the progress; repaints at once.
   void UpdateDisplay();
-  // After the work: the bars go, the button reads "&Close" and the label "Done <job>".
-  void ShowDone();
+  // After the work: the bars go, the button reads "&Close" and the label "Done <job>". A summary
+  // shows below it, and the other windows are given back: the dialog is then only a notice.
+  void ShowDone(const QString& summary = {});
   void CloseButtonClick();
 
   QLabel* MainJobLabel;

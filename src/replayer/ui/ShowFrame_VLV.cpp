@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "model/FramePlacement.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "model/VLObjectList_Prj.h"
@@ -212,9 +213,7 @@ vl::Rect TFrameDisplayer::PlaceView(vl::Point screen, int width, int height, int
     if (aw < width) ah = screen.Y - scrollBarThickness;
     if (ah < height) aw = screen.X - scrollBarThickness;
   }
-  const int left = aw >= width ? (screen.X - width) / 2 : 0;
-  const int top = ah >= height ? (screen.Y - height) / 2 : 0;
-  return vl::Rect::FromSize(left, top, width, height);
+  return vl::PlaceFrame(screen, {width, height}, {aw, ah});
 }
 
 QCursor TFrameDisplayer::ForwardCursor() {

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -289,6 +291,54 @@ TEST_F(FrameEditorTest, AFrameWithoutItsDefaultObjectsGetsThemBack) {
     EXPECT_EQ(editor.Changed(), c.added);
     EXPECT_EQ(editor.Close(), "");
   }
+}
+
+TEST(FrameEditorSizeTest, TheWindowFitsTheFrameWhereTheScreenAllows) {
+  const QSize chrome(4, 90);
+  const struct {
+    QSize frame, available, size;
+  } cases[] = {
+      {{800, 600}, {1920, 1080}, {804, 690}},    // the whole frame at once
+      {{1024, 768}, {1920, 1080}, {1028, 858}},  //
+      {{320, 240}, {1920, 1080}, {654, 465}},    // small frames keep the designed size
+      {{640, 480}, {1920, 1080}, {654, 570}},    // one side designed, the other the frame's
+      {{1024, 768}, {1280, 800}, {1028, 800}},   // too high: the screen's height, the frame scrolls
+      {{2000, 1500}, {1280, 800}, {1280, 800}},  //
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameEditorSize(c.frame, chrome, c.available), c.size)
+        << c.frame.width() << "x" << c.frame.height();
+}
+
+// The window opens with the whole frame in sight, says what the next click does after Add Object,
+// and closes with its Close button.
+TEST_F(FrameEditorTest, TheWindowShowsTheFrameHintsTheClickAndCloses) {
+  project_.SetFrameWidth(600);  // within the offscreen screen, above the designed height
+  project_.SetFrameHeight(500);
+  TEditFrameForm form(*node_);
+  form.FitToFrame();
+  form.show();
+  ASSERT_TRUE(form.Commands().Designing());
+  QApplication::processEvents();
+  EXPECT_GE(form.ScrollBox()->viewport()->width(), 600);
+  EXPECT_GE(form.ScrollBox()->viewport()->height(), 500);
+
+  EXPECT_EQ(form.StatusLine()->currentMessage(), "");
+  form.Commands().AddTextAction->trigger();
+  EXPECT_EQ(form.StatusLine()->currentMessage().toStdString(),
+            "Click in the frame where the new text object should go.");
+  const int before = node_->GetObjectCount();
+  QTest::mouseClick(form.Commands().Surface(), Qt::LeftButton, {}, QPoint(50, 55));
+  ASSERT_EQ(node_->GetObjectCount(), before + 1);
+  EXPECT_EQ(form.StatusLine()->currentMessage(), "");
+
+  auto* close = form.findChild<QAction*>("CloseButton");
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(close->isVisible());
+  close->trigger();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form.Commands().Designing());
+  EXPECT_TRUE(form.Commands().Changed());
 }
 
 TEST_F(FrameEditorTest, ACloseAskedForWhileAFormRunsWaitsUntilItEnds) {

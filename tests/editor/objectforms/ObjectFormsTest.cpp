@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -194,6 +196,32 @@ TEST_F(ObjectFormsTest, TextDialogKeepsBoldAndItalicOnly) {
   EXPECT_EQ(text->Font, (vl::TextFont{"Liberation Serif", 14, true, true, false, false}));
   EXPECT_EQ(text->GetText(), "line one\r\nline two");
   EXPECT_TRUE(form.Changed());
+}
+
+TEST(TextObjectPageTest, FontPreviewStandsOnAContrastingBackground) {
+  const struct {
+    int color;  // 0x00BBGGRR
+    int background;
+  } cases[] = {
+      {0xFFFFFF, 0x000000}, {0x00FFFF, 0x000000}, {0xC0C0C0, 0x000000}, {0x00FF00, 0x000000},
+      {0x000000, 0xFFFFFF}, {0x0000FF, 0xFFFFFF}, {0xFF0000, 0xFFFFFF}, {0x404040, 0xFFFFFF},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TTextObjectPage::PreviewBackground(c.color), c.background) << std::hex << c.color;
+}
+
+TEST_F(ObjectFormsTest, TextDialogShowsAWhiteFontReadably) {
+  TVLTextObject* text = AddText();
+  text->FontColor = 0xFFFFFF;
+  text->FontToProps();
+  TTextObjectEditForm form;
+  form.Begin(*text);
+  form.show();
+  const QImage shown = form.FontPreviewLabel->grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  // The corner is the label's background, away from the text.
+  EXPECT_EQ(shown.pixelColor(1, 1), QColor(Qt::black));
+  EXPECT_EQ(form.FontPreviewLabel->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
 TEST_F(ObjectFormsTest, BackgroundDialogHidesTheKeyColourAndClearStoresAnEmptyFile) {

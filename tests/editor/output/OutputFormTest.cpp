@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -101,6 +102,36 @@ TEST(OutputForm, TestResultPlaysTheOutputThroughAnArgumentListWithoutCuttingLong
   EXPECT_EQ(w.starts[0].arguments, (std::vector<std::string>{(dest / "AUTOSHOW.VLP").string()}));
   EXPECT_EQ(w.starts[0].folder, dest.string());
   EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
+}
+
+// The end of a run is said in the progress dialog, with what was written where; it holds off
+// nothing, so "Test Result" can be pressed at once.
+TEST(OutputForm, TheProgressDialogSaysThatPublishingEndedAndWhatItWrote) {
+  Wizard w;
+  const fs::path dest = vl::test::SandboxDir() / "Done";
+  ASSERT_TRUE(w.GoInto(dest));
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dest)) files += entry.is_regular_file() ? 1 : 0;
+  TProgressDialog* done = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = dynamic_cast<TProgressDialog*>(widget); dialog && dialog->isVisible()) done = dialog;
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->MainJobLabel->text().toStdString(), "Done generating Slide Show");
+  EXPECT_EQ(done->SubJobLabel->text().toStdString(),
+            "2 slides published, " + std::to_string(files) + " files written to " + dest.string() + ".");
+  EXPECT_TRUE(done->SubJobLabel->isVisible());
+  EXPECT_EQ(done->CloseButton->text(), "&Close");
+  EXPECT_TRUE(w.form.isEnabled());
+  EXPECT_TRUE(w.form.RunOutputtedPrjButton->isEnabled());
+
+  done->CloseButton->click();
+  EXPECT_FALSE(done->isVisible());
+  // The next run starts without the notice of the last.
+  ASSERT_TRUE(w.GoInto(vl::test::SandboxDir() / "Again"));
+  int shown = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = dynamic_cast<TProgressDialog*>(widget); dialog && dialog->isVisible()) ++shown;
+  EXPECT_EQ(shown, 1);
 }
 
 TEST(OutputForm, ASingleFileOutputIsTestedByStartingTheExecutableAlone) {

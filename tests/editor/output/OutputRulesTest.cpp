@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "TestEnvironment.h"
 #include "editor/viewers/OutputRules_VL.h"
+#include "editor/viewers/OutputSummary_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 
@@ -506,3 +508,27 @@ TEST(OutputRules, TheProjectsFilesInsideAFolderAreFound) {
 }
 
 }  // namespace
+
+TEST(OutputSummary, OnlyNewAndChangedFilesCountAsWritten) {
+  using vl::output::FileState;
+  const auto at = [](int seconds) { return std::filesystem::file_time_type(std::chrono::seconds(seconds)); };
+  const vl::output::FolderState before{{"/d/kept", {10, at(1)}},
+                                       {"/d/rewritten", {10, at(1)}},
+                                       {"/d/resized", {10, at(1)}},
+                                       {"/d/gone", {10, at(1)}}};
+  const vl::output::FolderState after{{"/d/kept", {10, at(1)}},
+                                      {"/d/rewritten", {10, at(2)}},
+                                      {"/d/resized", {11, at(1)}},
+                                      {"/d/new", {5, at(2)}},
+                                      {"/d/sub/new", {5, at(2)}}};
+  EXPECT_EQ(vl::output::FilesWritten(before, after), 4);
+  EXPECT_EQ(vl::output::FilesWritten({}, after), 5);
+  EXPECT_EQ(vl::output::FilesWritten(after, after), 0);
+}
+
+TEST(OutputSummary, TheSummaryCountsSlidesAndFiles) {
+  EXPECT_EQ(vl::output::PublishedSummary(2, 5, "/home/me/Show"),
+            "2 slides published, 5 files written to /home/me/Show.");
+  EXPECT_EQ(vl::output::PublishedSummary(1, 1, "/s"), "1 slide published, 1 file written to /s.");
+  EXPECT_TRUE(vl::output::ReadFolderState((vl::test::SandboxDir() / "absent").string()).empty());
+}

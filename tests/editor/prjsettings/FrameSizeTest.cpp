@@ -37,7 +37,7 @@ TEST(FrameSizeTest, TheListFollowsTheFieldsAndWritesOnlyNamedSizes) {
   };
   const Step steps[] = {
       {"load", 2, 800, 600, false},      {"type width 801", 0, 801, 600, false},
-      {"choose 0", 0, 801, 600, false},  // the empty item names no size
+      {"choose 0", 0, 801, 600, false},  // "Custom" names no size
       {"choose 3", 3, 1024, 768, false}, {"choose 1", 1, 640, 480, false},
   };
   SizedProject sized(800, 600);

@@ -276,7 +276,7 @@ TEST(PrjSettingsDialogTest, TheFrameSizeListFollowsTheEditsAndTheSwitch) {
   inherit->click();  // the global size at once
   shows("Small (640*480)", 640, 480, true);
   width->setValue(801);
-  shows("", 801, 480, false);
+  shows("Custom", 801, 480, false);  // a size of its own is named, not a blank item
   inherit->click();
   shows("Small (640*480)", 640, 480, true);
   choose(3);
@@ -290,3 +290,30 @@ TEST(PrjSettingsDialogTest, TheFrameSizeListFollowsTheEditsAndTheSwitch) {
 }
 
 }  // namespace
+
+// Changing the show's frame size leaves the complex slides made before at their own size: the page
+// says so while the size differs from the one it opened with.
+TEST(PrjSettingsDialogTest, AChangedFrameSizeSaysThatComplexSlidesKeepTheirs) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  TPrjDataSaved project;
+  project.SetFrameWidth(800);
+  project.SetFrameHeight(600);
+  TEditPrjSettings dialog(QImage{});
+  dialog.LoadSettings(*project.Settings);
+  dialog.show();
+  auto* note = dialog.findChild<QLabel*>("FrameSizeNoteLabel");
+  auto* width = dialog.findChild<QSpinBox*>("FrameWidthEdit");
+  auto* list = dialog.findChild<QComboBox*>("FrameSizeCombo");
+  ASSERT_TRUE(note && width && list);
+  EXPECT_FALSE(note->isVisibleTo(&dialog));
+  list->setCurrentIndex(3);
+  emit list->activated(3);
+  EXPECT_TRUE(note->isVisibleTo(&dialog));
+  EXPECT_NE(note->text().toStdString().find("keep their own frame size"), std::string::npos);
+  list->setCurrentIndex(2);
+  emit list->activated(2);  // back to the size it had
+  EXPECT_FALSE(note->isVisibleTo(&dialog));
+  width->setValue(801);
+  EXPECT_TRUE(note->isVisibleTo(&dialog));
+  dialog.reject();
+}

@@ -10,10 +10,12 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "../browsers/BrowserTestSupport.h"
+#include "FramePlacementCases.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/BrowseViewScrollBox.h"
@@ -22,6 +24,7 @@
 #include "editor/browsers/StripArrows_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/SlideNodes_Prj.h"
@@ -279,6 +282,57 @@ TEST_F(PrjViewTest, ReplaceProjectRebuildsAndTurnsChangeNoticesOn) {
   view->SelectCurrent(2);
   EXPECT_EQ(view->List().CurrentIndex(), 2);
   EXPECT_EQ(view->SelectedIndexes(), std::vector<int>{2});
+}
+
+// A slide whose frame size is not the show's shows in its thumbnail where the replayer puts it: on
+// the show's frame, in the project's frame colour.
+TEST_F(PrjViewTest, AFrameThumbnailPlacesTheSlideInTheShowsFrame) {
+  vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
+  const bool realGraphics = settings.RealGraphicsInFrames;
+  settings.RealGraphicsInFrames = true;
+  const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+  for (const vl::test::FramePlacementCase& c : vl::test::FramePlacementCases()) {
+    SCOPED_TRACE(testing::Message() << c.frame.X << "x" << c.frame.Y << " in " << c.show.X << "x"
+                                    << c.show.Y);
+    auto project = std::make_unique<TPrjDataSaved>();
+    // The slide was made at its size, which it keeps when the show's frame size changes after.
+    project->SetFrameWidth(c.frame.X);
+    project->SetFrameHeight(c.frame.Y);
+    project->Settings->ValueByName("FrameColor")->SetColor(0xFF0000);  // 0x00BBGGRR: blue
+    auto node = std::make_unique<TFrameNodeData>(project->Settings.get(), true);
+    node->SetFrameWidth(c.frame.X);
+    node->SetFrameHeight(c.frame.Y);
+    auto* background = dynamic_cast<TVLImageObject*>(node->GetObject(0));
+    ASSERT_NE(background, nullptr);
+    background->SetBkgColor(0x0000FF);  // red
+    background->SetSolid(true);
+    project->AddNode(std::move(node));
+    project->SetFrameWidth(c.show.X);
+    project->SetFrameHeight(c.show.Y);
+    view->ReplaceProject(std::move(project));
+    const QImage thumbnail = view->View(0).Thumbnail().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(thumbnail.isNull());
+    const vl::Point area{std::max(c.show.X, c.frame.X), std::max(c.show.Y, c.frame.Y)};
+    const double scale = double(thumbnail.width()) / area.X;
+    EXPECT_NEAR(thumbnail.height(), area.Y * scale, 1.0);
+    const auto at = [&](double x, double y) {
+      return thumbnail.pixel(std::clamp(int(x * scale), 0, thumbnail.width() - 1),
+                             std::clamp(int(y * scale), 0, thumbnail.height() - 1));
+    };
+    const double midX = (c.place.Left + c.place.Right) / 2.0, midY = (c.place.Top + c.place.Bottom) / 2.0;
+    EXPECT_EQ(at(midX, midY), red);
+    EXPECT_EQ(at(c.place.Left + 8 / scale, c.place.Top + 8 / scale), red);
+    EXPECT_EQ(at(c.place.Right - 8 / scale, c.place.Bottom - 8 / scale), red);
+    if (c.place.Left > 0) {
+      EXPECT_EQ(at(c.place.Left / 2.0, midY), blue);
+      EXPECT_EQ(at((c.place.Right + area.X) / 2.0, midY), blue);
+    }
+    if (c.place.Top > 0) {
+      EXPECT_EQ(at(midX, c.place.Top / 2.0), blue);
+      EXPECT_EQ(at(midX, (c.place.Bottom + area.Y) / 2.0), blue);
+    }
+  }
+  settings.RealGraphicsInFrames = realGraphics;
 }
 
 // A complex slide's thumbnail shows its rendered objects at the view's size, and the objects let their

@@ -24,6 +24,20 @@ StripLayoutInput Strip(int count, QSize size, int perRow, int clientWidth) {
   return input;
 }
 
+TEST(StripLayoutTest, TheStripPanelOpensAtTheKeptHeight) {
+  const struct {
+    int stored, oneRow, total, height;
+  } cases[] = {
+      {-1, 168, 600, 168},      // never kept: one row
+      {250, 168, 600, 250},     // kept: as left
+      {10, 168, 600, 30},       // too low to show anything
+      {100000, 168, 600, 570},  // damaged: the browsers keep their least height
+      {250, 168, 40, 30},       // a tiny window
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StripPanelHeight(c.stored, c.oneRow, c.total), c.height) << c.stored << " in " << c.total;
+}
+
 TEST(StripLayoutTest, RowsAndRowHeight) {
   // A slide with its arrow takes 160 + 25 pixels after the 33-pixel start mark: three fit in 589.
   struct Case {

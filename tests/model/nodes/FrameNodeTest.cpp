@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "FramePlacementCases.h"
 #include "NodeTestSupport.h"
 #include "ScriptedDialogService.h"
 #include "model/ElementStyles_Prj.h"
+#include "model/FramePlacement.h"
 #include "model/MediaObject_VL.h"
 #include "model/ModelHost.h"
 #include "model/VLObject_VL.h"
@@ -305,6 +308,44 @@ TEST(FrameNodeFileTest, NodeFileCarriesTheObjects) {
   EXPECT_EQ(copiedText->GetWipeIdx(), 5);
   EXPECT_TRUE(copiedText->Font.Bold);
   EXPECT_EQ(copiedText->GetTVTextBkgTransp(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FramePlacement, ASlideLiesCentredWhereItFitsAndAtZeroWhereItDoesNot) {
+  for (const FramePlacementCase& c : FramePlacementCases()) {
+    SCOPED_TRACE(testing::Message() << c.frame.X << "x" << c.frame.Y << " in " << c.show.X << "x"
+                                    << c.show.Y);
+    EXPECT_EQ(vl::PlaceFrame(c.show, c.frame), c.place);
+    // The picture that stands for the slide: the show's frame (grown where the slide is larger), the
+    // slide at its place on the frame colour.
+    const vl::Color32 red = vl::Color32FromARGB(255, 255, 0, 0), blue = vl::Color32FromARGB(255, 0, 0, 255);
+    const vl::Bitmap32 shown = vl::PictureInShowFrame(vl::Bitmap32(c.frame.X, c.frame.Y, red), c.show, blue);
+    ASSERT_EQ(shown.Width(), std::max(c.show.X, c.frame.X));
+    ASSERT_EQ(shown.Height(), std::max(c.show.Y, c.frame.Y));
+    for (int y = 0; y < shown.Height(); y += 7)
+      for (int x = 0; x < shown.Width(); x += 7)
+        ASSERT_EQ(shown.Pixel(x, y), c.place.Contains({x, y}) ? red : blue) << x << "," << y;
+  }
+}
+
+TEST(FramePlacement, TheShowFrameIsTheOwningProjectsWithItsFrameColour) {
+  TPrjData project;
+  project.SetFrameWidth(1024);
+  project.SetFrameHeight(768);
+  project.Settings->ValueByName("FrameColor")->SetColor(0x0000FF);  // 0x00BBGGRR: red
+  auto owned = TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, project.Settings.get(), &project);
+  auto* frame = dynamic_cast<TFrameNodeData*>(owned.get());
+  project.AddNode(std::move(owned));
+  vl::Point show;
+  vl::Color32 ground = 0;
+  ASSERT_TRUE(vl::ShowFrameOf(*frame, show, ground));
+  EXPECT_EQ(show, (vl::Point{1024, 768}));
+  EXPECT_EQ(ground, vl::Color32FromARGB(255, 255, 0, 0));
+  const auto loose = TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, project.Settings.get(), nullptr);
+  EXPECT_FALSE(vl::ShowFrameOf(dynamic_cast<TFrameNodeData&>(*loose), show, ground));
 }
 
 }  // namespace
