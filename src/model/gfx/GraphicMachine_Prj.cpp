@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "model/ModelHost.h"
@@ -340,9 +341,36 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
     } catch (const std::exception&) {
       // Whatever the scaled decode cannot take, the whole load below reads and judges.
     }
+  } else if (ext != ".GIF" && !vl::picture::IsLegacyExtension(ext) && boxWidth > 0 && boxHeight > 0 &&
+             LoadPngFitted(fileName, boxWidth, boxHeight)) {
+    return;
   }
   LoadFromFile(fileName);
   if (!LoadFailed && Current && boxWidth > 0 && boxHeight > 0) Resize(boxWidth, boxHeight, true);
+}
+
+bool TGfxMachine::LoadPngFitted(const std::string& fileName, int boxWidth, int boxHeight) {
+  try {
+    const std::string bytes = ReadPictureBytes(fileName);
+    int width = 0, height = 0;
+    if (!vl::picture::PngSize(bytes, width, height)) return false;
+    // The size Resize gives the whole picture; one that needs no shrinking is left to the whole load.
+    if (boxWidth >= width && boxHeight >= height) return false;
+    int newW = width, newH = height;
+    FitProportional(newW, newH, boxWidth, boxHeight, width, height);
+    std::optional<vl::Bitmap32> picture =
+        vl::picture::DecodePngResized(bytes, std::max(1, newW), std::max(1, newH));
+    if (!picture) return false;
+    vl::MakeOpaque(*picture);
+    JpegQualityKnown = false;
+    JpegQuality = -1;
+    LoadFailed = false;
+    LoadError.clear();
+    SetCurrent(Owned(std::move(*picture)));
+    return true;
+  } catch (const std::exception&) {
+    return false;  // the whole load reads the file again and reports what is wrong with it
+  }
 }
 
 void TGfxMachine::LoadFromFile(const std::string& fileName) {
