@@ -493,7 +493,11 @@ void TGfxMachine::SaveToFile(const std::string& fileName, bool skipOverlays, int
   if (ext == ".GIF")
     throw Exception("Could not save image \"" + fileName +
                     "\". Vellumark cannot save files in the .GIF format.");
-  const std::unique_ptr<TInBitmap> copy = StampedCopy(skipOverlays);
+  // Only a stamped picture needs a copy; a large picture is saved from the one it is.
+  std::unique_ptr<TInBitmap> stamped;
+  if (!skipOverlays) stamped = StampedCopy(false);
+  VL_ASSERT(Current != nullptr, "The image machine has no current picture");
+  const TInBitmap* copy = stamped ? stamped.get() : Current.get();
   std::string bytes;
   if (ext == ".BMP") {
     if (copy->Empty()) throw Exception("Could not save image \"" + fileName + "\".");
