@@ -4,14 +4,22 @@
 // resample of 24 MP to 1080p in megapixels per second. BM_FitInto1080_Ratios prints the image
 // machine's fit against `djpeg -scale 1/2` and `vl-gfx convert --fit` against `vipsthumbnail`. The external
 // tools run as processes when they are installed and are skipped otherwise.
+//
+// BM_LargePng_PeakMemory loads an 11000 x 12000 PNG (generated once into the build folder) and
+// reports peak memory beside the decoded size (4 bytes a pixel): the image machine's load alone (in a
+// child process, less what the child held before), `vl-gfx convert` to BMP and `vl-gfx convert --fit
+// 160x120` (a thumbnail), each beside ImageMagick's `convert` doing the same to the same file.
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,7 +53,8 @@ bool Installed(const std::string& program) {
 }
 
 // One run of the program to its end, in milliseconds of wall-clock time; -1 when it cannot start.
-double TimedRun(const std::vector<std::string>& args) {
+// peakKb, when given, gets the child's peak resident memory.
+double TimedRun(const std::vector<std::string>& args, long* peakKb = nullptr) {
   if (!Installed(args[0])) return -1;
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -58,7 +67,9 @@ double TimedRun(const std::vector<std::string>& args) {
   double ms = -1;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    if (peakKb) *peakKb = usage.ru_maxrss;
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -180,7 +191,86 @@ void BM_Resample24MPTo1080(benchmark::State& state) {
       benchmark::Counter(state.iterations() * (kWidth * double{kHeight}) / 1e6, benchmark::Counter::kIsRate);
 }
 
-}  // namespace
+constexpr int kLargeWidth = 11000, kLargeHeight = 12000;
+
+// An 11000 x 12000 busy PNG, written once beside the camera pictures in the build folder.
+const std::string& LargePng() {
+  static const std::string file = [] {
+    const std::string path = vl::bench::CameraPicturesFolder() + "-large-11000x12000.png";
+    if (std::filesystem::exists(path)) return path;
+    std::fprintf(stderr, "Generating %s (once)...\n", path.c_str());
+    vl::Bitmap32 picture = vl::bench::TexturedPicture(kLargeWidth, kLargeHeight, 5);
+    {
+      QImageWriter writer(QString::fromStdString(path + ".part"), "png");
+      writer.setQuality(90);  // light compression: the file is for decoding, not for keeping small
+      if (!writer.write(picture.View(QImage::Format_RGB32))) std::abort();
+    }
+    std::filesystem::rename(path + ".part", path);
+    return path;
+  }();
+  return file;
+}
+
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// The image machine's whole load of the file in a child process: its peak less what it held before.
+long MachineLoadPeakKb(const std::string& file) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    const long before = ResidentKb();
+    GfxMachine().LoadFromFile(file);
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    long result = GfxMachine().LoadFailed ? -1 : usage.ru_maxrss - before;
+    if (::write(pipeFds[1], &result, sizeof result) != sizeof result) _exit(1);
+    _exit(0);
+  }
+  ::close(pipeFds[1]);
+  long result = -1;
+  if (pid < 0 || ::read(pipeFds[0], &result, sizeof result) != sizeof result) result = -1;
+  ::close(pipeFds[0]);
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  return result;
+}
+
+void BM_LargePng_PeakMemory(benchmark::State& state) {
+  const std::string& file = LargePng();
+  const std::string out = (Folder() / "large.bmp").string(), thumb = (Folder() / "thumb.bmp").string();
+  const std::string imOut = (Folder() / "im-large.bmp").string(),
+                    imThumb = (Folder() / "im-thumb.bmp").string();
+  long load = 0, convert = 0, fit = 0, imConvert = -1, imFit = -1;
+  for (auto _ : state) {
+    load = MachineLoadPeakKb(file);
+    TimedRun({VL_GFX_TOOL, "convert", file, out}, &convert);
+    std::filesystem::remove(out);
+    TimedRun({VL_GFX_TOOL, "convert", file, thumb, "--fit", "160x120"}, &fit);
+    TimedRun({"/usr/bin/convert", file, imOut}, &imConvert);
+    std::filesystem::remove(imOut);
+    TimedRun({"/usr/bin/convert", file, "-thumbnail", "160x120", imThumb}, &imFit);
+  }
+  const double decodedMb = kLargeWidth * double{kLargeHeight} * 4 / 1e6;
+  state.counters["decoded_MB"] = decodedMb;
+  state.counters["machine_load_MB"] = load / 1e3;
+  state.counters["machine_load_per_decoded"] = load / 1e3 / decodedMb;
+  state.counters["vl_gfx_convert_MB"] = convert / 1e3;
+  state.counters["vl_gfx_convert_per_decoded"] = convert / 1e3 / decodedMb;
+  state.counters["vl_gfx_fit160_MB"] = fit / 1e3;
+  if (imConvert >= 0) {
+    state.counters["im_convert_MB"] = imConvert / 1e3;
+    state.counters["im_thumbnail_MB"] = imFit / 1e3;
+    state.counters["vl_gfx_convert_per_im"] = double(convert) / imConvert;
+    state.counters["vl_gfx_fit160_per_im"] = double(fit) / imFit;
+  }
+}
 
 BENCHMARK(BM_FitInto1080_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitInto1080_MachineLoadThenResize)->Unit(benchmark::kMillisecond);
@@ -197,5 +287,15 @@ BENCHMARK(BM_Resample24MPTo1080)
     ->Arg(static_cast<int>(vl::ResampleFilter::Box))
     ->Arg(static_cast<int>(vl::ResampleFilter::Lanczos))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePng_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-BENCHMARK_MAIN();
+}  // namespace
+
+int main(int argc, char** argv) {
+  vl::bench::KeepQtRuntimeInScratch();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
