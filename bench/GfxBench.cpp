@@ -8,11 +8,11 @@
 // BM_LargePng_PeakMemory loads an 11000 x 12000 PNG (generated once into the build folder) and
 // reports peak memory beside the decoded size (4 bytes a pixel): the image machine's load alone (in a
 // child process, less what the child held before), `vl-gfx convert` to BMP and `vl-gfx convert --fit
-// 160x120` (a thumbnail), each beside ImageMagick's `convert` doing the same to the same file.
+// 160x120` (a thumbnail), each beside ImageMagick's `convert` doing the same to the same file, the
+// programs' peaks as GNU time reports them.
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include <QImageWriter>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,8 +54,7 @@ bool Installed(const std::string& program) {
 }
 
 // One run of the program to its end, in milliseconds of wall-clock time; -1 when it cannot start.
-// peakKb, when given, gets the child's peak resident memory.
-double TimedRun(const std::vector<std::string>& args, long* peakKb = nullptr) {
+double TimedRun(const std::vector<std::string>& args) {
   if (!Installed(args[0])) return -1;
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -67,9 +67,7 @@ double TimedRun(const std::vector<std::string>& args, long* peakKb = nullptr) {
   double ms = -1;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    struct rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
-    if (peakKb) *peakKb = usage.ru_maxrss;
+    ::waitpid(pid, &status, 0);
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -196,13 +194,12 @@ constexpr int kLargeWidth = 11000, kLargeHeight = 12000;
 // An 11000 x 12000 busy PNG, written once beside the camera pictures in the build folder.
 const std::string& LargePng() {
   static const std::string file = [] {
-    const std::string path = vl::bench::CameraPicturesFolder() + "-large-11000x12000.png";
+    const std::string path = vl::bench::CameraPicturesFolder() + "-large-11000x12000-z6.png";
     if (std::filesystem::exists(path)) return path;
     std::fprintf(stderr, "Generating %s (once)...\n", path.c_str());
     vl::Bitmap32 picture = vl::bench::TexturedPicture(kLargeWidth, kLargeHeight, 5);
     {
       QImageWriter writer(QString::fromStdString(path + ".part"), "png");
-      writer.setQuality(90);  // light compression: the file is for decoding, not for keeping small
       if (!writer.write(picture.View(QImage::Format_RGB32))) std::abort();
     }
     std::filesystem::rename(path + ".part", path);
@@ -211,26 +208,26 @@ const std::string& LargePng() {
   return file;
 }
 
-long ResidentKb() {
+long StatusKb(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
   return 0;
 }
 
-// The image machine's whole load of the file in a child process: its peak less what it held before.
+// The image machine's whole load of the file in a child process: its peak resident memory less what
+// it held before (the peak is first reset to that).
 long MachineLoadPeakKb(const std::string& file) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(pipeFds[0]);
-    const long before = ResidentKb();
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmRSS:");
     GfxMachine().LoadFromFile(file);
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    long result = GfxMachine().LoadFailed ? -1 : usage.ru_maxrss - before;
+    long result = GfxMachine().LoadFailed ? -1 : StatusKb("VmHWM:") - before;
     if (::write(pipeFds[1], &result, sizeof result) != sizeof result) _exit(1);
     _exit(0);
   }
@@ -242,22 +239,42 @@ long MachineLoadPeakKb(const std::string& file) {
   return result;
 }
 
+// The peak resident memory of a program run, through GNU time: a process started straight from this
+// large one would be charged this one's peak too (Linux carries it over the exec), while time starts
+// the program from its own small process. -1 when time (Debian package time) is missing.
+long PeakKb(std::vector<std::string> args) {
+  const std::string report = (Folder() / "peak.txt").string();
+  args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", report});
+  if (TimedRun(args) < 0) return -1;
+  std::ifstream in(report);
+  long kb = -1;
+  in >> kb;
+  return kb;
+}
+
 void BM_LargePng_PeakMemory(benchmark::State& state) {
   const std::string& file = LargePng();
   const std::string out = (Folder() / "large.bmp").string(), thumb = (Folder() / "thumb.bmp").string();
   const std::string imOut = (Folder() / "im-large.bmp").string(),
                     imThumb = (Folder() / "im-thumb.bmp").string();
-  long load = 0, convert = 0, fit = 0, imConvert = -1, imFit = -1;
+  long load = 0, convert = -1, fit = -1, imConvert = -1, imFit = -1;
   for (auto _ : state) {
     load = MachineLoadPeakKb(file);
-    TimedRun({VL_GFX_TOOL, "convert", file, out}, &convert);
+    convert = PeakKb({VL_GFX_TOOL, "convert", file, out});
     std::filesystem::remove(out);
-    TimedRun({VL_GFX_TOOL, "convert", file, thumb, "--fit", "160x120"}, &fit);
-    TimedRun({"/usr/bin/convert", file, imOut}, &imConvert);
-    std::filesystem::remove(imOut);
-    TimedRun({"/usr/bin/convert", file, "-thumbnail", "160x120", imThumb}, &imFit);
+    fit = PeakKb({VL_GFX_TOOL, "convert", file, thumb, "--fit", "160x120"});
+    if (Installed("/usr/bin/convert")) {
+      imConvert = PeakKb({"/usr/bin/convert", file, imOut});
+      std::filesystem::remove(imOut);
+      imFit = PeakKb({"/usr/bin/convert", file, "-thumbnail", "160x120", imThumb});
+    }
+  }
+  if (convert < 0) {
+    state.SkipWithError("/usr/bin/time (Debian package time) is missing");
+    return;
   }
   const double decodedMb = kLargeWidth * double{kLargeHeight} * 4 / 1e6;
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
   state.counters["decoded_MB"] = decodedMb;
   state.counters["machine_load_MB"] = load / 1e3;
   state.counters["machine_load_per_decoded"] = load / 1e3 / decodedMb;

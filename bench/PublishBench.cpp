@@ -1,5 +1,5 @@
 // Publishing a show of the generated camera pictures (40 distinct JPEGs of 2 to 24 megapixels, with
-// their EXIF, some turned by their orientation) for the screen: every picture cropped to fit 1024 x 768
+// their EXIF, some turned by their orientation) for the screen: every picture shrunk to fit 1024 x 768
 // and written as JPEG into the show folder, with the run's picture workers (one per core) and with one
 // worker. Beside it the same resize of the same files by ImageMagick's mogrify and by vipsthumbnail
 // (each given all files, which it works through one after another), run as child processes in the same
@@ -76,12 +76,22 @@ void BM_PublishShow(benchmark::State& state) {
                    nullptr, 90, false, false, false, false, 3, false);
     visitor->PictureSettings = TPrjVisitorOutput::PictureSettingsOf(project);
     visitor->PictureWorkers = static_cast<int>(state.range(0));
-    if (!visitor->Run(false)) state.SkipWithError("publishing failed");
+    if (!visitor->Run(false)) {
+      state.SkipWithError("publishing failed");
+      break;
+    }
     state.PauseTiming();
     char last[32];
     std::snprintf(last, sizeof last, "Slide%03d.JPG", PictureCount());
-    if (QImage(QString::fromStdString((out / last).string())).size() != QSize(1024, 768))
-      state.SkipWithError("the last slide is not 1024 x 768");
+    const QSize size = QImage(QString::fromStdString((out / last).string())).size();
+    const bool fitted =
+        size.width() <= 1024 && size.height() <= 768 && (size.width() == 1024 || size.height() == 768);
+    if (!fitted) {
+      const std::string message = std::string(last) + " is " + std::to_string(size.width()) + " x " +
+                                  std::to_string(size.height()) + ", which does not fit 1024 x 768";
+      state.SkipWithError(message.c_str());
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["pictures"] = PictureCount();

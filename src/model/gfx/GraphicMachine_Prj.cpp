@@ -67,6 +67,20 @@ std::string ReadPictureBytes(const std::string& fileName) {
   return bytes;
 }
 
+// The file's first bytes (fewer when it is shorter), after the checks every picture read makes.
+std::string ReadPictureHead(const std::string& fileName) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  if (error) throw Exception("Could not load image \"" + fileName + "\".");
+  if (size > kMaxPictureFileBytes)
+    throw Exception("The file \"" + fileName + "\" is too large for a picture.");
+  std::ifstream in(fileName, std::ios::binary);
+  std::string head(32, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
 // FreeImage and its plugins are old C code that crashes on some damaged files; they decode in the
 // decoder process so that such a file gives an error picture instead of ending the program.
 vl::Bitmap32 DecodeWithFreeImageIsolated(const std::string& bytes, const std::string& fileName) {
@@ -351,15 +365,14 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
 
 bool TGfxMachine::LoadPngFitted(const std::string& fileName, int boxWidth, int boxHeight) {
   try {
-    const std::string bytes = ReadPictureBytes(fileName);
     int width = 0, height = 0;
-    if (!vl::picture::PngSize(bytes, width, height)) return false;
+    if (!vl::picture::PngSize(ReadPictureHead(fileName), width, height)) return false;
     // The size Resize gives the whole picture; one that needs no shrinking is left to the whole load.
     if (boxWidth >= width && boxHeight >= height) return false;
     int newW = width, newH = height;
     FitProportional(newW, newH, boxWidth, boxHeight, width, height);
     std::optional<vl::Bitmap32> picture =
-        vl::picture::DecodePngResized(bytes, std::max(1, newW), std::max(1, newH));
+        vl::picture::DecodePngFileResized(fileName, std::max(1, newW), std::max(1, newH));
     if (!picture) return false;
     vl::MakeOpaque(*picture);
     JpegQualityKnown = false;
@@ -424,6 +437,11 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
   }
 
   try {
+    if (ext != ".JPG" && ext != ".JPEG" && vl::picture::IsPng(ReadPictureHead(fileName))) {
+      // Decoded as the file is read: only the picture is held, not the file's bytes as well.
+      Current = Owned(vl::picture::DecodePngFile(fileName, fileName));
+      return;
+    }
     const std::string bytes = ReadPictureBytes(fileName);
     if (ext == ".JPG" || ext == ".JPEG") {
       // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast), CMYK

@@ -2,12 +2,15 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QSysInfo>
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <png.h>
@@ -61,7 +64,9 @@ void ConvertInBands(const QImage& image, Bitmap32& picture) {
 // the setjmp in Run; the objects that must be destroyed live here, outside the jumped-over frames.
 class PngRowReader {
  public:
-  explicit PngRowReader(const std::string& bytes) : bytes_(bytes) {
+  explicit PngRowReader(const std::string& bytes) : bytes_(&bytes) { Create(); }
+  explicit PngRowReader(std::FILE* file) : file_(file) { Create(); }
+  void Create() {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
     if (png_) info_ = png_create_info_struct(png_);
   }
@@ -107,14 +112,19 @@ class PngRowReader {
  private:
   static void OnRead(png_structp png, png_bytep out, png_size_t count) {
     auto* self = static_cast<PngRowReader*>(png_get_io_ptr(png));
-    if (count > self->bytes_.size() - self->at_) png_error(png, "cut short");
-    std::memcpy(out, self->bytes_.data() + self->at_, count);
+    if (self->file_) {
+      if (std::fread(out, 1, count, self->file_) != count) png_error(png, "cut short");
+      return;
+    }
+    if (count > self->bytes_->size() - self->at_) png_error(png, "cut short");
+    std::memcpy(out, self->bytes_->data() + self->at_, count);
     self->at_ += count;
   }
   [[noreturn]] static void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
   static void OnWarning(png_structp, png_const_charp) {}
 
-  const std::string& bytes_;
+  const std::string* bytes_ = nullptr;
+  std::FILE* file_ = nullptr;
   std::size_t at_ = 0;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
@@ -124,16 +134,25 @@ class PngRowReader {
 }  // namespace
 
 bool PngSize(const std::string& bytes, int& width, int& height) {
-  if (!IsPng(bytes)) return false;
-  PngRowReader reader(bytes);
-  bool streamable = false;
-  return reader.Header(width, height, streamable);
+  // The header chunk comes first: its length (13), "IHDR", then width and height, big-endian.
+  if (!IsPng(bytes) || bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return false;
+  const auto word = [&bytes](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  const std::uint32_t w = word(16), h = word(20);
+  if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
-std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, int height) {
+namespace {
+
+std::optional<Bitmap32> Resized(PngRowReader& reader, int width, int height) {
   // The rows come out as native ARGB words only on a little-endian machine.
-  if (QSysInfo::ByteOrder != QSysInfo::LittleEndian || !IsPng(bytes) || width < 1 || height < 1) return {};
-  PngRowReader reader(bytes);
+  if (QSysInfo::ByteOrder != QSysInfo::LittleEndian || width < 1 || height < 1) return {};
   int srcWidth = 0, srcHeight = 0;
   bool streamable = false;
   if (!reader.Header(srcWidth, srcHeight, streamable) || !streamable) return {};
@@ -143,16 +162,34 @@ std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, in
   return resampler.Take();
 }
 
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, int height) {
+  if (!IsPng(bytes)) return {};
+  PngRowReader reader(bytes);
+  return Resized(reader, width, height);
+}
+
+std::optional<Bitmap32> DecodePngFileResized(const std::string& fileName, int width, int height) {
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) return {};
+  PngRowReader reader(file.get());
+  return Resized(reader, width, height);
+}
+
 bool IsPng(const std::string& bytes) {
   return bytes.compare(0, sizeof kSignature - 1, kSignature) == 0;
 }
 
-Bitmap32 DecodePng(const std::string& bytes, const std::string& name) {
-  if (!IsPng(bytes)) LoadFailed(name);
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "png");
+namespace {
+
+// Decodes the PNG the device reads; see DecodePng.
+Bitmap32 DecodeFrom(QIODevice& device, const std::string& name) {
+  QImageReader reader(&device, "png");
   reader.setAutoTransform(false);
   const QSize size = reader.size();
   if (!size.isValid()) LoadFailed(name);
@@ -178,6 +215,24 @@ Bitmap32 DecodePng(const std::string& bytes, const std::string& name) {
   if (!reader.read(&image) || image.isNull() || image.size() != size) LoadFailed(name);
   ConvertInBands(image, picture);
   return picture;
+}
+
+}  // namespace
+
+Bitmap32 DecodePng(const std::string& bytes, const std::string& name) {
+  if (!IsPng(bytes)) LoadFailed(name);
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  return DecodeFrom(buffer, name);
+}
+
+Bitmap32 DecodePngFile(const std::string& fileName, const std::string& name) {
+  QFile file(QString::fromStdString(fileName));
+  if (!file.open(QIODevice::ReadOnly)) LoadFailed(name);
+  const QByteArray signature = file.peek(sizeof kSignature - 1);
+  if (!IsPng(signature.toStdString())) LoadFailed(name);
+  return DecodeFrom(file, name);
 }
 
 }  // namespace vl::picture

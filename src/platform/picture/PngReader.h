@@ -18,7 +18,12 @@ bool IsPng(const std::string& bytes);
 // (checked from the header before any pixel is decoded) for pictures beyond it.
 Bitmap32 DecodePng(const std::string& bytes, const std::string& name);
 
-// The picture's size from its header, or false when the bytes hold no PNG header.
+// DecodePng of a file, read as it is decoded rather than held whole in memory. `name` is what
+// messages show.
+Bitmap32 DecodePngFile(const std::string& fileName, const std::string& name);
+
+// The picture's size from its header, or false when the bytes (the file's first 24 are enough) hold
+// no PNG header.
 bool PngSize(const std::string& bytes, int& width, int& height);
 
 // The PNG scaled to width x height as it is decoded: rows are resampled as they come, so only the
@@ -27,5 +32,7 @@ bool PngSize(const std::string& bytes, int& width, int& height);
 // (interlaced, 16 bits per channel, pictures beyond the cap) and for files it cannot read, which
 // DecodePng then judges and reports. Any thread may call it.
 std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, int height);
+// The same for a file, read as it is decoded.
+std::optional<Bitmap32> DecodePngFileResized(const std::string& fileName, int width, int height);
 
 }  // namespace vl::picture
