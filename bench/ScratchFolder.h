@@ -1,11 +1,15 @@
 #pragma once
 // A private folder in the temporary folder for what one benchmark or fuzz run writes, named
 // "<prefix>-<pid>" and removed when the run ends: at a normal exit, and on SIGINT, SIGTERM or SIGHUP
-// (the handler removes the folders, then lets the signal end the program as it would have). What a
+// (the handler removes the folders with plain system calls, then lets the signal end the program as
+// it would have). What a
 // run killed outright or crashed leaves is removed by the next run with the same prefix, which sweeps
 // the folders of processes that no longer exist.
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,11 +28,32 @@ inline constexpr std::size_t kMaxFolders = 8;
 // Paths the signal handler removes; fixed buffers, so the handler reads no heap memory.
 inline std::array<std::array<char, 4096>, kMaxFolders> folders{};
 
+// Removes the folder `name` in `parent` with everything in it, with system calls only: a signal
+// handler may run it while the interrupted code holds the allocator's lock. Depth is bounded.
+inline void RemoveTreeAt(int parent, const char* name, int depth) {
+  if (::unlinkat(parent, name, 0) == 0 || depth > 8) return;
+  const int dir = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  alignas(8) char buffer[4096];
+  for (;;) {
+    const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (long at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* child = entry->d_name;
+      if (std::strcmp(child, ".") == 0 || std::strcmp(child, "..") == 0) continue;
+      RemoveTreeAt(dir, child, depth + 1);
+    }
+  }
+  ::close(dir);
+  ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
 inline void RemoveAll() {
   for (auto& f : folders) {
     if (f[0] == '\0') continue;
-    std::error_code ignored;
-    std::filesystem::remove_all(f.data(), ignored);
+    RemoveTreeAt(AT_FDCWD, f.data(), 0);
     f[0] = '\0';
   }
 }
