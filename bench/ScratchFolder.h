@@ -53,7 +53,8 @@ inline void RemoveTreeAt(int parent, const char* name, int depth) {
 inline void RemoveAll() {
   for (auto& f : folders) {
     if (f[0] == '\0') continue;
-    RemoveTreeAt(AT_FDCWD, f.data(), 0);
+    // Other threads of the run may still be writing into it: a few passes catch what they add.
+    for (int pass = 0; pass < 5 && ::access(f.data(), F_OK) == 0; ++pass) RemoveTreeAt(AT_FDCWD, f.data(), 0);
     f[0] = '\0';
   }
 }
