@@ -1,16 +1,17 @@
 #pragma once
-// What the picture benchmarks share: a textured test picture, a private folder per process and a
-// camera-like 24-megapixel JPEG generated into it once, so that every tool and path in one run works
-// on the same bytes.
+// What the picture benchmarks share: a textured test picture, a private folder per process for what
+// a run writes (removed when it ends) and the camera-like 24-megapixel JPEG of the generated set, so
+// that every tool and path in one run works on the same bytes.
 
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "CameraPictures.h"
+#include "ScratchFolder.h"
 #include "platform/Bitmap32.h"
-#include "platform/picture/FreeImageCodec.h"
 
 namespace vl::bench {
 
@@ -28,29 +29,28 @@ inline vl::Bitmap32 TexturedPicture(int width, int height, int seed) {
   return b;
 }
 
-// Created on first use; the benchmark removes it when it wants the space back.
+// The run's own folder in the temporary folder, created on first use and removed when the run ends.
 inline const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("vl-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
+  static const ScratchFolder folder("vl-bench");
+  return folder.Path();
 }
 
-// Smooth gradients with fine texture, JPEG quality 90.
+// Qt makes a runtime folder in the temporary folder when XDG_RUNTIME_DIR is not set; a benchmark run
+// and the programs it starts then use one inside the run's own folder instead, removed with it.
+inline void KeepQtRuntimeInScratch() {
+  if (std::getenv("XDG_RUNTIME_DIR")) return;
+  const std::filesystem::path runtime = Folder() / "runtime";
+  std::filesystem::create_directories(runtime);
+  ::chmod(runtime.c_str(), 0700);
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// An upright 6000 x 4000 camera picture of the generated set.
 inline const std::string& CameraJpeg() {
   static const std::string file = [] {
-    vl::Bitmap32 picture(kCameraWidth, kCameraHeight);
-    for (int y = 0; y < kCameraHeight; ++y) {
-      vl::Color32* row = picture.ScanLine(y);
-      for (int x = 0; x < kCameraWidth; ++x)
-        row[x] = vl::Color32FromARGB(255, (x * 255 / kCameraWidth + ((x * y) & 15)) & 0xFF,
-                                     y * 255 / kCameraHeight, ((x + y) / 16) & 0xFF);
-    }
-    const std::string path = (Folder() / "camera.jpg").string();
-    std::ofstream(path, std::ios::binary) << vl::picture::EncodeWithFreeImage(picture, "jpg", 90, path);
-    return path;
+    for (const CameraPicture& p : CameraPictures())
+      if (p.width == kCameraWidth && p.height == kCameraHeight && p.orientation == 1) return p.path;
+    return CameraPictureOfSize(kCameraWidth, kCameraHeight).path;
   }();
   return file;
 }

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "pool/kestroFileFinder.h"
 
 namespace {
 
 const std::string& Folder() {
   static const std::string dir = [] {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "vl-bench-filefinder";
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
+    // The run's own folder, removed when the run ends.
+    static const vl::bench::ScratchFolder scratch("vl-bench-filefinder");
+    const std::filesystem::path& path = scratch.Path();
     for (int i = 9999; i >= 0; --i) {
       std::FILE* f = std::fopen((path / ("IMG_" + std::to_string(i) + ".jpg")).c_str(), "wb");
       if (f) std::fclose(f);

@@ -1,11 +1,10 @@
-// The Files browser on a folder of 300 camera pictures: the time from the folder change to the last
-// thumbnail, through the idle pump as the editor runs it (a search, then one thumbnail per pass),
-// with an empty thumbnail cache; and, as the peer, `vipsthumbnail` making 160x120 thumbnails of the
-// same files. The longest idle passes are reported too: a thumbnail pass is how long the window can
-// stall (the search pass serves events while it runs).
-//
-// The folder holds 300 names for 10 generated 12-megapixel JPEGs (hard links), so it costs little
-// disk; every name is decoded on its own all the same.
+// The Files browser on the folder of generated camera pictures (40 distinct JPEGs of 2 to 24
+// megapixels with a camera's EXIF, some turned by their orientation): the time from the folder change
+// to the last thumbnail, through the idle pump as the editor runs it (a search, then one thumbnail per
+// pass), with an empty thumbnail cache; and, as the peer, `vipsthumbnail` making 160x120 thumbnails of
+// the same files. The longest idle passes are reported too: a thumbnail pass is how long the window
+// can stall (the search pass serves events while it runs). The cache and the peer's thumbnails go to
+// the run's own folder in the temporary folder, removed when the run ends.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,37 +20,22 @@
 #include "BenchPictures.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/ThumbnailMaker.h"
-#include "platform/picture/FreeImageCodec.h"
 #include "platform/widgets/IdlePump.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kFiles = 300, kDistinct = 10, kWidth = 4000, kHeight = 3000;
 
 const fs::path& PictureFolder() {
   static const fs::path folder = [] {
-    const fs::path dir = vl::bench::Folder() / "pictures";
-    fs::create_directories(dir);
-    for (int i = 0; i < kDistinct; ++i) {
-      vl::Bitmap32 picture(kWidth, kHeight);
-      for (int y = 0; y < kHeight; ++y) {
-        vl::Color32* row = picture.ScanLine(y);
-        for (int x = 0; x < kWidth; ++x)
-          row[x] = vl::Color32FromARGB(255, (x * 255 / kWidth + ((x * y + i) & 15)) & 0xFF, y * 255 / kHeight,
-                                       ((x + y) / 16 + i * 20) & 0xFF);
-      }
-      const fs::path first = dir / ("IMG_" + std::to_string(1000 + i) + ".jpg");
-      std::FILE* out = std::fopen(first.c_str(), "wb");
-      const std::string bytes = vl::picture::EncodeWithFreeImage(picture, "jpg", 90, first.string());
-      std::fwrite(bytes.data(), 1, bytes.size(), out);
-      std::fclose(out);
-      for (int k = i + kDistinct; k < kFiles; k += kDistinct)
-        fs::create_hard_link(first, dir / ("IMG_" + std::to_string(1000 + k) + ".jpg"));
-    }
-    return dir;
+    vl::bench::CameraPictures();
+    return fs::path(vl::bench::CameraPicturesFolder());
   }();
   return folder;
+}
+
+int PictureCount() {
+  return static_cast<int>(vl::bench::CameraPictures().size());
 }
 
 double ourMs = 0, peerMs = 0;
@@ -83,9 +67,9 @@ void BM_FilesBrowserToLastThumbnail(benchmark::State& state) {
     view.SetFolder(folder.string(), false);
     while (view.IdleWorkActive()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ourMs = clock.nsecsElapsed() / 1e6;
-    if (view.Count() != kFiles) state.SkipWithError("not every picture was listed");
+    if (view.Count() != PictureCount()) state.SkipWithError("not every picture was listed");
   }
-  state.counters["pictures"] = kFiles;
+  state.counters["pictures"] = PictureCount();
   state.counters["longest_search_pass_ms"] = longestSearchMs;
   state.counters["longest_thumbnail_pass_ms"] = longestThumbnailMs;
 }
@@ -121,6 +105,7 @@ BENCHMARK(BM_VipsThumbnailPeer)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vl::bench::KeepQtRuntimeInScratch();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
@@ -129,6 +114,5 @@ int main(int argc, char** argv) {
     std::printf("Files browser %.0f ms, vipsthumbnail %.0f ms: ratio %.2f\n", ourMs, peerMs, ourMs / peerMs);
   else if (ourMs > 0)
     std::printf("Files browser %.0f ms; no peer figure (vipsthumbnail missing)\n", ourMs);
-  std::filesystem::remove_all(vl::bench::Folder());
   return 0;
 }

@@ -4,6 +4,12 @@
 // resample of 24 MP to 1080p in megapixels per second. BM_FitInto1080_Ratios prints the image
 // machine's fit against `djpeg -scale 1/2` and `vl-gfx convert --fit` against `vipsthumbnail`. The external
 // tools run as processes when they are installed and are skipped otherwise.
+//
+// BM_LargePng_PeakMemory loads an 11000 x 12000 PNG (generated once into the build folder) and
+// reports peak memory beside the decoded size (4 bytes a pixel): the image machine's load alone (in a
+// child process, less what the child held before), `vl-gfx convert` to BMP and `vl-gfx convert --fit
+// 160x120` (a thumbnail), each beside ImageMagick's `convert` doing the same to the same file, the
+// programs' peaks as GNU time reports them.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,8 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -180,7 +189,105 @@ void BM_Resample24MPTo1080(benchmark::State& state) {
       benchmark::Counter(state.iterations() * (kWidth * double{kHeight}) / 1e6, benchmark::Counter::kIsRate);
 }
 
-}  // namespace
+constexpr int kLargeWidth = 11000, kLargeHeight = 12000;
+
+// An 11000 x 12000 busy PNG, written once beside the camera pictures in the build folder.
+const std::string& LargePng() {
+  static const std::string file = [] {
+    const std::string path = vl::bench::CameraPicturesFolder() + "-large-11000x12000-z6.png";
+    if (std::filesystem::exists(path)) return path;
+    std::fprintf(stderr, "Generating %s (once)...\n", path.c_str());
+    vl::Bitmap32 picture = vl::bench::TexturedPicture(kLargeWidth, kLargeHeight, 5);
+    {
+      QImageWriter writer(QString::fromStdString(path + ".part"), "png");
+      if (!writer.write(picture.View(QImage::Format_RGB32))) std::abort();
+    }
+    std::filesystem::rename(path + ".part", path);
+    return path;
+  }();
+  return file;
+}
+
+long StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
+  return 0;
+}
+
+// The image machine's whole load of the file in a child process: its peak resident memory less what
+// it held before (the peak is first reset to that).
+long MachineLoadPeakKb(const std::string& file) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmRSS:");
+    GfxMachine().LoadFromFile(file);
+    long result = GfxMachine().LoadFailed ? -1 : StatusKb("VmHWM:") - before;
+    if (::write(pipeFds[1], &result, sizeof result) != sizeof result) _exit(1);
+    _exit(0);
+  }
+  ::close(pipeFds[1]);
+  long result = -1;
+  if (pid < 0 || ::read(pipeFds[0], &result, sizeof result) != sizeof result) result = -1;
+  ::close(pipeFds[0]);
+  if (pid > 0) ::waitpid(pid, nullptr, 0);
+  return result;
+}
+
+// The peak resident memory of a program run, through GNU time: a process started straight from this
+// large one would be charged this one's peak too (Linux carries it over the exec), while time starts
+// the program from its own small process. -1 when time (Debian package time) is missing.
+long PeakKb(std::vector<std::string> args) {
+  const std::string report = (Folder() / "peak.txt").string();
+  args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", report});
+  if (TimedRun(args) < 0) return -1;
+  std::ifstream in(report);
+  long kb = -1;
+  in >> kb;
+  return kb;
+}
+
+void BM_LargePng_PeakMemory(benchmark::State& state) {
+  const std::string& file = LargePng();
+  const std::string out = (Folder() / "large.bmp").string(), thumb = (Folder() / "thumb.bmp").string();
+  const std::string imOut = (Folder() / "im-large.bmp").string(),
+                    imThumb = (Folder() / "im-thumb.bmp").string();
+  long load = 0, convert = -1, fit = -1, imConvert = -1, imFit = -1;
+  for (auto _ : state) {
+    load = MachineLoadPeakKb(file);
+    convert = PeakKb({VL_GFX_TOOL, "convert", file, out});
+    std::filesystem::remove(out);
+    fit = PeakKb({VL_GFX_TOOL, "convert", file, thumb, "--fit", "160x120"});
+    if (Installed("/usr/bin/convert")) {
+      imConvert = PeakKb({"/usr/bin/convert", file, imOut});
+      std::filesystem::remove(imOut);
+      imFit = PeakKb({"/usr/bin/convert", file, "-thumbnail", "160x120", imThumb});
+    }
+  }
+  if (convert < 0) {
+    state.SkipWithError("/usr/bin/time (Debian package time) is missing");
+    return;
+  }
+  const double decodedMb = kLargeWidth * double{kLargeHeight} * 4 / 1e6;
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+  state.counters["decoded_MB"] = decodedMb;
+  state.counters["machine_load_MB"] = load / 1e3;
+  state.counters["machine_load_per_decoded"] = load / 1e3 / decodedMb;
+  state.counters["vl_gfx_convert_MB"] = convert / 1e3;
+  state.counters["vl_gfx_convert_per_decoded"] = convert / 1e3 / decodedMb;
+  state.counters["vl_gfx_fit160_MB"] = fit / 1e3;
+  if (imConvert >= 0) {
+    state.counters["im_convert_MB"] = imConvert / 1e3;
+    state.counters["im_thumbnail_MB"] = imFit / 1e3;
+    state.counters["vl_gfx_convert_per_im"] = double(convert) / imConvert;
+    state.counters["vl_gfx_fit160_per_im"] = double(fit) / imFit;
+  }
+}
 
 BENCHMARK(BM_FitInto1080_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitInto1080_MachineLoadThenResize)->Unit(benchmark::kMillisecond);
@@ -197,5 +304,15 @@ BENCHMARK(BM_Resample24MPTo1080)
     ->Arg(static_cast<int>(vl::ResampleFilter::Box))
     ->Arg(static_cast<int>(vl::ResampleFilter::Lanczos))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargePng_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-BENCHMARK_MAIN();
+}  // namespace
+
+int main(int argc, char** argv) {
+  vl::bench::KeepQtRuntimeInScratch();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "pool/FastIniFile.h"
 
 namespace fs = std::filesystem;
@@ -20,18 +21,10 @@ namespace {
 
 constexpr int kSections = 10000;
 
-// A folder of its own for the run, removed at exit.
+// A folder of its own for the run, removed when the run ends.
 struct BenchFolder {
-  fs::path dir;
-  BenchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vl-bench-ini-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dir = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  vl::bench::ScratchFolder scratch{"vl-bench-ini"};
+  const fs::path& dir = scratch.Path();
 };
 
 BenchFolder& Folder() {

@@ -21,6 +21,7 @@
 #include "BenchPictures.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/picture/BmpWriter.h"
+#include "platform/picture/FreeImageCodec.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   // A picture the machine cannot read becomes its error picture, drawn with a font.
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vl::bench::KeepQtRuntimeInScratch();
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -150,6 +152,5 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(vl::bench::Folder());
   return 0;
 }

@@ -31,8 +31,11 @@ const std::string& JpegFile() {
   return vl::bench::CameraJpeg();
 }
 
-// A published show of one full-HD frame whose background is the camera picture, fitted by shrinking.
+// A published show of one full-HD frame whose background is the camera picture, fitted by shrinking;
+// the show's folder holds a copy of the picture under the name the show gives it.
 std::string ShowFile() {
+  std::filesystem::copy_file(JpegFile(), Folder() / "camera.jpg",
+                             std::filesystem::copy_options::overwrite_existing);
   const std::string file = (Folder() / "AUTOSHOW.VLP").string();
   std::ofstream(file, std::ios::binary)
       << "[Nodes]\nCount=1\n\n[Nodes0]\nKind=10\nObjectCount=1\n\n[Nodes0 Object0]\nType=3\nWidth=1920\n"
@@ -84,10 +87,10 @@ BENCHMARK(BM_MachineLoadAndFit24MPTo1080)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  vl::bench::KeepQtRuntimeInScratch();
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(Folder());
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/VLObject_VL.h"
@@ -21,21 +22,13 @@ namespace {
 
 constexpr int kNodes = 5000;
 
-// A private folder holding the generated project, removed at exit.
+// A private folder holding the generated project, removed when the run ends.
 class BenchFolder {
  public:
-  BenchFolder()
-      : path_(std::filesystem::temp_directory_path() / ("vl-bench-prjfile-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::string File(const std::string& name) const { return (scratch_.Path() / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  vl::bench::ScratchFolder scratch_{"vl-bench-prjfile"};
 };
 
 BenchFolder& Folder() {

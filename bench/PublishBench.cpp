@@ -1,8 +1,10 @@
-// Publishing a show of 50 camera pictures (4000 x 3000 JPEG) for the screen: every picture cropped to
-// fit 1024 x 768 and written as JPEG into the show folder, with the run's picture workers (one per
-// core) and with one worker. Beside it the same resize of the same files by ImageMagick's mogrify and
-// by vipsthumbnail (each given all files, which it works through one after another), run as child
-// processes in the same run. At the end the ratios of the real times are printed.
+// Publishing a show of the generated camera pictures (40 distinct JPEGs of 2 to 24 megapixels, with
+// their EXIF, some turned by their orientation) for the screen: every picture shrunk to fit 1024 x 768
+// and written as JPEG into the show folder, with the run's picture workers (one per core) and with one
+// worker. Beside it the same resize of the same files by ImageMagick's mogrify and by vipsthumbnail
+// (each given all files, which it works through one after another), run as child processes in the same
+// run. At the end the ratios of the real times are printed. What a run writes goes to its own folder
+// in the temporary folder, removed when the run ends.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPictures.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 
@@ -25,32 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPictures = 50;
-
 struct Workspace {
-  Workspace() {
-    root = fs::temp_directory_path() / ("vl-publish-bench-" + std::to_string(::getpid()));
-    fs::create_directories(root / "source");
-    // A picture with texture, so the codecs do real work; copied under 50 names.
-    QImage picture(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-      for (int x = 0; x < picture.width(); ++x)
-        row[x] = qRgb((x / 7 + y / 13) & 0xFF, (x * y / 4096) & 0xFF, ((x ^ y) * 3) & 0xFF);
-    }
-    const fs::path first = root / "source" / "photo00.jpg";
-    picture.save(QString::fromStdString(first.string()), "JPG", 90);
-    files.push_back(first);
-    for (int i = 1; i < kPictures; ++i) {
-      const fs::path copy =
-          root / "source" / ("photo" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".jpg");
-      fs::copy_file(first, copy, fs::copy_options::overwrite_existing);
-      files.push_back(copy);
-    }
-  }
-  ~Workspace() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+  Workspace() : root(vl::bench::Folder()) {
+    for (const vl::bench::CameraPicture& p : vl::bench::CameraPictures()) files.emplace_back(p.path);
   }
   fs::path FreshOutput(const char* name) const {
     const fs::path out = root / name;
@@ -68,11 +48,15 @@ Workspace& Files() {
   return workspace;
 }
 
+int PictureCount() {
+  return static_cast<int>(Files().files.size());
+}
+
 // The argument: the number of picture workers, 0 for one per core.
 void BM_PublishShow(benchmark::State& state) {
   Workspace& w = Files();
   TPrjDataSaved project;
-  project.FileName = (w.root / "source" / "Bench.VLP").string();
+  project.FileName = (fs::path(vl::bench::CameraPicturesFolder()) / "Bench.VLP").string();
   project.SetFrameWidth(1024);
   project.SetFrameHeight(768);
   project.SetUseMaxSize(true);
@@ -94,13 +78,25 @@ void BM_PublishShow(benchmark::State& state) {
     settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(project);
     visitor->Setup(&project, settings);
     visitor->PictureWorkers = static_cast<int>(state.range(0));
-    if (!visitor->Run(false)) state.SkipWithError("publishing failed");
+    if (!visitor->Run(false)) {
+      state.SkipWithError("publishing failed");
+      break;
+    }
     state.PauseTiming();
-    if (QImage(QString::fromStdString((out / "Slide050.JPG").string())).size() != QSize(1024, 768))
-      state.SkipWithError("the last slide is not 1024 x 768");
+    char last[32];
+    std::snprintf(last, sizeof last, "Slide%03d.JPG", PictureCount());
+    const QSize size = QImage(QString::fromStdString((out / last).string())).size();
+    const bool fitted =
+        size.width() <= 1024 && size.height() <= 768 && (size.width() == 1024 || size.height() == 768);
+    if (!fitted) {
+      const std::string message = std::string(last) + " is " + std::to_string(size.width()) + " x " +
+                                  std::to_string(size.height()) + ", which does not fit 1024 x 768";
+      state.SkipWithError(message.c_str());
+      break;
+    }
     state.ResumeTiming();
   }
-  state.counters["pictures"] = kPictures;
+  state.counters["pictures"] = PictureCount();
 }
 
 void RunTool(benchmark::State& state, const QString& program, const QStringList& arguments) {
@@ -156,7 +152,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (const auto& [tool, name] : tools) {
         const auto t = times_.find(tool);
         if (t == times_.end() || t->second <= 0) continue;
-        std::printf("publishing %d camera pictures for 1024x768 (%s): %.2fx %s\n", kPictures, what,
+        std::printf("publishing %d camera pictures for 1024x768 (%s): %.2fx %s\n", PictureCount(), what,
                     p->second / t->second, name);
       }
     }
@@ -174,6 +170,7 @@ BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  vl::bench::KeepQtRuntimeInScratch();
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

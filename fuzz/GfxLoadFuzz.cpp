@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to every picture decoder the image machine uses, the way it uses them: the
 // first byte picks the format the bytes are taken for (as the file's extension would), the rest is
-// the file. Any input
+// the file. The in-process PNG reader gets the bytes whole and row by row, shrunk to a size the first
+// byte picks. Any input
 // must give a picture within the pixel cap or an Exception; nothing may crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/LegacyFormats.h"
 #include "platform/picture/PictureLimits.h"
+#include "platform/picture/PngReader.h"
 #include "pool/Exceptions.h"
 
 // FreeImage 3.18 leaks a small buffer in its PSD writer on every save; the leak is the library's.
@@ -66,6 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return vl::picture::DecodeLegacy(b, type, n);
           },
           bytes, ext, "fuzz", "failed"));
+    } else if (choice & 0x40) {
+      const int side = 1 + static_cast<int>((choice >> 3) & 7) * 9;
+      const std::optional<vl::Bitmap32> small = vl::picture::DecodePngResized(bytes, side, side + 3);
+      if (small) Require(small->Width() == side && small->Height() == side + 3);
+      Check(vl::picture::DecodePng(bytes, "fuzz.png"));
     } else {
       (void)vl::picture::JpegQualityOf(bytes);
       Check(vl::picture::DecodeJpegScaled(bytes, 1 << ((choice / 4) % 4), choice & 0x80, "fuzz.jpg"));

@@ -2,8 +2,6 @@
 // file again. A damaged file must end in a project or in one of the system's own errors (Exception and
 // its kin), never a crash, a hang or a stray library error. The saved form must load again.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,20 +11,18 @@
 #include <optional>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
 
 namespace {
 
+// The run's own folder, removed when the run ends; one left by a run that was killed is removed by the
+// next run.
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path p =
-        std::filesystem::temp_directory_path() / ("vl-fuzz-prjfile-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
+  static const vl::bench::ScratchFolder folder("vl-fuzz-prjfile");
+  return folder.Path();
 }
 
 // Reports about damaged content go to the user as message boxes; here every box is dismissed.

@@ -1,5 +1,7 @@
 #include "platform/Bitmap32.h"
 
+#include "platform/ResampleRows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -259,18 +261,9 @@ void BlendRect(Bitmap32& dst, int dx, int dy, const Bitmap32& src, const Rect& s
 // while a bitmap that is transparent throughout still keeps its colours (the floor keeps the weights
 // from vanishing). Alpha comes back as (sum of weighted f - kAlphaFloor) * 255.
 
+namespace resample {
+
 namespace {
-
-constexpr float kAlphaFloor = 1.0f / 65536.0f;
-
-struct Contributions {
-  // For output index i (relative to the first one computed): source indices start[i] ..
-  // start[i] + count[i] - 1, weights at weights[offset[i] ..].
-  std::vector<int> start;
-  std::vector<int> count;
-  std::vector<std::size_t> offset;
-  std::vector<float> weights;
-};
 
 double Sinc(double x) {
   if (x == 0.0) return 1.0;
@@ -314,8 +307,8 @@ double Kernel(ResampleFilter filter, double x) {
   return 0.0;
 }
 
-// Contributions for output indices first .. last-1 of an output of `outSize` covering source
-// indices srcStart .. srcStart + srcSize - 1. Every span lies inside the source range.
+}  // namespace
+
 Contributions ComputeContributions(ResampleFilter filter, int srcStart, int srcSize, int outSize, int first,
                                    int last) {
   Contributions c;
@@ -403,6 +396,8 @@ Contributions ComputeContributions(ResampleFilter filter, int srcStart, int srcS
   return c;
 }
 
+namespace {
+
 inline std::uint8_t ToByte(float v) {
   if (!(v > 0.0f)) return 0;  // also catches NaN
   if (v >= 255.0f) return 255;
@@ -410,6 +405,56 @@ inline std::uint8_t ToByte(float v) {
 }
 
 }  // namespace
+
+void HorizontalRow(const Color32* in, const Contributions& cx, int colLo, int colHi, float* srcRow,
+                   float* out) {
+  for (int x = colLo; x < colHi; ++x) {
+    const Color32 p = in[x];
+    const float f = AlphaOf(p) * (1.0f / 255.0f) + kAlphaFloor;
+    float* o = &srcRow[static_cast<std::size_t>(x - colLo) * 4];
+    o[0] = RedOf(p) * f;
+    o[1] = GreenOf(p) * f;
+    o[2] = BlueOf(p) * f;
+    o[3] = f;
+  }
+  const int cols = static_cast<int>(cx.start.size());
+  for (int k = 0; k < cols; ++k) {
+    const float* w = &cx.weights[cx.offset[k]];
+    const float* p = &srcRow[static_cast<std::size_t>(cx.start[k] - colLo) * 4];
+    float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+    for (int t = 0; t < cx.count[k]; ++t, p += 4) {
+      a0 += w[t] * p[0];
+      a1 += w[t] * p[1];
+      a2 += w[t] * p[2];
+      a3 += w[t] * p[3];
+    }
+    out[k * 4 + 0] = a0;
+    out[k * 4 + 1] = a1;
+    out[k * 4 + 2] = a2;
+    out[k * 4 + 3] = a3;
+  }
+}
+
+void AccumulateRow(float* acc, const float* row, float weight, std::size_t count) {
+  for (std::size_t q = 0; q < count; ++q) acc[q] += weight * row[q];
+}
+
+void FinishRow(const float* acc, int cols, Color32* out) {
+  for (int x = 0; x < cols; ++x) {
+    const float* a = &acc[static_cast<std::size_t>(x) * 4];
+    const float f = a[3];
+    if (!(f > kAlphaFloor * 0.5f)) {
+      // Negative lobes can cancel all weight; nothing sensible to show there.
+      out[x] = 0;
+      continue;
+    }
+    const float inv = 1.0f / f;
+    out[x] = Color32FromARGB(ToByte((f - kAlphaFloor) * 255.0f), ToByte(a[0] * inv), ToByte(a[1] * inv),
+                             ToByte(a[2] * inv));
+  }
+}
+
+}  // namespace resample
 
 void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rect& srcRect,
               ResampleFilter filter) {
@@ -430,10 +475,10 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
   const int outW = static_cast<int>(outW64);
   const int outH = static_cast<int>(outH64);
 
-  const Contributions cx =
-      ComputeContributions(filter, s.Left, s.Width(), outW, d.Left - dstRect.Left, d.Right - dstRect.Left);
-  const Contributions cy =
-      ComputeContributions(filter, s.Top, s.Height(), outH, d.Top - dstRect.Top, d.Bottom - dstRect.Top);
+  const resample::Contributions cx = resample::ComputeContributions(
+      filter, s.Left, s.Width(), outW, d.Left - dstRect.Left, d.Right - dstRect.Left);
+  const resample::Contributions cy = resample::ComputeContributions(
+      filter, s.Top, s.Height(), outH, d.Top - dstRect.Top, d.Bottom - dstRect.Top);
   const int cols = d.Width();
   const int rows = d.Height();
 
@@ -457,31 +502,7 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
       int& held = slotRow[static_cast<std::size_t>(row % window)];
       if (held == row) return out;
       held = row;
-      const Color32* in = src.ScanLine(row);
-      for (int x = colLo; x < colHi; ++x) {
-        const Color32 p = in[x];
-        const float f = AlphaOf(p) * (1.0f / 255.0f) + kAlphaFloor;
-        float* o = &srcRow[static_cast<std::size_t>(x - colLo) * 4];
-        o[0] = RedOf(p) * f;
-        o[1] = GreenOf(p) * f;
-        o[2] = BlueOf(p) * f;
-        o[3] = f;
-      }
-      for (int k = 0; k < cols; ++k) {
-        const float* w = &cx.weights[cx.offset[k]];
-        const float* p = &srcRow[static_cast<std::size_t>(cx.start[k] - colLo) * 4];
-        float a0 = 0, a1 = 0, a2 = 0, a3 = 0;
-        for (int t = 0; t < cx.count[k]; ++t, p += 4) {
-          a0 += w[t] * p[0];
-          a1 += w[t] * p[1];
-          a2 += w[t] * p[2];
-          a3 += w[t] * p[3];
-        }
-        out[k * 4 + 0] = a0;
-        out[k * 4 + 1] = a1;
-        out[k * 4 + 2] = a2;
-        out[k * 4 + 3] = a3;
-      }
+      resample::HorizontalRow(src.ScanLine(row), cx, colLo, colHi, srcRow.data(), out);
       return out;
     };
 
@@ -492,22 +513,9 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
       const float* w = &cy.weights[cy.offset[k]];
       for (int t = 0; t < cy.count[k]; ++t) {
         const float* in = horizontal(cy.start[k] + t);
-        const float wt = w[t];
-        for (std::size_t q = 0; q < acc.size(); ++q) acc[q] += wt * in[q];
+        resample::AccumulateRow(acc.data(), in, w[t], acc.size());
       }
-      Color32* out = dst.ScanLine(d.Top + k) + d.Left;
-      for (int x = 0; x < cols; ++x) {
-        const float* a = &acc[static_cast<std::size_t>(x) * 4];
-        const float f = a[3];
-        if (!(f > kAlphaFloor * 0.5f)) {
-          // Negative lobes can cancel all weight; nothing sensible to show there.
-          out[x] = 0;
-          continue;
-        }
-        const float inv = 1.0f / f;
-        out[x] = Color32FromARGB(ToByte((f - kAlphaFloor) * 255.0f), ToByte(a[0] * inv), ToByte(a[1] * inv),
-                                 ToByte(a[2] * inv));
-      }
+      resample::FinishRow(acc.data(), cols, dst.ScanLine(d.Top + k) + d.Left);
     }
   };
 

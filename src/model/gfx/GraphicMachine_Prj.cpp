@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "model/ModelHost.h"
@@ -64,6 +65,20 @@ std::string ReadPictureBytes(const std::string& fileName) {
   if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
     throw Exception("Could not load image \"" + fileName + "\".");
   return bytes;
+}
+
+// The file's first bytes (fewer when it is shorter), after the checks every picture read makes.
+std::string ReadPictureHead(const std::string& fileName) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  if (error) throw Exception("Could not load image \"" + fileName + "\".");
+  if (size > kMaxPictureFileBytes)
+    throw Exception("The file \"" + fileName + "\" is too large for a picture.");
+  std::ifstream in(fileName, std::ios::binary);
+  std::string head(32, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
 }
 
 // FreeImage and its plugins are old C code that crashes on some damaged files; they decode in the
@@ -340,9 +355,35 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
     } catch (const std::exception&) {
       // Whatever the scaled decode cannot take, the whole load below reads and judges.
     }
+  } else if (ext != ".GIF" && !vl::picture::IsLegacyExtension(ext) && boxWidth > 0 && boxHeight > 0 &&
+             LoadPngFitted(fileName, boxWidth, boxHeight)) {
+    return;
   }
   LoadFromFile(fileName);
   if (!LoadFailed && Current && boxWidth > 0 && boxHeight > 0) Resize(boxWidth, boxHeight, true);
+}
+
+bool TGfxMachine::LoadPngFitted(const std::string& fileName, int boxWidth, int boxHeight) {
+  try {
+    int width = 0, height = 0;
+    if (!vl::picture::PngSize(ReadPictureHead(fileName), width, height)) return false;
+    // The size Resize gives the whole picture; one that needs no shrinking is left to the whole load.
+    if (boxWidth >= width && boxHeight >= height) return false;
+    int newW = width, newH = height;
+    FitProportional(newW, newH, boxWidth, boxHeight, width, height);
+    std::optional<vl::Bitmap32> picture =
+        vl::picture::DecodePngFileResized(fileName, std::max(1, newW), std::max(1, newH));
+    if (!picture) return false;
+    vl::MakeOpaque(*picture);
+    JpegQualityKnown = false;
+    JpegQuality = -1;
+    LoadFailed = false;
+    LoadError.clear();
+    SetCurrent(Owned(std::move(*picture)));
+    return true;
+  } catch (const std::exception&) {
+    return false;  // the whole load reads the file again and reports what is wrong with it
+  }
 }
 
 void TGfxMachine::LoadFromFile(const std::string& fileName) {
@@ -396,6 +437,11 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
   }
 
   try {
+    if (ext != ".JPG" && ext != ".JPEG" && vl::picture::IsPng(ReadPictureHead(fileName))) {
+      // Decoded as the file is read: only the picture is held, not the file's bytes as well.
+      Current = Owned(vl::picture::DecodePngFile(fileName, fileName));
+      return;
+    }
     const std::string bytes = ReadPictureBytes(fileName);
     if (ext == ".JPG" || ext == ".JPEG") {
       // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast), CMYK
@@ -465,7 +511,11 @@ void TGfxMachine::SaveToFile(const std::string& fileName, bool skipOverlays, int
   if (ext == ".GIF")
     throw Exception("Could not save image \"" + fileName +
                     "\". Vellumark cannot save files in the .GIF format.");
-  const std::unique_ptr<TInBitmap> copy = StampedCopy(skipOverlays);
+  // Only a stamped picture needs a copy; a large picture is saved from the one it is.
+  std::unique_ptr<TInBitmap> stamped;
+  if (!skipOverlays) stamped = StampedCopy(false);
+  VL_ASSERT(Current != nullptr, "The image machine has no current picture");
+  const TInBitmap* copy = stamped ? stamped.get() : Current.get();
   std::string bytes;
   if (ext == ".BMP") {
     if (copy->Empty()) throw Exception("Could not save image \"" + fileName + "\".");

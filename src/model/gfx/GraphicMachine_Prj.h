@@ -112,6 +112,12 @@ class TGfxMachine {
   // thread may call it.
   static vl::Bitmap32 DecodeJpegFileScaled(const std::string& fileName, int divisor);
 
+ private:
+  // A PNG file shrunk to fit into the box as it is decoded, a few rows at a time; false (the machine
+  // untouched) when the file is no PNG, needs no shrinking, or is left to the whole load.
+  bool LoadPngFitted(const std::string& fileName, int boxWidth, int boxHeight);
+
+ public:
   // --- Whole-picture operations on the current picture (each clears SourceFileName)
   void Resize(int width, int height, bool keepAspect);
   void ExtendCanvas(int width, int height, int color);

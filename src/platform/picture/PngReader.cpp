@@ -2,8 +2,20 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSysInfo>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <png.h>
+
+#include "platform/RowResampler.h"
 
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
@@ -14,32 +26,213 @@ namespace {
 
 constexpr char kSignature[] = "\x89PNG\r\n\x1A\n";
 
+// Rows converted at a time for formats that do not share the bitmap's layout: a few MB of temporary
+// pixels whatever the picture's size.
+constexpr std::int64_t kBandPixels = std::int64_t{1} << 20;
+
 [[noreturn]] void LoadFailed(const std::string& name) {
   throw Exception("Could not load image \"" + name + "\".");
 }
 
+// RGB32 keeps an undefined top byte by contract; the bitmap's pixels are opaque there.
+void MakeTopByteOpaque(Bitmap32& picture) {
+  Color32* p = picture.Bits();
+  const Color32* end = p + static_cast<std::size_t>(picture.Width()) * picture.Height();
+  for (; p != end; ++p) *p |= 0xFF000000u;
+}
+
+// The decoded image of another format (indexed, grey, 16 bits per channel) converted into the bitmap a
+// band of rows at a time, so the conversion needs no second whole picture. Each pixel converts on its
+// own, so the result is that of converting the whole image at once.
+void ConvertInBands(const QImage& image, Bitmap32& picture) {
+  const QImage::Format target = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  const int width = image.width(), height = image.height();
+  const int bandRows = static_cast<int>(std::clamp<std::int64_t>(kBandPixels / width, 1, height));
+  for (int top = 0; top < height; top += bandRows) {
+    const int rows = std::min(bandRows, height - top);
+    QImage band(image.constScanLine(top), width, rows, image.bytesPerLine(), image.format());
+    band.setColorTable(image.colorTable());
+    const QImage converted = band.convertToFormat(target);
+    if (converted.isNull()) throw Exception("Not enough memory to convert a picture");
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(picture.ScanLine(top + y), converted.constScanLine(y), static_cast<std::size_t>(width) * 4);
+  }
+  if (target == QImage::Format_RGB32) MakeTopByteOpaque(picture);
+}
+
+// Reads a PNG held in memory row by row through libpng. libpng reports errors by a long jump back to
+// the setjmp in Run; the objects that must be destroyed live here, outside the jumped-over frames.
+class PngRowReader {
+ public:
+  explicit PngRowReader(const std::string& bytes) : bytes_(&bytes) { Create(); }
+  explicit PngRowReader(std::FILE* file) : file_(file) { Create(); }
+  void Create() {
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+  }
+  ~PngRowReader() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
+  PngRowReader(const PngRowReader&) = delete;
+  PngRowReader& operator=(const PngRowReader&) = delete;
+
+  // Reads the header; false on any error.
+  bool Header(int& width, int& height, bool& streamable) {
+    if (!png_ || !info_) return false;
+    if (setjmp(png_jmpbuf(png_))) return false;
+    png_set_read_fn(png_, this, &OnRead);
+    png_read_info(png_, info_);
+    const png_uint_32 w = png_get_image_width(png_, info_), h = png_get_image_height(png_, info_);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    streamable =
+        png_get_bit_depth(png_, info_) <= 8 && png_get_interlace_type(png_, info_) == PNG_INTERLACE_NONE;
+    return true;
+  }
+
+  // Decodes every row as 0xAARRGGBB pixels (opaque where the file has no transparency) into `sink`,
+  // after Header said the file is streamable; false on any error.
+  bool Rows(RowResampler& sink, int width, int height) {
+    // Scratch outside the jumped-over region, so the long jump cannot skip its destructor.
+    row_.assign(static_cast<std::size_t>(width), 0);
+    if (setjmp(png_jmpbuf(png_))) return false;
+    const int colorType = png_get_color_type(png_, info_);
+    png_set_expand(png_);  // palette to RGB, grey below 8 bits to 8, a transparent colour to alpha
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png_);
+    png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);  // no effect where an alpha channel came out
+    png_set_bgr(png_);                             // B, G, R, A in memory: one little-endian ARGB word
+    png_read_update_info(png_, info_);
+    if (png_get_rowbytes(png_, info_) != static_cast<std::size_t>(width) * 4) return false;
+    for (int y = 0; y < height; ++y) {
+      png_read_row(png_, reinterpret_cast<png_bytep>(row_.data()), nullptr);
+      sink.AddRow(row_.data());
+    }
+    return true;
+  }
+
+ private:
+  static void OnRead(png_structp png, png_bytep out, png_size_t count) {
+    auto* self = static_cast<PngRowReader*>(png_get_io_ptr(png));
+    if (self->file_) {
+      if (std::fread(out, 1, count, self->file_) != count) png_error(png, "cut short");
+      return;
+    }
+    if (count > self->bytes_->size() - self->at_) png_error(png, "cut short");
+    std::memcpy(out, self->bytes_->data() + self->at_, count);
+    self->at_ += count;
+  }
+  [[noreturn]] static void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+  static void OnWarning(png_structp, png_const_charp) {}
+
+  const std::string* bytes_ = nullptr;
+  std::FILE* file_ = nullptr;
+  std::size_t at_ = 0;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  std::vector<Color32> row_;
+};
+
 }  // namespace
+
+bool PngSize(const std::string& bytes, int& width, int& height) {
+  // The header chunk comes first: its length (13), "IHDR", then width and height, big-endian.
+  if (!IsPng(bytes) || bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return false;
+  const auto word = [&bytes](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  const std::uint32_t w = word(16), h = word(20);
+  if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+namespace {
+
+std::optional<Bitmap32> Resized(PngRowReader& reader, int width, int height) {
+  // The rows come out as native ARGB words only on a little-endian machine.
+  if (QSysInfo::ByteOrder != QSysInfo::LittleEndian || width < 1 || height < 1) return {};
+  int srcWidth = 0, srcHeight = 0;
+  bool streamable = false;
+  if (!reader.Header(srcWidth, srcHeight, streamable) || !streamable) return {};
+  if (std::int64_t{srcWidth} * srcHeight > MaxPicturePixels()) return {};
+  RowResampler resampler(srcWidth, srcHeight, width, height, ResampleFilter::Linear);
+  if (!reader.Rows(resampler, srcWidth, srcHeight)) return {};
+  return resampler.Take();
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, int height) {
+  if (!IsPng(bytes)) return {};
+  PngRowReader reader(bytes);
+  return Resized(reader, width, height);
+}
+
+std::optional<Bitmap32> DecodePngFileResized(const std::string& fileName, int width, int height) {
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) return {};
+  PngRowReader reader(file.get());
+  return Resized(reader, width, height);
+}
 
 bool IsPng(const std::string& bytes) {
   return bytes.compare(0, sizeof kSignature - 1, kSignature) == 0;
 }
 
-Bitmap32 DecodePng(const std::string& bytes, const std::string& name) {
-  if (!IsPng(bytes)) LoadFailed(name);
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "png");
+namespace {
+
+// Decodes the PNG the device reads; see DecodePng.
+Bitmap32 DecodeFrom(QIODevice& device, const std::string& name) {
+  QImageReader reader(&device, "png");
   reader.setAutoTransform(false);
   const QSize size = reader.size();
   if (!size.isValid()) LoadFailed(name);
   CheckPictureSize(size.width(), size.height(), name);
   // Qt's own allocation limit stops far below our cap; the cap is what protects memory here.
   reader.setAllocationLimit(0);
+  Bitmap32 picture(size.width(), size.height());
+  const QImage::Format format = reader.imageFormat();
+  if (format == QImage::Format_ARGB32 || format == QImage::Format_RGB32) {
+    // Qt decodes into an image of the right size and format that it is handed, here a view of the
+    // bitmap: the pixels land in their final place, with no second copy of the picture.
+    QImage view = picture.View(format);
+    if (!reader.read(&view) || view.isNull() || view.size() != size) LoadFailed(name);
+    if (view.constBits() == reinterpret_cast<const uchar*>(picture.Bits())) {
+      if (format == QImage::Format_RGB32) MakeTopByteOpaque(picture);
+      return picture;
+    }
+    // Qt chose to decode elsewhere after all: take its pixels from there.
+    ConvertInBands(view, picture);
+    return picture;
+  }
   QImage image;
   if (!reader.read(&image) || image.isNull() || image.size() != size) LoadFailed(name);
-  return Bitmap32::FromQImage(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
-                                                      : image.convertToFormat(QImage::Format_RGB32));
+  ConvertInBands(image, picture);
+  return picture;
+}
+
+}  // namespace
+
+Bitmap32 DecodePng(const std::string& bytes, const std::string& name) {
+  if (!IsPng(bytes)) LoadFailed(name);
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  return DecodeFrom(buffer, name);
+}
+
+Bitmap32 DecodePngFile(const std::string& fileName, const std::string& name) {
+  QFile file(QString::fromStdString(fileName));
+  if (!file.open(QIODevice::ReadOnly)) LoadFailed(name);
+  const QByteArray signature = file.peek(sizeof kSignature - 1);
+  if (!IsPng(signature.toStdString())) LoadFailed(name);
+  return DecodeFrom(file, name);
 }
 
 }  // namespace vl::picture

@@ -2,6 +2,7 @@
 // An in-process PNG reader (Qt's, over libpng), cheap enough for hundreds of thumbnails. libpng checks
 // every chunk it reads, so PNG files need no separate decoder process.
 
+#include <optional>
 #include <string>
 
 #include "platform/Bitmap32.h"
@@ -16,5 +17,22 @@ bool IsPng(const std::string& bytes);
 // not load image \"%s\".", name) for bytes that are no readable PNG, and the picture cap's message
 // (checked from the header before any pixel is decoded) for pictures beyond it.
 Bitmap32 DecodePng(const std::string& bytes, const std::string& name);
+
+// DecodePng of a file, read as it is decoded rather than held whole in memory. `name` is what
+// messages show.
+Bitmap32 DecodePngFile(const std::string& fileName, const std::string& name);
+
+// The picture's size from its header, or false when the bytes (the file's first 24 are enough) hold
+// no PNG header.
+bool PngSize(const std::string& bytes, int& width, int& height);
+
+// The PNG scaled to width x height as it is decoded: rows are resampled as they come, so only the
+// output and a few rows are held whatever the picture's size. The pixels are those of
+// Resized(DecodePng(bytes), width, height, Linear). Empty for the files it leaves to DecodePng
+// (interlaced, 16 bits per channel, pictures beyond the cap) and for files it cannot read, which
+// DecodePng then judges and reports. Any thread may call it.
+std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, int height);
+// The same for a file, read as it is decoded.
+std::optional<Bitmap32> DecodePngFileResized(const std::string& fileName, int width, int height);
 
 }  // namespace vl::picture

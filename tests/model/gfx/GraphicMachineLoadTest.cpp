@@ -113,6 +113,37 @@ TEST_F(GraphicMachineLoadTest, ReadsPngKindsKeepingAlphaOnlyWhereTheFileHasIt) {
   }
 }
 
+// A fitted PNG is shrunk row by row as it is decoded; it must look exactly like the whole picture
+// loaded and shrunk afterwards, whether the file has alpha or not and whichever side is the longer.
+TEST_F(GraphicMachineLoadTest, FittedPngLoadsMatchAWholeLoadShrunkAfterwards) {
+  QImage argb(300, 170, QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y)
+    for (int x = 0; x < argb.width(); ++x)
+      argb.setPixel(x, y, qRgba(x & 0xFF, (x ^ y) & 0xFF, y, (x + y) & 0xFF));
+  const struct {
+    const char* name;
+    QImage image;
+    int boxW, boxH;
+  } cases[] = {
+      {"alpha.png", argb, 160, 120},
+      {"rgb.png", argb.convertToFormat(QImage::Format_RGB32), 120, 160},
+      {"indexed.png", argb.convertToFormat(QImage::Format_Indexed8), 299, 1000},
+      {"sixteen.png", argb.convertToFormat(QImage::Format_RGBA64), 50, 50},
+      {"fits.png", argb, 300, 170},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Write(c.name, PngBytes(c.image));
+    machine_.LoadFromFile(file);
+    machine_.Resize(c.boxW, c.boxH, true);
+    const vl::Bitmap32 expected = *machine_.Current;
+    machine_.LoadFromFileFitted(file, c.boxW, c.boxH);
+    EXPECT_FALSE(machine_.LoadFailed);
+    ASSERT_NE(machine_.Current, nullptr);
+    EXPECT_EQ(*machine_.Current, expected);
+  }
+}
+
 TEST_F(GraphicMachineLoadTest, DamagedPngAndBmpGiveTheErrorPictureWithTheReason) {
   const std::string png = PngBytes(vl::Bitmap32(SeeThrough()).ToQImage());
   const std::string bmp = vl::test::BmpV5WithAlpha(SeeThrough());

@@ -1,0 +1,127 @@
+// The PNG reader decodes straight into the bitmap: its pixels must stay those of decoding through a
+// QImage and converting it, for every kind of PNG, and the row-by-row shrinking decode must give what
+// shrinking the whole picture gives.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <string>
+
+#include "platform/picture/PictureLimits.h"
+#include "platform/picture/PngReader.h"
+#include "pool/Exceptions.h"
+
+namespace vl::picture {
+namespace {
+
+// Every channel varies, alpha included, so a lost channel, row or byte order shows.
+QImage Busy(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y,
+                     qRgba((x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (x * y + 3) >> 2 & 0xFF, (x + 3 * y) & 0xFF));
+  return image;
+}
+
+std::string Png(const QImage& image) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  EXPECT_TRUE(writer.write(image));
+  return data.toStdString();
+}
+
+// What the reader made before it decoded into the bitmap: Qt's image, converted whole.
+Bitmap32 ThroughQImage(const std::string& bytes) {
+  QByteArray data = QByteArray::fromStdString(bytes);
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "png");
+  reader.setAllocationLimit(0);
+  const QImage image = reader.read();
+  return Bitmap32::FromQImage(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
+                                                      : image.convertToFormat(QImage::Format_RGB32));
+}
+
+struct Kind {
+  const char* name;
+  QImage image;
+};
+
+std::vector<Kind> Kinds(int w, int h) {
+  const QImage argb = Busy(w, h);
+  QImage indexedAlpha = argb.convertToFormat(QImage::Format_Indexed8);
+  QImage grey16 = argb.convertToFormat(QImage::Format_Grayscale16);
+  return {
+      {"argb", argb},
+      {"rgb", argb.convertToFormat(QImage::Format_RGB32)},
+      {"rgb888", argb.convertToFormat(QImage::Format_RGB888)},
+      {"indexed", argb.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8)},
+      {"indexed with alpha", indexedAlpha},
+      {"mono", argb.convertToFormat(QImage::Format_Mono)},
+      {"grey", argb.convertToFormat(QImage::Format_Grayscale8)},
+      {"grey16", grey16},
+      {"rgba64", argb.convertToFormat(QImage::Format_RGBA64)},
+      {"rgbx64", argb.convertToFormat(QImage::Format_RGBX64)},
+  };
+}
+
+TEST(PngReader, DecodesEveryKindToThePixelsOfTheWholeImageConversion) {
+  // 1500 x 800 spans several conversion bands for the kinds Qt does not decode as 32-bit pixels.
+  for (const auto& [w, h] : {std::pair{37, 23}, std::pair{1500, 800}}) {
+    for (const Kind& k : Kinds(w, h)) {
+      SCOPED_TRACE(std::string(k.name) + " " + std::to_string(w));
+      const std::string bytes = Png(k.image);
+      const Bitmap32 decoded = DecodePng(bytes, "a.png");
+      EXPECT_EQ(decoded, ThroughQImage(bytes));
+      EXPECT_EQ(decoded.Width(), w);
+    }
+  }
+}
+
+TEST(PngReader, ResizedDecodeGivesThePixelsOfResizingTheWholePicture) {
+  struct Size {
+    int srcW, srcH, w, h;
+  } sizes[] = {
+      {400, 300, 160, 120}, {401, 299, 7, 5}, {250, 1000, 1, 3}, {300, 200, 299, 199}, {90, 60, 200, 150}};
+  for (const Size& s : sizes) {
+    for (const Kind& k : Kinds(s.srcW, s.srcH)) {
+      SCOPED_TRACE(std::string(k.name) + " to " + std::to_string(s.w) + "x" + std::to_string(s.h));
+      const std::string bytes = Png(k.image);
+      const std::optional<Bitmap32> resized = DecodePngResized(bytes, s.w, s.h);
+      const bool sixteen = k.image.depth() == 64 || k.image.format() == QImage::Format_Grayscale16;
+      if (sixteen) {
+        EXPECT_FALSE(resized) << "16-bit files are left to the whole decode";
+        continue;
+      }
+      ASSERT_TRUE(resized);
+      EXPECT_EQ(*resized, Resized(DecodePng(bytes, "a.png"), s.w, s.h, ResampleFilter::Linear));
+    }
+  }
+}
+
+TEST(PngReader, ResizedDecodeLeavesDamagedAndOversizedFilesToTheWholeDecode) {
+  const std::string bytes = Png(Busy(64, 48));
+  int w = 0, h = 0;
+  ASSERT_TRUE(PngSize(bytes, w, h));
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 48);
+  EXPECT_FALSE(PngSize(bytes.substr(0, 20), w, h));
+  EXPECT_FALSE(DecodePngResized(bytes.substr(0, bytes.size() / 2), 16, 12));
+  EXPECT_FALSE(DecodePngResized("not a png", 16, 12));
+  std::string badCrc = bytes;
+  badCrc[bytes.size() / 2] = static_cast<char>(badCrc[bytes.size() / 2] ^ 0x55);
+  EXPECT_FALSE(DecodePngResized(badCrc, 16, 12));
+  const std::int64_t cap = MaxPicturePixels();
+  SetMaxPicturePixels(64 * 48 - 1);
+  EXPECT_FALSE(DecodePngResized(bytes, 16, 12));
+  EXPECT_THROW(DecodePng(bytes, "a.png"), Exception);
+  SetMaxPicturePixels(cap);
+}
+
+}  // namespace
+}  // namespace vl::picture
