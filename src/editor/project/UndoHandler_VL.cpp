@@ -60,8 +60,3 @@ void TUndoHandler::Undo(TUndoTarget& target) {
   older_.reset();
   item->Apply(target);
 }
-
-TUndoHandler& UndoHandler() {
-  static TUndoHandler handler;
-  return handler;
-}

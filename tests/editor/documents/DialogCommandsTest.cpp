@@ -18,9 +18,10 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/DialogCommands_VL.h"
 #include "editor/main/MainF_VL.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/OutputF_VL.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "model/PropValue.h"
 
 namespace {
 
@@ -55,9 +56,11 @@ class DialogCommandsWindow : public ::testing::Test {
     session_ = StartEditor();
     Act(TCommandId::PrjNew)->trigger();
     ASSERT_NE(Form().ProjectView(), nullptr);
-    UndoHandler().Clear();
     Form().Dialogs().FrameEditor = [this](TVLNodeData& node, QWidget*) {
       edited_.push_back(&node);
+      // An editor that says it changed the slide did change it.
+      if (editorChanges_)
+        node.Props->ValueByName("TimeOutSecs")->SetInt(static_cast<int>(edited_.size()) + 10);
       return editorChanges_;
     };
   }
@@ -76,6 +79,7 @@ class DialogCommandsWindow : public ::testing::Test {
 
   vl::test::ScopedScriptedDialogs dialogs_;
   std::unique_ptr<TEditorSession> session_;
+  TProjectDocument& Document() { return Form().ProjectView()->Document(); }
   std::vector<TVLNodeData*> edited_;
   bool editorChanges_ = true;
 };
@@ -91,7 +95,7 @@ TEST_F(DialogCommandsWindow, InsertComplexSlideOpensTheFrameEditorOnTheNewSlide)
   EXPECT_EQ(project.GetItem(0)->GetKind(), TVLNodeData::KindFrame);
   ASSERT_EQ(edited_.size(), 1u);
   EXPECT_EQ(edited_[0], project.GetItem(0));
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Insert Complex Slide'");
+  EXPECT_EQ(Document().UndoDescription(), "'Project -> Insert Complex Slide'");
 }
 
 TEST_F(DialogCommandsWindow, EditContentsKeepsItsUndoStepOnlyWhenTheSlideChanged) {
@@ -102,13 +106,13 @@ TEST_F(DialogCommandsWindow, EditContentsKeepsItsUndoStepOnlyWhenTheSlideChanged
   editorChanges_ = false;
   Act(TCommandId::EditContents)->trigger();
   EXPECT_EQ(edited_.size(), 2u);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Insert Complex Slide'")
+  EXPECT_EQ(Document().UndoDescription(), "'Project -> Insert Complex Slide'")
       << "an edit that changed nothing leaves the step before it on top";
 
   editorChanges_ = true;
   Act(TCommandId::EditContents)->trigger();
   EXPECT_EQ(edited_.size(), 3u);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Edit Contents'");
+  EXPECT_EQ(Document().UndoDescription(), "'Thumbnail -> Edit Contents'");
 }
 
 TEST_F(DialogCommandsWindow, SettingsFollowTheCurrentSlideAndTheProjectCommandsNeedAProject) {
@@ -158,13 +162,13 @@ TEST_F(DialogCommandsWindow, OutputClosedWithAChangeIsItsOwnUndoStepAndWithoutNo
     ASSERT_EQ(toggle.shown, 1);
   }
   ASSERT_EQ(Form().ProjectView()->Project().GetCenterSlides(), !centered);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Output'");
+  EXPECT_EQ(Document().UndoDescription(), "'Project -> Output'");
   {
     AnswerOutputWizard close([](TOutputForm& wizard) { wizard.CloseButton->click(); });
     Act(TCommandId::OutputPrj)->trigger();
     ASSERT_EQ(close.shown, 1);
   }
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Output'") << "a Close without a change";
+  EXPECT_EQ(Document().UndoDescription(), "'Project -> Output'") << "a Close without a change";
 
   Form().RefreshUI();
   ASSERT_TRUE(Act(TCommandId::Undo)->isEnabled());
