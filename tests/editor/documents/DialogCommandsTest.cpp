@@ -178,4 +178,70 @@ TEST_F(DialogCommandsWindow, OutputClosedWithAChangeIsItsOwnUndoStepAndWithoutNo
   EXPECT_EQ(undone.GetCount(), 1) << "and only that: the index slide stays";
 }
 
+// Every window command that writes the project, each from the same project: one step that Undo
+// takes back to exactly the project it started from.
+TEST_F(DialogCommandsWindow, UndoPutsBackExactlyWhatEachCommandChanged) {
+  Act(TCommandId::InsertMenu)->trigger();
+  Act(TCommandId::InsertComplex)->trigger();
+  ASSERT_EQ(Form().ProjectView()->Count(), 2);
+  Document().ClearUndo();
+  const auto run = [this](TCommandId id) {
+    Form().RefreshUI();
+    ASSERT_TRUE(Act(id)->isEnabled()) << Command(id).Name;
+    Act(id)->trigger();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"insert index slide", [&] { run(TCommandId::InsertMenu); }},
+      {"insert complex slide", [&] { run(TCommandId::InsertComplex); }},
+      {"delete slide",
+       [&] {
+         FocusSlide(0);
+         run(TCommandId::DelSlide);
+       }},
+      {"cut",
+       [&] {
+         FocusSlide(1);
+         run(TCommandId::Cut);
+       }},
+      {"paste",
+       [&] {
+         FocusSlide(0);
+         run(TCommandId::Copy);
+         run(TCommandId::Paste);
+       }},
+      {"edit contents",
+       [&] {
+         FocusSlide(1);
+         run(TCommandId::EditContents);
+       }},
+      {"transform to complex slide",
+       [&] {
+         FocusSlide(0);
+         run(TCommandId::TransformToComplex);
+       }},
+      {"output",
+       [&] {
+         AnswerOutputWizard toggle([](TOutputForm& wizard) {
+           wizard.CenterSlidesCheckBox->toggle();
+           wizard.CloseButton->click();
+         });
+         run(TCommandId::OutputPrj);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = ProjectText(Form().ProjectView()->Project());
+    c.change();
+    ASSERT_NE(ProjectText(Form().ProjectView()->Project()), before) << "the command changed nothing";
+    ASSERT_TRUE(Document().CanUndo());
+    run(TCommandId::Undo);
+    EXPECT_EQ(ProjectText(Form().ProjectView()->Project()), before);
+    EXPECT_FALSE(Document().CanUndo());
+  }
+}
+
 }  // namespace

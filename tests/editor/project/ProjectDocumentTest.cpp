@@ -18,9 +18,13 @@
 
 namespace {
 
-// Three picture slides, the second current and selected, one with its own transition and time-out.
+// Three picture slides, the second current and selected, one with its own transition and time-out,
+// then an index slide and a complex slide as they are made new (values they inherit or leave unset).
 void FillStrip(FakeEditStrip& strip) {
   for (const char* name : {"A", "B", "C"}) strip.AddSlide(name, std::string("/pictures/") + name + ".jpg");
+  TPrjDataSaved& project = strip.Project();
+  for (const int kind : {TVLNodeData::KindMenu, TVLNodeData::KindFrame})
+    project.AddNode(TVLNodeData::CreateOfKind(kind, project.Settings.get(), nullptr));
   TVLNodeData& b = *strip.Project().GetItem(1);
   b.Props->ValueByName("WipeIdx")->SetInt(3);
   b.Props->ValueByName("TimeOutSecs")->SetInt(7);
@@ -188,7 +192,7 @@ TEST(ProjectDocumentTest, AnEditWhoseDocumentWentEndsWithoutIt) {
     document.reset();
   }
   EXPECT_EQ(notices, (std::vector<TProjectNotice::TKind>{TProjectNotice::TKind::Releasing,
-                                                          TProjectNotice::TKind::Closing}));
+                                                         TProjectNotice::TKind::Closing}));
 }
 
 }  // namespace
