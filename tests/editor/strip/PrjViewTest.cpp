@@ -184,6 +184,23 @@ TEST_F(PrjViewTest, DroppingASelectionOnAnArrowMovesItThere) {
   ExpectInvariants();
 }
 
+TEST_F(PrjViewTest, UndoOfADropShowsTheProjectAsItWas) {
+  const std::vector<std::string> files = AddPictures(4);
+  document.ClearUndo();
+  const std::string before = ProjectText(document.Project());
+  TPrjListView& list = view->List();
+  list.SelectItem(0, true, Qt::NoModifier, false);
+  std::unique_ptr<QMimeData> data(list.CreateDragData(0));
+  ASSERT_TRUE(Drop(view->Arrow(3).geometry(), *data));
+  ASSERT_NE(Media(0), files[0]);
+
+  document.Undo();
+  EXPECT_EQ(ProjectText(document.Project()), before);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Media(i), files[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(view->SelectedIndexes(), std::vector<int>{0}) << "the slide current before the drop";
+  ExpectInvariants();
+}
+
 TEST_F(PrjViewTest, RefusedMoveDropsChangeNothing) {
   const std::vector<std::string> files = AddPictures(4);
   TPrjListView& list = view->List();
