@@ -30,10 +30,10 @@ struct TProjectNotice {
   enum class TKind {
     // An edit ended and kept its step.
     Edited,
-    // Another project object took the open one's place (loaded, or put back by Undo): every view
-    // of its nodes is stale. CurrentIndex: the slide to select (-1: none).
+    // The project was read from its file or put back by Undo: every view of its nodes is stale.
+    // CurrentIndex: the slide to select (-1: none).
     Replaced,
-    // The project's nodes are freed next (another project takes their place): views let go of them.
+    // The project's nodes are freed next (a file is read, a step put back): views let go of them.
     Releasing,
     // The document is going: after this notice nobody may reach it.
     Closing,
