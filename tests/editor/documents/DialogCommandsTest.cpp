@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPushButton>
@@ -54,6 +55,14 @@ class DialogCommandsWindow : public ::testing::Test {
   void SetUp() override {
     vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
     session_ = StartEditor();
+    // The start-up's posted step (opening the last project another test left behind) runs first, so
+    // that it never meets this test's changed project.
+    struct Marker : QObject {
+      bool seen = false;
+      bool event(QEvent*) override { return seen = true; }
+    } marker;
+    QCoreApplication::postEvent(&marker, new QEvent(QEvent::User));
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return marker.seen; }));
     Act(TCommandId::PrjNew)->trigger();
     ASSERT_NE(Form().ProjectView(), nullptr);
     Form().Dialogs().FrameEditor = [this](TVLNodeData& node, QWidget*) {
