@@ -50,8 +50,10 @@ int RunEditedEditor(int argc, char** argv) {
       TPrjView* view = form ? form->ProjectView() : nullptr;
       if (view == nullptr || view->Count() < 3) continue;
       poll.stop();
-      view->OnRecordUndo("Drag-move within project");
-      view->MoveItem(0, 2);
+      {
+        const TProjectEdit edit = view->Document().Edit("Drag-move within project");
+        view->MoveItem(0, 2);
+      }
       std::printf("%s\n", kEditedLine);
       std::fflush(stdout);
       return;
@@ -185,7 +187,7 @@ TEST(EditorSignal, UnsavedChangesGoToARecoveryCopyThatTheNextStartOffers) {
   EXPECT_NE(dialogs->MessageTexts()[0].find("\"" + file.string() + "\""), std::string::npos);
   TPrjView* view = session->MainForm().ProjectView();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->FileName, copy.File);
+  EXPECT_EQ(view->Document().FileName, copy.File);
   EXPECT_EQ(view->Project().GetItem(2)->GetKind(), menuKind);
   for (int i = 0; i < view->Count(); ++i) {
     const TVLNodeData* node = view->Project().GetItem(i);

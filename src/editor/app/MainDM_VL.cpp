@@ -11,6 +11,7 @@
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/project/PreviewRun_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/ShellLauncher.h"
@@ -39,8 +40,8 @@ TMainDM::TMainDM(Preferences& prefs) : prefs_(prefs) {
     height = size.Height;
   };
   host_.OpenProject = [this]() -> TPrjData* {
-    TPrjView* view = documents_.View();
-    return view ? &view->Project() : nullptr;
+    TProjectDocument* document = documents_.Document();
+    return document ? &document->Project() : nullptr;
   };
   previousHost_ = vl::InstallModelHost(&host_);
 }

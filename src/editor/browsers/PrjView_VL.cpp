@@ -265,9 +265,10 @@ void TPrjListView::StartDrag(TVLNodeIconView& view) {
 // ---------------------------------------------------------------------------------------------------
 // TPrjView
 
-TPrjView::TPrjView(QWidget* stripParent) : project_(std::make_unique<TPrjDataSaved>()) {
+TPrjView::TPrjView(TProjectDocument& document, QWidget* stripParent) : document_(&document) {
   setObjectName("PrjView");
-  project_->SetNotifyChanges(true);
+  subscription_ = document.Listen([this](const TProjectNotice& notice) { DocumentNotice(notice); });
+  document.CurrentSlide = [this] { return list_ ? list_->CurrentIndex() : -1; };
   list_ = new TPrjListView(*this, stripParent);
   startArrow_ = new TStartArrowControl(list_->Canvas());
   startArrow_->show();
@@ -280,11 +281,13 @@ TPrjView::TPrjView(QWidget* stripParent) : project_(std::make_unique<TPrjDataSav
     stripParent->layout()->addWidget(list_);
     list_->show();
   }
+  BuildViews();
   Layout();
 }
 
 TPrjView::~TPrjView() {
   destroying_ = true;
+  if (document_ != nullptr) document_->CurrentSlide = nullptr;
   // The views and arrows are the list's children and go with it. When the strip panel went first
   // (the main window closing), they are gone already.
   if (list_) {
@@ -294,8 +297,13 @@ TPrjView::~TPrjView() {
   }
 }
 
+TProjectDocument& TPrjView::Document() const {
+  VL_ASSERT(document_ != nullptr, "The slide strip's document went");
+  return *document_;
+}
+
 int TPrjView::Count() const {
-  return project_->GetCount();
+  return document_ ? document_->Project().GetCount() : 0;
 }
 
 TVLNodeIconView& TPrjView::View(int index) const {
@@ -315,42 +323,27 @@ int TPrjView::FindIndex(const TVLNodeIconView* view) const {
   return static_cast<int>(found - views_.begin());
 }
 
-bool TPrjView::GetModified() const {
-  return project_->IsModified();
-}
-
-void TPrjView::SetModified(bool value) {
-  Modified = value;
-  project_->SetModified(value);
-}
-
-void TPrjView::LoadFromFile(const std::string& fileName) {
-  ClearViews();
-  FileName = fileName;
-  try {
-    project_->LoadFromIniFile(fileName, true);
-  } catch (...) {
-    // A damaged file keeps the nodes read before the fault: the strip still shows each of them.
-    BuildViews();
-    Layout();
-    throw;
+void TPrjView::DocumentNotice(const TProjectNotice& notice) {
+  switch (notice.Kind) {
+    case TProjectNotice::TKind::Edited:
+      return;
+    case TProjectNotice::TKind::Releasing:
+      ClearViews();
+      return;
+    case TProjectNotice::TKind::Closing:
+      ClearViews();
+      document_ = nullptr;
+      return;
+    case TProjectNotice::TKind::Replaced:
+      BuildViews();
+      Layout();
+      SelectCurrent(notice.CurrentIndex);
+      return;
   }
-  project_->FileName = fileName;
-  BuildViews();
-  Layout();
-  list_->ClearSelection();
-  SetModified(false);
 }
 
-void TPrjView::ReplaceProject(std::unique_ptr<TPrjDataSaved> project) {
-  VL_ASSERT(project != nullptr, "A project view needs a project");
+void TPrjView::RebuildViews() {
   ClearViews();
-  project_ = std::move(project);
-  // The document keeps its name, whatever file the snapshot was taken under.
-  project_->FileName = FileName;
-  // A snapshot is taken without change notices; edited here, its changes must reach the title and
-  // the commands like those of any open project.
-  project_->SetNotifyChanges(true);
   BuildViews();
   Layout();
   list_->ClearSelection();
@@ -426,7 +419,7 @@ void TPrjView::InsertNode(std::unique_ptr<TVLNodeData> node, int index, bool lay
   VL_ASSERT(node != nullptr, "No node to insert");
   VL_ASSERT(index >= 0 && index <= Count(), "Insert index out of range");
   TVLNodeData* raw = node.get();
-  project_->InsertNode(index, std::move(node));
+  Project().InsertNode(index, std::move(node));
   CreateNodeView(index, raw, layout);
 }
 
@@ -436,7 +429,7 @@ TVLNodeIconView& TPrjView::ReplaceNode(int index, std::unique_ptr<TVLNodeData> n
   // The old view goes first: it shows the node that the project frees.
   list_->DeleteItem(index, false, true);
   TVLNodeData* raw = node.get();
-  project_->ReplaceItem(index, std::move(node));
+  Project().ReplaceItem(index, std::move(node));
   return CreateNodeView(index, raw, layout);
 }
 
@@ -462,10 +455,16 @@ void TPrjView::AddViewAt(int index, TVLNodeIconView* view, bool layout) {
 
 void TPrjView::BuildViews() {
   vl::FlagScope scope(buildingViews_);
-  for (int i = 0; i < Count(); ++i) CreateNodeView(i, project_->GetItem(i), false);
+  for (int i = 0; i < Count(); ++i) CreateNodeView(i, Project().GetItem(i), false);
 }
 
 void TPrjView::ClearViews() {
+  if (!list_) {
+    // The strip panel went first and took the views and arrows with it.
+    views_.clear();
+    arrows_.clear();
+    return;
+  }
   list_->ClearItems();
   std::vector<TVLNodeIconView*> views;
   std::vector<TArrowControl*> arrows;
@@ -482,7 +481,7 @@ void TPrjView::ItemDeleted(int index, bool keepNode) {
   delete arrows_[static_cast<std::size_t>(index)];
   views_.erase(views_.begin() + index);
   arrows_.erase(arrows_.begin() + index);
-  if (!keepNode) project_->DeleteNode(index);
+  if (!keepNode) Project().DeleteNode(index);
 }
 
 void TPrjView::MoveItem(int from, int to) {
@@ -496,7 +495,7 @@ void TPrjView::MoveItem(int from, int to) {
   moveIn(views_);
   moveIn(arrows_);
   list_->MoveItem(from, to);
-  project_->MoveItem(from, to);
+  Project().MoveItem(from, to);
 }
 
 void TPrjView::MoveSelectionTo(int target) {
@@ -521,8 +520,8 @@ int TPrjView::AddFiles(const std::vector<std::string>& files, int position) {
   int added = 0;
   for (const std::string& file : files) {
     std::unique_ptr<TVLNodeData> node =
-        TVLNodeData::ProduceNodeData(file, project_->Settings.get(), project_.get());
-    if (WantsSecondChannel(file, node->GetKind(), project_->HasMusicBefore(position))) {
+        TVLNodeData::ProduceNodeData(file, Project().Settings.get(), &Project());
+    if (WantsSecondChannel(file, node->GetKind(), Project().HasMusicBefore(position))) {
       if (auto* audio = dynamic_cast<TAudioNode*>(node.get())) audio->SetSecondChannelSelected(true);
     }
     node->SetShortCut(true);
@@ -552,7 +551,7 @@ int TPrjView::InsertNewNode(int kind) {
   const int previous = list_->CurrentIndex();
   const int position = list_->InsertionIndex();
   list_->ClearSelection();
-  InsertNode(TVLNodeData::CreateOfKind(kind, project_->Settings.get(), project_.get()), position, true);
+  InsertNode(TVLNodeData::CreateOfKind(kind, Project().Settings.get(), &Project()), position, true);
   list_->SelectItem(position, true, Qt::NoModifier, true);
   list_->repaint();
   if (kind == TVLNodeData::KindMenu || View(position).EditNode()) return position;
@@ -600,20 +599,14 @@ int TPrjView::SelectionKind() const {
 }
 
 void TPrjView::DropMove(int position) {
-  if (OnRecordUndo) OnRecordUndo("Drag-move within project");
+  const TProjectEdit edit = Document().Edit("Drag-move within project");
   MoveSelectionTo(position);
-  Changed();
 }
 
 void TPrjView::DropFiles(const std::vector<std::string>& files, int position) {
   if (files.empty()) return;
-  if (OnRecordUndo) OnRecordUndo("Drag-add to project");
+  const TProjectEdit edit = Document().Edit("Drag-add to project");
   AddFiles(files, position);
-  Changed();
-}
-
-void TPrjView::Changed() {
-  if (OnChanged) OnChanged();
 }
 
 bool TPrjView::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
-// TPrjView: the open project as the editor's document, shown as the slide strip at the bottom of the
-// main window. It owns the project, one icon view and one arrow per node and the start arrow, all
-// laid out in the project list TPrjListView, which holds the selection. The arrows are the drop
-// zones: slides dragged within the strip move there, shell files dropped there become slides.
+// TPrjView: the slide strip at the bottom of the main window that shows the open project's document
+// (TProjectDocument, which owns the project). It owns one icon view and one arrow per node and the
+// start arrow, all laid out in the project list TPrjListView, which holds the selection, and it
+// follows the document's notices: a project put in place of the open one gets its views afresh. The arrows
+// are the drop zones: slides dragged within the strip move there, shell files dropped there become slides.
 //
 // Invariant after every public operation: the project's node count equals the number of views,
 // arrows and list items; arrow i stands for drop position i + 1, the start arrow for 0, the list's
@@ -17,8 +18,7 @@
 
 #include "editor/browsers/ListViewScrollBox.h"
 #include "editor/browsers/StripLayout_VL.h"
-#include "editor/project/UndoHandler_VL.h"
-#include "pool/kestroAbstractPrj.h"
+#include "editor/project/ProjectDocument_VL.h"
 
 class QMimeData;
 class TArrowControl;
@@ -77,14 +77,17 @@ class TPrjListView : public TVL_ListViewScrollBox {
   TVLNodeIconView* pressed_ = nullptr;
 };
 
-class TPrjView : public QObject, public TksAbstractPrj, public TUndoTarget {
+class TPrjView : public QObject {
  public:
-  // stripParent: the main window's slide strip panel; the list fills it.
-  explicit TPrjView(QWidget* stripParent);
+  // Shows document, which may go before the strip (the strip then shows nothing). stripParent: the
+  // main window's slide strip panel; the list fills it.
+  TPrjView(TProjectDocument& document, QWidget* stripParent);
   ~TPrjView() override;
 
-  TPrjDataSaved& Project() { return *project_; }
-  const TPrjDataSaved& Project() const { return *project_; }
+  // The document shown; a program error once it went.
+  TProjectDocument& Document() const;
+  TPrjDataSaved& Project() { return Document().Project(); }
+  const TPrjDataSaved& Project() const { return Document().Project(); }
   TPrjListView& List() { return *list_; }
   TStartArrowControl& StartArrow() { return *startArrow_; }
   int Count() const;
@@ -98,18 +101,13 @@ class TPrjView : public QObject, public TksAbstractPrj, public TUndoTarget {
   // The index of a view of this strip; any other view is a program error.
   int FindIndex(const TVLNodeIconView* view) const;
 
-  // The project's modified state (settings, own flag or any node).
-  bool GetModified() const override;
-  void SetModified(bool value) override;
-
-  // Reads the project from the file, builds the views, lays out, clears the selection; not modified.
-  void LoadFromFile(const std::string& fileName);
-  // Takes the project as the strip's (an undo snapshot): every view rebuilt, laid out, nothing
-  // selected. The project's change notices are turned on, as for every project the strip edits.
-  void ReplaceProject(std::unique_ptr<TPrjDataSaved> project) override;
   // Selects the item (clearing the others, with the auto-preview); -1 or an index past the end
   // selects nothing.
-  void SelectCurrent(int index) override;
+  void SelectCurrent(int index);
+
+  // Makes every view anew from the nodes as they are (the thumbnail look changed): laid out, nothing
+  // selected; the project is not touched.
+  void RebuildViews();
 
   void Layout();
   const vl::strip::StripLayoutResult& LastLayout() const { return layout_; }
@@ -151,10 +149,6 @@ class TPrjView : public QObject, public TksAbstractPrj, public TUndoTarget {
   bool BuildingViews() const { return buildingViews_; }
   bool Destroying() const { return destroying_; }
 
-  // Asked before the strip changes the project by itself (drag-move, shell drop): record an undo step.
-  std::function<void(const std::string& description)> OnRecordUndo;
-  // After any change the strip made by itself (refresh title and commands).
-  std::function<void()> OnChanged;
   // The hint of a drag of shell files over the strip ("" when it leaves).
   std::function<void(const std::string& hint)> OnHint;
   // A media file is now used in the project: the active browser marks its items.
@@ -174,10 +168,13 @@ class TPrjView : public QObject, public TksAbstractPrj, public TUndoTarget {
   // A drop within the strip (position of the zone) or of shell files.
   void DropMove(int position);
   void DropFiles(const std::vector<std::string>& files, int position);
-  void Changed();
+  // The document's notices: views go with the nodes they show and come with the new ones.
+  void DocumentNotice(const TProjectNotice& notice);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  std::unique_ptr<TPrjDataSaved> project_;
+  // Null once the document went.
+  TProjectDocument* document_;
+  TProjectDocument::TSubscription subscription_;
   // Lives in the strip panel, which may go first when the main window closes.
   QPointer<TPrjListView> list_;
   TStartArrowControl* startArrow_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <optional>
 
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
@@ -17,7 +18,7 @@
 #include "editor/pages/NodeSettingsPages_VL.h"
 #include "editor/pages/PrjSettingsEdit_Prj.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/OutputF_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/SlideNodes_Prj.h"
@@ -57,12 +58,11 @@ void TDialogCommands::Output() {
   TPrjView* view = main_.ProjectView();
   if (view == nullptr) return;
   if (!output_) output_ = std::make_unique<TOutputForm>(&main_);
-  // Called only when Close changes a setting: a Close that changes nothing leaves no step.
-  output_->BeforeStore = [view] {
-    UndoHandler().RecordProject(Command(TCommandId::OutputPrj).Caption, view->Project(),
-                                view->List().CurrentIndex());
-  };
-  output_->Execute(view->Project());
+  {
+    // A Close that changes no setting leaves no step.
+    const TProjectEdit edit = view->Document().Edit(ProjectCaption(Command(TCommandId::OutputPrj).Caption));
+    output_->Execute(view->Project());
+  }
   main_.RefreshUI();
 }
 
@@ -70,7 +70,7 @@ void TDialogCommands::EditProjectSettings() {
   TPrjView* view = main_.ProjectView();
   if (view == nullptr) return;
   TEditPrjSettings& dialog = PrjSettingsDialog(&main_, SideArtwork());
-  ::EditProjectSettings(dialog, view->Project(), view->List().CurrentIndex());
+  ::EditProjectSettings(dialog, view->Document());
   main_.RefreshUI();
 }
 
@@ -117,13 +117,13 @@ void TDialogCommands::EditContents() {
   TPrjView* view = main_.ProjectView();
   const bool projectSlide = view != nullptr && main_.IsProjectActive() &&
                             dynamic_cast<TFrameNodeData*>(current->NodeData()) != nullptr;
+  // An editor that changed nothing leaves nothing to undo.
+  std::optional<TProjectEdit> edit;
   if (projectSlide)
-    UndoHandler().RecordThumbnail(Command(TCommandId::EditContents).Caption, view->Project(),
-                                  view->List().CurrentIndex());
+    edit.emplace(view->Document().Edit(ThumbnailCaption(Command(TCommandId::EditContents).Caption)));
   lastEditChanged_ = false;
   current->EditNode();
-  // An editor that changed nothing leaves nothing to undo.
-  if (projectSlide && !lastEditChanged_) UndoHandler().DropLast();
+  edit.reset();
   main_.RefreshUI();
 }
 

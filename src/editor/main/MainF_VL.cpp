@@ -65,9 +65,9 @@
 #include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
 #include "editor/project/PreviewRun_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/project/ProjectRecovery_VL.h"
 #include "editor/project/SlideCommands_VL.h"
-#include "editor/project/UndoHandler_VL.h"
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
 #include "editor/tools/ExifCommand_VL.h"
@@ -490,17 +490,17 @@ void TMainForm::ConnectCommands() {
   on(TCommandId::InsertThumbnails, [this] { AddSelectedThumbnails(true); });
   on(TCommandId::InsertMenu, [this] {
     TPrjView& view = *ProjectView();
-    RecordProjectStep(TCommandId::InsertMenu);
+    const TProjectEdit edit = EditProjectStep(TCommandId::InsertMenu);
     view.InsertNewNode(TVLNodeData::KindMenu);
   });
   on(TCommandId::InsertComplex, [this] {
     TPrjView& view = *ProjectView();
-    RecordProjectStep(TCommandId::InsertComplex);
+    const TProjectEdit edit = EditProjectStep(TCommandId::InsertComplex);
     view.InsertNewNode(TVLNodeData::KindFrame);
   });
   on(TCommandId::InsertTemplate, [this] {
     TPrjView& view = *ProjectView();
-    RecordProjectStep(TCommandId::InsertTemplate);
+    const TProjectEdit edit = EditProjectStep(TCommandId::InsertTemplate);
     view.InsertNewNode(TVLNodeData::KindSlide);
   });
   on(TCommandId::OutputPrj, [this] { dialogCommands_->Output(); });
@@ -518,10 +518,8 @@ void TMainForm::ConnectCommands() {
   });
   on(TCommandId::DelSlide, [this] {
     FreePreviewerUnlessDeleting();
-    TPrjView& view = *ProjectView();
-    UndoHandler().RecordThumbnail(Command(TCommandId::DelSlide).Caption, view.Project(),
-                                  view.List().CurrentIndex());
-    view.DeleteSelected(false);
+    TPrjViewEditStrip strip(*ProjectView());
+    DeleteSelectedSlides(strip);
   });
   on(TCommandId::AddToRepository, [this] { AddSelectedToRepository(); });
   on(TCommandId::GotoSubFolder, [this] { GotoSubFolder(); });
@@ -603,8 +601,9 @@ TEditorState TMainForm::State() const {
   TEditorState state;
   state.HasProject = ProjectView() != nullptr;
   state.FilesReady = FilesView->FinderHandler().FilesReady();
-  state.CanUndo = UndoHandler().CanUndo();
-  state.UndoDescription = UndoHandler().GetUndoDescription();
+  state.CanUndo = ProjectView() != nullptr && ProjectView()->Document().CanUndo();
+  state.UndoDescription =
+      ProjectView() != nullptr ? ProjectView()->Document().UndoDescription() : std::string();
   state.MediaTabActive = ActiveBrowserList() != nullptr;
   state.BrowserActive = IsBrowserActive();
   state.ProjectActive = IsProjectActive();
@@ -707,14 +706,14 @@ void TMainForm::AddSelectedToRepository() {
   for (TVLNodeData* node : nodes) Repository->AddToRepository(*node);
 }
 
-void TMainForm::RecordProjectStep(TCommandId id) {
-  TPrjView& view = *ProjectView();
-  UndoHandler().RecordProject(Command(id).Caption, view.Project(), view.List().CurrentIndex());
+TProjectEdit TMainForm::EditProjectStep(TCommandId id) {
+  return ProjectView()->Document().Edit(ProjectCaption(Command(id).Caption));
 }
 
 void TMainForm::AddSelectedThumbnails(bool atInsertionPoint) {
   TPrjView& view = *ProjectView();
-  RecordProjectStep(atInsertionPoint ? TCommandId::InsertThumbnails : TCommandId::AddThumbnails);
+  const TProjectEdit edit =
+      EditProjectStep(atInsertionPoint ? TCommandId::InsertThumbnails : TCommandId::AddThumbnails);
   TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
   if (browser == nullptr) return;
   view.AddSelectedBrowserItems(*browser, atInsertionPoint ? view.List().InsertionIndex() : view.Count());
@@ -779,10 +778,10 @@ void TMainForm::SyncPathPanel() {
 void TMainForm::ProjectViewCreated(TPrjView& view) {
   auto* layout = static_cast<QVBoxLayout*>(SlideShowPanel->layout());
   if (layout->indexOf(&view.List()) < 0) layout->addWidget(&view.List());
-  view.OnRecordUndo = [&view](const std::string& description) {
-    UndoHandler().Record(description, view.Project(), view.List().CurrentIndex());
-  };
-  view.OnChanged = [this] { RefreshUI(); };
+  documentNotices_ = view.Document().Listen([this](const TProjectNotice& notice) {
+    if (notice.Kind == TProjectNotice::TKind::Edited || notice.Kind == TProjectNotice::TKind::Replaced)
+      RefreshUI();
+  });
   view.OnHint = [this](const std::string& hint) { StatusBar->SetHintText(hint); };
   view.OnMediaFileUsed = [this](const std::string& path) { FilesView->MarkUsed(path); };
   view.List().OnSelectionChanged = [this] { RefreshUI(); };
@@ -830,10 +829,10 @@ void TMainForm::ShowStrip(bool show) {
 
 void TMainForm::UndoLast() {
   TPrjView* view = ProjectView();
-  if (view == nullptr || !UndoHandler().CanUndo()) return;
+  if (view == nullptr || !view->Document().CanUndo()) return;
   // The step brings back other nodes: the previewer must not keep showing the old ones.
   viewerActions_->FreePreviewer();
-  UndoHandler().Undo(*view);
+  view->Document().Undo();
   ScheduleUsedMarks();
 }
 
@@ -952,7 +951,7 @@ bool TMainForm::event(QEvent* event) {
         // the panel shows what the open project says now (a project that failed to load and was
         // closed meanwhile shows nothing).
         const TPrjView* view = ProjectView();
-        StatusBar->SetModified(view != nullptr && view->GetModified());
+        StatusBar->SetModified(view != nullptr && view->Document().GetModified());
         ScheduleUsedMarks();
         break;
       }
@@ -1072,7 +1071,7 @@ void TMainForm::CloseOnStopRequest() {
   if (closed_) return;
   TPrjJobLog& log = PrjJobLog();
   log.LogAction("Stop requested by the system", 1);
-  if (const TPrjView* view = ProjectView(); view != nullptr && view->GetModified()) {
+  if (const TPrjView* view = ProjectView(); view != nullptr && view->Document().GetModified()) {
     try {
       const TRecoveryCopy copy = WriteRecoveryCopy(view->Project());
       log.LogAction("Unsaved changes kept in " + copy.File, 1);
@@ -1094,7 +1093,7 @@ void TMainForm::FormClose() {
   Preferences& prefs = host_.Prefs();
   if (prefs.SaveStartupFolderAtExit()) prefs.SetStartupFolder(CurrentFolder());
   const TPrjView* project = ProjectView();
-  prefs.SetLastProject(project ? project->FileName : std::string());
+  prefs.SetLastProject(project ? project->Document().FileName : std::string());
   prefs.Save();
   FormViewController->Snapshot();
   // The tree's stored width excludes the explorer folder: it is hidden first.
@@ -1147,10 +1146,7 @@ void TMainForm::ThumbnailLookChanged() {
   if (TPrjView* view = ProjectView()) {
     // The strip's views are made anew from the nodes in memory, as they are: nothing is written or
     // read back, and the project stays as modified as it was.
-    const bool modified = view->GetModified();
-    TProjectChangeUndoItem rebuild(view->Project(), -1);
-    rebuild.Apply(*view);
-    view->SetModified(modified);
+    view->RebuildViews();
   }
   FilesView->Rebuild();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/main/Commands_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 
 class QFileSystemModel;
 class QListWidget;
@@ -189,7 +190,7 @@ class TMainForm : public QMainWindow {
   void SyncPathPanel();
   void UndoLast();
   // Records the undo step of a command that changes the project ("Project -> " and its caption).
-  void RecordProjectStep(TCommandId id);
+  TProjectEdit EditProjectStep(TCommandId id);
   // The browser's selected items become slides: at the end, or after the current slide.
   void AddSelectedThumbnails(bool atInsertionPoint);
   // Every selected item of the focused list is stored in the repository.
@@ -221,6 +222,8 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TViewerActions> viewerActions_;
   std::unique_ptr<TDialogCommands> dialogCommands_;
   std::unique_ptr<TAudioPreview> audioPreview_;
+  // The open document's notices refresh the title and the commands.
+  TProjectDocument::TSubscription documentNotices_;
   QMetaObject::Connection focusConnection_;
   bool shownOnce_ = false;
   bool startupDone_ = false;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "editor/browsers/PrjView_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
 #include "editor/main/MainF_VL.h"
@@ -20,6 +21,11 @@ TVL_ListViewScrollBox* TMainViewerHost::ActiveListView() const {
 
 bool TMainViewerHost::IsBrowserActive() const {
   return form_.IsBrowserActive();
+}
+
+TProjectDocument* TMainViewerHost::OpenDocument() const {
+  TPrjView* view = form_.ProjectView();
+  return view != nullptr ? &view->Document() : nullptr;
 }
 
 bool TMainViewerHost::IsProjectActive() const {

@@ -21,6 +21,7 @@ class TMainViewerHost : public TViewerHost {
   void RunCommand(const std::string& caption) override;
   void OpenPreferences(const std::string& page) override;
   TViewerPreferences ViewerPreferences() const override;
+  TProjectDocument* OpenDocument() const override;
 
  private:
   TMainForm& form_;

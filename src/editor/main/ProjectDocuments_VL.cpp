@@ -4,7 +4,7 @@
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/browsers/PrjView_VL.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "platform/widgets/kestroBusyCursor.h"
 #include "pool/DialogService.h"
@@ -52,7 +52,7 @@ TProjectDocuments::TProjectDocuments() {
   handler_.OnPrjSave = [this](TksEditorDocHandler&) { return PrjSave(); };
   handler_.OnPrjClose = [this](TksEditorDocHandler&) { PrjClose(); };
   handler_.OnTestDirty = [this](TksEditorDocHandler&, bool& dirty) {
-    dirty = View() && View()->GetModified();
+    dirty = Document() && Document()->GetModified();
   };
 }
 
@@ -62,13 +62,17 @@ TProjectDocuments::~TProjectDocuments() {
   handler_.DoClose();
 }
 
+TProjectDocument* TProjectDocuments::Document() const {
+  return dynamic_cast<TProjectDocument*>(handler_.Document());
+}
+
 TPrjView* TProjectDocuments::View() const {
-  return dynamic_cast<TPrjView*>(handler_.Document());
+  return Document() != nullptr ? strip_.get() : nullptr;
 }
 
 std::string TProjectDocuments::Title(const std::string& appTitle) const {
-  const TPrjView* view = View();
-  return ProjectTitle(appTitle, view != nullptr, view ? view->FileName : std::string());
+  const TProjectDocument* document = Document();
+  return ProjectTitle(appTitle, document != nullptr, document ? document->FileName : std::string());
 }
 
 bool TProjectDocuments::OpenFile(const std::string& fileName) {
@@ -101,9 +105,10 @@ bool TProjectDocuments::QuerySave(std::string& fileName) {
 }
 
 void TProjectDocuments::PrjNew() {
-  UndoHandler().Clear();
-  auto created = std::make_unique<TPrjView>(StripParent);
-  TPrjView& view = *created;
+  // A new document starts with nothing to undo.
+  auto created = std::make_unique<TProjectDocument>();
+  strip_ = std::make_unique<TPrjView>(*created, StripParent);
+  TPrjView& view = *strip_;
   handler_.SetDocument(std::move(created));
   if (OnViewCreated) OnViewCreated(view);
   view.Layout();
@@ -113,10 +118,10 @@ void TProjectDocuments::PrjOpen() {
   BusyScope busy;
   // Questions the user silenced for the previous project are asked again for this one.
   PrjMsgViewer().ResetNoToAll();
-  TPrjView& view = *View();
-  const std::string fileName = view.FileName;
+  TProjectDocument& document = *Document();
+  const std::string fileName = document.FileName;
   try {
-    view.LoadFromFile(fileName);
+    document.LoadFromFile(fileName);
   } catch (const std::exception& e) {
     // A project that did not load must not stay open under the file's name: saving it would
     // replace the file with what little was read.
@@ -130,10 +135,10 @@ void TProjectDocuments::PrjOpen() {
 }
 
 bool TProjectDocuments::PrjSave() {
-  TPrjView& view = *View();
-  const std::string target = view.FileName;
+  TProjectDocument& document = *Document();
+  const std::string target = document.FileName;
   try {
-    view.Project().SaveToIniFile(target);
+    document.Project().SaveToIniFile(target);
   } catch (const std::exception& e) {
     PrjMsgViewer().Error(
         "There was a problem while trying to save the slide show project. (System message: " +
@@ -145,6 +150,6 @@ bool TProjectDocuments::PrjSave() {
 }
 
 void TProjectDocuments::PrjClose() {
-  UndoHandler().Clear();
+  strip_.reset();
   if (OnClosed) OnClosed();
 }

@@ -17,6 +17,7 @@
 
 class QWidget;
 class TPrjView;
+class TProjectDocument;
 
 // The window title: the application title, then " - " and the project's file name without its
 // folder in double quotation marks, or " - (unnamed project)" while it has none.
@@ -41,7 +42,8 @@ class TProjectDocuments {
   TProjectDocuments& operator=(const TProjectDocuments&) = delete;
 
   TksEditorDocHandler& Handler() { return handler_; }
-  // The open project's view, or null.
+  // The open project's document and the strip that shows it, or null.
+  TProjectDocument* Document() const;
   TPrjView* View() const;
   TRecentProjects& Recent() { return recent_; }
   std::string Title(const std::string& appTitle) const;
@@ -53,7 +55,7 @@ class TProjectDocuments {
   QWidget* StripParent = nullptr;
   // Where the open dialog starts.
   std::string OpenFolder;
-  // A new project's view exists and is the document: show its strip and hook it up.
+  // A new project's document and its strip exist: show the strip and hook both up.
   std::function<void(TPrjView&)> OnViewCreated;
   // The project is gone: hide the strip.
   std::function<void()> OnClosed;
@@ -68,4 +70,6 @@ class TProjectDocuments {
 
   TksEditorDocHandler handler_;
   TRecentProjects recent_;
+  // The strip of the handler's document; it goes when the document does.
+  std::unique_ptr<TPrjView> strip_;
 };

@@ -2,8 +2,8 @@
 
 #include "editor/browsers/PrjView_VL.h"
 
-TPrjDataSaved& TPrjViewEditStrip::Project() {
-  return view_.Project();
+TProjectDocument& TPrjViewEditStrip::Document() {
+  return view_.Document();
 }
 
 std::vector<int> TPrjViewEditStrip::SelectedIndexes() const {

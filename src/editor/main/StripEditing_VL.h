@@ -10,7 +10,7 @@ class TPrjViewEditStrip : public TEditStrip {
  public:
   explicit TPrjViewEditStrip(TPrjView& view) : view_(view) {}
 
-  TPrjDataSaved& Project() override;
+  TProjectDocument& Document() override;
   std::vector<int> SelectedIndexes() const override;
   int CurrentIndex() const override;
   int InsertionIndex() const override;

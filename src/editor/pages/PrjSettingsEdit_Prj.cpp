@@ -19,7 +19,7 @@
 #include "editor/pages/FrameSizeChoice_VL.h"
 #include "editor/pages/PageBinders_VL.h"
 #include "editor/pages/PrjSettingsPreviews_VL.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "editor/viewers/ViewerActions_VL.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -620,15 +620,13 @@ TEditPrjSettings& PrjSettingsDialog(QWidget* owner, const QImage& sidePicture) {
   return *kept;
 }
 
-bool EditProjectSettings(TPrjDataSaved& project, int currentIndex, TUndoHandler& undo,
+bool EditProjectSettings(TProjectDocument& document,
                          const std::function<bool(TPropValueList& settings)>& edit) {
-  undo.RecordProject("Edit Settings...", project, currentIndex);
-  const bool accepted = edit(*project.Settings);
-  if (!accepted) undo.DropLast();
-  return accepted;
+  const TProjectEdit step = document.Edit(ProjectCaption("Edit Settings..."));
+  return edit(*document.Project().Settings);
 }
 
-bool EditProjectSettings(TEditPrjSettings& dialog, TPrjDataSaved& project, int currentIndex) {
-  return EditProjectSettings(project, currentIndex, UndoHandler(),
+bool EditProjectSettings(TEditPrjSettings& dialog, TProjectDocument& document) {
+  return EditProjectSettings(document,
                              [&dialog](TPropValueList& settings) { return dialog.EditSettings(settings); });
 }

@@ -24,7 +24,7 @@ class QWidget;
 class TNiceImageDisplay;
 class TPrjDataSaved;
 class TPropValueList;
-class TUndoHandler;
+class TProjectDocument;
 
 namespace vl {
 class LookupComboBinder;
@@ -131,9 +131,9 @@ class TEditPrjSettings : public TksEditPopup {
 // window at the end of the run.
 TEditPrjSettings& PrjSettingsDialog(QWidget* owner, const QImage& sidePicture);
 
-// "Edit Settings...": records the undo step "Project -> Edit Settings", lets edit change the
-// project's settings and drops the step again when edit reports a cancel. True on OK.
-bool EditProjectSettings(TPrjDataSaved& project, int currentIndex, TUndoHandler& undo,
+// "Edit Settings...": lets edit change the project's settings in one edit of the document, the undo
+// step "Project -> Edit Settings"; a cancel or an OK that changed nothing leaves no step. True on OK.
+bool EditProjectSettings(TProjectDocument& document,
                          const std::function<bool(TPropValueList& settings)>& edit);
 // The same with the kept dialog.
-bool EditProjectSettings(TEditPrjSettings& dialog, TPrjDataSaved& project, int currentIndex);
+bool EditProjectSettings(TEditPrjSettings& dialog, TProjectDocument& document);

@@ -10,7 +10,6 @@
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/project/NodeClipboard_VL.h"
-#include "editor/project/UndoHandler_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "platform/Bitmap32.h"
 
@@ -35,7 +34,7 @@ void CopySelectedSlides(TEditStrip& strip, bool cut) {
   const std::vector<int> selected = strip.SelectedIndexes();
   PutOnClipboard(NodesToClipboardText(project, selected));
   if (!cut || selected.empty()) return;
-  UndoHandler().RecordThumbnail("Cu&t", project, strip.CurrentIndex());
+  const TProjectEdit edit = strip.Document().Edit(ThumbnailCaption("Cu&t"));
   strip.DeleteSelected();
   strip.Layout();
 }
@@ -76,7 +75,7 @@ bool PasteNodesText(TEditStrip& strip, const std::string& text) {
     PrjMsgViewer().Error("The project cannot hold " + std::to_string(nodes.size()) + " more slides");
     return false;
   }
-  UndoHandler().RecordProject(kPasteCaption, project, strip.CurrentIndex());
+  const TProjectEdit edit = strip.Document().Edit(ProjectCaption(kPasteCaption));
   const TPastedNodeLinks links(nodes);
   const int first = strip.InsertionIndex();
   int position = first;
@@ -106,7 +105,7 @@ bool PastePicture(TEditStrip& strip, const QImage& image) {
     PrjMsgViewer().ErrorWithSystemMessage("The picture on the clipboard could not be pasted", e);
     return false;
   }
-  UndoHandler().RecordProject(kPasteCaption, project, strip.CurrentIndex());
+  const TProjectEdit edit = strip.Document().Edit(ProjectCaption(kPasteCaption));
   const int position = strip.InsertionIndex();
   strip.InsertNode(std::move(node), position);
   strip.Layout();

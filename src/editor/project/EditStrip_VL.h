@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/project/ProjectDocument_VL.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 
@@ -13,7 +14,9 @@ class TEditStrip {
  public:
   virtual ~TEditStrip() = default;
 
-  virtual TPrjDataSaved& Project() = 0;
+  // The document the commands change, each through one edit named by its undo caption.
+  virtual TProjectDocument& Document() = 0;
+  TPrjDataSaved& Project() { return Document().Project(); }
   // The selected slides' indexes, ascending.
   virtual std::vector<int> SelectedIndexes() const = 0;
   // The current slide's index, -1 when there is none.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "editor/base/MsgDlg_Prj.h"
-#include "editor/project/UndoHandler_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PropValueList.h"
 
@@ -122,18 +121,15 @@ bool EditSelectedSlideSettings(TEditStrip& strip, const TNodeSettingsPageFactory
   for (TVLNodeData* target : edited) request.Targets.push_back(target->Props.get());
   const TSignatures signatures = SignaturesOf(edited);
 
-  UndoHandler().RecordThumbnail("Settings", project, strip.CurrentIndex());
+  // A page that was cancelled or changed nothing leaves no step to undo.
+  const TProjectEdit edit = strip.Document().Edit(ThumbnailCaption("Settings"));
   if (request.MultiSelection)
     PrjMsgViewer().Info(
         "You have selected more than one slide. The edit window will then represent properties for all the "
         "selected slides. If a property varies its lead text will be displayed with italic text",
         true);
   std::unique_ptr<TNodeSettingsPage> page = makePage(request);
-  if (!page || !page->Execute()) {
-    // Nothing changed, so Undo must not offer to take back a change that never happened.
-    UndoHandler().DropLast();
-    return false;
-  }
+  if (!page || !page->Execute()) return false;
   project.SetModified(true);
   UpdateRenamedCaptions(signatures);
   if (refreshViews) refreshViews(selected);

@@ -1,6 +1,7 @@
 # Undo, the node clipboard, the editing commands and the preview run over the open project.
 target_sources(vl_editor_project PRIVATE
   project/UndoHandler_VL.cpp project/UndoHandler_VL.h
+  project/ProjectDocument_VL.cpp project/ProjectDocument_VL.h
   project/NodeClipboard_VL.cpp project/NodeClipboard_VL.h
   project/EditStrip_VL.h
   project/ClipboardCommands_VL.cpp project/ClipboardCommands_VL.h

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "editor/base/MsgDlg_Prj.h"
-#include "editor/project/UndoHandler_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PropValue.h"
 #include "model/SlideNodes_Prj.h"
@@ -33,8 +32,8 @@ std::vector<int> SlidesUsing(const TPrjDataSaved& project, const std::string& fi
 }
 
 void InheritEverywhere(TEditStrip& strip, const char* caption, std::initializer_list<const char*> names) {
+  const TProjectEdit edit = strip.Document().Edit(ThumbnailCaption(caption));
   TPrjDataSaved& project = strip.Project();
-  UndoHandler().RecordThumbnail(caption, project, strip.CurrentIndex());
   for (int i = 0; i < project.GetCount(); ++i) {
     auto* image = dynamic_cast<TImageNodeData*>(project.GetItem(i));
     if (!image) continue;
@@ -48,7 +47,7 @@ void InheritEverywhere(TEditStrip& strip, const char* caption, std::initializer_
 
 void DeleteSelectedSlides(TEditStrip& strip) {
   if (strip.SelectedIndexes().empty()) return;
-  UndoHandler().RecordThumbnail("Delete Slide", strip.Project(), strip.CurrentIndex());
+  const TProjectEdit edit = strip.Document().Edit(ThumbnailCaption("Delete Slide"));
   strip.DeleteSelected();
   strip.Layout();
 }
@@ -72,7 +71,7 @@ void DeleteSelectedSlidesAndFiles(TEditStrip& strip) {
   strip.Layout();
   // No step for this one (the files go to the recycle bin), and the steps before it are forgotten:
   // an Undo would put back a project from before, with these slides, unseen and without their files.
-  UndoHandler().Clear();
+  strip.Document().ClearUndo();
 
   for (const std::string& file : files) {
     // Trashing a file that other slides show would leave them pointing at nothing.
@@ -96,7 +95,7 @@ void DeleteSelectedSlidesAndFiles(TEditStrip& strip) {
 void InsertIndexSlide(TEditStrip& strip) {
   TPrjDataSaved& project = strip.Project();
   if (project.GetCount() >= TPrjData::MaxNodes) return;
-  UndoHandler().RecordProject("Insert Index Slide", project, strip.CurrentIndex());
+  const TProjectEdit edit = strip.Document().Edit(ProjectCaption("Insert Index Slide"));
   const int position = strip.InsertionIndex();
   strip.ClearSelection();
   strip.InsertNode(TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, project.Settings.get(), nullptr),
@@ -106,8 +105,8 @@ void InsertIndexSlide(TEditStrip& strip) {
 }
 
 int AddAllThumbnails(TEditStrip& strip, const std::vector<std::string>& files) {
+  const TProjectEdit edit = strip.Document().Edit(ProjectCaption("Add All Thumbnails"));
   TPrjDataSaved& project = strip.Project();
-  UndoHandler().RecordProject("Add All Thumbnails", project, strip.CurrentIndex());
   strip.ClearSelection();
   const int first = project.GetCount();
   for (const std::string& file : files) {
@@ -143,9 +142,9 @@ bool CanTransformToComplex(TEditStrip& strip) {
 }
 
 void TransformToComplexSlides(TEditStrip& strip) {
+  const TProjectEdit edit = strip.Document().Edit(ThumbnailCaption("Transform to Complex Slide"));
   TPrjDataSaved& project = strip.Project();
   const int current = strip.CurrentIndex();
-  UndoHandler().RecordThumbnail("Transform to Complex Slide", project, current);
   for (const int index : strip.SelectedIndexes()) {
     TVLNodeData* node = project.GetItem(index);
     if (!node) continue;

@@ -2,7 +2,49 @@
 
 #include <utility>
 
+#include "model/FrameObjectOwner.h"
+#include "model/PropValue.h"
+#include "model/PropValueList.h"
+#include "model/VLObjectList_Prj.h"
+#include "model/VLObject_VL.h"
 #include "pool/kestroUtils.h"
+
+namespace {
+
+// A copied value list holds an own value wherever its fresh object had one or the copy made one from
+// an inherited or default value; the snapshot must write exactly what the project wrote, so every value
+// without an own value in the source has none in the copy either.
+void KeepUnsetValuesUnset(const TPropValueList& source, TPropValueList& copy) {
+  for (int i = 0; i < source.GetCount() && i < copy.GetCount(); ++i) {
+    const TPropValue* from = source.ExistingValue(i);
+    TPropValue* to = copy.ExistingValue(i);
+    if (from != nullptr && to != nullptr && !from->HasValue) to->HasValue = false;
+  }
+}
+
+void KeepUnsetValuesUnset(const TPrjDataSaved& source, TPrjDataSaved& copy) {
+  int at = 0;
+  for (int i = 0; i < source.GetCount(); ++i) {
+    TVLNodeData* from = source.GetItem(i);
+    if (from == nullptr) continue;
+    TVLNodeData* to = copy.GetItem(at++);
+    if (to == nullptr) continue;
+    KeepUnsetValuesUnset(*from->Props, *to->Props);
+    auto* fromFrame = dynamic_cast<vl::FrameObjectOwner*>(from);
+    auto* toFrame = dynamic_cast<vl::FrameObjectOwner*>(to);
+    if (fromFrame == nullptr || toFrame == nullptr) continue;
+    const TVLObjectList& fromObjects = fromFrame->Objects();
+    const TVLObjectList& toObjects = toFrame->Objects();
+    for (int j = 0; j < fromObjects.Count() && j < toObjects.Count(); ++j) {
+      const TVLObject* fromObject = fromObjects.Get(j);
+      TVLObject* toObject = toObjects.Get(j);
+      if (fromObject != nullptr && toObject != nullptr)
+        KeepUnsetValuesUnset(fromObject->Props, toObject->Props);
+    }
+  }
+}
+
+}  // namespace
 
 TUndoItem::~TUndoItem() = default;
 
@@ -11,6 +53,7 @@ TProjectChangeUndoItem::TProjectChangeUndoItem(const TPrjDataSaved& project, int
   snapshot_->Assign(project);
   // Assign leaves the styles alone; a project's own styles are part of what a command may change.
   snapshot_->Styles->AssignFrom(*project.Styles);
+  KeepUnsetValuesUnset(project, *snapshot_);
   // The restored project differs from what was last saved whenever a save came after this step,
   // so it always comes back modified: closing then asks rather than losing the saved state.
   snapshot_->Modified = true;
@@ -59,9 +102,4 @@ void TUndoHandler::Undo(TUndoTarget& target) {
   std::unique_ptr<TUndoItem> item = std::move(newest_);
   older_.reset();
   item->Apply(target);
-}
-
-TUndoHandler& UndoHandler() {
-  static TUndoHandler handler;
-  return handler;
 }

@@ -1,15 +1,16 @@
 #pragma once
-// One level of undo for the open project. Before a command changes the project it records a
-// snapshot: a deep copy of the project (with its own element styles) and the current slide's index.
-// Undo puts the newest snapshot back and forgets every step. An older step is kept only so that a
-// command that recorded and was then cancelled can drop its own step and leave the one before.
+// One level of undo for the open project; the project document keeps its steps here. Before a command
+// changes the project it records a snapshot: a deep copy of the project (with its own element styles)
+// and the current slide's index. Undo puts the newest snapshot back and forgets every step. An older step is
+// kept only so that a command that recorded and was then cancelled can drop its own step and leave the one
+// before.
 
 #include <memory>
 #include <string>
 
 #include "model/PrjDataSaved_Prj.h"
 
-// What an undo step is put back into: the open project view implements it.
+// What an undo step is put back into: the project document implements it.
 class TUndoTarget {
  public:
   virtual ~TUndoTarget() = default;
@@ -66,6 +67,3 @@ class TUndoHandler {
   std::unique_ptr<TUndoItem> newest_;
   std::unique_ptr<TUndoItem> older_;
 };
-
-// The process-wide undo handler.
-TUndoHandler& UndoHandler();

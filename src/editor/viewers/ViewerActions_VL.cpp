@@ -8,7 +8,7 @@
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/browsers/ListViewScrollBox.h"
 #include "editor/browsers/NodeIconView.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/GenericViewF_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
 #include "editor/viewers/ViewerHost_VL.h"
@@ -463,14 +463,21 @@ void TViewerActions::AspectChanged(QAction* action) {
   const int side =
       vertical ? sideOf(AspectBottomAction, AspectTopAction) : sideOf(AspectLeftAction, AspectRightAction);
   if (side == (vertical ? node->GetAspectSelectedSideY() : node->GetAspectSelectedSideX())) return;
+  const auto setSide = [&] {
+    if (vertical)
+      node->SetAspectSelectedSideY(side);
+    else
+      node->SetAspectSelectedSideX(side);
+  };
   // A change of the project's slide is a step of its own: an Undo of an earlier command must not
   // take it back unseen.
-  if (auto* project = dynamic_cast<TPrjDataSaved*>(node->GetOwner()))
-    UndoHandler().RecordThumbnail(action->text().toStdString(), *project, list_ ? list_->CurrentIndex() : -1);
-  if (vertical)
-    node->SetAspectSelectedSideY(side);
-  else
-    node->SetAspectSelectedSideX(side);
+  TProjectDocument* document = host_.OpenDocument();
+  if (document != nullptr && node->GetOwner() == &document->Project()) {
+    const TProjectEdit edit = document->Edit(ThumbnailCaption(action->text().toStdString()));
+    setSide();
+  } else {
+    setSide();
+  }
 }
 
 void TViewerActions::UpdateAspectActions() {

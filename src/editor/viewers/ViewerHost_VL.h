@@ -5,6 +5,7 @@
 #include <string>
 
 class QWidget;
+class TProjectDocument;
 class TVL_ListViewScrollBox;
 
 // The previewer's preferences, as the preferences dialog holds them.
@@ -46,4 +47,8 @@ class TViewerHost {
   virtual void OpenPreferences(const std::string& page) = 0;
 
   virtual TViewerPreferences ViewerPreferences() const = 0;
+
+  // The open project's document, through which the previewer changes the project's slides; null
+  // while no project is open (then only nodes outside a project are shown).
+  virtual TProjectDocument* OpenDocument() const { return nullptr; }
 };

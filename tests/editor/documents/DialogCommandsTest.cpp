@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPushButton>
@@ -18,9 +19,10 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/DialogCommands_VL.h"
 #include "editor/main/MainF_VL.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/OutputF_VL.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "model/PropValue.h"
 
 namespace {
 
@@ -53,11 +55,21 @@ class DialogCommandsWindow : public ::testing::Test {
   void SetUp() override {
     vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
     session_ = StartEditor();
+    // The start-up's posted step (opening the last project another test left behind) runs first, so
+    // that it never meets this test's changed project.
+    struct Marker : QObject {
+      bool seen = false;
+      bool event(QEvent*) override { return seen = true; }
+    } marker;
+    QCoreApplication::postEvent(&marker, new QEvent(QEvent::User));
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return marker.seen; }));
     Act(TCommandId::PrjNew)->trigger();
     ASSERT_NE(Form().ProjectView(), nullptr);
-    UndoHandler().Clear();
     Form().Dialogs().FrameEditor = [this](TVLNodeData& node, QWidget*) {
       edited_.push_back(&node);
+      // An editor that says it changed the slide did change it.
+      if (editorChanges_)
+        node.Props->ValueByName("TimeOutSecs")->SetInt(static_cast<int>(edited_.size()) + 10);
       return editorChanges_;
     };
   }
@@ -76,6 +88,7 @@ class DialogCommandsWindow : public ::testing::Test {
 
   vl::test::ScopedScriptedDialogs dialogs_;
   std::unique_ptr<TEditorSession> session_;
+  TProjectDocument& Document() { return Form().ProjectView()->Document(); }
   std::vector<TVLNodeData*> edited_;
   bool editorChanges_ = true;
 };
@@ -91,7 +104,7 @@ TEST_F(DialogCommandsWindow, InsertComplexSlideOpensTheFrameEditorOnTheNewSlide)
   EXPECT_EQ(project.GetItem(0)->GetKind(), TVLNodeData::KindFrame);
   ASSERT_EQ(edited_.size(), 1u);
   EXPECT_EQ(edited_[0], project.GetItem(0));
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Insert Complex Slide'");
+  EXPECT_EQ(Document().UndoDescription(), "'Project -> Insert Complex Slide'");
 }
 
 TEST_F(DialogCommandsWindow, EditContentsKeepsItsUndoStepOnlyWhenTheSlideChanged) {
@@ -102,13 +115,13 @@ TEST_F(DialogCommandsWindow, EditContentsKeepsItsUndoStepOnlyWhenTheSlideChanged
   editorChanges_ = false;
   Act(TCommandId::EditContents)->trigger();
   EXPECT_EQ(edited_.size(), 2u);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Insert Complex Slide'")
+  EXPECT_EQ(Document().UndoDescription(), "'Project -> Insert Complex Slide'")
       << "an edit that changed nothing leaves the step before it on top";
 
   editorChanges_ = true;
   Act(TCommandId::EditContents)->trigger();
   EXPECT_EQ(edited_.size(), 3u);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Edit Contents'");
+  EXPECT_EQ(Document().UndoDescription(), "'Thumbnail -> Edit Contents'");
 }
 
 TEST_F(DialogCommandsWindow, SettingsFollowTheCurrentSlideAndTheProjectCommandsNeedAProject) {
@@ -158,13 +171,13 @@ TEST_F(DialogCommandsWindow, OutputClosedWithAChangeIsItsOwnUndoStepAndWithoutNo
     ASSERT_EQ(toggle.shown, 1);
   }
   ASSERT_EQ(Form().ProjectView()->Project().GetCenterSlides(), !centered);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Output'");
+  EXPECT_EQ(Document().UndoDescription(), "'Project -> Output'");
   {
     AnswerOutputWizard close([](TOutputForm& wizard) { wizard.CloseButton->click(); });
     Act(TCommandId::OutputPrj)->trigger();
     ASSERT_EQ(close.shown, 1);
   }
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Output'") << "a Close without a change";
+  EXPECT_EQ(Document().UndoDescription(), "'Project -> Output'") << "a Close without a change";
 
   Form().RefreshUI();
   ASSERT_TRUE(Act(TCommandId::Undo)->isEnabled());
@@ -172,6 +185,72 @@ TEST_F(DialogCommandsWindow, OutputClosedWithAChangeIsItsOwnUndoStepAndWithoutNo
   const TPrjDataSaved& undone = Form().ProjectView()->Project();
   EXPECT_EQ(undone.GetCenterSlides(), centered) << "Undo takes back the wizard's change";
   EXPECT_EQ(undone.GetCount(), 1) << "and only that: the index slide stays";
+}
+
+// Every window command that writes the project, each from the same project: one step that Undo
+// takes back to exactly the project it started from.
+TEST_F(DialogCommandsWindow, UndoPutsBackExactlyWhatEachCommandChanged) {
+  Act(TCommandId::InsertMenu)->trigger();
+  Act(TCommandId::InsertComplex)->trigger();
+  ASSERT_EQ(Form().ProjectView()->Count(), 2);
+  Document().ClearUndo();
+  const auto run = [this](TCommandId id) {
+    Form().RefreshUI();
+    ASSERT_TRUE(Act(id)->isEnabled()) << Command(id).Name;
+    Act(id)->trigger();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"insert index slide", [&] { run(TCommandId::InsertMenu); }},
+      {"insert complex slide", [&] { run(TCommandId::InsertComplex); }},
+      {"delete slide",
+       [&] {
+         FocusSlide(0);
+         run(TCommandId::DelSlide);
+       }},
+      {"cut",
+       [&] {
+         FocusSlide(1);
+         run(TCommandId::Cut);
+       }},
+      {"paste",
+       [&] {
+         FocusSlide(0);
+         run(TCommandId::Copy);
+         run(TCommandId::Paste);
+       }},
+      {"edit contents",
+       [&] {
+         FocusSlide(1);
+         run(TCommandId::EditContents);
+       }},
+      {"transform to complex slide",
+       [&] {
+         FocusSlide(0);
+         run(TCommandId::TransformToComplex);
+       }},
+      {"output",
+       [&] {
+         AnswerOutputWizard toggle([](TOutputForm& wizard) {
+           wizard.CenterSlidesCheckBox->toggle();
+           wizard.CloseButton->click();
+         });
+         run(TCommandId::OutputPrj);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = ProjectText(Form().ProjectView()->Project());
+    c.change();
+    ASSERT_NE(ProjectText(Form().ProjectView()->Project()), before) << "the command changed nothing";
+    ASSERT_TRUE(Document().CanUndo());
+    run(TCommandId::Undo);
+    EXPECT_EQ(ProjectText(Form().ProjectView()->Project()), before);
+    EXPECT_FALSE(Document().CanUndo());
+  }
 }
 
 }  // namespace

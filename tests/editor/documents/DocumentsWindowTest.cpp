@@ -95,8 +95,10 @@ TEST(DocumentsWindow, UndoIsCaptionedWithTheStepAndPutsTheProjectBack) {
   TPrjView& view = *form.ProjectView();
   EXPECT_FALSE(Act(form, TCommandId::Undo)->isEnabled());
   const int count = view.Count();
-  view.OnRecordUndo("Drag-move within project");
-  view.MoveItem(0, 2);
+  {
+    const TProjectEdit edit = view.Document().Edit("Drag-move within project");
+    view.MoveItem(0, 2);
+  }
   form.RefreshUI();
   EXPECT_TRUE(Act(form, TCommandId::Undo)->isEnabled());
   EXPECT_EQ(Act(form, TCommandId::Undo)->text(), "&Undo 'Drag-move within project'");
@@ -204,13 +206,13 @@ TEST(DocumentsWindow, CopyingSlidesLeavesTheProjectUnmodified) {
   for (int i = 0; i < view.Count(); ++i) view.List().SelectItem(i, false, Qt::NoModifier, false);
   ASSERT_TRUE(vl::test::ServeUntil([&] { return form.IsProjectActive(); }));
   ServePosted();
-  ASSERT_FALSE(view.GetModified());
+  ASSERT_FALSE(view.Document().GetModified());
   ASSERT_EQ(form.StatusBar->ModifiedPanel->text(), "");
   form.RefreshUI();
 
   Act(form, TCommandId::Copy)->trigger();
   ServePosted();
-  EXPECT_FALSE(view.GetModified()) << "a copy changes nothing in the project";
+  EXPECT_FALSE(view.Document().GetModified()) << "a copy changes nothing in the project";
   EXPECT_EQ(form.StatusBar->ModifiedPanel->text(), "");
   EXPECT_FALSE(session->MainDM().Documents().Handler().IsDirty());
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
@@ -249,14 +251,14 @@ TEST(DocumentsWindow, ANewThumbnailSizeRebuildsTheStripFromTheNodesInMemory) {
     TPrjView& view = *form.ProjectView();
     // A change that lives only in memory must survive the rebuild.
     view.MoveItem(0, 2);
-    view.SetModified(modified);
+    view.Document().SetModified(modified);
     const int count = view.Count();
     session->MainDM().Prefs().SetThumbnailSize({320, 240});
     form.ThumbnailLookChanged();
     ASSERT_EQ(view.Count(), count);
     EXPECT_EQ(view.Project().GetItem(2)->GetKind(), TVLNodeData::KindMenu);
     for (int i = 0; i < count; ++i) EXPECT_GE(view.View(i).width(), 320) << i;
-    EXPECT_EQ(view.GetModified(), modified);
+    EXPECT_EQ(view.Document().GetModified(), modified);
     EXPECT_EQ(dialogs->Recorded().size(), 0u);
   }
 }
@@ -274,7 +276,7 @@ TEST(DocumentsWindow, TheLastProjectOpensAtTheNextStart) {
   ServePosted();
   TPrjView* view = session->MainForm().ProjectView();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->FileName, file.string());
+  EXPECT_EQ(view->Document().FileName, file.string());
   EXPECT_EQ(session->MainForm().windowTitle(), "Vellumark - \"Sample.VLP\"");
   EXPECT_EQ(session->MainDM().Documents().Recent().Items().front(), file.string());
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
@@ -308,7 +310,7 @@ TEST(DocumentsWindow, ANewProjectAtStartWhenAskedFor) {
   std::unique_ptr<TEditorSession> session = Start();
   ServePosted();
   ASSERT_NE(session->MainForm().ProjectView(), nullptr);
-  EXPECT_TRUE(session->MainForm().ProjectView()->FileName.empty());
+  EXPECT_TRUE(session->MainForm().ProjectView()->Document().FileName.empty());
 }
 
 TEST(DocumentsWindow, ClosingTheWindowOffersToSaveAndCancelKeepsItOpen) {
@@ -316,7 +318,7 @@ TEST(DocumentsWindow, ClosingTheWindowOffersToSaveAndCancelKeepsItOpen) {
   std::unique_ptr<TEditorSession> session = Start();
   TMainForm& form = session->MainForm();
   ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("closing")).string()));
-  form.ProjectView()->SetModified(true);
+  form.ProjectView()->Document().SetModified(true);
   dialogs->AnswerMessage(vl::ModalResult::Cancel);
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(form.isVisible());
@@ -341,7 +343,7 @@ TEST(DocumentsWindow, TheReopenMenuListsRecentProjects) {
   EXPECT_EQ(items[2]->text(), "&Remove Obsolete");
   items[0]->trigger();
   ASSERT_NE(form.ProjectView(), nullptr);
-  EXPECT_EQ(form.ProjectView()->FileName, file.string());
+  EXPECT_EQ(form.ProjectView()->Document().FileName, file.string());
 }
 
 }  // namespace

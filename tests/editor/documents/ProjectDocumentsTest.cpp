@@ -98,9 +98,9 @@ TEST_F(Documents, SavingWritesTheModelWritersBytes) {
   const fs::path file = CopySample(dir);
   fs::copy_file(file, dir / "Original.VLP");
   ASSERT_TRUE(documents.OpenFile(file.string()));
-  View().SetModified(true);
+  View().Document().SetModified(true);
   ASSERT_TRUE(documents.Handler().Save());
-  EXPECT_FALSE(View().GetModified());
+  EXPECT_FALSE(View().Document().GetModified());
   EXPECT_EQ(documents.Recent().Items().front(), file.string());
 
   TPrjDataSaved model;
@@ -115,7 +115,7 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
   const fs::path file = CopySample(dir / "card");
   const std::string before = vl::test::ReadFileBytes(file);
   ASSERT_TRUE(documents.OpenFile(file.string()));
-  View().SetModified(true);
+  View().Document().SetModified(true);
   // The project's folder goes away (a card pulled out) and a plain file takes its name: no writer can
   // put anything there, root or not. The old file lives on elsewhere, untouched.
   fs::rename(dir / "card", dir / "pulled");
@@ -127,8 +127,8 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
   EXPECT_FALSE(documents.Handler().Save());
   ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
   EXPECT_EQ(dialogs->MessageTexts()[0].rfind(problem, 0), 0u) << dialogs->MessageTexts()[0];
-  EXPECT_TRUE(View().GetModified());
-  EXPECT_EQ(View().FileName, file.string());
+  EXPECT_TRUE(View().Document().GetModified());
+  EXPECT_EQ(View().Document().FileName, file.string());
   EXPECT_EQ(View().Project().FileName, file.string());
   EXPECT_EQ(vl::test::ReadFileBytes(dir / "pulled" / "Sample.VLP"), before);
 
@@ -143,8 +143,8 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
   EXPECT_EQ(dialogs->PendingAnswers(), 0u);
   for (const vl::test::RecordedDialog& shown : dialogs->Recorded()) EXPECT_EQ(shown.what, "message");
   ASSERT_NE(documents.View(), nullptr);
-  EXPECT_TRUE(View().GetModified());
-  EXPECT_EQ(View().FileName, file.string());
+  EXPECT_TRUE(View().Document().GetModified());
+  EXPECT_EQ(View().Document().FileName, file.string());
 }
 
 TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
@@ -152,13 +152,13 @@ TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
   const fs::path file = CopySample(dir / "show");
   vl::test::WriteFileBytes(dir / "blocker", "a plain file");
   ASSERT_TRUE(documents.OpenFile(file.string()));
-  View().SetModified(true);
+  View().Document().SetModified(true);
   dialogs->AnswerFile({true, {(dir / "blocker" / "New.VLP").string()}, 1});
   dialogs->AnswerMessage(vl::ModalResult::OK);
   EXPECT_FALSE(documents.Handler().SaveAs());
-  EXPECT_EQ(View().FileName, file.string());
+  EXPECT_EQ(View().Document().FileName, file.string());
   EXPECT_EQ(View().Project().FileName, file.string());
-  EXPECT_TRUE(View().GetModified());
+  EXPECT_TRUE(View().Document().GetModified());
   EXPECT_EQ(documents.Title("Vellumark"), "Vellumark - \"Sample.VLP\"");
 }
 
@@ -182,7 +182,7 @@ TEST_F(Documents, SaveAsIntoAnotherFolderStillFindsEveryPicture) {
   ASSERT_TRUE(documents.OpenFile(file.string()));
   dialogs->AnswerFile({true, {target.string()}, 1});
   ASSERT_TRUE(documents.Handler().SaveAs());
-  EXPECT_EQ(View().FileName, target.string());
+  EXPECT_EQ(View().Document().FileName, target.string());
   EXPECT_EQ(documents.Title("Vellumark"), "Vellumark - \"Moved.VLP\"");
 
   TPrjDataSaved reread;

@@ -51,12 +51,12 @@ void ShowActive(QWidget& form) {
 
 TNodeSettingsRequest RequestFor(FakeEditStrip& strip) {
   TNodeSettingsRequest request;
-  request.Current = strip.project.GetItem(0);
+  request.Current = strip.Project().GetItem(0);
   request.KindCaption = "Image Slide";
   request.InProject = true;
-  request.MultiSelection = strip.project.GetCount() > 1;
-  for (int i = 0; i < strip.project.GetCount(); ++i)
-    request.Targets.push_back(strip.project.GetItem(i)->Props.get());
+  request.MultiSelection = strip.Project().GetCount() > 1;
+  for (int i = 0; i < strip.Project().GetCount(); ++i)
+    request.Targets.push_back(strip.Project().GetItem(i)->Props.get());
   return request;
 }
 
@@ -106,7 +106,7 @@ TEST(EditThumbnailFormTest, TypingSixAndOKSetsEverySlideOnce) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(TimeOut(strip, i), 6) << i;
 
   // A second accept writes nothing again.
-  strip.project.GetItem(0)->Props->ValueByName("TimeOutSecs")->SetInt(9);
+  strip.Project().GetItem(0)->Props->ValueByName("TimeOutSecs")->SetInt(9);
   form->accept();
   EXPECT_EQ(TimeOut(strip, 0), 9);
 }
@@ -116,8 +116,8 @@ TEST(EditThumbnailFormTest, AfterOKAndSaveTheNodeKeysMatchTheModelsOwnWriting) {
   FakeEditStrip edited;
   pagestest::AddTimedSlides(edited, {5, 5, 7});
   // The first slide takes the project's 5: after typing it holds a value of its own like the others.
-  edited.project.Settings->ValueByName("TimeOutSecs")->SetInt(5);
-  edited.project.GetItem(0)->Props->ValueByName("TimeOutSecs")->SetInherited();
+  edited.Project().Settings->ValueByName("TimeOutSecs")->SetInt(5);
+  edited.Project().GetItem(0)->Props->ValueByName("TimeOutSecs")->SetInherited();
   std::unique_ptr<TEditImageThumbnailForm> form = FormFor(edited);
   form->FormShow();
   ShowActive(*form);
@@ -126,12 +126,12 @@ TEST(EditThumbnailFormTest, AfterOKAndSaveTheNodeKeysMatchTheModelsOwnWriting) {
   ASSERT_TRUE(vl::test::ServeUntil([&] { return form->TimeOutSecsDBEdit->hasFocus(); }));
   TypeDigits(form->TimeOutSecsDBEdit, "6");
   form->OKButton->click();
-  edited.project.SaveToIniFile((folder / "edited.vlp").string());
+  edited.Project().SaveToIniFile((folder / "edited.vlp").string());
 
   FakeEditStrip golden;
   pagestest::AddTimedSlides(golden, {6, 6, 6});
-  golden.project.Settings->ValueByName("TimeOutSecs")->SetInt(5);
-  golden.project.SaveToIniFile((folder / "golden.vlp").string());
+  golden.Project().Settings->ValueByName("TimeOutSecs")->SetInt(5);
+  golden.Project().SaveToIniFile((folder / "golden.vlp").string());
 
   const std::string text = vl::test::ReadFileBytes(folder / "edited.vlp");
   EXPECT_EQ(text, vl::test::ReadFileBytes(folder / "golden.vlp"));
@@ -145,7 +145,7 @@ TEST(EditThumbnailFormTest, AfterOKAndSaveTheNodeKeysMatchTheModelsOwnWriting) {
 TEST(EditThumbnailFormTest, CheckingInheritShowsTheProjectsSecondsAndOKMakesEverySlideInherit) {
   FakeEditStrip strip;
   pagestest::AddTimedSlides(strip, {5, 5, 7});
-  strip.project.Settings->ValueByName("TimeOutSecs")->SetInt(12);
+  strip.Project().Settings->ValueByName("TimeOutSecs")->SetInt(12);
   std::unique_ptr<TEditImageThumbnailForm> form = FormFor(strip);
   form->FormShow();
   form->MoreButtonClick();
@@ -160,21 +160,21 @@ TEST(EditThumbnailFormTest, CheckingInheritShowsTheProjectsSecondsAndOKMakesEver
 
   form->OKButton->click();
   for (int i = 0; i < 3; ++i) {
-    TPropValue* seconds = strip.project.GetItem(i)->Props->ValueByName("TimeOutSecs");
+    TPropValue* seconds = strip.Project().GetItem(i)->Props->ValueByName("TimeOutSecs");
     EXPECT_TRUE(seconds->IsInherited()) << i;
     EXPECT_FALSE(seconds->HasValue) << i;
   }
   // Inheriting slides follow a later change of the project's setting.
-  strip.project.Settings->ValueByName("TimeOutSecs")->SetInt(20);
+  strip.Project().Settings->ValueByName("TimeOutSecs")->SetInt(20);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(TimeOut(strip, i), 20) << i;
 }
 
 TEST(EditThumbnailFormTest, AGroupPickedInTheListShowsItsFirstTransitionAlsoWhenTheSlidesDiffered) {
   FakeEditStrip strip;
   pagestest::AddTimedSlides(strip, {5, 5});
-  for (int i = 0; i < 2; ++i) strip.project.GetItem(i)->Props->ValueByName("WipeGroupIdx")->SetInt(1);
-  strip.project.GetItem(0)->Props->ValueByName("WipeIdx")->SetInt(2);
-  strip.project.GetItem(1)->Props->ValueByName("WipeIdx")->SetInt(3);
+  for (int i = 0; i < 2; ++i) strip.Project().GetItem(i)->Props->ValueByName("WipeGroupIdx")->SetInt(1);
+  strip.Project().GetItem(0)->Props->ValueByName("WipeIdx")->SetInt(2);
+  strip.Project().GetItem(1)->Props->ValueByName("WipeIdx")->SetInt(3);
   std::unique_ptr<TEditImageThumbnailForm> form = FormFor(strip);
   form->FormShow();
   ASSERT_EQ(form->TransitionDBLookupComboBox->currentIndex(), -1);  // the slides differ
@@ -192,8 +192,8 @@ TEST(EditThumbnailFormTest, AGroupPickedInTheListShowsItsFirstTransitionAlsoWhen
 
   form->OKButton->click();
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(strip.project.GetItem(i)->Props->ValueByName("WipeGroupIdx")->GetInt(), 2) << i;
-    EXPECT_EQ(strip.project.GetItem(i)->Props->ValueByName("WipeIdx")->GetInt(), 0) << i;
+    EXPECT_EQ(strip.Project().GetItem(i)->Props->ValueByName("WipeGroupIdx")->GetInt(), 2) << i;
+    EXPECT_EQ(strip.Project().GetItem(i)->Props->ValueByName("WipeIdx")->GetInt(), 0) << i;
   }
 }
 
@@ -224,9 +224,9 @@ namespace {
 
 TEST(EditThumbnailFormTest, TheIndexSlidePageShowsItsBackgroundPagesAndWritesItsLayoutOnOK) {
   FakeEditStrip strip;
-  strip.project.AddNode(
-      TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, strip.project.Settings.get(), nullptr));
-  strip.project.GetItem(0)->Props->ValueByName("RowCount")->SetInt(3);
+  strip.Project().AddNode(
+      TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, strip.Project().Settings.get(), nullptr));
+  strip.Project().GetItem(0)->Props->ValueByName("RowCount")->SetInt(3);
   TNodeSettingsRequest request = RequestFor(strip);
   request.KindCaption = "Menu Slide";
   std::unique_ptr<TNodeSettingsPage> page = CreateNodeSettingsPage(request);
@@ -239,7 +239,7 @@ TEST(EditThumbnailFormTest, TheIndexSlidePageShowsItsBackgroundPagesAndWritesIts
 
   form->Page().Table().FieldByName("RowCount").SetAsInteger(5);
   form->accept();
-  EXPECT_EQ(strip.project.GetItem(0)->Props->ValueByName("RowCount")->GetInt(), 5);
+  EXPECT_EQ(strip.Project().GetItem(0)->Props->ValueByName("RowCount")->GetInt(), 5);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "PagesTestSupport.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
@@ -50,7 +50,8 @@ TEST(NodeSettingsCommandTest, OKWritesEverySelectedSlideAndKeepsTheUndoStep) {
   strip.selected = {0, 1, 2};
   vl::test::ScopedScriptedDialogs dialogs;
   dialogs->AnswerMessage(vl::ModalResult::OK);  // several slides are edited
-  UndoHandler().Clear();
+  strip.Document().ClearUndo();
+  const std::string before = ProjectText(strip.Project());
   std::vector<int> refreshed;
   std::vector<TNodeSettingsRequest> requests;
   EXPECT_TRUE(EditSelectedSlideSettings(strip,
@@ -69,23 +70,28 @@ TEST(NodeSettingsCommandTest, OKWritesEverySelectedSlideAndKeepsTheUndoStep) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].KindCaption, "Image Slide");
   EXPECT_TRUE(requests[0].MultiSelection);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Settings'");
+  EXPECT_EQ(strip.Document().UndoDescription(), "'Thumbnail -> Settings'");
+  strip.Document().Undo();
+  EXPECT_EQ(ProjectText(strip.Project()), before) << "Undo puts back exactly what the page changed";
 }
 
 TEST(NodeSettingsCommandTest, CancelLeavesNoUndoStepAndKeepsTheOneBefore) {
   FakeEditStrip strip;
   pagestest::AddTimedSlides(strip, {5});
-  UndoHandler().Clear();
+  strip.Document().ClearUndo();
   EXPECT_FALSE(EditSelectedSlideSettings(strip, Scripted([](TThumbnailPage& page) {
                                            UserSets(page, "TimeOutSecs", 6);
                                            return false;
                                          })));
-  EXPECT_FALSE(UndoHandler().CanUndo());
+  EXPECT_FALSE(strip.Document().CanUndo());
   EXPECT_EQ(TimeOut(strip, 0), 5);
 
-  UndoHandler().RecordProject("Paste", strip.project, 0);
+  {
+    const TProjectEdit earlier = strip.Document().Edit(ProjectCaption("Paste"));
+    pagestest::AddTimedSlides(strip, {9});
+  }
   EditSelectedSlideSettings(strip, Scripted([](TThumbnailPage&) { return false; }));
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Project -> Paste'");
+  EXPECT_EQ(strip.Document().UndoDescription(), "'Project -> Paste'");
 }
 
 TEST(NodeSettingsCommandTest, AudioChosenAndThenCancelledAddsNothing) {
@@ -117,13 +123,13 @@ TEST(NodeSettingsCommandTest, MixedKindsSeveralIndexSlidesOrATemplateSlideAreRef
   for (const Case& c : cases) {
     FakeEditStrip strip;
     for (size_t i = 0; i < c.kinds.size(); ++i) {
-      strip.project.AddNode(TVLNodeData::CreateOfKind(c.kinds[i], strip.project.Settings.get(), nullptr));
+      strip.Project().AddNode(TVLNodeData::CreateOfKind(c.kinds[i], strip.Project().Settings.get(), nullptr));
       strip.selected.insert(static_cast<int>(i));
     }
     strip.current = 0;
     vl::test::ScopedScriptedDialogs dialogs;
     dialogs->AnswerMessage(vl::ModalResult::OK);
-    UndoHandler().Clear();
+    strip.Document().ClearUndo();
     int pages = 0;
     EXPECT_FALSE(EditSelectedSlideSettings(strip, [&](const TNodeSettingsRequest&) {
       ++pages;
@@ -132,7 +138,7 @@ TEST(NodeSettingsCommandTest, MixedKindsSeveralIndexSlidesOrATemplateSlideAreRef
     EXPECT_EQ(pages, 0);
     ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
     EXPECT_EQ(dialogs->MessageTexts()[0].rfind(c.message, 0), 0u) << dialogs->MessageTexts()[0];
-    EXPECT_FALSE(UndoHandler().CanUndo());
+    EXPECT_FALSE(strip.Document().CanUndo());
   }
 }
 
@@ -149,14 +155,14 @@ TEST(NodeSettingsCommandTest, AddedAudioGoesBeforeTheFirstSelectedSlideInTheDial
   strip.current = 1;
   vl::test::ScopedScriptedDialogs dialogs;
   for (int i = 0; i < 2; ++i) dialogs->AnswerMessage(vl::ModalResult::OK);
-  UndoHandler().Clear();
+  strip.Document().ClearUndo();
   EXPECT_TRUE(EditSelectedSlideSettings(strip, Scripted([&](TThumbnailPage& page) {
                                           page.AddAudioFiles(files);
                                           return true;
                                         })));
-  ASSERT_EQ(strip.project.GetCount(), 6);
+  ASSERT_EQ(strip.Project().GetCount(), 6);
   EXPECT_EQ(strip.Signatures(), "Slide1 b a c Slide2 Slide3");
-  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(strip.project.GetItem(i)->GetShortCut()) << i;
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(strip.Project().GetItem(i)->GetShortCut()) << i;
   EXPECT_EQ(strip.current, 4);
   EXPECT_EQ(strip.SelectedIndexes(), (std::vector<int>{4}));
 }
@@ -174,7 +180,7 @@ TEST(NodeSettingsCommandTest, ARepositoryNodeIsEditedAloneAndWrittenBackToItsFil
   std::unique_ptr<TVLNodeData> node =
       TVLNodeData::CreateOfKind(TVLNodeData::KindImage, TDefaultPrjProperties::GetInstance(), nullptr, true);
   node->LoadFromNodeFile(file.string());
-  UndoHandler().Clear();
+  strip.Document().ClearUndo();
   std::vector<TNodeSettingsRequest> requests;
   EXPECT_TRUE(
       EditBrowserNodeSettings(*node, Scripted(
@@ -187,7 +193,7 @@ TEST(NodeSettingsCommandTest, ARepositoryNodeIsEditedAloneAndWrittenBackToItsFil
   EXPECT_EQ(requests[0].Targets.size(), 1u);
   EXPECT_FALSE(requests[0].InProject);
   EXPECT_EQ(strip.Signatures(), "Slide1 Slide2");
-  EXPECT_FALSE(UndoHandler().CanUndo());
+  EXPECT_FALSE(strip.Document().CanUndo());
 
   std::unique_ptr<TVLNodeData> reread =
       TVLNodeData::CreateOfKind(TVLNodeData::KindImage, TDefaultPrjProperties::GetInstance(), nullptr, true);
@@ -199,18 +205,20 @@ TEST(NodeSettingsCommandTest, ARenamedComplexSlidesCaptionTakesTheNewNameSoTheFr
   for (const bool fromStrip : {true, false}) {
     SCOPED_TRACE(fromStrip ? "strip" : "browser");
     FakeEditStrip strip;
-    strip.project.SetShowTextInImageSlides(true);
+    strip.Project().SetShowTextInImageSlides(true);
     for (const char* name : {"Beach", "Hills"}) {
       strip.AddSlide(name);
-      const int at = strip.project.GetCount() - 1;
-      auto* image = dynamic_cast<TImageNodeData*>(strip.project.GetItem(at));
+      const int at = strip.Project().GetCount() - 1;
+      auto* image = dynamic_cast<TImageNodeData*>(strip.Project().GetItem(at));
       ASSERT_NE(image, nullptr);
-      strip.project.ReplaceItem(
-          at, TFrameNodeData::CreateFromImageNode(*image, strip.project.Settings.get(), &strip.project));
+      strip.Project().ReplaceItem(
+          at, TFrameNodeData::CreateFromImageNode(*image, strip.Project().Settings.get(), &strip.Project()));
       strip.selected.insert(at);
     }
     strip.current = 0;
-    const auto frame = [&](int index) { return dynamic_cast<TFrameNodeData*>(strip.project.GetItem(index)); };
+    const auto frame = [&](int index) {
+      return dynamic_cast<TFrameNodeData*>(strip.Project().GetItem(index));
+    };
     ASSERT_NE(frame(0)->FindCaptionObject(), nullptr);
     vl::test::ScopedScriptedDialogs dialogs;
     dialogs->AnswerMessage(vl::ModalResult::OK);  // several slides are edited

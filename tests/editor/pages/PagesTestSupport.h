@@ -18,14 +18,14 @@ namespace pagestest {
 inline void AddTimedSlides(FakeEditStrip& strip, const std::vector<int>& seconds) {
   for (size_t i = 0; i < seconds.size(); ++i) {
     strip.AddSlide("Slide" + std::to_string(i + 1));
-    strip.project.GetItem(static_cast<int>(i))->Props->ValueByName("TimeOutSecs")->SetInt(seconds[i]);
+    strip.Project().GetItem(static_cast<int>(i))->Props->ValueByName("TimeOutSecs")->SetInt(seconds[i]);
     strip.selected.insert(static_cast<int>(i));
   }
   strip.current = 0;
 }
 
 inline int TimeOut(FakeEditStrip& strip, int index) {
-  return strip.project.GetItem(index)->Props->ValueByName("TimeOutSecs")->GetInt();
+  return strip.Project().GetItem(index)->Props->ValueByName("TimeOutSecs")->GetInt();
 }
 
 // The user's edit of a field (change handlers run, as for a typed value or a click).

@@ -24,13 +24,13 @@ struct PageOverSlides {
     pagestest::AddTimedSlides(strip, seconds);
     if (prepare) prepare(*this);
     TPropTargets targets;
-    for (int i = 0; i < strip.project.GetCount(); ++i)
-      targets.push_back(strip.project.GetItem(i)->Props.get());
+    for (int i = 0; i < strip.Project().GetCount(); ++i)
+      targets.push_back(strip.Project().GetItem(i)->Props.get());
     page = std::make_unique<TImageThumbnailPage>(targets, true);
     page->LoadFromList();
   }
   TPropValue* Value(int index, const char* name) {
-    return strip.project.GetItem(index)->Props->ValueByName(name);
+    return strip.Project().GetItem(index)->Props->ValueByName(name);
   }
   vl::RecordField& Field(const char* name) { return page->Table().FieldByName(name); }
   bool Varies(const std::string& name) const {
@@ -55,7 +55,7 @@ TEST(ThumbnailPageTest, VaryingTimeOutsLoadNullAndStayUntouchedOnOK) {
 
 TEST(ThumbnailPageTest, TypingATimeOutSetsEverySlideAndClearsTheirSwitches) {
   PageOverSlides slides({5, 5, 7}, [](PageOverSlides& s) {
-    s.strip.project.Settings->ValueByName("TimeOutSecs")->SetInt(5);
+    s.strip.Project().Settings->ValueByName("TimeOutSecs")->SetInt(5);
     s.Value(0, "TimeOutSecs")->SetInherited();  // shows the project's 5
   });
   EXPECT_TRUE(slides.Field("InheritTimeOutSecs").IsNull());
@@ -71,8 +71,9 @@ TEST(ThumbnailPageTest, TypingATimeOutSetsEverySlideAndClearsTheirSwitches) {
 }
 
 TEST(ThumbnailPageTest, CheckingInheritFetchesTheProjectValueAndOKMakesEverySlideInherit) {
-  PageOverSlides slides(
-      {5, 5, 7}, [](PageOverSlides& s) { s.strip.project.Settings->ValueByName("TimeOutSecs")->SetInt(12); });
+  PageOverSlides slides({5, 5, 7}, [](PageOverSlides& s) {
+    s.strip.Project().Settings->ValueByName("TimeOutSecs")->SetInt(12);
+  });
   vl::test::ScopedScriptedDialogs dialogs;
   dialogs->AnswerMessage(vl::ModalResult::OK);
   UserSets(*slides.page, "InheritTimeOutSecs", true);
@@ -162,7 +163,7 @@ TEST(ThumbnailPageTest, PreviewTransitionsHandsOverTheTableAndTakesBackTheConfir
   };
   slides.page->PreviewTransitions(preview, "&Preview Transitions...");
   EXPECT_EQ(caption, "Preview Transitions");
-  EXPECT_EQ(parent, slides.strip.project.Settings.get());
+  EXPECT_EQ(parent, slides.strip.Project().Settings.get());
   EXPECT_EQ(sent, (TTransitionChoice{1, std::nullopt, false}));
   EXPECT_EQ(slides.Field("WipeGroupIdx").AsInteger(), 2);
   EXPECT_EQ(slides.Field("WipeIdx").AsInteger(), 1);

@@ -65,11 +65,13 @@ class FakeHost : public TViewerHost {
   }
   void OpenPreferences(const std::string& page) override { Pages.push_back(page); }
   TViewerPreferences ViewerPreferences() const override { return Prefs; }
+  TProjectDocument* OpenDocument() const override { return Document; }
 
   QWidget Main;
   QWidget* Panel;
   QWidget* Docked = nullptr;
   TVL_ListViewScrollBox* List = nullptr;
+  TProjectDocument* Document = nullptr;
   bool BrowserActive = false;
   bool ProjectActive = false;
   bool FailCommands = false;

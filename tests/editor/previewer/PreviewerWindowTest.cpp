@@ -19,7 +19,7 @@
 #include "TestEnvironment.h"
 #include "editor/browsers/ListViewScrollBox.h"
 #include "editor/browsers/NodeIconView.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/GenericViewF_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
@@ -389,22 +389,28 @@ TEST_F(PreviewerWindowTest, DualViewShowsThePreviousPictureBelow) {
 }
 
 TEST_F(PreviewerWindowTest, ChangingTheAspectSideOfAProjectSlideIsAnUndoStepOfItsOwn) {
-  TPrjDataSaved project;
+  TProjectDocument document;
+  TPrjDataSaved& project = document.Project();
   project.AddNode(std::unique_ptr<TVLNodeData>(PictureNode(TVLNodeData::KindImage)));
   auto* node = dynamic_cast<TImageNodeData*>(project.GetItem(0));
   ASSERT_NE(node, nullptr);
   list.Add(node, false);
   host.List = &list;
+  host.Document = &document;
   Select(0);
   actions->ViewCurrentThumbnail(false);
-  UndoHandler().Clear();
-  UndoHandler().RecordProject("Insert Index Slide", project, 0);
+  {
+    const TProjectEdit earlier = document.Edit(ProjectCaption("Insert Index Slide"));
+    project.SetTimeOutSecs(4);
+  }
+  const std::string before = ProjectText(project);
 
   actions->AspectTopAction->trigger();
   EXPECT_EQ(node->GetAspectSelectedSideY(), 2);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Aspect Cropping - Cut from bottom'");
-  UndoHandler().Clear();
+  EXPECT_EQ(document.UndoDescription(), "'Thumbnail -> Aspect Cropping - Cut from bottom'");
   actions.reset();  // the previewer lets go of the node before the project frees it
+  document.Undo();
+  EXPECT_EQ(ProjectText(document.Project()), before);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/pages/PrjSettingsEdit_Prj.h"
-#include "editor/project/UndoHandler_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -36,18 +36,28 @@ void Settle() {
 }
 
 TEST(PrjSettingsDialogTest, CancelLeavesNoUndoStepAndOKLeavesOne) {
-  TPrjDataSaved project;
+  // A change the dialog made, then OK or Cancel (a cancelled dialog leaves the settings as they were).
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
-    TUndoHandler undo;
-    undo.Record("Earlier", project, -1);
-    const bool result = EditProjectSettings(project, -1, undo, [&](TPropValueList& settings) {
-      EXPECT_EQ(&settings, project.Settings.get());
+    TProjectDocument document;
+    {
+      const TProjectEdit earlier = document.Edit("Earlier");
+      document.Project().SetTimeOutSecs(4);
+    }
+    const bool result = EditProjectSettings(document, [&](TPropValueList& settings) {
+      EXPECT_EQ(&settings, document.Project().Settings.get());
+      if (ok) document.Project().SetTimeOutSecs(9);
       return ok;
     });
     EXPECT_EQ(result, ok);
-    EXPECT_EQ(undo.GetUndoDescription(), ok ? "'Project -> Edit Settings'" : "'Earlier'");
+    EXPECT_EQ(document.UndoDescription(), ok ? "'Project -> Edit Settings'" : "'Earlier'");
   }
+}
+
+TEST(PrjSettingsDialogTest, OKWithoutAChangeLeavesNoUndoStep) {
+  TProjectDocument document;
+  EXPECT_TRUE(EditProjectSettings(document, [](TPropValueList&) { return true; }));
+  EXPECT_FALSE(document.CanUndo());
 }
 
 TEST(PrjSettingsDialogTest, CancelLeavesTheSettingsAndClosesTheTable) {

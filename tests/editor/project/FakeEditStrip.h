@@ -1,6 +1,6 @@
 #pragma once
-// A slide strip over a bare project, as the editing commands see one: a selection, a current slide
-// and counts of the layouts asked for.
+// A slide strip over a bare project document, as the editing commands see one: a selection, a current
+// slide and counts of the layouts asked for.
 
 #include <algorithm>
 #include <set>
@@ -10,22 +10,25 @@
 
 class FakeEditStrip : public TEditStrip {
  public:
-  TPrjDataSaved& Project() override { return project; }
+  FakeEditStrip() {
+    document.CurrentSlide = [this] { return current; };
+  }
+  TProjectDocument& Document() override { return document; }
   std::vector<int> SelectedIndexes() const override { return {selected.begin(), selected.end()}; }
   int CurrentIndex() const override { return current; }
   int InsertionIndex() const override { return current < 0 ? 0 : current + 1; }
   void InsertNode(std::unique_ptr<TVLNodeData> node, int index) override {
-    project.InsertNode(index, std::move(node));
+    document.Project().InsertNode(index, std::move(node));
     std::set<int> moved;
     for (const int i : selected) moved.insert(i >= index ? i + 1 : i);
     selected = moved;
     if (current >= index) ++current;
   }
   void ReplaceNode(int index, std::unique_ptr<TVLNodeData> node) override {
-    project.ReplaceItem(index, std::move(node));
+    document.Project().ReplaceItem(index, std::move(node));
   }
   void DeleteSelected() override {
-    for (auto i = selected.rbegin(); i != selected.rend(); ++i) project.DeleteNode(*i);
+    for (auto i = selected.rbegin(); i != selected.rend(); ++i) document.Project().DeleteNode(*i);
     selected.clear();
     current = -1;
   }
@@ -41,19 +44,21 @@ class FakeEditStrip : public TEditStrip {
   // The slides' signatures in order, joined by blanks.
   std::string Signatures() const {
     std::string text;
-    for (int i = 0; i < project.GetCount(); ++i) text += (i ? " " : "") + project.GetItem(i)->GetSignature();
+    for (int i = 0; i < document.Project().GetCount(); ++i)
+      text += (i ? " " : "") + document.Project().GetItem(i)->GetSignature();
     return text;
   }
   // Appends a picture slide with ShortCut on, showing file and signed with signature.
   void AddSlide(const std::string& signature, const std::string& file = {}) {
-    std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr);
+    std::unique_ptr<TVLNodeData> node =
+        TVLNodeData::CreateOfKind(6, document.Project().Settings.get(), nullptr);
     node->SetSignature(signature);
     if (!file.empty()) node->SetMediaFilePath(file);
     node->SetShortCut(true);
-    project.AddNode(std::move(node));
+    document.Project().AddNode(std::move(node));
   }
 
-  TPrjDataSaved project;
+  TProjectDocument document;
   std::set<int> selected;
   int current = -1;
   int layouts = 0;

@@ -70,10 +70,10 @@ TEST(NodeClipboardMediaPathsTest, AFrameSlidePastedIntoAnotherFolderOrANewProjec
   for (const std::string& target :
        {(vl::test::MakeTempDir("other") / "Target.VLP").string(), std::string()}) {
     FakeEditStrip strip;
-    strip.project.FileName = target;
+    strip.Project().FileName = target;
     ASSERT_TRUE(PasteNodesText(strip, text)) << target;
-    ASSERT_EQ(strip.project.GetCount(), 1);
-    const QImage pasted = Render(*strip.project.GetItem(0));
+    ASSERT_EQ(strip.Project().GetCount(), 1);
+    const QImage pasted = Render(*strip.Project().GetItem(0));
     EXPECT_EQ(pasted, expected) << "pasted into \"" << target << "\"";
   }
 }
@@ -92,26 +92,26 @@ TVLImageObject& ImageObject(const TVLNodeData& frame, int index) {
 
 CopiedPaths CopySlides(const std::string& projectFile, const std::string& stored) {
   FakeEditStrip strip;
-  strip.project.FileName = projectFile;
+  strip.Project().FileName = projectFile;
   strip.AddSlide("Picture", stored);
   std::unique_ptr<TVLNodeData> frame =
-      TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, strip.project.Settings.get(), nullptr);
+      TVLNodeData::CreateOfKind(TVLNodeData::KindFrame, strip.Project().Settings.get(), nullptr);
   auto& frameNode = static_cast<TFrameNodeData&>(*frame);
   frameNode.AddObject(TVLObject::TypeImage, frameNode.GetObject(1));  // inside the border
   if (!stored.empty()) {
     ImageObject(*frame, 0).SetNormPict_FileName(stored);
     ImageObject(*frame, 2).SetNormPict_FileName(stored);
   }
-  strip.project.AddNode(std::move(frame));
+  strip.Project().AddNode(std::move(frame));
 
-  const std::string text = NodesToClipboardText(strip.project, {0, 1});
+  const std::string text = NodesToClipboardText(strip.Project(), {0, 1});
   // Copying leaves the slides themselves as they were.
-  EXPECT_EQ(strip.project.GetItem(0)->GetMediaFilePath(), stored);
-  EXPECT_EQ(ImageObject(*strip.project.GetItem(1), 0).GetNormPict_FileName(), stored);
-  EXPECT_EQ(ImageObject(*strip.project.GetItem(1), 2).GetNormPict_FileName(), stored);
+  EXPECT_EQ(strip.Project().GetItem(0)->GetMediaFilePath(), stored);
+  EXPECT_EQ(ImageObject(*strip.Project().GetItem(1), 0).GetNormPict_FileName(), stored);
+  EXPECT_EQ(ImageObject(*strip.Project().GetItem(1), 2).GetNormPict_FileName(), stored);
   // Read back as a paste reads it, without resolving anything against the project pasted into.
   std::string error;
-  const auto read = TPrjData::ReadNodesFromText(text, strip.project.Settings.get(), error);
+  const auto read = TPrjData::ReadNodesFromText(text, strip.Project().Settings.get(), error);
   EXPECT_EQ(error, "");
   if (read.size() != 2) return {};
   return {read[0]->GetMediaFilePath(), ImageObject(*read[1], 0).GetNormPict_FileName(),
@@ -166,12 +166,12 @@ TEST(NodeClipboardMediaPathsTest, AnIndexSlidePastedWithItsSlidesLinksToThePaste
   };
   for (const auto& c : cases) {
     FakeEditStrip strip;
-    strip.project.Settings->AssignFrom(*source.Settings);  // the same frame size
+    strip.Project().Settings->AssignFrom(*source.Settings);  // the same frame size
     for (const char* name : {"A", "B", "C"}) strip.AddSlide(name);
     strip.SelectCurrent(1);
     ASSERT_TRUE(PasteNodesText(strip, NodesToClipboardText(source, c.copied)));
-    ASSERT_EQ(strip.project.GetCount(), 3 + static_cast<int>(c.copied.size()));
-    TVLNodeData& menu = *strip.project.GetItem(2);
+    ASSERT_EQ(strip.Project().GetCount(), 3 + static_cast<int>(c.copied.size()));
+    TVLNodeData& menu = *strip.Project().GetItem(2);
     EXPECT_EQ(linkOf(menu), c.link) << c.copied.size();
     if (c.link != -1) {
       EXPECT_EQ(Render(menu), expected);
@@ -185,7 +185,7 @@ TEST(NodeClipboardMediaPathsTest, AnIndexSlidePastedWithItsSlidesLinksToThePaste
   FakeEditStrip strip;
   for (const char* name : {"A", "B", "C"}) strip.AddSlide(name);
   ASSERT_TRUE(PasteNodesText(strip, text));
-  EXPECT_EQ(linkOf(*strip.project.GetItem(0)), -1);
+  EXPECT_EQ(linkOf(*strip.Project().GetItem(0)), -1);
 }
 
 }  // namespace

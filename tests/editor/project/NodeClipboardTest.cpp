@@ -11,7 +11,6 @@
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/project/ClipboardCommands_VL.h"
-#include "editor/project/UndoHandler_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/ModelHost.h"
 #include "model/PrjIniFileSaver_Prj.h"
@@ -53,7 +52,7 @@ TEST(NodeClipboardTest, CopyingNoneOrThreeSlidesPutsTheWritersBytes) {
   FakeEditStrip strip;
   for (const char* name : {"A", "B", "C", "D"})
     strip.AddSlide(name, std::string("/pictures/") + name + ".jpg");
-  strip.project.AddNode(TVLNodeData::CreateOfKind(10, strip.project.Settings.get(), nullptr));
+  strip.Project().AddNode(TVLNodeData::CreateOfKind(10, strip.Project().Settings.get(), nullptr));
   struct Case {
     std::vector<int> selected;
     int count;
@@ -62,22 +61,22 @@ TEST(NodeClipboardTest, CopyingNoneOrThreeSlidesPutsTheWritersBytes) {
     strip.selected = {c.selected.begin(), c.selected.end()};
     CopySelectedSlides(strip, false);
     const std::string copied = ClipboardNodes();
-    EXPECT_EQ(copied, WriterText(strip.project, c.selected));
+    EXPECT_EQ(copied, WriterText(strip.Project(), c.selected));
     TFastMemIniFile ini("", TFastMemIniFile::TStartEmpty{});
     ini.SetText(copied);
     EXPECT_EQ(ini.ReadInteger("Nodes", "Count", -1), c.count);
   }
   // Copy changes nothing: no slide goes, no step is recorded.
-  EXPECT_EQ(strip.project.GetCount(), 5);
+  EXPECT_EQ(strip.Project().GetCount(), 5);
 }
 
 TEST(NodeClipboardTest, ARelativePictureIsCopiedUnderItsFullName) {
   FakeEditStrip strip;
-  strip.project.FileName = "/shows/Trip/Trip.VLP";
+  strip.Project().FileName = "/shows/Trip/Trip.VLP";
   strip.AddSlide("Beach", "Beach.jpg");
-  const std::string text = NodesToClipboardText(strip.project, {0});
+  const std::string text = NodesToClipboardText(strip.Project(), {0});
   EXPECT_NE(text.find("/shows/Trip/Beach.jpg"), std::string::npos) << text;
-  EXPECT_EQ(strip.project.GetItem(0)->GetMediaFilePath(), "Beach.jpg");  // the slide itself keeps its name
+  EXPECT_EQ(strip.Project().GetItem(0)->GetMediaFilePath(), "Beach.jpg");  // the slide itself keeps its name
 }
 
 TEST(NodeClipboardTest, PasteInsertsAfterTheCurrentSlideInOrderAndSelectsThem) {
@@ -86,23 +85,23 @@ TEST(NodeClipboardTest, PasteInsertsAfterTheCurrentSlideInOrderAndSelectsThem) {
   strip.selected = {0, 2};
   CopySelectedSlides(strip, false);
   strip.SelectCurrent(1);
-  UndoHandler().Clear();
+  strip.Document().ClearUndo();
 
   ASSERT_TRUE(PasteFromClipboard(&strip));
   EXPECT_EQ(strip.Signatures(), "A B A C C");
   EXPECT_EQ(strip.SelectedIndexes(), (std::vector<int>{2, 3}));
-  EXPECT_TRUE(strip.project.GetItem(2)->GetShortCut());
-  EXPECT_EQ(UndoHandler().UndoActionCaption(), "&Undo 'Project -> Paste'");
+  EXPECT_TRUE(strip.Project().GetItem(2)->GetShortCut());
+  EXPECT_EQ(strip.Document().UndoActionCaption(), "&Undo 'Project -> Paste'");
 }
 
 TEST(NodeClipboardTest, CutRemovesTheSlidesAsAnUndoableStepAndPastesThemBack) {
   FakeEditStrip strip;
   for (const char* name : {"A", "B", "C"}) strip.AddSlide(name);
   strip.SelectCurrent(1);
-  UndoHandler().Clear();
+  strip.Document().ClearUndo();
   CopySelectedSlides(strip, true);
   EXPECT_EQ(strip.Signatures(), "A C");
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Cut'");
+  EXPECT_EQ(strip.Document().UndoDescription(), "'Thumbnail -> Cut'");
 
   ASSERT_TRUE(PasteFromClipboard(&strip));  // no current slide: at the front
   EXPECT_EQ(strip.Signatures(), "B A C");
@@ -112,7 +111,7 @@ TEST(NodeClipboardTest, NodesWinOverAPictureOnTheClipboard) {
   FakeEditStrip strip;
   strip.AddSlide("Node");
   QMimeData both;
-  const std::string text = NodesToClipboardText(strip.project, {0});
+  const std::string text = NodesToClipboardText(strip.Project(), {0});
   both.setData(ClipboardFormat(), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   QImage red(8, 6, QImage::Format_RGB32);
   red.fill(Qt::red);
@@ -131,8 +130,8 @@ TEST(NodeClipboardTest, APastedPictureBecomesAPictureSlideOfItsOwnFile) {
   QGuiApplication::clipboard()->setImage(red);
 
   ASSERT_TRUE(PasteFromClipboard(&strip));
-  ASSERT_EQ(strip.project.GetCount(), 2);
-  auto* pasted = dynamic_cast<TImageNodeData*>(strip.project.GetItem(1));
+  ASSERT_EQ(strip.Project().GetCount(), 2);
+  auto* pasted = dynamic_cast<TImageNodeData*>(strip.Project().GetItem(1));
   ASSERT_NE(pasted, nullptr);
   EXPECT_TRUE(pasted->InMemory);
   EXPECT_EQ(pasted->GetSignature(), "Pasted from clipboard");
@@ -143,7 +142,7 @@ TEST(NodeClipboardTest, APastedPictureBecomesAPictureSlideOfItsOwnFile) {
   strip.selected = {1};
   CopySelectedSlides(strip, false);
   ASSERT_TRUE(PasteFromClipboard(&strip));
-  EXPECT_TRUE(strip.project.GetItem(2)->InMemory);
+  EXPECT_TRUE(strip.Project().GetItem(2)->InMemory);
 }
 
 TEST(NodeClipboardTest, ClipboardTextWithoutSlidesInsertsNothingAndSaysSo) {
@@ -166,10 +165,10 @@ TEST(NodeClipboardTest, ClipboardTextWithoutSlidesInsertsNothingAndSaysSo) {
     dialogs->AnswerMessage(vl::ModalResult::OK);
     FakeEditStrip strip;
     strip.AddSlide("A");
-    UndoHandler().Clear();
+    strip.Document().ClearUndo();
     EXPECT_FALSE(PasteNodesText(strip, text)) << text;
     EXPECT_EQ(strip.Signatures(), "A") << text;
-    EXPECT_FALSE(UndoHandler().CanUndo()) << text;
+    EXPECT_FALSE(strip.Document().CanUndo()) << text;
     ASSERT_EQ(dialogs->MessageTexts().size(), 1u) << text;
     EXPECT_NE(dialogs->MessageTexts()[0].find("no slides that can be pasted"), std::string::npos);
   }
@@ -179,14 +178,14 @@ TEST(NodeClipboardTest, PastedSlidesWithMissingFilesAskNothing) {
   CountingHost host;
   FakeEditStrip source;
   source.AddSlide("Gone", (vl::test::SandboxDir() / "gone.jpg").string());
-  auto frame = TVLNodeData::CreateOfKind(10, source.project.Settings.get(), nullptr);
+  auto frame = TVLNodeData::CreateOfKind(10, source.Project().Settings.get(), nullptr);
   frame->SetMediaFilePath((vl::test::SandboxDir() / "gone too.jpg").string());
-  source.project.AddNode(std::move(frame));
-  const std::string text = NodesToClipboardText(source.project, {0, 1});
+  source.Project().AddNode(std::move(frame));
+  const std::string text = NodesToClipboardText(source.Project(), {0, 1});
 
   FakeEditStrip strip;
   ASSERT_TRUE(PasteNodesText(strip, text));
-  EXPECT_EQ(strip.project.GetCount(), 2);
+  EXPECT_EQ(strip.Project().GetCount(), 2);
   EXPECT_EQ(host.asked, 0);
 }
 

@@ -8,7 +8,6 @@
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/project/ImageSaveCommands_VL.h"
-#include "editor/project/UndoHandler_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PropValue.h"
 #include "model/gfx/GraphicMachine_Prj.h"
@@ -38,7 +37,7 @@ TEST(SlideCommandsTest, DeleteFileKeepsAFileOtherSlidesStillShowAndNamesThem) {
   vl::test::ScopedScriptedDialogs dialogs;
   dialogs->AnswerMessage(vl::ModalResult::Yes);  // the warning
   dialogs->AnswerMessage(vl::ModalResult::OK);   // the file still in use
-  UndoHandler().Clear();
+  strip.Document().ClearUndo();
   DeleteSelectedSlidesAndFiles(strip);
 
   EXPECT_EQ(strip.Signatures(), "C D");
@@ -49,7 +48,7 @@ TEST(SlideCommandsTest, DeleteFileKeepsAFileOtherSlidesStillShowAndNamesThem) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_NE(texts[1].find("shared.jpg"), std::string::npos) << texts[1];
   EXPECT_NE(texts[1].find("slides 1 and 2 still use it"), std::string::npos) << texts[1];
-  EXPECT_FALSE(UndoHandler().CanUndo());
+  EXPECT_FALSE(strip.Document().CanUndo());
 }
 
 TEST(SlideCommandsTest, DeleteFileLeavesNoEarlierStepToUndo) {
@@ -58,13 +57,16 @@ TEST(SlideCommandsTest, DeleteFileLeavesNoEarlierStepToUndo) {
   strip.AddSlide("A", file.string());
   strip.AddSlide("B", "");
   strip.selected = {0};
-  UndoHandler().Clear();
-  UndoHandler().RecordProject("Insert Index Slide", strip.Project(), 1);
+  {
+    const TProjectEdit earlier = strip.Document().Edit(ThumbnailCaption("Settings"));
+    strip.Project().GetItem(1)->SetShortCut(false);
+  }
+  ASSERT_TRUE(strip.Document().CanUndo());
   vl::test::ScopedScriptedDialogs dialogs;
   dialogs->AnswerMessage(vl::ModalResult::Yes);
   DeleteSelectedSlidesAndFiles(strip);
   EXPECT_EQ(strip.Signatures(), "B");
-  EXPECT_FALSE(UndoHandler().CanUndo()) << "an Undo would bring slide A back without its file";
+  EXPECT_FALSE(strip.Document().CanUndo()) << "an Undo would bring slide A back without its file";
 }
 
 TEST(SlideCommandsTest, DeleteFileAnsweredNoChangesNothing) {
@@ -81,7 +83,7 @@ TEST(SlideCommandsTest, DeleteFileAnsweredNoChangesNothing) {
 
 TEST(SlideCommandsTest, ClearingTransitionsReachesEveryKindOfImageSlide) {
   FakeEditStrip strip;
-  TPrjDataSaved& project = strip.project;
+  TPrjDataSaved& project = strip.Project();
   for (const int kind : {6, 10, 4, 5, 13})
     project.AddNode(TVLNodeData::CreateOfKind(kind, project.Settings.get(), nullptr));
   for (int i = 0; i < 4; ++i) {
@@ -99,7 +101,7 @@ TEST(SlideCommandsTest, ClearingTransitionsReachesEveryKindOfImageSlide) {
     EXPECT_TRUE(node.Props->ValueByName("WipeGroupIdx")->IsInherited()) << "kind " << node.GetKind();
     EXPECT_FALSE(node.Props->ValueByName("UseTimeOut")->IsInherited()) << "kind " << node.GetKind();
   }
-  EXPECT_EQ(UndoHandler().GetUndoDescription(),
+  EXPECT_EQ(strip.Document().UndoDescription(),
             "'Thumbnail -> Clear Transition Settings for all image slides'");
 
   dialogs->AnswerMessage(vl::ModalResult::OK);
@@ -116,13 +118,13 @@ TEST(SlideCommandsTest, TransformKeepsThePositionAndSelectsTheSlideThatWasCurren
   strip.selected = {1, 2};
   ASSERT_TRUE(CanTransformToComplex(strip));
   TransformToComplexSlides(strip);
-  EXPECT_EQ(strip.project.GetItem(0)->GetKind(), 6);
-  EXPECT_EQ(strip.project.GetItem(1)->GetKind(), 10);
-  EXPECT_EQ(strip.project.GetItem(2)->GetKind(), 10);
-  EXPECT_EQ(strip.project.GetItem(1)->GetMediaFilePath(), "/pictures/b.jpg");
+  EXPECT_EQ(strip.Project().GetItem(0)->GetKind(), 6);
+  EXPECT_EQ(strip.Project().GetItem(1)->GetKind(), 10);
+  EXPECT_EQ(strip.Project().GetItem(2)->GetKind(), 10);
+  EXPECT_EQ(strip.Project().GetItem(1)->GetMediaFilePath(), "/pictures/b.jpg");
   EXPECT_EQ(strip.SelectedIndexes(), (std::vector<int>{2}));
   EXPECT_EQ(strip.CurrentIndex(), 2);
-  EXPECT_EQ(UndoHandler().GetUndoDescription(), "'Thumbnail -> Transform to Complex Slide'");
+  EXPECT_EQ(strip.Document().UndoDescription(), "'Thumbnail -> Transform to Complex Slide'");
 }
 
 TEST(SlideCommandsTest, AddAllAppendsEveryFileSelectedAsProjectSlides) {
@@ -132,8 +134,8 @@ TEST(SlideCommandsTest, AddAllAppendsEveryFileSelectedAsProjectSlides) {
   EXPECT_EQ(AddAllThumbnails(strip, {"/pictures/x.jpg", "/pictures/y.png"}), 1);
   EXPECT_EQ(strip.Signatures(), "A x y");
   EXPECT_EQ(strip.SelectedIndexes(), (std::vector<int>{1, 2}));
-  EXPECT_TRUE(strip.project.GetItem(2)->GetShortCut());
-  EXPECT_EQ(UndoHandler().UndoActionCaption(), "&Undo 'Project -> Add All Thumbnails'");
+  EXPECT_TRUE(strip.Project().GetItem(2)->GetShortCut());
+  EXPECT_EQ(strip.Document().UndoActionCaption(), "&Undo 'Project -> Add All Thumbnails'");
 }
 
 TEST(ImageSaveTest, TheSaveFilterListsOnlyFormatsThatCanBeWritten) {

@@ -40,8 +40,11 @@ class PrjViewTest : public testing::Test {
   PrjViewTest() {
     panel.resize(1400, 250);
     panel.show();
-    view = std::make_unique<TPrjView>(&panel);
-    view->OnRecordUndo = [this](const std::string& description) { records.push_back(description); };
+    view = std::make_unique<TPrjView>(document, &panel);
+    // The steps the strip's own changes kept, as Undo names them.
+    recording = document.Listen([this](const TProjectNotice& notice) {
+      if (notice.Kind == TProjectNotice::TKind::Edited) records.push_back(document.UndoDescription());
+    });
     folder = vl::test::MakeTempDir("pictures");
   }
 
@@ -83,8 +86,10 @@ class PrjViewTest : public testing::Test {
   vl::test::ThumbnailRig rig;
   vl::test::ScopedScriptedDialogs dialogs;
   QWidget panel;
+  TProjectDocument document;
   std::unique_ptr<TPrjView> view;
   std::vector<std::string> records;
+  TProjectDocument::TSubscription recording;
   fs::path folder;
 };
 
@@ -100,23 +105,24 @@ TEST_F(PrjViewTest, AnEmptyProjectShowsOnlyTheStartArrow) {
   EXPECT_TRUE(view->StartArrow().isVisible());
   const int scrollBar = view->List().style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   EXPECT_EQ(view->StripHeight(), scrollBar + 148 + 2 * view->List().frameWidth());
-  EXPECT_FALSE(view->GetModified());
+  EXPECT_FALSE(document.GetModified());
 }
 
 TEST_F(PrjViewTest, LoadingBuildsAViewPerNode) {
   const std::string file = (vl::test::DataDir() / "project" / "TwoNodes.VLP").string();
-  view->LoadFromFile(file);
+  document.LoadFromFile(file);
   EXPECT_EQ(view->Count(), 2);
   EXPECT_EQ(view->Project().FileName, file);
-  EXPECT_FALSE(view->GetModified());
+  EXPECT_FALSE(document.GetModified());
   EXPECT_EQ(view->FirstSelected(), -1);
   ExpectInvariants();
 
   // A file damaged after its first nodes: the error passes on, and the nodes read are all shown.
   QWidget otherPanel;
-  TPrjView damaged(&otherPanel);
+  TProjectDocument damagedDocument;
+  TPrjView damaged(damagedDocument, &otherPanel);
   EXPECT_ANY_THROW(
-      damaged.LoadFromFile((vl::test::DataDir() / "project" / "MissingNodeSection.VLP").string()));
+      damagedDocument.LoadFromFile((vl::test::DataDir() / "project" / "MissingNodeSection.VLP").string()));
   EXPECT_GT(damaged.Count(), 0);
   EXPECT_EQ(damaged.List().Count(), damaged.Count());
   EXPECT_EQ(damaged.List().Tag, damaged.Count());
@@ -129,7 +135,7 @@ TEST_F(PrjViewTest, RowHeightFollowsTheThumbnailSizeInUse) {
   vl::browsers::Thumbnails().ViewSize = QSize(80, 60);
   auto copy = std::make_unique<TPrjDataSaved>();
   copy->Assign(view->Project());
-  view->ReplaceProject(std::move(copy));
+  document.ReplaceProject(std::move(copy));
   EXPECT_EQ(view->RowHeight(), 74);
   EXPECT_EQ(view->View(1).geometry(), QRect(33 + 80 + 25, 14, 80, 60));
   EXPECT_EQ(view->Arrow(1).height(), 74);
@@ -167,15 +173,34 @@ TEST_F(PrjViewTest, DroppingASelectionOnAnArrowMovesItThere) {
   list.SelectItem(3, false, Qt::NoModifier, false);
   std::unique_ptr<QMimeData> data(list.CreateDragData(3));
   int changes = 0;
-  view->OnChanged = [&changes] { ++changes; };
+  const TProjectDocument::TSubscription counting = document.Listen([&changes](const TProjectNotice& notice) {
+    if (notice.Kind == TProjectNotice::TKind::Edited) ++changes;
+  });
 
   ASSERT_TRUE(Drop(view->Arrow(4).geometry(), *data));
   const int order[] = {0, 2, 4, 1, 3, 5};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Media(i), files[static_cast<std::size_t>(order[i])]) << i;
   EXPECT_EQ(view->SelectedIndexes(), (std::vector<int>{3, 4}));
   EXPECT_EQ(list.CurrentIndex(), 4);
-  EXPECT_EQ(records, std::vector<std::string>{"Drag-move within project"});
+  EXPECT_EQ(records, std::vector<std::string>{"'Drag-move within project'"});
   EXPECT_EQ(changes, 1);
+  ExpectInvariants();
+}
+
+TEST_F(PrjViewTest, UndoOfADropShowsTheProjectAsItWas) {
+  const std::vector<std::string> files = AddPictures(4);
+  document.ClearUndo();
+  const std::string before = ProjectText(document.Project());
+  TPrjListView& list = view->List();
+  list.SelectItem(0, true, Qt::NoModifier, false);
+  std::unique_ptr<QMimeData> data(list.CreateDragData(0));
+  ASSERT_TRUE(Drop(view->Arrow(3).geometry(), *data));
+  ASSERT_NE(Media(0), files[0]);
+
+  document.Undo();
+  EXPECT_EQ(ProjectText(document.Project()), before);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Media(i), files[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(view->SelectedIndexes(), std::vector<int>{0}) << "the slide current before the drop";
   ExpectInvariants();
 }
 
@@ -189,7 +214,8 @@ TEST_F(PrjViewTest, RefusedMoveDropsChangeNothing) {
   EXPECT_FALSE(Drop(view->View(0).geometry(), *data));   // onto a thumbnail
   // Data of another list (another window) is no move within this strip.
   QWidget otherPanel;
-  TPrjView other(&otherPanel);
+  TProjectDocument otherDocument;
+  TPrjView other(otherDocument, &otherPanel);
   std::unique_ptr<QMimeData> foreign(other.List().CreateDragData(2));
   EXPECT_FALSE(Drop(view->StartArrow().geometry(), *foreign));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Media(i), files[static_cast<std::size_t>(i)]);
@@ -225,7 +251,7 @@ TEST_F(PrjViewTest, ShellDropInsertsOnlyMediaFilesAndRecordsOneStep) {
     EXPECT_TRUE(view->Project().GetItem(2 + i)->GetShortCut());
   }
   EXPECT_EQ(view->SelectedIndexes(), (std::vector<int>{2, 3, 4}));
-  EXPECT_EQ(records, std::vector<std::string>{"Drag-add to project"});
+  EXPECT_EQ(records, std::vector<std::string>{"'Drag-add to project'"});
   // The rest is named once, in one message.
   const std::vector<std::string> texts = dialogs->MessageTexts();
   ASSERT_EQ(texts.size(), 1u);
@@ -263,7 +289,7 @@ TEST_F(PrjViewTest, AWaveFilePlaysOverMusicBeforeIt) {
 
 TEST_F(PrjViewTest, ReplaceProjectRebuildsAndTurnsChangeNoticesOn) {
   AddPictures(3);
-  view->FileName = "/shows/current.VLP";
+  document.FileName = "/shows/current.VLP";
   auto snapshot = std::make_unique<TPrjDataSaved>();
   snapshot->Assign(view->Project());
   snapshot->FileName = "/shows/older.VLP";
@@ -273,7 +299,7 @@ TEST_F(PrjViewTest, ReplaceProjectRebuildsAndTurnsChangeNoticesOn) {
   view->DeleteSelected(false);
   ASSERT_EQ(view->Count(), 0);
 
-  view->ReplaceProject(std::move(snapshot));
+  document.ReplaceProject(std::move(snapshot));
   EXPECT_TRUE(view->Project().GetNotifyChanges());
   EXPECT_EQ(view->Project().FileName, "/shows/current.VLP");
   EXPECT_EQ(view->Count(), 3);
@@ -350,7 +376,7 @@ TEST_F(PrjViewTest, FrameThumbnailsLeaveNoObjectRendered) {
     node->AddObject(TVLObject::TypeText, node->GetObject(1));
     project->AddNode(std::move(node));
   }
-  view->ReplaceProject(std::move(project));
+  document.ReplaceProject(std::move(project));
   ASSERT_EQ(view->Count(), 3);
   const auto levels = [this](int i) {
     auto* frame = dynamic_cast<TFrameNodeData*>(view->Project().GetItem(i));
