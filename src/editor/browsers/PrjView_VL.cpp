@@ -385,8 +385,8 @@ void TPrjView::Layout() {
 
 std::vector<std::string> TPrjView::MediaFiles() const {
   std::vector<std::string> files;
-  for (int i = 0; i < project_->GetCount(); ++i) {
-    const TVLNodeData* node = project_->GetItem(i);
+  for (int i = 0; i < Project().GetCount(); ++i) {
+    const TVLNodeData* node = Project().GetItem(i);
     if (node == nullptr) continue;
     // A bare name stored in the project lies in the project's folder, where the browsers show it.
     if (!node->GetMediaFilePath().empty()) files.push_back(node->ResolvedMediaPath());

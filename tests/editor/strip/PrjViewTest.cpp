@@ -335,7 +335,7 @@ TEST_F(PrjViewTest, AFrameThumbnailPlacesTheSlideInTheShowsFrame) {
     project->AddNode(std::move(node));
     project->SetFrameWidth(c.show.X);
     project->SetFrameHeight(c.show.Y);
-    view->ReplaceProject(std::move(project));
+    document.ReplaceProject(std::move(project));
     const QImage thumbnail = view->View(0).Thumbnail().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(thumbnail.isNull());
     const vl::Point area{std::max(c.show.X, c.frame.X), std::max(c.show.Y, c.frame.Y)};
