@@ -54,12 +54,18 @@ std::string NameWithoutFolder(const std::string& fileName) {
   return fileName.substr(fileName.find_last_of("/\\") + 1);
 }
 
-std::string ReadPictureBytes(const std::string& fileName) {
+// The size of a picture file, after the checks every picture read makes.
+std::uintmax_t PictureFileSize(const std::string& fileName) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(fileName, error);
   if (error) throw Exception("Could not load image \"" + fileName + "\".");
   if (size > kMaxPictureFileBytes)
     throw Exception("The file \"" + fileName + "\" is too large for a picture.");
+  return size;
+}
+
+std::string ReadPictureBytes(const std::string& fileName) {
+  const std::uintmax_t size = PictureFileSize(fileName);
   std::ifstream in(fileName, std::ios::binary);
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
@@ -69,11 +75,7 @@ std::string ReadPictureBytes(const std::string& fileName) {
 
 // The file's first bytes (fewer when it is shorter), after the checks every picture read makes.
 std::string ReadPictureHead(const std::string& fileName) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-  if (error) throw Exception("Could not load image \"" + fileName + "\".");
-  if (size > kMaxPictureFileBytes)
-    throw Exception("The file \"" + fileName + "\" is too large for a picture.");
+  PictureFileSize(fileName);
   std::ifstream in(fileName, std::ios::binary);
   std::string head(32, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
@@ -330,6 +332,12 @@ void TGfxMachine::FailLoad(const std::string& reason) {
 
 void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, int boxHeight) {
   const std::string ext = UpperExtension(fileName);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName, error)) {
+    // Nothing to fit: the whole load says why, without opening what is not a file.
+    LoadFromFile(fileName);
+    return;
+  }
   if ((ext == ".JPG" || ext == ".JPEG") && !ThumbnailMode && boxWidth > 0 && boxHeight > 0) {
     try {
       // Only the header is read to choose the scale; a picture that needs no scaling is read once,
@@ -397,6 +405,12 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error)) {
     FailLoad("File \"" + NameWithoutFolder(fileName) + "\" does not exist");
+    return;
+  }
+  // A FIFO would block the reader until someone writes to it, a device may never end and a folder
+  // holds no picture: none is opened.
+  if (!std::filesystem::is_regular_file(fileName, error)) {
+    FailLoad("The file \"" + NameWithoutFolder(fileName) + "\" is not a regular file");
     return;
   }
 

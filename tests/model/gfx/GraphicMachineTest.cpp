@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -115,6 +116,27 @@ TEST_F(GraphicMachineTest, UnreadableFilesGiveTheErrorPictureWithTheReason) {
     EXPECT_EQ(*machine_.Current, ErrorPicture(c.reason)) << c.reason;
     EXPECT_EQ(machine_.SourceFileName, "") << c.file;
     EXPECT_FALSE(machine_.JpegQualityKnown);
+  }
+}
+
+// A FIFO would hold the reader until someone writes to it (the editor's window would hang on a
+// thumbnail), and a folder holds no picture: neither is opened, by a whole or a fitted load.
+TEST_F(GraphicMachineTest, WhatIsNoRegularFileIsNeverOpened) {
+  ASSERT_EQ(::mkfifo(Path("pipe.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Path("pipe.png").c_str(), 0600), 0);
+  std::filesystem::create_directories(Path("folder.jpg"));
+  for (const std::string name : {"pipe.jpg", "pipe.png", "folder.jpg"}) {
+    for (const bool fitted : {false, true}) {
+      SCOPED_TRACE(name + (fitted ? " fitted" : " whole"));
+      if (fitted)
+        machine_.LoadFromFileFitted(Path(name), 160, 120);
+      else
+        machine_.LoadFromFile(Path(name));
+      EXPECT_TRUE(machine_.LoadFailed);
+      EXPECT_EQ(machine_.LoadError, "The file \"" + name + "\" is not a regular file");
+      ASSERT_NE(machine_.Current, nullptr);
+      EXPECT_EQ(*machine_.Current, ErrorPicture(machine_.LoadError));
+    }
   }
 }
 
