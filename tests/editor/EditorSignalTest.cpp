@@ -63,13 +63,6 @@ int RunEditedEditor(int argc, char** argv) {
   return RunEditor(app);
 }
 
-fs::path CopySample(const fs::path& folder) {
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLES_DIR) / "Sample"))
-    fs::copy_file(entry.path(), folder / entry.path().filename());
-  return folder / "Sample.VLP";
-}
-
 std::unique_ptr<TEditorSession> Start() {
   vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
   return StartEditor();
@@ -136,7 +129,7 @@ TEST(EditorSignal, TheProgramEndsInOrderOnEachStopSignal) {
 }
 
 TEST(EditorSignal, UnsavedChangesGoToARecoveryCopyThatTheNextStartOffers) {
-  const fs::path file = CopySample(vl::test::MakeTempDir("shows") / "Sample");
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shows") / "Sample");
   {
     // The project is the last one, so the editor opens it at start.
     vl::test::ScopedScriptedDialogs dialogs;

@@ -114,6 +114,13 @@ ScopedEnv::~ScopedEnv() {
     unsetenv(name_);
 }
 
+fs::path CopySampleProject(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLES_DIR) / "Sample"))
+    fs::copy_file(entry.path(), folder / entry.path().filename());
+  return folder / "Sample.VLP";
+}
+
 }  // namespace vl::test
 
 // FreeImage 3.18 leaks a small buffer in its PSD writer on every save; the leak is the library's. It

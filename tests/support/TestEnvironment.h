@@ -24,6 +24,10 @@ std::filesystem::path MakeTempDir(const std::string& hint = "dir");
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// A copy of the bundled sample project (the project file and its pictures, stored by bare name) in
+// folder, made if missing; returns the copied project file.
+std::filesystem::path CopySampleProject(const std::filesystem::path& folder);
+
 // Serves the event loop until cond holds; false after the deadline.
 bool ServeUntil(const std::function<bool()>& cond, int seconds = 30);
 

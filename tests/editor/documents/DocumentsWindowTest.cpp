@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path CopySample(const fs::path& folder) {
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLES_DIR) / "Sample"))
-    fs::copy_file(entry.path(), folder / entry.path().filename());
-  return folder / "Sample.VLP";
-}
-
 std::unique_ptr<TEditorSession> Start() {
   vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
   return StartEditor();
@@ -90,7 +83,8 @@ TEST(DocumentsWindow, UndoIsCaptionedWithTheStepAndPutsTheProjectBack) {
   vl::test::ScopedScriptedDialogs dialogs;
   std::unique_ptr<TEditorSession> session = Start();
   TMainForm& form = session->MainForm();
-  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("undo")).string()));
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(
+      vl::test::CopySampleProject(vl::test::MakeTempDir("undo")).string()));
   form.RefreshUI();
   TPrjView& view = *form.ProjectView();
   EXPECT_FALSE(Act(form, TCommandId::Undo)->isEnabled());
@@ -111,7 +105,7 @@ TEST(DocumentsWindow, UndoIsCaptionedWithTheStepAndPutsTheProjectBack) {
 
 TEST(DocumentsWindow, SelectedFilesBecomeSlidesWithOneUndoStep) {
   const fs::path demo = vl::test::AppDir() / "Demos" / "About Vellumark";
-  const fs::path sample = CopySample(demo);
+  const fs::path sample = vl::test::CopySampleProject(demo);
   fs::remove(sample);  // the three pictures only
   vl::test::ScopedScriptedDialogs dialogs;
   std::unique_ptr<TEditorSession> session = Start();
@@ -143,7 +137,8 @@ TEST(DocumentsWindow, ASlideGoesToTheRepositoryAndComesBackFromIt) {
   // Adding from a browser waits while the Files tab makes its thumbnails.
   ASSERT_TRUE(vl::test::ServeUntil(
       [&] { return !form.FilesView->Folder().empty() && form.FilesView->FinderHandler().FilesReady(); }));
-  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("repo")).string()));
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(
+      vl::test::CopySampleProject(vl::test::MakeTempDir("repo")).string()));
   TPrjView& view = *form.ProjectView();
   form.activateWindow();
   view.List().setFocus();
@@ -170,7 +165,8 @@ TEST(DocumentsWindow, CopyPasteAndCutInTheStrip) {
   vl::test::ScopedScriptedDialogs dialogs;
   std::unique_ptr<TEditorSession> session = Start();
   TMainForm& form = session->MainForm();
-  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("clip")).string()));
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(
+      vl::test::CopySampleProject(vl::test::MakeTempDir("clip")).string()));
   TPrjView& view = *form.ProjectView();
   form.activateWindow();
   view.List().setFocus();
@@ -199,7 +195,8 @@ TEST(DocumentsWindow, CopyingSlidesLeavesTheProjectUnmodified) {
   std::unique_ptr<TEditorSession> session = Start();
   TMainForm& form = session->MainForm();
   // Every kind of slide of the sample: index, picture and complex slides, with text and pictures.
-  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("copy")).string()));
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(
+      vl::test::CopySampleProject(vl::test::MakeTempDir("copy")).string()));
   TPrjView& view = *form.ProjectView();
   form.activateWindow();
   view.List().setFocus();
@@ -247,7 +244,8 @@ TEST(DocumentsWindow, ANewThumbnailSizeRebuildsTheStripFromTheNodesInMemory) {
     vl::test::ScopedScriptedDialogs dialogs;
     std::unique_ptr<TEditorSession> session = Start();
     TMainForm& form = session->MainForm();
-    ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("size")).string()));
+    ASSERT_TRUE(session->MainDM().Documents().OpenFile(
+        vl::test::CopySampleProject(vl::test::MakeTempDir("size")).string()));
     TPrjView& view = *form.ProjectView();
     // A change that lives only in memory must survive the rebuild.
     view.MoveItem(0, 2);
@@ -264,7 +262,7 @@ TEST(DocumentsWindow, ANewThumbnailSizeRebuildsTheStripFromTheNodesInMemory) {
 }
 
 TEST(DocumentsWindow, TheLastProjectOpensAtTheNextStart) {
-  const fs::path file = CopySample(vl::test::MakeTempDir("last"));
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("last"));
   {
     vl::test::ScopedScriptedDialogs dialogs;
     std::unique_ptr<TEditorSession> session = Start();
@@ -283,7 +281,7 @@ TEST(DocumentsWindow, TheLastProjectOpensAtTheNextStart) {
 }
 
 TEST(DocumentsWindow, AMissingLastProjectOpensNeitherItNorANewOne) {
-  const fs::path file = CopySample(vl::test::MakeTempDir("gone"));
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("gone"));
   {
     vl::test::ScopedScriptedDialogs dialogs;
     std::unique_ptr<TEditorSession> session = Start();
@@ -317,7 +315,8 @@ TEST(DocumentsWindow, ClosingTheWindowOffersToSaveAndCancelKeepsItOpen) {
   vl::test::ScopedScriptedDialogs dialogs;
   std::unique_ptr<TEditorSession> session = Start();
   TMainForm& form = session->MainForm();
-  ASSERT_TRUE(session->MainDM().Documents().OpenFile(CopySample(vl::test::MakeTempDir("closing")).string()));
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(
+      vl::test::CopySampleProject(vl::test::MakeTempDir("closing")).string()));
   form.ProjectView()->Document().SetModified(true);
   dialogs->AnswerMessage(vl::ModalResult::Cancel);
   EXPECT_FALSE(form.close());
@@ -334,7 +333,7 @@ TEST(DocumentsWindow, TheReopenMenuListsRecentProjects) {
   vl::test::ScopedScriptedDialogs dialogs;
   std::unique_ptr<TEditorSession> session = Start();
   TMainForm& form = session->MainForm();
-  const fs::path file = CopySample(vl::test::MakeTempDir("reopen"));
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("reopen"));
   session->MainDM().Documents().Recent().Add(file.string());
   form.FillReopenMenu();
   const QList<QAction*> items = form.ReopenMenu->actions();

@@ -20,14 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy of the bundled sample project (the project file and its three pictures) in a fresh folder.
-fs::path CopySample(const fs::path& folder) {
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLES_DIR) / "Sample"))
-    fs::copy_file(entry.path(), folder / entry.path().filename());
-  return folder / "Sample.VLP";
-}
-
 class Documents : public ::testing::Test {
  protected:
   Documents() {
@@ -95,7 +87,7 @@ TEST_F(Documents, TheTitleFollowsTheDocument) {
 
 TEST_F(Documents, SavingWritesTheModelWritersBytes) {
   const fs::path dir = vl::test::MakeTempDir("save");
-  const fs::path file = CopySample(dir);
+  const fs::path file = vl::test::CopySampleProject(dir);
   fs::copy_file(file, dir / "Original.VLP");
   ASSERT_TRUE(documents.OpenFile(file.string()));
   View().Document().SetModified(true);
@@ -112,7 +104,7 @@ TEST_F(Documents, SavingWritesTheModelWritersBytes) {
 
 TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) {
   const fs::path dir = vl::test::MakeTempDir("failing");
-  const fs::path file = CopySample(dir / "card");
+  const fs::path file = vl::test::CopySampleProject(dir / "card");
   const std::string before = vl::test::ReadFileBytes(file);
   ASSERT_TRUE(documents.OpenFile(file.string()));
   View().Document().SetModified(true);
@@ -149,7 +141,7 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
 
 TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
   const fs::path dir = vl::test::MakeTempDir("saveas-fails");
-  const fs::path file = CopySample(dir / "show");
+  const fs::path file = vl::test::CopySampleProject(dir / "show");
   vl::test::WriteFileBytes(dir / "blocker", "a plain file");
   ASSERT_TRUE(documents.OpenFile(file.string()));
   View().Document().SetModified(true);
@@ -176,7 +168,7 @@ TEST_F(Documents, AProjectThatDoesNotLoadIsNotLeftOpenUnderItsName) {
 
 TEST_F(Documents, SaveAsIntoAnotherFolderStillFindsEveryPicture) {
   const fs::path dir = vl::test::MakeTempDir("moving");
-  const fs::path file = CopySample(dir / "from");
+  const fs::path file = vl::test::CopySampleProject(dir / "from");
   fs::create_directories(dir / "to");
   const fs::path target = dir / "to" / "Moved.VLP";
   ASSERT_TRUE(documents.OpenFile(file.string()));

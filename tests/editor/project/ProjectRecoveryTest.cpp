@@ -23,14 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bundled sample (pictures stored by bare name) in a folder of its own.
-fs::path CopySample(const fs::path& folder) {
-  fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(fs::path(VL_SAMPLES_DIR) / "Sample"))
-    fs::copy_file(entry.path(), folder / entry.path().filename());
-  return folder / "Sample.VLP";
-}
-
 void Load(TPrjDataSaved& project, const fs::path& file) {
   project.LoadFromIniFile(file.string(), true);
   project.FileName = file.string();
@@ -58,7 +50,7 @@ std::vector<std::string> Pictures(const TPrjDataSaved& project, bool resolved) {
 }
 
 TEST(ProjectRecovery, TheCopyKeepsTheChangesAndFindsEveryPictureWhileTheProjectStaysAsItWas) {
-  const fs::path file = CopySample(vl::test::MakeTempDir("shows") / "Sample");
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shows") / "Sample");
   const std::string saved = vl::test::ReadFileBytes(file);
   TPrjDataSaved project;
   Load(project, file);
@@ -101,7 +93,7 @@ TEST(ProjectRecovery, TheCopyKeepsTheChangesAndFindsEveryPictureWhileTheProjectS
 
 TEST(ProjectRecovery, CopiesNeverShareAFolderAndANeverSavedProjectIsUntitled) {
   const fs::path folder = vl::test::MakeTempDir("data") / "Recovery";
-  const fs::path file = CopySample(vl::test::MakeTempDir("shows"));
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shows"));
   TPrjDataSaved project;
   Load(project, file);
   project.MoveItem(0, 1);
