@@ -68,16 +68,6 @@ std::unique_ptr<TEditorSession> Start() {
   return StartEditor();
 }
 
-// Whether process pid has a handler of its own for signal (its SigCgt mask in /proc).
-bool Catches(qint64 pid, int signal) {
-  std::istringstream lines(vl::test::ReadFileBytes("/proc/" + std::to_string(pid) + "/status"));
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("SigCgt:", 0) != 0) continue;
-    return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
-  }
-  return false;
-}
-
 // Starts program in this test's sandbox (its HOME, XDG folders, TMPDIR and program folder).
 void StartInSandbox(QProcess& process, const QString& program, const QStringList& arguments) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -92,11 +82,11 @@ void StartInSandbox(QProcess& process, const QString& program, const QStringList
 void StopWith(QProcess& process, int signal) {
   const qint64 pid = process.processId();
   const auto readyBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (process.state() == QProcess::Running && !Catches(pid, signal) &&
+  while (process.state() == QProcess::Running && !vl::test::CatchesSignal(pid, signal) &&
          std::chrono::steady_clock::now() < readyBy)
     process.waitForFinished(10);
   ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
-  ASSERT_TRUE(Catches(pid, signal)) << "the editor never took the signal";
+  ASSERT_TRUE(vl::test::CatchesSignal(pid, signal)) << "the editor never took the signal";
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), signal), 0);
   const bool ended = process.waitForFinished(30000);
   if (!ended) {

@@ -22,18 +22,6 @@ namespace {
 
 using namespace vl::test;
 
-// Whether process pid has a handler of its own for signal (its SigCgt mask in /proc).
-bool Catches(qint64 pid, int signal) {
-  const std::string status = ReadFileBytes("/proc/" + std::to_string(pid) + "/status");
-  std::istringstream lines(status);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("SigCgt:", 0) != 0) continue;
-    const std::uint64_t mask = std::stoull(line.substr(7), nullptr, 16);
-    return (mask >> (signal - 1)) & 1u;
-  }
-  return false;
-}
-
 TEST(StartSignalTest, ALoopingShowEndsCleanlyWhenTheSystemAsksItToStop) {
   const auto show = MakeTempDir("show");
   WritePicture(show / "one.jpg", 320, 240);
@@ -66,11 +54,11 @@ TEST(StartSignalTest, ALoopingShowEndsCleanlyWhenTheSystemAsksItToStop) {
     // Asked only once the program answers the signal itself (the default action would end it, but
     // not in order); a program that never does fails here.
     const auto readyBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (replayer.state() == QProcess::Running && !Catches(pid, c.signal) &&
+    while (replayer.state() == QProcess::Running && !vl::test::CatchesSignal(pid, c.signal) &&
            std::chrono::steady_clock::now() < readyBy)
       replayer.waitForFinished(10);
     ASSERT_EQ(replayer.state(), QProcess::Running) << replayer.readAllStandardError().toStdString();
-    ASSERT_TRUE(Catches(pid, c.signal)) << "the replayer never took the signal";
+    ASSERT_TRUE(vl::test::CatchesSignal(pid, c.signal)) << "the replayer never took the signal";
 
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), c.signal), 0);
     // A bound for a hang, not a speed figure: a loaded machine may still be preparing a slide.

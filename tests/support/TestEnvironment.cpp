@@ -121,6 +121,15 @@ fs::path CopySampleProject(const fs::path& folder) {
   return folder / "Sample.VLP";
 }
 
+bool CatchesSignal(long long pid, int signal) {
+  std::istringstream lines(ReadFileBytes("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1u;
+  }
+  return false;
+}
+
 }  // namespace vl::test
 
 // FreeImage 3.18 leaks a small buffer in its PSD writer on every save; the leak is the library's. It

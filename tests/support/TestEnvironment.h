@@ -24,6 +24,10 @@ std::filesystem::path MakeTempDir(const std::string& hint = "dir");
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// Whether process pid has a handler of its own for signal (its SigCgt mask in /proc): a program
+// that answers a stop signal itself is ready to be asked.
+bool CatchesSignal(long long pid, int signal);
+
 // A copy of the bundled sample project (the project file and its pictures, stored by bare name) in
 // folder, made if missing; returns the copied project file.
 std::filesystem::path CopySampleProject(const std::filesystem::path& folder);
