@@ -1,8 +1,13 @@
 // Loading and saving a large project file: 5,000 frame nodes with four objects each (20,000 objects).
 // Beside the project layer, the INI class alone reading and writing the same file, so the figures show
-// what the project layer (values, nodes, objects) adds over the text layer.
+// what the project layer (values, nodes, objects) adds over the text layer; and QSettings in INI format
+// reading every key of the same file and writing the same keys, the reader a Qt program would use.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <cstdio>
 #include <filesystem>
@@ -94,6 +99,60 @@ void BM_IniSaveSameFile(benchmark::State& state) {
 }
 BENCHMARK(BM_IniSaveSameFile)->Unit(benchmark::kMillisecond);
 
+void BM_QSettingsLoadSameFile(benchmark::State& state) {
+  const QString file = QString::fromStdString(ProjectFile());
+  for (auto _ : state) {
+    QSettings settings(file, QSettings::IniFormat);
+    size_t read = 0;
+    for (const QString& group : settings.childGroups()) {
+      settings.beginGroup(group);
+      for (const QString& key : settings.childKeys()) read += settings.value(key).isValid() ? 1 : 0;
+      settings.endGroup();
+    }
+    benchmark::DoNotOptimize(read);
+  }
+}
+BENCHMARK(BM_QSettingsLoadSameFile)->Unit(benchmark::kMillisecond);
+
+// Every group with its keys and values as QSettings reads them from the project file, made once, so the
+// timed loop only writes.
+struct TSettingsGroup {
+  QString name;
+  std::vector<std::pair<QString, QVariant>> values;
+};
+
+std::vector<TSettingsGroup> SettingsOfProjectFile() {
+  QSettings settings(QString::fromStdString(ProjectFile()), QSettings::IniFormat);
+  std::vector<TSettingsGroup> groups;
+  for (const QString& group : settings.childGroups()) {
+    settings.beginGroup(group);
+    TSettingsGroup& added = groups.emplace_back();
+    added.name = group;
+    for (const QString& key : settings.childKeys()) added.values.emplace_back(key, settings.value(key));
+    settings.endGroup();
+  }
+  return groups;
+}
+
+void BM_QSettingsSaveSameFile(benchmark::State& state) {
+  const std::vector<TSettingsGroup> groups = SettingsOfProjectFile();
+  const std::string target = Folder().File("SavedSettings.VLP");
+  for (auto _ : state) {
+    // A fresh file each time, as the project writer replaces the whole file: QSettings would otherwise
+    // read the old one first to merge into it.
+    std::filesystem::remove(target);
+    QSettings settings(QString::fromStdString(target), QSettings::IniFormat);
+    for (const TSettingsGroup& group : groups) {
+      settings.beginGroup(group.name);
+      for (const auto& [key, value] : group.values) settings.setValue(key, value);
+      settings.endGroup();
+    }
+    settings.sync();
+    if (settings.status() != QSettings::NoError) state.SkipWithError("QSettings could not write the file");
+  }
+}
+BENCHMARK(BM_QSettingsSaveSameFile)->Unit(benchmark::kMillisecond);
+
 // The console output plus closing lines with the ratio of each project figure to the INI class alone
 // on the same file, measured in the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -114,6 +173,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     };
     ratio("load", "BM_ProjectLoad", "BM_IniLoadSameFile");
     ratio("save", "BM_ProjectSave", "BM_IniSaveSameFile");
+    ratio("load", "BM_ProjectLoad", "BM_QSettingsLoadSameFile");
+    ratio("save", "BM_ProjectSave", "BM_QSettingsSaveSameFile");
   }
 
  private:

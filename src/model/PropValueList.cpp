@@ -1,6 +1,7 @@
 #include "model/PropValueList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -32,7 +33,12 @@ bool TPropDescrList::FoldedEqual::operator()(const std::string& a, const std::st
   return IniSameName(a, b);  // the same folding of ASCII capitals, a word at a time
 }
 
-TPropDescrList::TPropDescrList(const TPropDescrList* parent) {
+uint64_t TPropDescrList::NextGeneration() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+TPropDescrList::TPropDescrList(const TPropDescrList* parent) : generation_(NextGeneration()) {
   if (!parent) return;
   for (const auto& [name, descr] : parent->items_)
     AddDescr(name, std::make_unique<TPropDescr>(*descr, *this));
@@ -55,6 +61,7 @@ TPropDescr* TPropDescrList::AddDescr(const std::string& name, std::unique_ptr<TP
   descr->ListIndex = GetCount();
   items_.emplace_back(name, std::move(descr));
   RebuildKeyTable();
+  generation_ = NextGeneration();
   return items_.back().second.get();
 }
 
@@ -295,16 +302,36 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
   // Buffers kept between calls (a project loads tens of thousands of lists), taken out while in use so a
   // load that starts inside this one would only find them empty.
   static thread_local std::vector<Found> foundBuffer;
-  static thread_local std::vector<int> indexesBuffer;
   std::vector<Found> found;
-  std::vector<int> indexes;
   found.swap(foundBuffer);
-  indexes.swap(indexesBuffer);
   found.clear();
+  // The keys of the last sections read for a few descriptor lists, with the descriptors each key names:
+  // the sections of one class mostly hold the same keys in the same order, so an entry whose name is byte
+  // for byte the one at its place last time takes the same descriptors without a lookup.
+  struct KeyMemo {
+    uint64_t generation = 0;
+    std::vector<std::pair<std::string, std::vector<int>>> keys;
+  };
+  static thread_local KeyMemo memos[4];
+  static thread_local size_t nextMemo = 0;
+  KeyMemo* memo = nullptr;
+  for (KeyMemo& m : memos)
+    if (m.generation == Descriptors->Generation()) memo = &m;
+  if (!memo) {
+    memo = &memos[nextMemo++ % std::size(memos)];
+    memo->generation = Descriptors->Generation();
+    memo->keys.clear();
+  }
   for (int e = 0; e < entries->Count(); ++e) {
-    indexes.clear();
-    Descriptors->IndexesOfKey(entries->Name(e), indexes);
-    for (const int i : indexes) found.push_back({i, e});
+    const std::string_view name = entries->Name(e);
+    if (static_cast<size_t>(e) >= memo->keys.size()) memo->keys.emplace_back();
+    auto& [key, named] = memo->keys[static_cast<size_t>(e)];
+    if (key != name || (key.empty() && named.empty())) {
+      named.clear();
+      Descriptors->IndexesOfKey(name, named);
+      key.assign(name);
+    }
+    for (const int i : named) found.push_back({i, e});
   }
   // By descriptor, and within one by entry, so the first entry of a key comes first. Sections the
   // writer made come in descriptor order already.
@@ -317,7 +344,6 @@ void TPropValueList::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
     ValueByIndex(found[k].descr)->LoadFromText(entries->Value(found[k].entry));
   }
   found.swap(foundBuffer);
-  indexes.swap(indexesBuffer);
 }
 
 void TPropValueList::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {

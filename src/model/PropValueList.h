@@ -6,6 +6,7 @@
 // node i alone section "Nodes<i>", node i with object j section "Nodes<i> Object<j>".
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -61,9 +62,15 @@ class TPropDescrList {
     return items_[static_cast<size_t>(index)].second.get();
   }
   int GetCount() const { return static_cast<int>(items_.size()); }
+  // A number no other list has had and this list had not before its last change (a descriptor added), so
+  // what was found in a list can be remembered under it.
+  uint64_t Generation() const { return generation_; }
 
  private:
   [[noreturn]] static void IndexOutOfRange(int index);
+
+  uint64_t generation_;
+  static uint64_t NextGeneration();
 
   std::vector<std::pair<std::string, std::unique_ptr<TPropDescr>>> items_;
   // Hash and equality of names without regard to ASCII case, so lookups need no lowered copy.

@@ -434,8 +434,9 @@ TIniTextStore& TIniTextStore::operator=(TIniTextStore&& other) noexcept {
   return *this;
 }
 
-void TIniTextStore::Reserve(size_t size) {
+void TIniTextStore::Reserve(size_t size, size_t blockSize) {
   if (size <= left_) return;
+  size = std::max(size, blockSize);
   blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
   free_ = blocks_.back().get();
   left_ = size;
@@ -811,6 +812,7 @@ void TFastMemIniFile::Parse(std::unique_ptr<char[]> text, size_t textSize) {
   // The old sections go before the text and entries they point into.
   sections_ = std::move(sections);
   addedSections_.clear();
+  ClearTaken();
   addedNames_.Clear();
   loadedSections_ = std::move(lists);
   loadedEntries_ = std::move(entries);  // the buffer moves with it: the lists' ranges stay valid
@@ -875,6 +877,7 @@ void TFastMemIniFile::UpdateFile() {
 void TFastMemIniFile::Clear() {
   sections_.clear();
   addedSections_.clear();
+  ClearTaken();
   loadedSections_.reset();
   loadedEntries_.clear();
   text_.reset();
@@ -1050,15 +1053,55 @@ TDualStrings* TFastMemIniFile::AddSection(std::string_view name) {
   auto entries = std::make_unique<TDualStrings>();
   // Written sections usually get several entries: room for a few at once spares the first regrowths.
   entries->Reserve(8);
-  return AddSection(name, std::move(entries));
+  addedSections_.push_back(std::move(entries));
+  return AddSection(name, addedSections_.back().get());
 }
 
-TDualStrings* TFastMemIniFile::AddSection(std::string_view name, std::unique_ptr<TDualStrings> added) {
+TDualStrings* TFastMemIniFile::TakeCopy(const TDualStrings& source) {
+  const std::span<const TDualStrings::TEntry> list = source.Entries();
+  size_t bytes = 0;
+  for (const TDualStrings::TEntry& entry : list) bytes += entry.name.size() + entry.value.size();
+  // The section's text in one piece of one block, so one range tells its text from text written later.
+  constexpr size_t kTakenTextBlock = 64 * 1024;
+  takenText_.Reserve(bytes, kTakenTextBlock);
+  if (list.size() > takenEntriesLeft_) {
+    constexpr size_t kTakenEntryBlock = 1024;
+    const size_t count = std::max(list.size(), kTakenEntryBlock);
+    takenEntryBlocks_.push_back(std::make_unique_for_overwrite<TDualStrings::TEntry[]>(count));
+    takenEntriesFree_ = takenEntryBlocks_.back().get();
+    takenEntriesLeft_ = count;
+  }
+  TDualStrings& taken = takenSections_.emplace_back();
+  taken.first_ = takenEntriesFree_;
+  taken.count_ = list.size();
+  takenEntriesFree_ += list.size();
+  takenEntriesLeft_ -= list.size();
+  const char* begin = nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string_view name = takenText_.Keep(list[i].name);
+    const std::string_view value = takenText_.Keep(list[i].value);
+    taken.first_[i] = {name, value};
+    if (begin == nullptr) begin = !name.empty() ? name.data() : !value.empty() ? value.data() : nullptr;
+  }
+  if (begin != nullptr) {
+    taken.foreignBegin_ = begin;
+    taken.foreignEnd_ = begin + bytes;
+  }
+  return &taken;
+}
+
+void TFastMemIniFile::ClearTaken() {
+  takenSections_.clear();
+  takenEntryBlocks_.clear();
+  takenEntriesFree_ = nullptr;
+  takenEntriesLeft_ = 0;
+  takenText_.Clear();
+}
+
+TDualStrings* TFastMemIniFile::AddSection(std::string_view name, TDualStrings* entries) {
   // Appended; the merge puts it after any sections of the same name, so the first one in the list stays
   // the one lookups find.
   if (sections_.capacity() == sections_.size()) sections_.reserve(std::max<size_t>(16, sections_.size() * 2));
-  TDualStrings* entries = added.get();
-  addedSections_.push_back(std::move(added));
   sections_.emplace_back(addedNames_.Keep(name), entries);
   InsertAdded(sections_.size() - 1);
   // The append may have moved the names: the cache now points at the new section.
@@ -1128,7 +1171,7 @@ void TFastMemIniFile::WriteSectionEntries(const std::string& section, TDualStrin
     return true;
   };
   if (FindSection(section) == nullptr && takenWhole()) {
-    AddSection(section, std::make_unique<TDualStrings>(std::move(entries)));
+    AddSection(section, TakeCopy(entries));
     return;
   }
   // Otherwise exactly as entry by entry, refusals and all.

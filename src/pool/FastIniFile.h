@@ -6,6 +6,7 @@
 // Text is bytes: no transcoding, no byte-order-mark handling, nothing trimmed or unescaped.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,8 +31,9 @@ class TIniTextStore {
 
   // A copy of Text in the store (Text may lie in the store itself).
   std::string_view Keep(std::string_view text);
-  // Room for `size` more bytes in one block, so that many small Keeps cost one allocation.
-  void Reserve(size_t size);
+  // Room for `size` more bytes in one block, so that many small Keeps cost one allocation. A block made
+  // for it holds at least `blockSize` bytes, so that many Reserves share one.
+  void Reserve(size_t size, size_t blockSize = 0);
   void Clear();
   // The bytes of all blocks, used or not.
   size_t BytesHeld() const { return held_; }
@@ -48,8 +50,8 @@ class TIniTextStore {
 //
 // Text given to it is copied into storage of its own, so a list may be moved freely (the moved-from
 // list is left empty); it is not copyable. Name and Value views stay valid until the list is changed
-// or destroyed (a change may rearrange its storage). The lists the INI object reads from its file
-// point into that file's text instead, which the object keeps as long as them.
+// or destroyed (a change may rearrange its storage). The lists the INI object reads from its file, or
+// takes whole from a writer, point into text the object keeps as long as them instead.
 class TDualStrings {
  public:
   TDualStrings() = default;
@@ -96,14 +98,14 @@ class TDualStrings {
   // Text given to the list is copied here.
   std::string_view Keep(std::string_view text);
 
-  // The entries: while a section read from a file has not grown, a range of the INI object's array of
-  // every entry it read (so a load allocates nothing per section; the entries are borrowed while
-  // first_ is not own_'s), else own_'s.
+  // The entries: while a section read from a file (or taken whole) has not grown, a range of the INI
+  // object's array of every entry it read (so a load allocates nothing per section; the entries are borrowed
+  // while first_ is not own_'s), else own_'s.
   TEntry* first_ = nullptr;
   size_t count_ = 0;
   std::vector<TEntry> own_;
-  // The text of the file the entries were read from, which the INI object keeps: entries that lie in
-  // it are not the store's.
+  // The text the entries were read from (or copied into when taken whole), which the INI object keeps:
+  // entries that lie in it are not the store's.
   const char* foreignBegin_ = nullptr;
   const char* foreignEnd_ = nullptr;
   // The store, with the bytes of it that belong to some entry and those that once did; made at the
@@ -194,7 +196,11 @@ class TFastMemIniFile : public TCustomFastIniFile {
  private:
   TDualStrings* FindSection(std::string_view name) const;
   TDualStrings* AddSection(std::string_view name);
-  TDualStrings* AddSection(std::string_view name, std::unique_ptr<TDualStrings> entries);
+  // Adds a section whose list the object already keeps (in addedSections_ or takenSections_).
+  TDualStrings* AddSection(std::string_view name, TDualStrings* entries);
+  // A list of its own holding copies of the entries, its text and entries borrowed from the blocks of the
+  // taken sections.
+  TDualStrings* TakeCopy(const TDualStrings& entries);
   // Reads the file named by FileName (a missing file gives no sections).
   void LoadValues();
   // Takes Text (Size bytes) as the whole content: the sections read from it are views into it.
@@ -211,6 +217,15 @@ class TFastMemIniFile : public TCustomFastIniFile {
   // The sections added by writes since, and their names.
   std::vector<std::unique_ptr<TDualStrings>> addedSections_;
   TIniTextStore addedNames_;
+  // The sections a writer handed over whole (WriteSectionEntries), copied into a few large blocks: their
+  // lists, their entries and their text, which the lists borrow as loaded sections borrow the file's
+  // text. A writer of thousands of sections so costs no allocation per section, and freeing them none.
+  std::deque<TDualStrings> takenSections_;
+  std::vector<std::unique_ptr<TDualStrings::TEntry[]>> takenEntryBlocks_;
+  TDualStrings::TEntry* takenEntriesFree_ = nullptr;
+  size_t takenEntriesLeft_ = 0;
+  TIniTextStore takenText_;
+  void ClearTaken();
 
   // Each section's name and entries, owned by the members above.
   using SectionList = std::vector<std::pair<std::string_view, TDualStrings*>>;

@@ -2,6 +2,9 @@
 // keys, each property present is read once, from the first line of its key, in any letter case.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "model/PropValueList.h"
 #include "pool/FastIniFile.h"
 
@@ -23,6 +26,45 @@ TEST(PropValueLoadEntriesTest, SectionLinesInAnyOrderReadAsTheirKeys) {
   EXPECT_TRUE(values.ValueByName("Shown")->GetBool());
   EXPECT_EQ(values.ExistingValue(3), nullptr);  // no line: no value made
   EXPECT_FALSE(values.Loading);
+}
+
+// Sections of one class read one after another find their keys alike; a key read before in another
+// list of descriptors, or in the same list before it grew, finds what that list holds now, even when the
+// list lies where another one lay before.
+TEST(PropValueLoadEntriesTest, KeysFoundAgainFollowTheDescriptorsAsTheyAreNow) {
+  TFastMemIniFile ini("");
+  ini.SetText("[Nodes1]\r\nLeft=3\r\nWidth=4\r\n\r\n[Nodes2]\r\nLeft=5\r\nWidth=6\r\n");
+  std::optional<TPropDescrList> descr(std::in_place);
+  descr->AddInt("Left", false);
+  const auto load = [&](int node) {
+    auto values = std::make_unique<TPropValueList>();
+    values->Descriptors = &*descr;
+    values->LoadFromIni(ini, node, -1);
+    return values;
+  };
+  auto first = load(1);
+  EXPECT_EQ(first->ValueByName("Left")->GetInt(), 3);
+  EXPECT_EQ(first->GetCount(), 1);  // Width has no descriptor yet
+
+  descr->AddInt("Width", false);
+  auto grown = load(2);
+  EXPECT_EQ(grown->ValueByName("Left")->GetInt(), 5);
+  EXPECT_EQ(grown->ValueByName("Width")->GetInt(), 6);
+
+  // Another list in the same place, with the keys in other slots.
+  first.reset();
+  grown.reset();
+  const TPropDescrList* place = &*descr;
+  descr.reset();
+  descr.emplace();
+  ASSERT_EQ(&*descr, place);
+  descr->AddInt("Width", false);
+  descr->AddBool("Solid", false);
+  descr->AddInt("Left", false);
+  auto other = load(1);
+  EXPECT_EQ(other->ValueByIndex(0)->GetInt(), 4);
+  EXPECT_EQ(other->ValueByIndex(2)->GetInt(), 3);
+  EXPECT_EQ(other->ExistingValue(1), nullptr);
 }
 
 }  // namespace

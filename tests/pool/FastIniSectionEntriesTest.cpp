@@ -101,4 +101,48 @@ TEST(FastIniSectionEntriesRefusalTest, ALineBreakIsRefusedAsByWriteString) {
   EXPECT_EQ(ini.GetText(), expected.GetText());
 }
 
+// Thousands of sections handed over whole (more text and entries than one of the file's blocks holds),
+// then rewritten in place, grown and rewritten over and over, read and written exactly as the same
+// entries written one by one; what was read before later sections came stays valid.
+TEST(FastIniSectionEntriesManyTest, ManySectionsWrittenWholeThenRewrittenAsEntryByEntry) {
+  constexpr int kSections = 3000;
+  TFastMemIniFile expected(""), ini("");
+  const auto entriesOf = [](int n) {
+    return Entries{{"Kind", std::to_string(n % 7)},
+                   {"Path", "pictures/holiday/a rather long folder name/IMG_" + std::to_string(n) + ".jpg"},
+                   {"Empty", ""}};
+  };
+  std::string_view firstPath;
+  for (int n = 0; n < kSections; ++n) {
+    const std::string section = "Nodes" + std::to_string(n);
+    TDualStrings batch;
+    for (const auto& [name, value] : entriesOf(n)) {
+      expected.WriteString(section, name, value);
+      batch.Add(name, value);
+    }
+    ini.WriteSectionEntries(section, std::move(batch));
+    if (n == 0) firstPath = ini.SectionEntries("Nodes0")->Value(1);
+  }
+  {
+    TDualStrings blank;  // a section of empty names and values holds no text at all
+    blank.Add("", "");
+    expected.WriteString("Blank", "", "");
+    ini.WriteSectionEntries("Blank", std::move(blank));
+  }
+  EXPECT_EQ(firstPath, entriesOf(0)[1].second);
+
+  for (TCustomFastIniFile* file :
+       {static_cast<TCustomFastIniFile*>(&expected), static_cast<TCustomFastIniFile*>(&ini)}) {
+    file->WriteString("Nodes5", "Kind", "a longer value than before");  // replaced
+    file->WriteString("Nodes6", "Path", entriesOf(6)[1].second);        // the same bytes again
+    file->WriteString("Nodes7", "Added", "1");                          // grown
+    file->WriteString("Blank", "", "now with text");
+    for (int round = 0; round < 500; ++round)  // rewritten far beyond the section's own text
+      file->WriteString("Nodes2999", "Path", std::string(static_cast<size_t>(20 + round % 30), 'p'));
+  }
+  EXPECT_EQ(ini.ReadString("Nodes7", "Path", "?"), entriesOf(7)[1].second);
+  EXPECT_EQ(ini.ReadString("Nodes5", "Kind", "?"), "a longer value than before");
+  EXPECT_EQ(ini.GetText(), expected.GetText());
+}
+
 }  // namespace
