@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
 
 #include "ScriptedDialogService.h"
 #include "platform/widgets/kestroBusyCursor.h"
@@ -87,6 +89,35 @@ TEST(Progress, CloseButtonWaitsForTheUserAfterTheWork) {
   p.progress.Finish();
   EXPECT_EQ(doneText, "Done copying files");
   EXPECT_EQ(p.progress.Dialog(), nullptr);
+}
+
+// Work started from a modal window (the output wizard runs as one) shows its dialog above it: a click
+// that comes through the window system reaches the dialog's Cancel and, after the work, its Close.
+TEST(Progress, AModalWindowThatStartedTheWorkBlocksNeitherCancelNorClose) {
+  QDialog wizard;
+  wizard.setWindowModality(Qt::ApplicationModal);
+  wizard.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &wizard);
+  const auto click = [](TProgressDialog& dialog) {
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, dialog.CloseButton->geometry().center());
+  };
+
+  ClockedProgress p;
+  p.progress.Options = poShowImmediately | poCancelButton;
+  p.progress.StartMainJob("Generating Slide Show", 3);
+  TProgressDialog* running = p.progress.Dialog();
+  ASSERT_NE(running, nullptr);
+  ASSERT_TRUE(running->CloseButton->isVisible());
+  click(*running);
+  EXPECT_TRUE(p.progress.Cancelled());
+  p.progress.Finish();
+
+  p.progress.ShowDone("2 slides published");
+  TProgressDialog* done = p.progress.Dialog();
+  ASSERT_NE(done, nullptr);
+  ASSERT_TRUE(done->isVisible());
+  click(*done);
+  EXPECT_FALSE(done->isVisible());
 }
 
 TEST(Progress, TheDelayTimerShowsTheDialogWithoutSteps) {

@@ -1,6 +1,7 @@
 #include "platform/widgets/kestroProgressDialog.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -122,6 +123,11 @@ void TProgressDialog::closeEvent(QCloseEvent* event) {
 
 void TProgressDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Work started from a modal window (the output wizard) would have that window block this
+  // dialog's Cancel and Close: the dialog stands above it as its transient child.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && modal != this && windowHandle() != nullptr && modal->windowHandle() != nullptr)
+    windowHandle()->setTransientParent(modal->windowHandle());
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   for (QWidget* w : QApplication::topLevelWidgets()) {
