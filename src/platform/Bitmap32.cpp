@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -406,19 +407,16 @@ Contributions ComputeContributions(ResampleFilter filter, int srcStart, int srcS
 inline std::uint8_t ToByte(float v) {
   if (!(v > 0.0f)) return 0;  // also catches NaN
   if (v >= 255.0f) return 255;
-  return static_cast<std::uint8_t>(std::lround(v));
+  // Rounds half away from zero as std::lround does, without a call per channel: below 255 the
+  // fraction v - trunc(v) is exact.
+  const int whole = static_cast<int>(v);
+  return static_cast<std::uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
-}  // namespace
-
-void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rect& srcRect,
-              ResampleFilter filter) {
-  if (&dst == &src) {
-    // Output rows would overwrite source rows still to be read.
-    const Bitmap32 copy(src);
-    Resample(dst, dstRect, copy, srcRect, filter);
-    return;
-  }
+// Resample's work; with rowsReady, every band on a thread of its own, each waiting for the source
+// rows it reads.
+void ResampleRows(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rect& srcRect,
+                  ResampleFilter filter, const std::function<void(int)>* rowsReady) {
   const Rect s = srcRect.Intersected(src.BoundsRect());
   if (s.IsEmpty() || dstRect.IsEmpty()) return;
   const Rect d = dstRect.Intersected(dst.BoundsRect());
@@ -457,6 +455,7 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
       int& held = slotRow[static_cast<std::size_t>(row % window)];
       if (held == row) return out;
       held = row;
+      if (rowsReady) (*rowsReady)(row + 1);
       const Color32* in = src.ScanLine(row);
       for (int x = colLo; x < colHi; ++x) {
         const Color32 p = in[x];
@@ -515,14 +514,44 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
   const std::int64_t work = std::int64_t{colHi - colLo} * s.Height();
   const int workers = static_cast<int>(std::clamp<std::int64_t>(
       std::min<std::int64_t>(work / 2'000'000, std::thread::hardware_concurrency()), 1, std::min(rows, 4)));
-  if (workers == 1) {
+  if (workers == 1 && !rowsReady) {
     band(0, rows);
     return;
   }
+  // A band that throws (a source that will not be finished) hands the throw to the caller.
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
+  const auto guarded = [&](int i) {
+    try {
+      band(rows * i / workers, rows * (i + 1) / workers);
+    } catch (...) {
+      failures[static_cast<std::size_t>(i)] = std::current_exception();
+    }
+  };
   std::vector<std::thread> threads;
-  for (int i = 1; i < workers; ++i) threads.emplace_back(band, rows * i / workers, rows * (i + 1) / workers);
-  band(0, rows / workers);
+  for (int i = rowsReady ? 0 : 1; i < workers; ++i) threads.emplace_back(guarded, i);
+  if (!rowsReady) guarded(0);
   for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rect& srcRect,
+              ResampleFilter filter) {
+  if (&dst == &src) {
+    // Output rows would overwrite source rows still to be read.
+    const Bitmap32 copy(src);
+    Resample(dst, dstRect, copy, srcRect, filter);
+    return;
+  }
+  ResampleRows(dst, dstRect, src, srcRect, filter, nullptr);
+}
+
+void ResizeFollowingRows(Bitmap32& dst, const Bitmap32& src, ResampleFilter filter,
+                         const std::function<void(int)>& rowsReady) {
+  VL_ASSERT(&dst != &src, "ResizeFollowingRows: the source and destination are one bitmap");
+  ResampleRows(dst, dst.BoundsRect(), src, src.BoundsRect(), filter, &rowsReady);
 }
 
 Bitmap32 Resized(const Bitmap32& src, int width, int height, ResampleFilter filter) {
