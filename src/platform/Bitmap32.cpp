@@ -413,9 +413,19 @@ inline std::uint8_t ToByte(float v) {
   return static_cast<std::uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
+// The pixels a resample reads: rows top-down, stride equal to the width.
+struct SourceRows {
+  const Color32* Bits;
+  int Width, Height;
+  const Color32* ScanLine(int y) const {
+    return Bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(Width);
+  }
+  Rect BoundsRect() const { return {0, 0, Width, Height}; }
+};
+
 // Resample's work; with rowsReady, every band on a thread of its own, each waiting for the source
 // rows it reads.
-void ResampleRows(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rect& srcRect,
+void ResampleRows(Bitmap32& dst, const Rect& dstRect, const SourceRows& src, const Rect& srcRect,
                   ResampleFilter filter, const std::function<void(int)>* rowsReady) {
   const Rect s = srcRect.Intersected(src.BoundsRect());
   if (s.IsEmpty() || dstRect.IsEmpty()) return;
@@ -545,13 +555,15 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
     Resample(dst, dstRect, copy, srcRect, filter);
     return;
   }
-  ResampleRows(dst, dstRect, src, srcRect, filter, nullptr);
+  ResampleRows(dst, dstRect, {src.Bits(), src.Width(), src.Height()}, srcRect, filter, nullptr);
 }
 
-void ResizeFollowingRows(Bitmap32& dst, const Bitmap32& src, ResampleFilter filter,
-                         const std::function<void(int)>& rowsReady) {
-  VL_ASSERT(&dst != &src, "ResizeFollowingRows: the source and destination are one bitmap");
-  ResampleRows(dst, dst.BoundsRect(), src, src.BoundsRect(), filter, &rowsReady);
+void ResizeFollowingRows(Bitmap32& dst, const Color32* src, int srcWidth, int srcHeight,
+                         ResampleFilter filter, const std::function<void(int)>& rowsReady) {
+  VL_ASSERT(srcWidth >= 0 && srcHeight >= 0 && (src != nullptr || srcWidth == 0 || srcHeight == 0),
+            "ResizeFollowingRows: no source pixels");
+  ResampleRows(dst, dst.BoundsRect(), {src, srcWidth, srcHeight}, {0, 0, srcWidth, srcHeight}, filter,
+               &rowsReady);
 }
 
 Bitmap32 Resized(const Bitmap32& src, int width, int height, ResampleFilter filter) {

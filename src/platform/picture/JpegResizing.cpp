@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -146,21 +147,26 @@ std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int di
       throw Exception(jpeg.errors.message);
   }
   CheckPictureSize(jpeg.info.image_width, jpeg.info.image_height, name);
-  Bitmap32 decoded(static_cast<int>(jpeg.info.output_width), static_cast<int>(jpeg.info.output_height));
-  const auto [width, height] = sizeFor(decoded.Width(), decoded.Height());
+  // The decoded rows live only until they are resampled: no bitmap, and no zeroing of memory the
+  // decoder writes over anyway.
+  const auto decodedW = static_cast<int>(jpeg.info.output_width);
+  const auto decodedH = static_cast<int>(jpeg.info.output_height);
+  const std::unique_ptr<Color32[]> decoded(new Color32[static_cast<std::size_t>(decodedW) * decodedH]);
+  const auto [width, height] = sizeFor(decodedW, decodedH);
   Bitmap32 resized(width, height);
 
   RowGate gate;
   std::exception_ptr resampleFailure;
   std::thread resampler([&] {
     try {
-      ResizeFollowingRows(resized, decoded, filter, [&gate](int rows) { gate.WaitFor(rows); });
+      ResizeFollowingRows(resized, decoded.get(), decodedW, decodedH, filter,
+                          [&gate](int rows) { gate.WaitFor(rows); });
     } catch (...) {
       resampleFailure = std::current_exception();
     }
   });
   const bool decodedAll = DecodeRows(
-      &jpeg.info, &jpeg.errors, decoded.Bits(),
+      &jpeg.info, &jpeg.errors, decoded.get(),
       [](void* context, int rows) { static_cast<RowGate*>(context)->Publish(rows); }, &gate);
   if (!decodedAll) gate.Fail();
   resampler.join();
