@@ -59,6 +59,7 @@ class MaskedEffect : public TransitionEffect {
 
  private:
   void OnPrepare() override;
+  bool BuildsTables() const override { return true; }
   Rect OnDrawProgress(double progress) override;
   void OnFinish() override;
 
