@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kStripeRows = 8;                   // rows per stripe of the turns' ranges
 constexpr std::size_t kBands = 16;               // the order is sorted in about this many bands of levels
-constexpr int kMaxWorkers = 8;                   // threads that build and sort the turns of one area
+constexpr int kMaxWorkers = 4;                   // threads that build and sort the turns of one area
 constexpr std::size_t kPixelsPerWorker = 32768;  // fewer pixels per thread are not worth one
 
 // How many bands of rows the turns of an area are built and sorted in, one per thread.
@@ -90,22 +90,13 @@ void MaskedEffect::BuildRows(RowBand& band) {
   const std::uint32_t last = levels_ - 1;
   for (int y = band.Top; y < band.Bottom; ++y, turns += w) {
     std::uint32_t low = UINT32_MAX, high = 0;
-    // Neighbours mostly share a level: counting runs instead of pixels spares a chain of increments
-    // of one counter, each waiting for the last.
-    std::uint32_t level = std::min(turns[0], last), run = 0;
     for (std::size_t x = 0; x < w; ++x) {
       const std::uint32_t t = std::min(turns[x], last);
       turns[x] = t;
+      ++counts[t];
       low = std::min(low, t);
       high = std::max(high, t);
-      if (t != level) {
-        counts[level] += run;
-        level = t;
-        run = 0;
-      }
-      ++run;
     }
-    counts[level] += run;
     TurnRange& stripe = stripes_[static_cast<std::size_t>(y / kStripeRows)];
     stripe.Low = std::min(stripe.Low, low);
     stripe.High = std::max(stripe.High, high);
