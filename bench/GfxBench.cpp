@@ -13,13 +13,16 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -140,6 +143,93 @@ void BM_FitInto1080_Ratios(benchmark::State& state) {
   state.counters["vl_gfx_ms"] = tool / n;
   state.counters["vipsthumbnail_ms"] = vips / n;
   state.counters["vl_gfx_per_vips"] = tool / vips;
+}
+
+// One run of the program to its end: wall-clock and processor milliseconds (user and system of the
+// child); -1 wall when it cannot start.
+struct ProcessTimes {
+  double wallMs = -1, cpuMs = 0;
+};
+ProcessTimes TimedRunWithCpu(const std::vector<std::string>& args) {
+  ProcessTimes times;
+  if (!Installed(args[0])) return times;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    times.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    times.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return times;
+}
+
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The image machine's fitted load beside `djpeg -scale 1/2`, one after the other in each iteration,
+// for a busy machine: the ratio of each pair's wall-clock times, whose median and least stay steadier
+// than a ratio of sums, and the least wall-clock time of each; "sequential_ratio_median" is that of
+// the decode at half the size followed by the resize, one after the other. Beside them the processor
+// time: the machine's calling thread, all of its threads (the resample runs on others while the
+// caller decodes), and djpeg's.
+void BM_FitInto1080_PairedWithDjpeg(benchmark::State& state) {
+  const std::string& file = JpegFile();
+  if (!Installed("/usr/bin/djpeg")) {
+    state.SkipWithError("djpeg (libjpeg-turbo-progs) is not installed");
+    return;
+  }
+  std::vector<double> ratios, sequentialRatios;
+  double machineMin = 1e300, djpegMin = 1e300, machineCpu = 0, machineAllCpu = 0, djpegCpu = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), allCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    GfxMachine().LoadFromFileFitted(file, 1920, 1080);
+    benchmark::DoNotOptimize(GfxMachine().Current->Bits());
+    machineCpu += CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    machineAllCpu += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - allCpu;
+    const double machine =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // The same picture decoded whole at half its size and only then resized, as upright photos once
+    // were.
+    const auto sequentialStart = std::chrono::steady_clock::now();
+    GfxMachine().SetCurrentCopy(TGfxMachine::DecodeJpegFileScaled(file, 2));
+    GfxMachine().Resize(1920, 1080, true);
+    benchmark::DoNotOptimize(GfxMachine().Current->Bits());
+    const double sequential =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sequentialStart).count();
+    const ProcessTimes djpeg =
+        TimedRunWithCpu({"/usr/bin/djpeg", "-scale", "1/2", "-outfile", "/dev/null", file});
+    sequentialRatios.push_back(sequential / djpeg.wallMs);
+    djpegCpu += djpeg.cpuMs;
+    ratios.push_back(machine / djpeg.wallMs);
+    machineMin = std::min(machineMin, machine);
+    djpegMin = std::min(djpegMin, djpeg.wallMs);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::sort(sequentialRatios.begin(), sequentialRatios.end());
+  state.counters["sequential_ratio_median"] = sequentialRatios[sequentialRatios.size() / 2];
+  const double n = static_cast<double>(ratios.size());
+  state.counters["ratio_median"] = ratios[ratios.size() / 2];
+  state.counters["ratio_least"] = ratios.front();
+  state.counters["machine_least_ms"] = machineMin;
+  state.counters["djpeg_least_ms"] = djpegMin;
+  state.counters["machine_thread_cpu_ms"] = machineCpu / n;
+  state.counters["machine_all_cpu_ms"] = machineAllCpu / n;
+  state.counters["djpeg_cpu_ms"] = djpegCpu / n;
 }
 
 void BM_FitInto1080_DjpegHalf(benchmark::State& state) {
@@ -293,6 +383,7 @@ BENCHMARK(BM_FitInto1080_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitInto1080_MachineLoadThenResize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitInto1080_MachineLoadFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitInto1080_Ratios)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(BM_FitInto1080_PairedWithDjpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 BENCHMARK(BM_FitInto1080_DjpegHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitInto1080_ImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitInto1080_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -401,7 +402,10 @@ namespace {
 inline std::uint8_t ToByte(float v) {
   if (!(v > 0.0f)) return 0;  // also catches NaN
   if (v >= 255.0f) return 255;
-  return static_cast<std::uint8_t>(std::lround(v));
+  // Rounds half away from zero as std::lround does, without a call per channel: below 255 the
+  // fraction v - trunc(v) is exact.
+  const int whole = static_cast<int>(v);
+  return static_cast<std::uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 }  // namespace
@@ -456,14 +460,22 @@ void FinishRow(const float* acc, int cols, Color32* out) {
 
 }  // namespace resample
 
-void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rect& srcRect,
-              ResampleFilter filter) {
-  if (&dst == &src) {
-    // Output rows would overwrite source rows still to be read.
-    const Bitmap32 copy(src);
-    Resample(dst, dstRect, copy, srcRect, filter);
-    return;
+namespace {
+
+// The pixels a resample reads: rows top-down, stride equal to the width.
+struct SourceRows {
+  const Color32* Bits;
+  int Width, Height;
+  const Color32* ScanLine(int y) const {
+    return Bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(Width);
   }
+  Rect BoundsRect() const { return {0, 0, Width, Height}; }
+};
+
+// Resample's work; with rowsReady, every band on a thread of its own, each waiting for the source
+// rows it reads.
+void ResampleRows(Bitmap32& dst, const Rect& dstRect, const SourceRows& src, const Rect& srcRect,
+                  ResampleFilter filter, const std::function<void(int)>* rowsReady) {
   const Rect s = srcRect.Intersected(src.BoundsRect());
   if (s.IsEmpty() || dstRect.IsEmpty()) return;
   const Rect d = dstRect.Intersected(dst.BoundsRect());
@@ -502,6 +514,7 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
       int& held = slotRow[static_cast<std::size_t>(row % window)];
       if (held == row) return out;
       held = row;
+      if (rowsReady) (*rowsReady)(row + 1);
       resample::HorizontalRow(src.ScanLine(row), cx, colLo, colHi, srcRow.data(), out);
       return out;
     };
@@ -523,14 +536,46 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
   const std::int64_t work = std::int64_t{colHi - colLo} * s.Height();
   const int workers = static_cast<int>(std::clamp<std::int64_t>(
       std::min<std::int64_t>(work / 2'000'000, std::thread::hardware_concurrency()), 1, std::min(rows, 4)));
-  if (workers == 1) {
+  if (workers == 1 && !rowsReady) {
     band(0, rows);
     return;
   }
+  // A band that throws (a source that will not be finished) hands the throw to the caller.
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
+  const auto guarded = [&](int i) {
+    try {
+      band(rows * i / workers, rows * (i + 1) / workers);
+    } catch (...) {
+      failures[static_cast<std::size_t>(i)] = std::current_exception();
+    }
+  };
   std::vector<std::thread> threads;
-  for (int i = 1; i < workers; ++i) threads.emplace_back(band, rows * i / workers, rows * (i + 1) / workers);
-  band(0, rows / workers);
+  for (int i = rowsReady ? 0 : 1; i < workers; ++i) threads.emplace_back(guarded, i);
+  if (!rowsReady) guarded(0);
   for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rect& srcRect,
+              ResampleFilter filter) {
+  if (&dst == &src) {
+    // Output rows would overwrite source rows still to be read.
+    const Bitmap32 copy(src);
+    Resample(dst, dstRect, copy, srcRect, filter);
+    return;
+  }
+  ResampleRows(dst, dstRect, {src.Bits(), src.Width(), src.Height()}, srcRect, filter, nullptr);
+}
+
+void ResizeFollowingRows(Bitmap32& dst, const Color32* src, int srcWidth, int srcHeight,
+                         ResampleFilter filter, const std::function<void(int)>& rowsReady) {
+  VL_ASSERT(srcWidth >= 0 && srcHeight >= 0 && (src != nullptr || srcWidth == 0 || srcHeight == 0),
+            "ResizeFollowingRows: no source pixels");
+  ResampleRows(dst, dst.BoundsRect(), {src, srcWidth, srcHeight}, {0, 0, srcWidth, srcHeight}, filter,
+               &rowsReady);
 }
 
 Bitmap32 Resized(const Bitmap32& src, int width, int height, ResampleFilter filter) {

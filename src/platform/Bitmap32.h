@@ -7,6 +7,7 @@
 // rectangles (negative, partly or wholly outside) without reading or writing out of bounds.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QImage>
@@ -119,5 +120,12 @@ void Resample(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
               ResampleFilter filter);
 // src scaled to width x height.
 Bitmap32 Resized(const Bitmap32& src, int width, int height, ResampleFilter filter);
+// Resized, for a source (srcWidth x srcHeight pixels, rows top-down, stride equal to the width,
+// outside dst) whose rows are still being written from the top, into dst (already of the size
+// wanted) on threads of its own: before reading source row r the work calls rowsReady(r + 1), which
+// returns once rows 0 .. r are final (or throws to stop the work; the throw reaches the caller). The
+// pixels are those Resized gives for the finished source.
+void ResizeFollowingRows(Bitmap32& dst, const Color32* src, int srcWidth, int srcHeight,
+                         ResampleFilter filter, const std::function<void(int)>& rowsReady);
 
 }  // namespace vl

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/ModelHost.h"
@@ -20,6 +22,7 @@
 #include "platform/picture/IsolatedDecode.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/JpegHeader.h"
+#include "platform/picture/JpegResizing.h"
 #include "platform/picture/LegacyFormats.h"
 #include "platform/picture/PictureTransforms.h"
 #include "platform/picture/PngReader.h"
@@ -112,6 +115,20 @@ vl::Bitmap32 DecodePicture(const std::string& bytes, const std::string& fileName
   if (vl::picture::IsPng(bytes)) return vl::picture::DecodePng(bytes, fileName);
   if (bytes.starts_with("BM")) return vl::DecodeBmp(bytes, fileName, vl::BmpAlpha::Keep);
   return DecodeWithFreeImageIsolated(bytes, fileName);
+}
+
+// The size a picture of w x h takes in Resize(width, height, true): its own when it fits, else the
+// largest of its shape that does (at least 1 x 1 unless the picture is empty).
+std::pair<int, int> KeptAspectSize(int w, int h, int width, int height) {
+  int newW = w, newH = h;
+  if (width < w || height < h) {
+    FitProportional(newW, newH, std::max(1, width), std::max(1, height), w, h);
+    if (w > 0 && h > 0) {
+      newW = std::max(1, newW);
+      newH = std::max(1, newH);
+    }
+  }
+  return {newW, newH};
 }
 
 std::unique_ptr<TInBitmap> Owned(vl::Bitmap32&& bitmap) {
@@ -350,13 +367,24 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
       if (width > 0 && height > 0) {
         const int divisor = vl::picture::FitScaleDivisor(boxWidth, boxHeight, width, height);
         if (divisor > 1) {
-          vl::Bitmap32 picture = DecodeJpegFileScaled(fileName, divisor);
+          // Most photos are resized while they decode; those that must be turned upright or hold
+          // inks are decoded whole first. Either way the pixels are those of the decode and Resize.
+          const std::string bytes = ReadPictureBytes(fileName);
+          std::optional<vl::Bitmap32> fitted = vl::picture::DecodeJpegScaledResized(
+              bytes, divisor, [&](int w, int h) { return KeptAspectSize(w, h, boxWidth, boxHeight); },
+              vl::ResampleFilter::Linear, fileName, vl::picture::CutShortJpeg::Refuse);
           JpegQualityKnown = false;
           JpegQuality = -1;
           LoadFailed = false;
           LoadError.clear();
-          SetCurrent(Owned(std::move(picture)));
-          Resize(boxWidth, boxHeight, true);
+          if (fitted) {
+            vl::MakeOpaque(*fitted);
+            SetCurrent(Owned(std::move(*fitted)));
+          } else {
+            SetCurrent(Owned(vl::picture::DecodeJpegScaled(bytes, divisor, false, fileName,
+                                                           vl::picture::CutShortJpeg::Refuse)));
+            Resize(boxWidth, boxHeight, true);
+          }
           return;
         }
       }
@@ -625,18 +653,7 @@ std::unique_ptr<TInBitmap> TGfxMachine::LoadErrorPicture(const std::string& reas
 void TGfxMachine::Resize(int width, int height, bool keepAspect) {
   VL_ASSERT(Current != nullptr, "The image machine has no current picture");
   int newW = std::max(0, width), newH = std::max(0, height);
-  if (keepAspect) {
-    newW = Current->Width();
-    newH = Current->Height();
-    if (width < Current->Width() || height < Current->Height()) {
-      FitProportional(newW, newH, std::max(1, width), std::max(1, height), Current->Width(),
-                      Current->Height());
-      if (!Current->Empty()) {
-        newW = std::max(1, newW);
-        newH = std::max(1, newH);
-      }
-    }
-  }
+  if (keepAspect) std::tie(newW, newH) = KeptAspectSize(Current->Width(), Current->Height(), width, height);
   vl::Bitmap32 resized = vl::Resized(*Current, newW, newH, vl::ResampleFilter::Linear);
   vl::MakeOpaque(resized);
   SetCurrent(Owned(std::move(resized)));

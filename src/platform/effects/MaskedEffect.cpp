@@ -11,24 +11,14 @@
 
 namespace vl {
 
-std::uint32_t MaskedEffect::Hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt) {
-  std::uint32_t h = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA77u ^ salt * 0xC2B2AE3Du;
-  h ^= h >> 16;
-  h *= 0x7FEB352Du;
-  h ^= h >> 15;
-  h *= 0x846CA68Bu;
-  h ^= h >> 16;
-  return h;
-}
-
 namespace {
 
 constexpr int kStripeRows = 8;                   // rows per stripe of the turns' ranges
 constexpr std::size_t kBands = 16;               // the order is sorted in about this many bands of levels
-constexpr int kMaxWorkers = 4;                   // threads that build the turns of one area
+constexpr int kMaxWorkers = 4;                   // threads that build and sort the turns of one area
 constexpr std::size_t kPixelsPerWorker = 32768;  // fewer pixels per thread are not worth one
 
-// How many bands of rows the turns of an area are built in, one per thread.
+// How many bands of rows the turns of an area are built and sorted in, one per thread.
 int WorkersFor(std::size_t pixels) {
   const auto cores = static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
   return static_cast<int>(std::clamp<std::size_t>(std::min(pixels / kPixelsPerWorker, cores), 1,
@@ -36,6 +26,16 @@ int WorkersFor(std::size_t pixels) {
 }
 
 }  // namespace
+
+template <typename Job>
+void MaskedEffect::ForEachBand(const Job& job) {
+  std::vector<std::future<void>> others;
+  others.reserve(bands_.size());
+  for (std::size_t b = 1; b < bands_.size(); ++b)
+    others.push_back(std::async(std::launch::async, [&job, b] { job(b); }));
+  job(std::size_t{0});
+  for (std::future<void>& f : others) f.get();  // passes on what a thread threw
+}
 
 void MaskedEffect::OnPrepare() {
   shown_ = 0;
@@ -45,6 +45,7 @@ void MaskedEffect::OnPrepare() {
   starts_.assign(2, 0);
   boxes_.clear();
   stripes_.clear();
+  bands_.clear();
   const Rect& area = Area();
   if (area.IsEmpty()) return;
   const int w = area.Width();
@@ -63,37 +64,31 @@ void MaskedEffect::OnPrepare() {
   levels_ = std::clamp<std::uint32_t>(
       BuildTurns(w, h, 0, std::min(h, kStripeRows), {turns_.get(), static_cast<std::size_t>(w)}), 1,
       kMaxLevels);
-  starts_.assign(levels_ + 1, 0);
   stripes_.assign(static_cast<std::size_t>((h + kStripeRows - 1) / kStripeRows), TurnRange{UINT32_MAX, 0});
 
-  // Bands of whole stripes, the first on this thread and the others on their own.
+  // Bands of whole stripes, so that no two threads share a stripe's range.
   const int workers = WorkersFor(count_);
   const int stripesPerBand = (static_cast<int>(stripes_.size()) + workers - 1) / workers;
   const int bandRows = stripesPerBand * kStripeRows;
-  std::vector<std::vector<std::uint32_t>> counts;
-  counts.reserve(static_cast<std::size_t>(workers));  // the threads hold on to their elements
-  std::vector<std::future<void>> others;
-  for (int top = bandRows; top < h; top += bandRows) {
-    std::vector<std::uint32_t>& c = counts.emplace_back(levels_, 0u);
-    const int bottom = std::min(h, top + bandRows);
-    others.push_back(
-        std::async(std::launch::async, [this, top, bottom, &c] { BuildRows(top, bottom, c.data()); }));
-  }
-  BuildRows(0, std::min(h, bandRows), starts_.data() + 1);
-  for (std::future<void>& f : others) f.get();  // passes on what a thread threw
-  for (const std::vector<std::uint32_t>& c : counts)
-    for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += c[l];
+  for (int top = 0; top < h; top += bandRows) bands_.push_back({top, std::min(h, top + bandRows), {}});
+  ForEachBand([this](std::size_t b) { BuildRows(bands_[b]); });
+
+  starts_.assign(levels_ + 1, 0);
+  for (const RowBand& band : bands_)
+    for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += band.Counts[l];
   for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += starts_[l];
   boxes_.assign(levels_, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
 }
 
-void MaskedEffect::BuildRows(int top, int bottom, std::uint32_t* counts) {
+void MaskedEffect::BuildRows(RowBand& band) {
   const auto w = static_cast<std::size_t>(Area().Width());
-  std::uint32_t* turns = turns_.get() + static_cast<std::size_t>(top) * w;
-  BuildTurns(static_cast<int>(w), Area().Height(), top, bottom,
-             {turns, static_cast<std::size_t>(bottom - top) * w});
+  band.Counts.assign(levels_, 0u);
+  std::uint32_t* counts = band.Counts.data();
+  std::uint32_t* turns = turns_.get() + static_cast<std::size_t>(band.Top) * w;
+  BuildTurns(static_cast<int>(w), Area().Height(), band.Top, band.Bottom,
+             {turns, static_cast<std::size_t>(band.Bottom - band.Top) * w});
   const std::uint32_t last = levels_ - 1;
-  for (int y = top; y < bottom; ++y, turns += w) {
+  for (int y = band.Top; y < band.Bottom; ++y, turns += w) {
     std::uint32_t low = UINT32_MAX, high = 0;
     for (std::size_t x = 0; x < w; ++x) {
       const std::uint32_t t = std::min(turns[x], last);
@@ -117,26 +112,51 @@ void MaskedEffect::SortUpTo(std::uint32_t levels) {
   std::uint32_t end = levels;
   while (end < levels_ && starts_[end] < least) ++end;
 
-  std::vector<std::uint32_t> next(starts_.begin() + first, starts_.begin() + end);
+  // Each band of rows puts its pixels after those of the bands above it, level by level, so the
+  // order is the one a single pass from the top would give.
+  const std::uint32_t span = end - first;
+  std::vector<std::vector<std::uint32_t>> next(bands_.size());
+  std::vector<std::vector<Box>> boxes(bands_.size());
+  std::vector<std::uint32_t> place(starts_.begin() + first, starts_.begin() + end);
+  for (std::size_t b = 0; b < bands_.size(); ++b) {
+    next[b] = place;
+    boxes[b].assign(span, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+    for (std::uint32_t l = 0; l < span; ++l) place[l] += bands_[b].Counts[first + l];
+  }
+  ForEachBand([&](std::size_t b) { SortBand(bands_[b], first, next[b], boxes[b]); });
+  for (const std::vector<Box>& band : boxes)
+    for (std::uint32_t l = 0; l < span; ++l) {
+      Box& to = boxes_[first + l];
+      const Box& from = band[l];
+      to.Left = std::min(to.Left, from.Left);
+      to.Top = std::min(to.Top, from.Top);
+      to.Right = std::max(to.Right, from.Right);
+      to.Bottom = std::max(to.Bottom, from.Bottom);
+    }
+  sortedLevels_ = end;
+}
+
+void MaskedEffect::SortBand(const RowBand& band, std::uint32_t first, std::vector<std::uint32_t>& next,
+                            std::vector<Box>& boxes) {
   const Rect& area = Area();
   const int w = area.Width();
-  const int h = area.Height();
   const int stride = CanvasRef().Width();
-  const std::uint32_t span = end - first;
+  const auto span = static_cast<std::uint32_t>(next.size());
+  const std::uint32_t end = first + span;
   const std::uint32_t* turns = turns_.get();
   std::uint32_t* sorted = sorted_.get();
-  for (std::size_t s = 0; s < stripes_.size(); ++s) {
-    if (stripes_[s].High < first || stripes_[s].Low >= end) continue;
-    const int top = static_cast<int>(s) * kStripeRows;
-    const int bottom = std::min(h, top + kStripeRows);
+  for (int top = band.Top; top < band.Bottom; top += kStripeRows) {
+    const TurnRange& stripe = stripes_[static_cast<std::size_t>(top / kStripeRows)];
+    if (stripe.High < first || stripe.Low >= end) continue;
+    const int bottom = std::min(band.Bottom, top + kStripeRows);
     for (int y = top; y < bottom; ++y) {
       const std::uint32_t* row = turns + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
       const auto rowBase = static_cast<std::uint32_t>((area.Top + y) * stride + area.Left);
       for (int x = 0; x < w; ++x) {
-        const std::uint32_t t = row[x];
-        if (t - first >= span) continue;
-        sorted[next[t - first]++] = rowBase + static_cast<std::uint32_t>(x);
-        Box& b = boxes_[t];
+        const std::uint32_t t = row[x] - first;
+        if (t >= span) continue;
+        sorted[next[t]++] = rowBase + static_cast<std::uint32_t>(x);
+        Box& b = boxes[t];
         b.Left = std::min(b.Left, x);
         b.Right = std::max(b.Right, x + 1);
         b.Top = std::min(b.Top, y);
@@ -144,7 +164,6 @@ void MaskedEffect::SortUpTo(std::uint32_t levels) {
       }
     }
   }
-  sortedLevels_ = end;
 }
 
 Rect MaskedEffect::OnDrawProgress(double progress) {
@@ -206,6 +225,7 @@ void MaskedEffect::OnFinish() {
   std::vector<std::uint32_t>().swap(starts_);
   std::vector<Box>().swap(boxes_);
   std::vector<TurnRange>().swap(stripes_);
+  std::vector<RowBand>().swap(bands_);
   sortedLevels_ = 0;
   shown_ = levels_;
 }

@@ -12,7 +12,9 @@
 // pixels go in the sorted order; the pixels themselves are put in place band by band of levels as
 // progress reaches them (a band holds about a sixteenth of the area, or what one frame needs). So
 // the first frame waits for the turns and one band, not for the whole order, and stripes of rows
-// whose turns all lie outside a band are skipped while sorting it.
+// whose turns all lie outside a band are skipped while sorting it. On a large area both the turns and
+// each band of levels are worked on in bands of rows, one thread each; a band of rows knows how many
+// pixels of each level it holds, so it puts its pixels where a single pass from the top would.
 
 #include <cstdint>
 #include <memory>
@@ -44,11 +46,20 @@ class MaskedEffect : public TransitionEffect {
     const auto level = static_cast<std::uint32_t>(static_cast<std::int32_t>(clamped * levels));
     return level < levels - 1 ? level : levels - 1;
   }
-  // A fixed pseudo-random value of (x, y, salt), the same in every run.
-  static std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt = 0);
+  // A fixed pseudo-random value of (x, y, salt), the same in every run. Inline, for the same reason.
+  static std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt = 0) {
+    std::uint32_t h = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA77u ^ salt * 0xC2B2AE3Du;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+  }
 
  private:
   void OnPrepare() override;
+  bool BuildsTables() const override { return true; }
   Rect OnDrawProgress(double progress) override;
   void OnFinish() override;
 
@@ -61,11 +72,26 @@ class MaskedEffect : public TransitionEffect {
     std::uint32_t Low, High;
   };
 
-  // Builds the turns of rows top .. bottom - 1 (clamped to the levels), counts them by level into
-  // counts and records the stripes' ranges; top is a multiple of kStripeRows.
-  void BuildRows(int top, int bottom, std::uint32_t* counts);
+  // A band of rows (area coordinates, whole stripes) whose turns one thread builds and sorts, with
+  // the count of its pixels at each level.
+  struct RowBand {
+    int Top, Bottom;
+    std::vector<std::uint32_t> Counts;
+  };
+
+  // Builds the turns of band's rows (clamped to the levels), counts them by level and records the
+  // stripes' ranges.
+  void BuildRows(RowBand& band);
   // Puts the pixels of the levels below `levels` in their places in sorted_, with their boxes.
   void SortUpTo(std::uint32_t levels);
+  // Puts the pixels of band whose level lies in first .. first + next.size() - 1 in their places:
+  // next[l - first] is where the band's first pixel of level l goes, and boxes (one a level, from
+  // first) grow to cover them.
+  void SortBand(const RowBand& band, std::uint32_t first, std::vector<std::uint32_t>& next,
+                std::vector<Box>& boxes);
+  // Runs job(band) for every band, the first on this thread and the others on their own.
+  template <typename Job>
+  void ForEachBand(const Job& job);
   Rect DrawByRows(const Rect& rows, std::uint32_t target);
 
   std::unique_ptr<std::uint32_t[]> turns_;   // area pixel -> turn, row by row
@@ -75,6 +101,7 @@ class MaskedEffect : public TransitionEffect {
   std::vector<std::uint32_t> starts_;        // level -> first entry in sorted_; levels + 1 entries
   std::vector<Box> boxes_;                   // level -> bounding box of its pixels (area coordinates)
   std::vector<TurnRange> stripes_;           // stripe of kStripeRows rows -> its turns' range
+  std::vector<RowBand> bands_;               // the area's rows, top to bottom
   std::uint32_t levels_ = 1;
   std::uint32_t sortedLevels_ = 0;  // the levels below this are in sorted_ and boxes_
   std::uint32_t shown_ = 0;         // levels currently showing the new picture

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace vl {
 
@@ -13,18 +14,25 @@ constexpr std::uint32_t kLevels = 8192;
 // atan2(y, x) in degrees, to within a thousandth of a degree; several times faster than std::atan2,
 // which matters with one call per pixel. Written without branches (each choice a select of two
 // values), so the loops over the pixels can run several pixels at once.
-double FastAtan2Degrees(double y, double x) {
-  const double ax = std::abs(x), ay = std::abs(y);
+//
+// In two steps: the costly one, from the distances ax = |x| and ay = |y| alone (radians, 0 .. pi / 2),
+// which points mirrored about the pivot share, and the signs.
+double AngleFromDistances(double ax, double ay) {
   const double high = ax >= ay ? ax : ay, low = ax >= ay ? ay : ax;
   const double z = low / (high == 0 ? 1.0 : high);  // 0..1; 0 at the pivot itself
   const double z2 = z * z;
-  double a =
+  const double a =
       z * (0.99997726 + z2 * (-0.33262347 +
                               z2 * (0.19354346 + z2 * (-0.11643287 + z2 * (0.05265332 + z2 * -0.01172120)))));
-  a = ay > ax ? std::numbers::pi / 2 - a : a;
+  return ay > ax ? std::numbers::pi / 2 - a : a;
+}
+double SignedDegrees(double a, double y, double x) {
   a = x < 0 ? std::numbers::pi - a : a;
   a = y < 0 ? -a : a;
   return a * (180.0 / std::numbers::pi);
+}
+double FastAtan2Degrees(double y, double x) {
+  return SignedDegrees(AngleFromDistances(std::abs(x), std::abs(y)), y, x);
 }
 
 // Degrees in 0 .. 360, for an angle in -360 .. 720 (every angle here is one: a direction in 0 .. 360
@@ -151,15 +159,34 @@ std::uint32_t RadialEffect::BuildTurns(int width, int height, int top, int botto
   // mod 4 = 0 or 2 open out from the centre line.
   const bool fromEdges = s % 4 == 3 || s % 4 == 1;
 
+  // With the pivot halfway across (the centre, the middle of the top or bottom edge), columns x and
+  // width - 1 - x lie at mirrored places (their dx differ only in sign, exactly): the costly part of
+  // their angle is worked out once for both, and the turns come out the same as pixel by pixel.
+  const bool mirrored = px * 2 == w;
+  const int half = (width + 1) / 2;
+  std::vector<double> angles(mirrored ? static_cast<std::size_t>(half) : 0);
   // One loop per mode, so that the loop over the pixels carries no switch.
   const auto fill = [&](auto tOf) {
     std::size_t i = 0;
+    if (!mirrored) {
+      for (int y = top; y < bottom; ++y) {
+        const double dy = y + 0.5 - py;
+        for (int x = 0; x < width; ++x, ++i) {
+          const double dx = x + 0.5 - px;
+          turns[i] = Quantize(tOf(Wrap(FastAtan2Degrees(dx, -dy))), kLevels);
+        }
+      }
+      return;
+    }
+    double* angle = angles.data();
     for (int y = top; y < bottom; ++y) {
       const double dy = y + 0.5 - py;
-      for (int x = 0; x < width; ++x, ++i) {
-        const double dx = x + 0.5 - px;
-        turns[i] = Quantize(tOf(Wrap(FastAtan2Degrees(dx, -dy))), kLevels);
-      }
+      const double ax = std::abs(-dy);
+      for (int x = 0; x < half; ++x) angle[x] = AngleFromDistances(ax, std::abs(x + 0.5 - px));
+      for (int x = 0; x < half; ++x, ++i)
+        turns[i] = Quantize(tOf(Wrap(SignedDegrees(angle[x], x + 0.5 - px, -dy))), kLevels);
+      for (int x = half; x < width; ++x, ++i)
+        turns[i] = Quantize(tOf(Wrap(SignedDegrees(angle[width - 1 - x], x + 0.5 - px, -dy))), kLevels);
     }
   };
   switch (mode) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <future>
 
 #include "platform/Bitmap32.h"
 #include "platform/effects/BlendEffect.h"
@@ -26,6 +28,13 @@ Rect UnionRect(const Rect& a, const Rect& b) {
           std::max(a.Bottom, b.Bottom)};
 }
 
+namespace {
+
+// Pictures at least this large are copied into the canvas aside (about a quarter of a 1080p screen).
+constexpr std::int64_t kCopyAsideFrom = 1 << 19;
+
+}  // namespace
+
 TransitionEffect::TransitionEffect() = default;
 TransitionEffect::~TransitionEffect() = default;
 
@@ -36,10 +45,18 @@ void TransitionEffect::Prepare(const Bitmap32& oldPicture, const Bitmap32& newPi
   old_ = &oldPicture;
   new_ = &newPicture;
   if (!canvas_) canvas_ = std::make_unique<Bitmap32>();
-  canvas_->Assign(oldPicture);
   area_ = area.Intersected(oldPicture.BoundsRect());
   lastFrame_ = 0;
-  OnPrepare();
+  // A screen's worth of copying goes on on another thread while the effect builds its tables.
+  const std::int64_t pixels = std::int64_t{oldPicture.Width()} * oldPicture.Height();
+  if (BuildsTables() && pixels >= kCopyAsideFrom) {
+    std::future<void> copy = std::async(std::launch::async, [&] { canvas_->Assign(oldPicture); });
+    OnPrepare();  // when it throws, the future's destructor waits for the copy
+    copy.get();
+  } else {
+    canvas_->Assign(oldPicture);
+    OnPrepare();
+  }
   prepared_ = true;
 }
 

@@ -188,8 +188,12 @@ class TransitionEffect {
   const Rect& Area() const { return area_; }
 
  protected:
-  // Called at the end of Prepare, after the canvas holds the old picture.
+  // Called at the end of Prepare, after the area is set. The canvas holds the old picture, except
+  // for an effect whose BuildsTables is true: its canvas may still be filling on another thread, so
+  // its OnPrepare must not touch the canvas.
   virtual void OnPrepare() {}
+  // True for effects whose OnPrepare does enough work to run beside the copy of the old picture.
+  virtual bool BuildsTables() const { return false; }
   // Progress effects override this: draw the state at progress (0..1) over the area.
   virtual Rect OnDrawProgress(double progress) { return {}; }
   // Incremental effects override this: draw frame (1..FrameCount) over the area.

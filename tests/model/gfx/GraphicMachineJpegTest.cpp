@@ -114,6 +114,21 @@ TEST_F(GraphicMachineJpegTest, FittedLoadsMatchAWholeLoadShrunkAfterwards) {
   }
 }
 
+// Upright photos are resized while they decode, turned ones after: either way the pixels are those
+// of the scaled decode resized by the machine.
+TEST_F(GraphicMachineJpegTest, FittedLoadsGiveTheScaledDecodeResized) {
+  const std::string plain = vl::test::RgbJpeg(vl::test::CornerMarkedPicture(1000, 700));
+  for (int orientation : {1, 3, 6}) {
+    const std::string file = Write("fit.jpg", vl::test::WithExifOrientation(plain, orientation));
+    machine_.SetCurrentCopy(TGfxMachine::DecodeJpegFileScaled(file, 2));
+    machine_.Resize(330, 330, true);
+    const vl::Bitmap32 expected = *machine_.Current;
+    machine_.LoadFromFileFitted(file, 330, 330);
+    ASSERT_NE(machine_.Current, nullptr);
+    EXPECT_TRUE(*machine_.Current == expected) << orientation;
+  }
+}
+
 TEST_F(GraphicMachineJpegTest, FittedLoadsOfOtherFilesKeepTheWholeLoadsVerdict) {
   const std::string broken = Write("broken.jpg", "no picture here");
   machine_.LoadFromFileFitted(broken, 160, 120);

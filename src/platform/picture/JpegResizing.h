@@ -1,0 +1,25 @@
+#pragma once
+// A JPEG decoded at a scale and resized in one go: the rows are resampled on other threads while the
+// decoder still works on the rows below them, so the resample costs little more than the decode.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/Bitmap32.h"
+#include "platform/picture/JpegCodec.h"
+
+namespace vl::picture {
+
+// The picture DecodeJpegScaled(bytes, divisor, false, name, cutShort) gives, resized as
+// Resized(picture, size.first, size.second, filter) would, where size = sizeFor(width, height) of the
+// decoded picture (each at least 1). The same faults raise the same exceptions. Nothing when the
+// picture is not one this way takes (it must be turned upright, or holds inks): the caller then
+// decodes and resizes one after the other.
+std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int divisor,
+                                                const std::function<std::pair<int, int>(int, int)>& sizeFor,
+                                                ResampleFilter filter, const std::string& name,
+                                                CutShortJpeg cutShort);
+
+}  // namespace vl::picture
