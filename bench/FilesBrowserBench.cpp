@@ -190,15 +190,21 @@ void ResetPeakMemory() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double PeakMemoryMb() {
+// A size line of /proc/self/status ("VmHWM:" the peak resident size, "VmRSS:" the present one).
+double StatusMb(const std::string& key) {
   std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  std::string word;
+  while (status >> word) {
+    if (word != key) continue;
+    double kb = 0;
+    status >> kb;
+    return kb / 1024.0;
+  }
   return 0;
 }
 
-double RunFilesTab(const fs::path& folder, int count, int threads, double& peakMb, double& longestWaitMs) {
+double RunFilesTab(const fs::path& folder, int count, int threads, double& startMb, double& peakMb,
+                   double& longestWaitMs) {
   const fs::path cache = vl::bench::Folder() / "tab-cache";
   fs::remove_all(cache);
   vl::browsers::Thumbnails().CacheFolder = cache.string();
@@ -219,6 +225,7 @@ double RunFilesTab(const fs::path& folder, int count, int threads, double& peakM
   });
   QCoreApplication::processEvents();
   ResetPeakMemory();
+  startMb = StatusMb("VmRSS:");
   QElapsedTimer clock;
   clock.start();
   sinceTick.start();
@@ -227,7 +234,7 @@ double RunFilesTab(const fs::path& folder, int count, int threads, double& peakM
   while (view.IdleWorkActive()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double ms = clock.nsecsElapsed() / 1e6;
   ticker.stop();
-  peakMb = PeakMemoryMb();
+  peakMb = StatusMb("VmHWM:");
   if (view.Count() != count) return -1;
   return ms;
 }
@@ -251,11 +258,11 @@ void BM_FilesTabVsDjpegEveryCore(benchmark::State& state) {
   // 0: one worker per core (as the editor runs); 1: one worker, for scale.
   const int threads = static_cast<int>(state.range(1));
   const fs::path folder = CameraFolder(count);
-  double ours = 0, peer = 0, peakMb = 0, longestWaitMs = 0;
+  double ours = 0, peer = 0, startMb = 0, peakMb = 0, longestWaitMs = 0;
   for (auto _ : state) {
     const double peerMs = RunDjpegEveryCore(folder);
-    double peak = 0, wait = 0;
-    const double ourMs = RunFilesTab(folder, count, threads, peak, wait);
+    double start = 0, peak = 0, wait = 0;
+    const double ourMs = RunFilesTab(folder, count, threads, start, peak, wait);
     if (peerMs < 0 || ourMs < 0) {
       state.SkipWithError("djpeg failed or not every picture was listed");
       return;
@@ -264,6 +271,7 @@ void BM_FilesTabVsDjpegEveryCore(benchmark::State& state) {
     ours += ourMs;
     peer += peerMs;
     peakMb = std::max(peakMb, peak);
+    startMb = std::max(startMb, start);
     longestWaitMs = std::max(longestWaitMs, wait);
   }
   state.counters["pictures"] = count;
@@ -271,13 +279,14 @@ void BM_FilesTabVsDjpegEveryCore(benchmark::State& state) {
   state.counters["files_tab_ms"] = ours / state.iterations();
   state.counters["djpeg_every_core_ms"] = peer / state.iterations();
   state.counters["ratio"] = ours / peer;
+  state.counters["rss_at_start_mb"] = startMb;
   state.counters["peak_rss_mb"] = peakMb;
   state.counters["longest_timer_wait_ms"] = longestWaitMs;
   std::printf(
       "Files tab with %d workers on %d distinct 12 MP JPEGs: %.0f ms, djpeg -scale 1/8 on %d cores %.0f ms: "
-      "ratio %.2f; peak RSS %.0f MB; longest wait of the window's timer %.0f ms\n",
+      "ratio %.2f; RSS %.0f MB at the start, peak %.0f MB; longest wait of the window's timer %.0f ms\n",
       threads == 0 ? Cores() : threads, count, ours / state.iterations(), Cores(), peer / state.iterations(),
-      ours / peer, peakMb, longestWaitMs);
+      ours / peer, startMb, peakMb, longestWaitMs);
 }
 
 BENCHMARK(BM_FilesTabVsDjpegEveryCore)

@@ -2,7 +2,7 @@
 // TFilesView: the Files browser, the picture and audio files of one folder (with its subfolders on
 // request) as icon views, rebuilt whenever the folder changes. The rebuild runs as idle work so the
 // window stays responsive: step 0 searches the folder with the file finder and adds a view per
-// file; step 1 makes one thumbnail per idle pass (one small decode, or a cache read); step 2 ends
+// file; step 1 gets the thumbnails made (a cache read or a small decode each); step 2 ends
 // the work, switches FilesReady on and, for the same folder as before, restores the scroll
 // position. A new folder cancels running work (a running search is stopped) and starts again.
 //
@@ -19,7 +19,8 @@
 //     "Refresh" and the thumbnail ordering: view->SetSortKey(key) / view->Rebuild();
 //   - from the idle handler, on every vl::IdlePump pass: if (view->IdleWorkActive()) view->IdleStep();
 //     OnIdleWorkPending asks for the next pass at once (connect it to the pump's Kick), so a folder
-//     of pictures is not paced by the pump's tick;
+//     of pictures is not paced by the pump's tick; it is called on this thread, also when a worker
+//     has thumbnails ready;
 //   - FinderHandler().FilesReady() for the commands' enabling, FinderHandler().OnFilesReadyChanged
 //     for RefreshUI, OnHint for the status bar's hint panel, OnStatusInfo for its information panel;
 //   - IsUsedInProject answers whether a path is a media file of the open project (the used mark);
