@@ -4,11 +4,22 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 
+#include "editor/browsers/ImageNodeView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/NodeIconViewFactory.h"
+#include "editor/browsers/ThumbnailWorkers.h"
 #include "model/gfx/ExtCollection_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "pool/Assert.h"
 #include "pool/kestroFileFinder.h"
+
+namespace {
+
+// Requests pending per worker: enough to keep every worker busy while this thread shows a batch, few
+// enough that memory does not grow with the folder.
+constexpr int kPendingPerWorker = 4;
+
+}  // namespace
 
 TFilesView::TFilesView(QWidget* parent)
     : TVL_BrowseViewScrollBox(parent),
@@ -21,6 +32,8 @@ TFilesView::TFilesView(QWidget* parent)
 }
 
 TFilesView::~TFilesView() {
+  // The workers go first: none may post to this view once it is being destroyed.
+  workers_.reset();
   *alive_ = false;
   SetBusyCursor(false);
 }
@@ -40,6 +53,7 @@ void TFilesView::RestartIdleWork() {
     finder_->Stop();
     searchCancelled_ = true;
   }
+  CancelThumbnails();
   ClearSelection();
   active_ = true;
   step_ = 0;
@@ -48,19 +62,21 @@ void TFilesView::RestartIdleWork() {
 
 bool TFilesView::IdleStep() {
   if (!active_) return false;
+  const int step = step_;
+  bool again = true;
   switch (step_) {
     case 0:
       Step0();
       break;
     case 1:
-      Step1();
+      again = Step1();
       break;
     default:
       Step2();
       break;
   }
-  // The next step should not wait for the pump's tick.
-  if (active_ && OnIdleWorkPending) OnIdleWorkPending();
+  // The next step should not wait for the pump's tick; thumbnails being made call when they are done.
+  if (active_ && (again || step_ != step) && OnIdleWorkPending) OnIdleWorkPending();
   return true;
 }
 
@@ -70,6 +86,7 @@ void TFilesView::Step0() {
   SetBusyCursor(true);
   handler_.SetFilesReady(false);
   Hint("Searching for files...");
+  CancelThumbnails();
   ClearSelection();
   ClearItems();
   std::string path = folder_;
@@ -86,27 +103,103 @@ void TFilesView::Step0() {
   if (searchCancelled_) return;
   if (OnStatusInfo) OnStatusInfo();
   Hint("Loading thumbnail images...");
-  thumbIndex_ = 0;
   step_ = 1;
 }
 
-void TFilesView::Step1() {
-  if (thumbIndex_ >= Count()) {
-    step_ = 2;
-    return;
-  }
+bool TFilesView::Step1() {
   if (QCoreApplication::closingDown()) {
+    CancelThumbnails();
     active_ = false;
     SetBusyCursor(false);
-    return;
+    return false;
   }
-  TVLNodeIconView* view = Items(thumbIndex_++);
-  try {
-    view->RefreshThumbnail();
-  } catch (const std::exception& e) {
-    // Whatever one file does, the others still get their thumbnails.
-    view->SetThumbnail(TGfxMachine::InBitmapToBitmap(*TGfxMachine::LoadErrorPicture(e.what())));
+  if (!workers_) {
+    workers_ = std::make_unique<vl::browsers::TThumbnailWorkers>(vl::browsers::Thumbnails().Threads);
+    workers_->OnReady = [this] {
+      // A worker thread: only a post to this thread, once until it has been served.
+      if (wakePosted_.exchange(true)) return;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            wakePosted_ = false;
+            if (active_ && OnIdleWorkPending) OnIdleWorkPending();
+          },
+          Qt::QueuedConnection);
+    };
   }
+  ApplyReady();
+  RequestMore();
+  if (asked_.empty()) {
+    step_ = 2;
+    return true;
+  }
+  // An item that is no picture is made on this thread, one per pass as before.
+  return !asked_.front().Ticket.has_value();
+}
+
+bool TFilesView::ApplyReady() {
+  std::vector<std::pair<std::uint64_t, vl::browsers::ThumbnailOutcome>> ready = workers_->TakeReady();
+  std::size_t next = 0;
+  bool applied = false, madeHere = false;
+  while (!asked_.empty()) {
+    Asked& front = asked_.front();
+    TVLNodeIconView* view = front.View.data();
+    if (!front.Ticket && madeHere) break;
+    try {
+      if (front.Ticket) {
+        if (next == ready.size()) break;
+        VL_ASSERT(ready[next].first == *front.Ticket, "Thumbnails came back out of order");
+        vl::browsers::ThumbnailOutcome outcome = std::move(ready[next++].second);
+        // A view deleted meanwhile (its file was deleted) drops its thumbnail.
+        if (auto* image = dynamic_cast<TImageNodeIconView*>(view)) image->ApplyThumbnail(std::move(outcome));
+      } else if (view != nullptr) {
+        madeHere = true;
+        view->RefreshThumbnail();
+      }
+    } catch (const std::exception& e) {
+      // Whatever one file does, the others still get their thumbnails.
+      if (view != nullptr)
+        view->SetThumbnail(TGfxMachine::InBitmapToBitmap(*TGfxMachine::LoadErrorPicture(e.what())));
+    }
+    asked_.pop_front();
+    applied = true;
+  }
+  return applied;
+}
+
+void TFilesView::RequestMore() {
+  const int bound = kPendingPerWorker * workers_->Threads();
+  const int count = Count();
+  const int first = count == 0 ? 0 : FirstItemInView();
+  for (int k = 0; k < count && static_cast<int>(asked_.size()) < bound; ++k) {
+    TVLNodeIconView* view = Items((first + k) % count);
+    if (!askedViews_.insert(view).second) continue;
+    Asked asked{view, std::nullopt};
+    if (auto* image = dynamic_cast<TImageNodeIconView*>(view))
+      asked.Ticket = workers_->Submit(image->Request());
+    asked_.push_back(std::move(asked));
+  }
+}
+
+int TFilesView::FirstItemInView() const {
+  // The items lie in rows in their order: the first whose bottom is below the view's top edge.
+  const int top = verticalScrollBar()->value();
+  int low = 0, high = Count();
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    const TVLNodeIconView* view = Items(mid);
+    if (view->y() + view->height() <= top)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low < Count() ? low : 0;
+}
+
+void TFilesView::CancelThumbnails() {
+  if (workers_) workers_->Cancel();
+  asked_.clear();
+  askedViews_.clear();
 }
 
 void TFilesView::Step2() {

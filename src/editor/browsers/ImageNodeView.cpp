@@ -7,7 +7,7 @@
 #include "editor/browsers/ThumbnailMaker.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjData_Prj.h"
-#include "model/gfx/GraphicMachine_Prj.h"
+#include "pool/Exceptions.h"
 
 using namespace vl::browsers;
 
@@ -28,28 +28,32 @@ FileStamp TImageNodeIconView::StampOf(const std::string& path) const {
 }
 
 bool TImageNodeIconView::LoadThumbnail() {
+  return ApplyThumbnail(RunThumbnailJob(Request()));
+}
+
+ThumbnailRequest TImageNodeIconView::Request() const {
   const std::string path = PicturePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    SetThumbnail(TGfxMachine::InBitmapToBitmap(
-        *TGfxMachine::LoadErrorPicture("The file \"" + path + "\" was not found")));
-    SetScaled(true);
-    return false;
+  return MakeThumbnailRequest(path, Stamp(), size());
+}
+
+bool TImageNodeIconView::ApplyThumbnail(ThumbnailOutcome outcome) {
+  switch (outcome.From) {
+    case ThumbnailOutcome::Source::Missing:
+      SetThumbnail(ThumbnailErrorPicture("The file \"" + PicturePath() + "\" was not found"));
+      SetScaled(true);
+      return false;
+    case ThumbnailOutcome::Source::Cache:
+      SetThumbnail(std::move(outcome.Made.Picture));
+      SetScaled(true);
+      return false;
+    case ThumbnailOutcome::Source::Made:
+      break;
   }
-  const ThumbnailSettings& settings = Thumbnails();
-  const FileStamp stamp = StampOf(path);
-  const TThumbnailCache cache(settings.EffectiveCacheFolder());
-  if (std::optional<QImage> cached = cache.Load(path, stamp)) {
-    SetThumbnail(std::move(*cached));
-    SetScaled(true);
-    return false;
-  }
-  const std::int64_t start = settings.ClockMs();
-  MadeThumbnail made = settings.Make(path, size());
-  const std::int64_t elapsed = settings.ClockMs() - start;
+  MadeThumbnail& made = outcome.Made;
+  if (made.Failed && made.Picture.isNull()) made.Picture = ThumbnailErrorPicture(made.Error);
   SetScaled(made.Scaled);
   SetThumbnail(std::move(made.Picture));
-  if (made.Scaled && !made.Failed && elapsed > settings.CacheAboveMs) SaveThumbnailToCache(path);
+  if (!outcome.CacheError.empty()) ReportCacheError(Exception(outcome.CacheError));
   return true;
 }
 
@@ -64,16 +68,19 @@ void TImageNodeIconView::ViewNode() {
 }
 
 void TImageNodeIconView::SaveThumbnailToCache(const std::string& path) {
-  // One box per run is enough: every later thumbnail would fail the same way.
-  static bool reported = false;
   try {
     TThumbnailCache(Thumbnails().EffectiveCacheFolder()).Save(path, StampOf(path), Thumbnail());
   } catch (const std::exception& e) {
-    if (reported) return;
-    reported = true;
-    PrjMsgViewer().ErrorWithSystemMessage(
-        "Unable to save image thumbnail into the thumbnail cache for fast loading.", e);
+    ReportCacheError(e);
   }
+}
+
+void TImageNodeIconView::ReportCacheError(const std::exception& e) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  PrjMsgViewer().ErrorWithSystemMessage(
+      "Unable to save image thumbnail into the thumbnail cache for fast loading.", e);
 }
 
 int TImageNodeIconView::BuiltInThumbnailIndex() const {

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/browsers/DesktopOpen.h"
@@ -66,6 +67,8 @@ bool TVLNodeIconView::IsInProjectList() const {
 }
 
 void TVLNodeIconView::SetThumbnail(QImage picture) {
+  // Thumbnails are made on worker threads; only their outcome may reach a view, on its own thread.
+  VL_ASSERT(QThread::currentThread() == thread(), "A thumbnail was set off the view's thread");
   thumbnail_ = std::move(picture);
   update();
 }

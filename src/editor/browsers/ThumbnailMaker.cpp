@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "editor/base/Config_VL.h"
+#include "model/ModelHost.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 
 namespace vl::browsers {
@@ -28,33 +29,27 @@ ThumbnailSettings DefaultSettings() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
   };
-  settings.Make = MakeThumbnail;
+  settings.Make = DecodeThumbnail;
   return settings;
 }
 
 }  // namespace
 
-MadeThumbnail MakeThumbnail(const std::string& path, QSize view) {
-  TGfxMachine& machine = GfxMachine();
-  {
-    // The thumbnail switch is on for this load only.
-    machine.ThumbnailMode = true;
-    struct Off {
-      TGfxMachine& m;
-      ~Off() { m.ThumbnailMode = false; }
-    } off{machine};
-    machine.LoadFromFile(path);
-  }
+MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox) {
+  TGfxMachine machine;
+  // The error picture needs the program's fonts: the caller makes it from the reason.
+  machine.MakesErrorPictures = false;
+  machine.ThumbnailMode = true;
+  machine.ThumbnailWidth = jpegBox.width();
+  machine.ThumbnailHeight = jpegBox.height();
+  machine.LoadFromFile(path);
   MadeThumbnail made;
-  const std::string ext = UpperExtension(path);
-  const bool failed = machine.LoadFailed || machine.Current == nullptr || machine.Current->Empty();
-  if (failed) {
-    if (machine.Current == nullptr || machine.Current->Empty())
-      machine.SetCurrent(TGfxMachine::LoadErrorPicture("The picture is empty"));
+  if (machine.LoadFailed || machine.Current == nullptr || machine.Current->Empty()) {
     made.Failed = true;
-    made.Picture = machine.CurrentAsBitmap();
+    made.Error = machine.LoadFailed ? machine.LoadError : "The picture is empty";
     return made;
   }
+  const std::string ext = UpperExtension(path);
   const QSize picture(machine.Current->Width(), machine.Current->Height());
   const bool jpeg = (ext == ".JPG" || ext == ".JPEG") && machine.JpegWidth > 0 && machine.JpegHeight > 0;
   const QSize full = jpeg ? QSize(machine.JpegWidth, machine.JpegHeight) : picture;
@@ -64,6 +59,22 @@ MadeThumbnail MakeThumbnail(const std::string& path, QSize view) {
   // and a picture just over the frame is fitted up to the whole view.
   if (fit.Size != picture) machine.Resize(fit.Size.width(), fit.Size.height(), false);
   made.Picture = machine.CurrentAsBitmap();
+  return made;
+}
+
+QImage ThumbnailErrorPicture(const std::string& reason) {
+  return TGfxMachine::InBitmapToBitmap(*TGfxMachine::LoadErrorPicture(reason));
+}
+
+QSize HostThumbnailBox() {
+  int width = 160, height = 120;
+  if (vl::Host()) vl::Host()->GetThumbnailSize(width, height);
+  return {width, height};
+}
+
+MadeThumbnail MakeThumbnail(const std::string& path, QSize view) {
+  MadeThumbnail made = DecodeThumbnail(path, view, HostThumbnailBox());
+  if (made.Failed) made.Picture = ThumbnailErrorPicture(made.Error);
   return made;
 }
 

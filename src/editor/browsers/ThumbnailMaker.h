@@ -1,7 +1,7 @@
 #pragma once
 // Makes one picture file's thumbnail through the image machine's thumbnail mode (JPEG files are
-// decoded at a reduced scale), and holds the few settings that every icon view shares: the cache
-// folder, the clock that decides whether a thumbnail was slow enough to cache, the look, and the
+// decoded at a reduced scale) on any thread, and holds the few settings that every icon view shares: the
+// cache folder, the clock that decides whether a thumbnail was slow enough to cache, the look, and the
 // decoder itself. The main window sets them from the preferences; tests replace the clock and wrap
 // the decoder.
 
@@ -18,12 +18,22 @@ namespace vl::browsers {
 struct MadeThumbnail {
   QImage Picture;
   bool Scaled = true;
-  // The picture could not be decoded: Picture shows the reason (never cached).
+  // The picture could not be decoded (never cached). Picture shows the reason; from DecodeThumbnail
+  // it is null and Error holds the reason (ThumbnailErrorPicture makes the picture).
   bool Failed = false;
+  std::string Error;
 };
 
-// Decodes the file in thumbnail mode and sizes the picture for a view of view size (FitThumbnail). An
-// undecodable file gives the image machine's error picture with Failed set; nothing raises for it.
+// Decodes the file in thumbnail mode with an image machine of its own and sizes the picture for a
+// view of view size (FitThumbnail). A JPEG is decoded at the DCT scale chosen for a thumbnail of
+// jpegBox and turned by its orientation. Nothing raises for an undecodable file: it comes back Failed
+// with the reason. Touches no widget, setting or shared machine, so any thread may call it.
+MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox);
+// The image machine's error picture for a thumbnail that failed (main thread: it draws text).
+QImage ThumbnailErrorPicture(const std::string& reason);
+// The thumbnail size of the preferences, which JPEG scales are chosen for (main thread).
+QSize HostThumbnailBox();
+// DecodeThumbnail for the preferences' size, a failure shown as the error picture (main thread).
 MadeThumbnail MakeThumbnail(const std::string& path, QSize view);
 
 struct ThumbnailSettings {
@@ -33,8 +43,11 @@ struct ThumbnailSettings {
   std::int64_t CacheAboveMs = 30;
   // Milliseconds on a steady clock.
   std::function<std::int64_t()> ClockMs;
-  // The decoder (MakeThumbnail).
-  std::function<MadeThumbnail(const std::string& path, QSize view)> Make;
+  // The decoder (DecodeThumbnail). The Files browser calls it on its worker threads, so it must be
+  // thread-safe, as the clock must.
+  std::function<MadeThumbnail(const std::string& path, QSize view, QSize jpegBox)> Make;
+  // Worker threads of the Files browser; 0: one per core.
+  int Threads = 0;
   // The size of new views (clamped by ClampedThumbnailSize).
   QSize ViewSize{160, 120};
   IconStyle Style = IconStyle::Flat;

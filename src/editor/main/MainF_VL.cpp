@@ -305,7 +305,8 @@ void TMainForm::ConnectFilesView() {
   drops->setObjectName("FilesView_DropFileSource");
   drops->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
   drops->OnDropped = [this] { FilesView->Rebuild(); };
-  // Thumbnails are made in idle time, one per pass, so the window never waits for a folder.
+  // Thumbnails are made by the view's workers and shown in idle time, so the window never waits for a
+  // folder.
   host_.Idle().SetHandler([this] {
     if (FilesView->IdleWorkActive()) FilesView->IdleStep();
   });

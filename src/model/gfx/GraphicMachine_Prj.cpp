@@ -515,7 +515,12 @@ void TGfxMachine::LoadJpegThumbnail(const std::string& bytes, const std::string&
   JpegWidth = static_cast<std::uint16_t>(std::clamp(width, 0, 65535));
   JpegHeight = static_cast<std::uint16_t>(std::clamp(height, 0, 65535));
   int thumbW = 160, thumbH = 120;
-  if (vl::Host()) vl::Host()->GetThumbnailSize(thumbW, thumbH);
+  if (ThumbnailWidth > 0 && ThumbnailHeight > 0) {
+    thumbW = ThumbnailWidth;
+    thumbH = ThumbnailHeight;
+  } else if (vl::Host()) {
+    vl::Host()->GetThumbnailSize(thumbW, thumbH);
+  }
   const int divisor = vl::picture::ThumbnailScaleDivisor(thumbW, thumbH, JpegWidth, JpegHeight);
   vl::Bitmap32 decoded =
       vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName, vl::picture::CutShortJpeg::Refuse);

@@ -38,6 +38,10 @@ class TGfxMachine {
   const vl::Palette* OutputPalette = nullptr;
   // Set by the thumbnail maker around a load: JPEG files are decoded scaled down.
   bool ThumbnailMode = false;
+  // The thumbnail size that scale is chosen for; 0 x 0 asks the host (the preferences), which only
+  // the main thread may do, so a worker thread's machine is given the size.
+  int ThumbnailWidth = 0;
+  int ThumbnailHeight = 0;
   // The size of the JPEG loaded in thumbnail mode (0 x 0 when its header could not be read).
   std::uint16_t JpegWidth = 0;
   std::uint16_t JpegHeight = 0;

@@ -36,11 +36,12 @@ void SetMtimeAt(const std::filesystem::path& path, std::time_t t) {
 ThumbnailRig::ThumbnailRig() : CacheFolder((SandboxDir() / "cache").string()) {
   vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
   settings.CacheFolder = CacheFolder;
-  settings.ClockMs = [this] { return Now; };
-  settings.Make = [this](const std::string& path, QSize view) {
+  settings.ClockMs = [this] { return Now.load(); };
+  settings.Make = [this](const std::string& path, QSize view, QSize jpegBox) {
+    if (BeforeDecode) BeforeDecode(path);
     ++Decodes;
     Now += DecodeMs;
-    return vl::browsers::MakeThumbnail(path, view);
+    return vl::browsers::DecodeThumbnail(path, view, jpegBox);
   };
 }
 

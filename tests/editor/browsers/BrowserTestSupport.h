@@ -3,9 +3,11 @@
 // thumbnail decoder advances, and a decoder wrapper that counts decodes.
 
 #include <QSize>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "editor/browsers/ThumbnailMaker.h"
@@ -20,7 +22,9 @@ void SetMtime(const std::filesystem::path& path, int offsetSeconds);
 void SetMtimeAt(const std::filesystem::path& path, std::time_t time);
 
 // Installs thumbnail settings for a test: the cache folder in the sandbox, a clock that only moves
-// when a decode runs (by DecodeMs), and a decode counter. Restores the defaults when it ends.
+// when a decode runs (by DecodeMs), and a decode counter. Restores the defaults when it ends. The
+// decoder runs on the Files browser's workers: what it touches is atomic, and BeforeDecode (set
+// before the work starts) is called on the decoding thread with the file's path.
 class ThumbnailRig {
  public:
   ThumbnailRig();
@@ -29,9 +33,10 @@ class ThumbnailRig {
   ThumbnailRig& operator=(const ThumbnailRig&) = delete;
 
   std::string CacheFolder;
-  std::int64_t Now = 1000;
-  std::int64_t DecodeMs = 0;
-  int Decodes = 0;
+  std::atomic<std::int64_t> Now{1000};
+  std::atomic<std::int64_t> DecodeMs{0};
+  std::atomic<int> Decodes{0};
+  std::function<void(const std::string& path)> BeforeDecode;
 };
 
 }  // namespace vl::test

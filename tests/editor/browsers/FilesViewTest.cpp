@@ -1,15 +1,26 @@
-// The Files browser rebuild: a search, then one thumbnail per idle pass, cancelled by a new folder.
+// The Files browser rebuild: a search, then the thumbnails made by worker threads and shown in the
+// order of the view, cancelled by a new folder.
 #include "editor/browsers/FilesView.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QThread>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <vector>
 
 #include "BrowserTestSupport.h"
+#include "DamagedPictures.h"
+#include "JpegFixtures.h"
 #include "TestEnvironment.h"
 #include "editor/base/JobLog_Prj.h"
+#include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/NodeIconView.h"
+#include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/widgets/IdlePump.h"
 
 namespace {
@@ -32,32 +43,74 @@ fs::path MixedFolder(const std::string& hint) {
   return dir;
 }
 
+// Holds the decoding threads that reach Pass until Open.
+class Gate {
+ public:
+  void Pass() {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+  }
+  void Open() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  int Waiting() {
+    const std::lock_guard lock(mutex_);
+    return waiting_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  int waiting_ = 0;
+};
+
 class FilesViewTest : public testing::Test {
  protected:
   FilesViewTest() {
     view.resize(200, 300);
     view.show();
-    pump.SetHandler([this] { view.IdleStep(); });
+    pump.SetHandler([this] {
+      if (!holdPasses) view.IdleStep();
+    });
+    view.OnIdleWorkPending = [this] { pump.Kick(); };
   }
-  // Runs idle passes until the work ends; each pass may decode at most one picture.
-  int RunToEnd() {
-    int passes = 0;
-    while (view.IdleWorkActive() && passes < 1000) {
-      const int before = rig.Decodes;
-      EXPECT_TRUE(pump.RunPass());
-      EXPECT_LE(rig.Decodes - before, 1) << "pass " << passes;
-      ++passes;
+  ~FilesViewTest() override {
+    // A test that failed while a decoder was held lets it go before the view waits for it.
+    gate.Open();
+  }
+  // Serves events (the pump's passes, the workers' wake-ups) until the condition holds.
+  template <class Condition>
+  void WaitFor(Condition condition, const std::function<void()>& eachTurn = {}) {
+    for (int turns = 0; !condition() && turns < 100000; ++turns) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      if (eachTurn) eachTurn();
     }
-    return passes;
+    ASSERT_TRUE(condition());
+  }
+  void RunToEnd(const std::function<void()>& eachTurn = {}) {
+    WaitFor([this] { return !view.IdleWorkActive(); }, eachTurn);
   }
 
   vl::test::ThumbnailRig rig;
+  Gate gate;
+  bool holdPasses = false;
   TFilesView view;
   vl::IdlePump pump;
 };
 
-TEST_F(FilesViewTest, OneDecodePerIdlePassAndFilesReadyComesBack) {
+TEST_F(FilesViewTest, EveryPictureGetsItsThumbnailOffThisThreadAndFilesReadyComesBack) {
   const fs::path dir = MixedFolder("mixed");
+  std::mutex mutex;
+  std::set<QThread*> decoders;
+  rig.BeforeDecode = [&](const std::string&) {
+    const std::lock_guard lock(mutex);
+    decoders.insert(QThread::currentThread());
+  };
   int readyChanges = 0;
   view.FinderHandler().OnFilesReadyChanged = [&] { ++readyChanges; };
   EXPECT_TRUE(view.FinderHandler().FilesReady());
@@ -75,6 +128,9 @@ TEST_F(FilesViewTest, OneDecodePerIdlePassAndFilesReadyComesBack) {
   EXPECT_EQ(rig.Decodes, 21);  // the wave file has no picture to decode
   for (int i = 0; i < 21; ++i) EXPECT_FALSE(view.Items(i)->Thumbnail().isNull()) << i;
   EXPECT_TRUE(view.Items(21)->Thumbnail().isNull());
+  // The decoding ran on workers (the views refuse a thumbnail set on any thread but theirs).
+  EXPECT_FALSE(decoders.empty());
+  EXPECT_EQ(decoders.count(QCoreApplication::instance()->thread()), 0u);
 }
 
 TEST_F(FilesViewTest, AFolderChangeCancelsTheRunningWork) {
@@ -82,16 +138,115 @@ TEST_F(FilesViewTest, AFolderChangeCancelsTheRunningWork) {
   const fs::path second = vl::test::MakeTempDir("second");
   vl::test::WriteJpeg(second / "a.jpg", 320, 240);
   vl::test::WriteJpeg(second / "b.jpg", 320, 240);
+  vl::browsers::Thumbnails().Threads = 1;
+  rig.BeforeDecode = [&](const std::string& path) {
+    if (fs::path(path).parent_path() == first) gate.Pass();
+  };
   view.SetFolder(first.string(), false);
-  for (int i = 0; i < 4; ++i) pump.RunPass();  // the search and three thumbnails
-  EXPECT_EQ(rig.Decodes, 3);
+  // The search, then the first picture held in its decoder with more queued behind it.
+  WaitFor([&] { return gate.Waiting() == 1; });
 
   view.SetFolder(second.string(), false);
+  gate.Open();
   RunToEnd();
-  EXPECT_EQ(rig.Decodes, 5);
+  // The held picture finished unseen; none of the queued ones was decoded.
+  EXPECT_EQ(rig.Decodes, 3);
   ASSERT_EQ(view.Count(), 2);
-  EXPECT_EQ(fs::path(view.Items(0)->GetMediaFilePath()).parent_path(), second);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(fs::path(view.Items(i)->GetMediaFilePath()).parent_path(), second);
+    EXPECT_FALSE(view.Items(i)->Thumbnail().isNull());
+  }
   EXPECT_TRUE(view.FinderHandler().FilesReady());
+}
+
+TEST_F(FilesViewTest, ThumbnailsAppearFromTheFirstItemInViewDownThenTheItemsAbove) {
+  const fs::path dir = vl::test::MakeTempDir("order");
+  for (int i = 0; i < 30; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%02d.jpg", i);
+    vl::test::WriteJpeg(dir / name, 40, 30);
+  }
+  vl::browsers::Thumbnails().Threads = 3;
+  const std::string firstInView = (dir / "p10.jpg").string();
+  // The first item in view takes long: the ones after it are done first but must wait for it.
+  rig.BeforeDecode = [&](const std::string& path) {
+    if (path == firstInView) gate.Pass();
+  };
+  view.SetFolder(dir.string(), false);
+  pump.RunPass();  // the search
+  ASSERT_EQ(view.Count(), 30);
+  // The grid's layout settles before the view is scrolled, as it has when a person scrolls.
+  holdPasses = true;
+  QCoreApplication::processEvents();
+  view.verticalScrollBar()->setValue(view.Items(10)->y());
+  holdPasses = false;
+  std::vector<int> order;
+  for (int i = 10; i < 30; ++i) order.push_back(i);
+  for (int i = 0; i < 10; ++i) order.push_back(i);
+  const auto shownArePrefix = [&] {
+    std::size_t shown = 0;
+    while (shown < order.size() && !view.Items(order[shown])->Thumbnail().isNull()) ++shown;
+    for (std::size_t k = shown; k < order.size(); ++k)
+      ASSERT_TRUE(view.Items(order[k])->Thumbnail().isNull())
+          << "item " << order[k] << " before " << order[shown];
+  };
+  WaitFor([&] { return gate.Waiting() == 1 && rig.Decodes >= 5; }, shownArePrefix);
+  pump.RunPass();
+  EXPECT_TRUE(view.Items(11)->Thumbnail().isNull()) << "shown before the item above it";
+
+  gate.Open();
+  RunToEnd(shownArePrefix);
+  for (int i = 0; i < 30; ++i) EXPECT_FALSE(view.Items(i)->Thumbnail().isNull()) << i;
+}
+
+// The thumbnail as the image machine of the main thread made it one file at a time.
+vl::browsers::MadeThumbnail ThumbnailOfTheSharedMachine(const std::string& path, QSize view) {
+  TGfxMachine& machine = GfxMachine();
+  machine.ThumbnailMode = true;
+  machine.LoadFromFile(path);
+  machine.ThumbnailMode = false;
+  vl::browsers::MadeThumbnail made;
+  if (machine.LoadFailed || machine.Current == nullptr || machine.Current->Empty()) {
+    if (machine.Current == nullptr || machine.Current->Empty())
+      machine.SetCurrent(TGfxMachine::LoadErrorPicture("The picture is empty"));
+    made.Failed = true;
+    made.Picture = machine.CurrentAsBitmap();
+    return made;
+  }
+  const QSize picture(machine.Current->Width(), machine.Current->Height());
+  const bool jpeg = fs::path(path).extension() == ".jpg";
+  const QSize full = jpeg ? QSize(machine.JpegWidth, machine.JpegHeight) : picture;
+  const vl::browsers::ThumbnailFit fit = vl::browsers::FitThumbnail(picture, full, view);
+  made.Scaled = fit.Scaled;
+  if (fit.Size != picture) machine.Resize(fit.Size.width(), fit.Size.height(), false);
+  made.Picture = machine.CurrentAsBitmap();
+  return made;
+}
+
+TEST_F(FilesViewTest, TheWorkersThumbnailsAreThoseOfTheSharedMachine) {
+  const fs::path dir = vl::test::MakeTempDir("same");
+  vl::test::WriteFileBytes(dir / "a-photo.jpg", vl::test::RgbJpeg(vl::test::BusyPicture(1600, 1200)));
+  vl::test::WriteFileBytes(
+      dir / "b-turned.jpg",
+      vl::test::WithExifOrientation(vl::test::RgbJpeg(vl::test::CornerMarkedPicture(1280, 960)), 6));
+  vl::test::WriteFileBytes(dir / "c-small.png", vl::test::BusyPng());
+  vl::test::WriteBmp(dir / "d-wide.bmp", 800, 300);
+  vl::test::WriteFileBytes(dir / "e-cut.jpg", vl::test::CutShort(vl::test::BusyJpeg()));
+  vl::test::WriteFileBytes(dir / "f-bad.png", "not a picture at all");
+  vl::browsers::Thumbnails().Threads = 4;
+  view.SetFolder(dir.string(), false);
+  RunToEnd();
+  ASSERT_EQ(view.Count(), 6);
+  for (int i = 0; i < view.Count(); ++i) {
+    const TVLNodeIconView& item = *view.Items(i);
+    SCOPED_TRACE(item.CaptionText());
+    const vl::browsers::MadeThumbnail reference =
+        ThumbnailOfTheSharedMachine(item.GetMediaFilePath(), item.size());
+    EXPECT_EQ(item.Thumbnail().size(), reference.Picture.size());
+    EXPECT_TRUE(item.Thumbnail() == reference.Picture);
+    EXPECT_EQ(item.Scaled(), reference.Scaled);
+  }
+  EXPECT_EQ(view.Items(1)->Thumbnail().height(), 120) << "the turned photo stands upright";
 }
 
 TEST_F(FilesViewTest, AFolderChangeDuringTheSearchStopsItAndTheNextPassSearchesTheNewFolder) {

@@ -1,0 +1,99 @@
+#include "editor/browsers/ThumbnailWorkers.h"
+
+#include <algorithm>
+
+namespace vl::browsers {
+
+TThumbnailWorkers::TThumbnailWorkers(int threads) {
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threads_.reserve(static_cast<std::size_t>(threads));
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+TThumbnailWorkers::~TThumbnailWorkers() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    slots_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+std::uint64_t TThumbnailWorkers::Submit(ThumbnailRequest request) {
+  std::uint64_t ticket = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    ticket = nextTicket_++;
+    Slot& slot = slots_.emplace_back();
+    slot.Ticket = ticket;
+    slot.Request = std::move(request);
+  }
+  wake_.notify_one();
+  return ticket;
+}
+
+int TThumbnailWorkers::Pending() const {
+  const std::lock_guard lock(mutex_);
+  return static_cast<int>(slots_.size());
+}
+
+std::vector<std::pair<std::uint64_t, ThumbnailOutcome>> TThumbnailWorkers::TakeReady() {
+  std::vector<std::pair<std::uint64_t, ThumbnailOutcome>> ready;
+  const std::lock_guard lock(mutex_);
+  while (!slots_.empty() && slots_.front().Done) {
+    ready.emplace_back(slots_.front().Ticket, std::move(slots_.front().Outcome));
+    slots_.pop_front();
+  }
+  return ready;
+}
+
+void TThumbnailWorkers::Cancel() {
+  const std::lock_guard lock(mutex_);
+  slots_.clear();
+}
+
+TThumbnailWorkers::Slot* TThumbnailWorkers::Find(std::uint64_t ticket) {
+  // Tickets are given in order and slots only leave from the front or all at once.
+  if (slots_.empty() || ticket < slots_.front().Ticket) return nullptr;
+  const std::uint64_t offset = ticket - slots_.front().Ticket;
+  return offset < slots_.size() ? &slots_[static_cast<std::size_t>(offset)] : nullptr;
+}
+
+void TThumbnailWorkers::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    const auto next = [this] {
+      return std::find_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return !slot.Started; });
+    };
+    wake_.wait(lock, [&] { return stopping_ || next() != slots_.end(); });
+    if (stopping_) return;
+    Slot& slot = *next();
+    slot.Started = true;
+    const std::uint64_t ticket = slot.Ticket;
+    // The request is copied out: a cancel may drop the slot while the job runs.
+    const ThumbnailRequest request = slot.Request;
+    lock.unlock();
+    ThumbnailOutcome outcome;
+    try {
+      outcome = RunThumbnailJob(request);
+    } catch (const std::exception& e) {
+      // Whatever one file does, the others still get their thumbnails.
+      outcome.From = ThumbnailOutcome::Source::Made;
+      outcome.Made.Failed = true;
+      outcome.Made.Error = e.what();
+    }
+    lock.lock();
+    Slot* done = Find(ticket);
+    if (done == nullptr) continue;  // cancelled while it ran
+    done->Done = true;
+    done->Outcome = std::move(outcome);
+    if (done == &slots_.front() && OnReady) {
+      lock.unlock();
+      OnReady();
+      lock.lock();
+    }
+  }
+}
+
+}  // namespace vl::browsers

@@ -1,0 +1,65 @@
+#pragma once
+// Worker threads that answer thumbnail requests side by side and hand the outcomes back in the order
+// the requests were given, so the views fill in the order they were asked for however the decodes
+// finish. Only plain data crosses: a request is a copy and an outcome owns its picture.
+//
+// The owner (on the main thread) submits, takes what is ready and cancels; OnReady is called on a
+// worker thread when the outcome at the front is done, so it must only post to the main thread.
+// Memory stays bounded by what the owner keeps pending: queued requests hold no pixels, and each
+// worker holds one file's data at a time.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "editor/browsers/ThumbnailJob.h"
+
+namespace vl::browsers {
+
+class TThumbnailWorkers {
+ public:
+  // threads 0: one per core.
+  explicit TThumbnailWorkers(int threads);
+  // Drops the queued requests and waits for the running ones.
+  ~TThumbnailWorkers();
+  TThumbnailWorkers(const TThumbnailWorkers&) = delete;
+  TThumbnailWorkers& operator=(const TThumbnailWorkers&) = delete;
+
+  int Threads() const { return static_cast<int>(threads_.size()); }
+  // Queues a request; the ticket names its outcome.
+  std::uint64_t Submit(ThumbnailRequest request);
+  // Requests submitted and not taken back yet (queued, running or done).
+  int Pending() const;
+  // The done outcomes at the front of the order, up to the first one still to come.
+  std::vector<std::pair<std::uint64_t, ThumbnailOutcome>> TakeReady();
+  // Forgets every request: queued ones are never run, running ones finish and are dropped.
+  void Cancel();
+
+  // Called on a worker thread; set before the first Submit.
+  std::function<void()> OnReady;
+
+ private:
+  struct Slot {
+    std::uint64_t Ticket = 0;
+    ThumbnailRequest Request;
+    bool Started = false;
+    bool Done = false;
+    ThumbnailOutcome Outcome;
+  };
+  void Run();
+  Slot* Find(std::uint64_t ticket);
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Slot> slots_;  // in submission order
+  std::uint64_t nextTicket_ = 1;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace vl::browsers
