@@ -56,9 +56,14 @@ bool Installed(const std::string& program) {
   return ::access(program.c_str(), X_OK) == 0;
 }
 
-// One run of the program to its end, in milliseconds of wall-clock time; -1 when it cannot start.
-double TimedRun(const std::vector<std::string>& args) {
-  if (!Installed(args[0])) return -1;
+// One run of the program to its end: wall-clock and processor milliseconds (user and system of the
+// child); -1 wall when it cannot start.
+struct ProcessTimes {
+  double wallMs = -1, cpuMs = 0;
+};
+ProcessTimes TimedRunWithCpu(const std::vector<std::string>& args) {
+  ProcessTimes times;
+  if (!Installed(args[0])) return times;
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -67,14 +72,22 @@ double TimedRun(const std::vector<std::string>& args) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  double ms = -1;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    times.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    times.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
   }
   posix_spawn_file_actions_destroy(&actions);
-  return ms;
+  return times;
+}
+
+// One run of the program to its end, in milliseconds of wall-clock time; -1 when it cannot start.
+double TimedRun(const std::vector<std::string>& args) {
+  return TimedRunWithCpu(args).wallMs;
 }
 
 // Runs the program with its arguments, output to /dev/null, and waits for it, once per iteration.
@@ -143,35 +156,6 @@ void BM_FitInto1080_Ratios(benchmark::State& state) {
   state.counters["vl_gfx_ms"] = tool / n;
   state.counters["vipsthumbnail_ms"] = vips / n;
   state.counters["vl_gfx_per_vips"] = tool / vips;
-}
-
-// One run of the program to its end: wall-clock and processor milliseconds (user and system of the
-// child); -1 wall when it cannot start.
-struct ProcessTimes {
-  double wallMs = -1, cpuMs = 0;
-};
-ProcessTimes TimedRunWithCpu(const std::vector<std::string>& args) {
-  ProcessTimes times;
-  if (!Installed(args[0])) return times;
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    times.wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    times.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return times;
 }
 
 double CpuMs(clockid_t clock) {
