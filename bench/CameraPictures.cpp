@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ExifEntries.h"
 #include "platform/Bitmap32.h"
 #include "platform/picture/FreeImageCodec.h"
 
@@ -119,40 +120,10 @@ Bitmap32 Scene(int width, int height, std::uint64_t seed) {
   return picture;
 }
 
-void AddEntry(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned long components,
-              const void* bytes, unsigned size) {
-  ExifEntry* e = exif_entry_new();
-  e->tag = tag;
-  e->format = format;
-  e->components = components;
-  e->size = size;
-  e->data = static_cast<unsigned char*>(std::malloc(size));
-  std::memcpy(e->data, bytes, size);
-  exif_content_add_entry(ed->ifd[ifd], e);
-  exif_entry_unref(e);
-}
-
-void AddText(ExifData* ed, ExifIfd ifd, ExifTag tag, const std::string& text) {
-  AddEntry(ed, ifd, tag, EXIF_FORMAT_ASCII, text.size() + 1, text.c_str(),
-           static_cast<unsigned>(text.size() + 1));
-}
-
-void AddRational(ExifData* ed, ExifIfd ifd, ExifTag tag, unsigned num, unsigned den) {
-  unsigned char b[8];
-  exif_set_rational(b, exif_data_get_byte_order(ed), ExifRational{num, den});
-  AddEntry(ed, ifd, tag, EXIF_FORMAT_RATIONAL, 1, b, 8);
-}
-
-void AddShort(ExifData* ed, ExifIfd ifd, ExifTag tag, unsigned short value) {
-  unsigned char b[2];
-  exif_set_short(b, exif_data_get_byte_order(ed), value);
-  AddEntry(ed, ifd, tag, EXIF_FORMAT_SHORT, 1, b, 2);
-}
-
 void AddLong(ExifData* ed, ExifIfd ifd, ExifTag tag, unsigned value) {
   unsigned char b[4];
   exif_set_long(b, exif_data_get_byte_order(ed), value);
-  AddEntry(ed, ifd, tag, EXIF_FORMAT_LONG, 1, b, 4);
+  vl::test::AddExifEntry(ed, ifd, tag, EXIF_FORMAT_LONG, 1, b, 4);
 }
 
 // The APP1 payload ("Exif\0\0" and the TIFF structure) a camera would write for the picture.
@@ -160,18 +131,19 @@ std::string ExifPayload(int index, int width, int height, int orientation) {
   ExifData* ed = exif_data_new();
   exif_data_set_byte_order(ed, index % 3 == 0 ? EXIF_BYTE_ORDER_MOTOROLA : EXIF_BYTE_ORDER_INTEL);
   const char* const models[] = {"BX-24", "BX-12 Mark II", "Pocket 8", "Field 20"};
-  AddText(ed, EXIF_IFD_0, EXIF_TAG_MAKE, "Bench Optics");
-  AddText(ed, EXIF_IFD_0, EXIF_TAG_MODEL, models[index % 4]);
-  AddShort(ed, EXIF_IFD_0, EXIF_TAG_ORIENTATION, static_cast<unsigned short>(orientation));
+  vl::test::AddExifText(ed, EXIF_IFD_0, EXIF_TAG_MAKE, "Bench Optics");
+  vl::test::AddExifText(ed, EXIF_IFD_0, EXIF_TAG_MODEL, models[index % 4]);
+  vl::test::AddExifShort(ed, EXIF_IFD_0, EXIF_TAG_ORIENTATION, static_cast<unsigned short>(orientation));
   char when[32];
   std::snprintf(when, sizeof when, "2024:%02d:%02d %02d:%02d:%02d", 1 + index % 12, 1 + index % 28,
                 8 + index % 12, index * 7 % 60, index * 13 % 60);
-  AddText(ed, EXIF_IFD_0, EXIF_TAG_DATE_TIME, when);
-  AddText(ed, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, when);
-  AddRational(ed, EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, 1, 30u << (index % 6));
-  AddRational(ed, EXIF_IFD_EXIF, EXIF_TAG_FNUMBER, 28 + 4 * (index % 8), 10);
-  AddShort(ed, EXIF_IFD_EXIF, EXIF_TAG_ISO_SPEED_RATINGS, static_cast<unsigned short>(100u << (index % 5)));
-  AddRational(ed, EXIF_IFD_EXIF, EXIF_TAG_FOCAL_LENGTH, 18 + 7 * (index % 10), 1);
+  vl::test::AddExifText(ed, EXIF_IFD_0, EXIF_TAG_DATE_TIME, when);
+  vl::test::AddExifText(ed, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, when);
+  vl::test::AddExifRational(ed, EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, 1, 30u << (index % 6));
+  vl::test::AddExifRational(ed, EXIF_IFD_EXIF, EXIF_TAG_FNUMBER, 28 + 4 * (index % 8), 10);
+  vl::test::AddExifShort(ed, EXIF_IFD_EXIF, EXIF_TAG_ISO_SPEED_RATINGS,
+                         static_cast<unsigned short>(100u << (index % 5)));
+  vl::test::AddExifRational(ed, EXIF_IFD_EXIF, EXIF_TAG_FOCAL_LENGTH, 18 + 7 * (index % 10), 1);
   AddLong(ed, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, static_cast<unsigned>(width));
   AddLong(ed, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, static_cast<unsigned>(height));
   unsigned char* buf = nullptr;

@@ -9,41 +9,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ExifEntries.h"
 #include "JpegFixtures.h"
 
 namespace vl::test {
 
 namespace {
-
-void AddEntry(ExifData* ed, ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned long components,
-              const void* bytes, unsigned size) {
-  ExifEntry* e = exif_entry_new();
-  e->tag = tag;
-  e->format = format;
-  e->components = components;
-  e->size = size;
-  e->data = static_cast<unsigned char*>(std::malloc(size));
-  std::memcpy(e->data, bytes, size);
-  exif_content_add_entry(ed->ifd[ifd], e);
-  exif_entry_unref(e);
-}
-
-void AddText(ExifData* ed, ExifIfd ifd, ExifTag tag, const std::string& text) {
-  AddEntry(ed, ifd, tag, EXIF_FORMAT_ASCII, text.size() + 1, text.c_str(),
-           static_cast<unsigned>(text.size() + 1));
-}
-
-void AddRational(ExifData* ed, ExifIfd ifd, ExifTag tag, unsigned num, unsigned den) {
-  unsigned char b[8];
-  exif_set_rational(b, exif_data_get_byte_order(ed), ExifRational{num, den});
-  AddEntry(ed, ifd, tag, EXIF_FORMAT_RATIONAL, 1, b, 8);
-}
-
-void AddShort(ExifData* ed, ExifIfd ifd, ExifTag tag, unsigned short value) {
-  unsigned char b[2];
-  exif_set_short(b, exif_data_get_byte_order(ed), value);
-  AddEntry(ed, ifd, tag, EXIF_FORMAT_SHORT, 1, b, 2);
-}
 
 // A maker's note in the Fuji form: its name, the offset of its directory, and one directory entry
 // (Sharpness, a short of 3), all in Intel order.
@@ -59,24 +30,24 @@ std::string FujiNote() {
 std::string ExifPayload(const PhotoSpec& spec) {
   ExifData* ed = exif_data_new();
   exif_data_set_byte_order(ed, spec.BigEndian ? EXIF_BYTE_ORDER_MOTOROLA : EXIF_BYTE_ORDER_INTEL);
-  AddText(ed, EXIF_IFD_0, EXIF_TAG_MAKE, "FUJIFILM");
-  AddText(ed, EXIF_IFD_0, EXIF_TAG_MODEL, "FinePix X100");
-  AddText(ed, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:05:01 10:11:12");
-  AddRational(ed, EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, 1, 125);
-  AddRational(ed, EXIF_IFD_EXIF, EXIF_TAG_FNUMBER, 56, 10);
-  AddShort(ed, EXIF_IFD_EXIF, EXIF_TAG_ISO_SPEED_RATINGS, 200);
+  vl::test::AddExifText(ed, EXIF_IFD_0, EXIF_TAG_MAKE, "FUJIFILM");
+  vl::test::AddExifText(ed, EXIF_IFD_0, EXIF_TAG_MODEL, "FinePix X100");
+  vl::test::AddExifText(ed, EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, "2024:05:01 10:11:12");
+  vl::test::AddExifRational(ed, EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, 1, 125);
+  vl::test::AddExifRational(ed, EXIF_IFD_EXIF, EXIF_TAG_FNUMBER, 56, 10);
+  vl::test::AddExifShort(ed, EXIF_IFD_EXIF, EXIF_TAG_ISO_SPEED_RATINGS, 200);
   if (!spec.UserComment.empty()) {
     const std::string comment = std::string("ASCII\0\0\0", 8) + spec.UserComment;
-    AddEntry(ed, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT, EXIF_FORMAT_UNDEFINED, comment.size(), comment.data(),
-             static_cast<unsigned>(comment.size()));
+    vl::test::AddExifEntry(ed, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT, EXIF_FORMAT_UNDEFINED, comment.size(),
+                           comment.data(), static_cast<unsigned>(comment.size()));
   }
   for (const ExifRawEntry& e : spec.ExtraExif)
-    AddEntry(ed, EXIF_IFD_EXIF, static_cast<ExifTag>(e.Tag), static_cast<ExifFormat>(e.Format), e.Components,
-             e.Bytes.data(), static_cast<unsigned>(e.Bytes.size()));
+    vl::test::AddExifEntry(ed, EXIF_IFD_EXIF, static_cast<ExifTag>(e.Tag), static_cast<ExifFormat>(e.Format),
+                           e.Components, e.Bytes.data(), static_cast<unsigned>(e.Bytes.size()));
   if (spec.MakerNote) {
     const std::string note = FujiNote();
-    AddEntry(ed, EXIF_IFD_EXIF, EXIF_TAG_MAKER_NOTE, EXIF_FORMAT_UNDEFINED, note.size(), note.data(),
-             static_cast<unsigned>(note.size()));
+    vl::test::AddExifEntry(ed, EXIF_IFD_EXIF, EXIF_TAG_MAKER_NOTE, EXIF_FORMAT_UNDEFINED, note.size(),
+                           note.data(), static_cast<unsigned>(note.size()));
   }
   unsigned char* buf = nullptr;
   unsigned size = 0;
