@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EffectTestNames.h"
 #include "platform/Bitmap32.h"
 #include "platform/effects/TransitionEffect.h"
 
@@ -130,14 +131,7 @@ const Frames kFrames[] = {
 
 INSTANTIATE_TEST_SUITE_P(Families, EffectFrames, ::testing::ValuesIn(kFrames),
                          [](const ::testing::TestParamInfo<Frames>& info) {
-                           const EffectSpec& s = info.param.spec;
-                           std::string n = std::to_string(info.index) + "_" +
-                                           std::to_string(static_cast<int>(s.Family)) + "_" +
-                                           std::to_string(static_cast<int>(s.Direction)) + "_" +
-                                           std::to_string(s.Param1) + "_" + std::to_string(s.Param2);
-                           for (char& c : n)
-                             if (c == '-') c = 'm';
-                           return n;
+                           return vl::test::EffectTestName(info.index, info.param.spec);
                          });
 
 }  // namespace
