@@ -120,7 +120,7 @@ TEST(JpegResizingFails, AsTheDecodeDoes) {
       DecodeJpegScaledResized(cut, 2, half, ResampleFilter::Linear, "c.jpg", CutShortJpeg::Show);
   ASSERT_TRUE(shown.has_value());
   EXPECT_TRUE(*shown == Resized(decoded, w, h, ResampleFilter::Linear));
-  EXPECT_THROW(DecodeJpegScaledResized(std::string("\xFF\xD8\xFF\xDB not a picture", 20), 2, half,
+  EXPECT_THROW(DecodeJpegScaledResized(std::string("\xFF\xD8\xFF\xDB not a picture"), 2, half,
                                        ResampleFilter::Linear, "n.jpg", CutShortJpeg::Refuse),
                Exception);
 }
