@@ -1,9 +1,9 @@
 #pragma once
 // The frame editor's working part: the design state over one frame node (the design surface, its host
 // control and the controls designer), the commands of the editor's menus as actions (made from
-// FrameCommandTable()), and what they do to the node. Every change lands in the node's objects at once; there
-// is no copy to cancel back to. The editor window (EditFrameF_VL) is a thin shell over it; tests drive it
-// without the window.
+// FrameCommandTable()), and what they do to the node. Every change lands in the node's objects at
+// once; there is no copy to cancel back to. The editor window (EditFrameF_VL) is a thin shell over
+// it; tests drive it without the window.
 
 #include <QObject>
 #include <QPointer>
