@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QKeySequence>
 #include <QTimer>
 
 #include "editor/base/AppError_Prj.h"
@@ -82,31 +81,27 @@ class HideWatcher : public QObject {
   QEventLoop& loop_;
 };
 
-QAction* MakeAction(QObject* owner, const char* name, const QString& text) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(QString::fromLatin1(name));
-  return action;
-}
-
 }  // namespace
 
 TEditFrameCommands::TEditFrameCommands(TFrameNodeData& node, QWidget* surfaceParent, QObject* parent)
-    : QObject(parent), node_(node), surfaceParent_(surfaceParent) {
-  EditPropertiesAction = MakeAction(this, "EditObjectPropertiesAction", tr("&Edit Properties..."));
-  EditAnchorsAction = MakeAction(this, "EditAnchorsAction", tr("Edit &Anchors..."));
-  DeleteAction = MakeAction(this, "DeleteObjectAction", tr("&Delete"));
-  DeleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
-  AddTextAction = MakeAction(this, "Textobject1", tr("Text"));
-  AddImageAction = MakeAction(this, "Imageobject1", tr("Image"));
-  AddBorderAction = MakeAction(this, "Borderobject1", tr("Border"));
-  AddSpaceAction = MakeAction(this, "Space1", tr("Space"));
-  EditBackgroundAction = MakeAction(this, "EditBackgroundMenuItem", tr("&Edit Background..."));
-  RunTestAction = MakeAction(this, "Test2", tr("Run (Test)..."));
-  RunTestAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  PaintTestModeAction = MakeAction(this, "TogglePaintTestMode", tr("Paint test mode"));
-  PaintTestModeAction->setCheckable(true);
+    : QObject(parent),
+      node_(node),
+      surfaceParent_(surfaceParent),
+      commands_(FrameCommandTable(), this, TCommandHint::StatusTip) {
+  using C = TFrameCommandId;
+  EditPropertiesAction = commands_.Action(C::EditProperties);
+  EditAnchorsAction = commands_.Action(C::EditAnchors);
+  DeleteAction = commands_.Action(C::DeleteObject);
+  AddTextAction = commands_.Action(C::AddText);
+  AddImageAction = commands_.Action(C::AddImage);
+  AddBorderAction = commands_.Action(C::AddBorder);
+  AddSpaceAction = commands_.Action(C::AddSpace);
+  EditBackgroundAction = commands_.Action(C::EditBackground);
+  RunTestAction = commands_.Action(C::RunTest);
+  PaintTestModeAction = commands_.Action(C::PaintTestMode);
   PaintTestModeAction->setChecked(PaintTestMode);
-  LayoutRenderAction = MakeAction(this, "Layoutrender1", tr("Layout && render"));
+  LayoutRenderAction = commands_.Action(C::LayoutRender);
+  ShowTestMenuAction = commands_.Action(C::ShowTestMenu);
   // Border and simple objects are not offered in the menus.
   AddBorderAction->setVisible(false);
   AddSpaceAction->setVisible(false);

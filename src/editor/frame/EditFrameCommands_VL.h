@@ -1,8 +1,9 @@
 #pragma once
 // The frame editor's working part: the design state over one frame node (the design surface, its host
-// control and the controls designer), the commands of the editor's menus as actions, and what they do
-// to the node. Every change lands in the node's objects at once; there is no copy to cancel back to.
-// The editor window (EditFrameF_VL) is a thin shell over it; tests drive it without the window.
+// control and the controls designer), the commands of the editor's menus as actions (made from
+// FrameCommandTable()), and what they do to the node. Every change lands in the node's objects at
+// once; there is no copy to cancel back to. The editor window (EditFrameF_VL) is a thin shell over
+// it; tests drive it without the window.
 
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "editor/base/CommandActions_VL.h"
+#include "editor/frame/FrameCommandTable_VL.h"
 #include "editor/frame/ObjectEditF_Prj.h"
 
 class QAction;
@@ -121,6 +124,8 @@ class TEditFrameCommands : public QObject {
   QAction* RunTestAction;
   QAction* PaintTestModeAction;
   QAction* LayoutRenderAction;
+  // Shows the hidden Test menu; the window does that.
+  QAction* ShowTestMenuAction;
 
  private:
   class BusyCount;
@@ -130,6 +135,8 @@ class TEditFrameCommands : public QObject {
 
   TFrameNodeData& node_;
   QWidget* surfaceParent_;
+  // Made from FrameCommandTable(); the named actions above point into it.
+  TCommandActions<TFrameCommandId> commands_;
   std::unique_ptr<TksControlsDesigner> designer_;
   std::unique_ptr<TNodeViewControl> editControl_;
   // Made in SetupDesign and freed in TearDownDesign (the scroll box it sits in lets go of it then).

@@ -69,9 +69,8 @@ TEditFrameForm::TEditFrameForm(TFrameNodeData& node, QWidget* parent) : QDialog(
   testMenu_ = menuBar->addMenu(tr("Test"));
   testMenu_->addAction(c.PaintTestModeAction);
   testMenu_->addAction(c.LayoutRenderAction);
-  QAction* showTest = testMenu_->addAction(tr("Show Test Menu"));
-  showTest->setObjectName(QStringLiteral("ShowTestMenu1"));
-  showTest->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+  QAction* showTest = c.ShowTestMenuAction;
+  testMenu_->addAction(showTest);
   connect(showTest, &QAction::triggered, this, [this] { testMenu_->menuAction()->setVisible(true); });
   testMenu_->menuAction()->setVisible(false);
   // The shortcuts work whether or not their menu is shown.

@@ -4,8 +4,8 @@
 // recomputed after every change (UpdateActions).
 
 #include <QObject>
-#include <map>
 
+#include "editor/base/CommandActions_VL.h"
 #include "editor/main/Commands_VL.h"
 
 class QAction;
@@ -19,5 +19,5 @@ class TEditorActions : public QObject {
   void UpdateActions(const TEditorState& state);
 
  private:
-  std::map<TCommandId, QAction*> actions_;
+  TCommandActions<TCommandId> actions_;
 };

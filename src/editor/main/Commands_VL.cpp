@@ -1,7 +1,5 @@
 #include "editor/main/Commands_VL.h"
 
-#include "pool/Assert.h"
-
 namespace {
 // clang-format off
 const std::vector<TCommandDef> kTable = {
@@ -84,10 +82,7 @@ bool IsMediaKind(int kind) {
 }  // namespace
 
 const TCommandDef& Command(TCommandId id) {
-  for (const TCommandDef& def : kTable)
-    if (def.Id == id) return def;
-  VL_ASSERT(false, "Command missing from the table");
-  return kTable.front();
+  return FindCommandRow(kTable, id);
 }
 
 TCommandState CommandState(TCommandId id, const TEditorState& state) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/base/CommandTable_VL.h"
+
 enum class TCommandId {
   PrjNew,
   PrjOpen,
@@ -70,15 +72,7 @@ enum class TCommandId {
   ViewPathPanel,
 };
 
-struct TCommandDef {
-  TCommandId Id;
-  const char* Name;      // the action's object name
-  const char* Caption;   // with its "&" accelerator
-  const char* Shortcut;  // QKeySequence text; empty for none
-  const char* Hint;      // status tip; empty for none
-  bool Checkable;
-  bool InitiallyChecked;
-};
+using TCommandDef = TCommandRow<TCommandId>;
 
 // The table, in menu order.
 const std::vector<TCommandDef>& CommandTable();

@@ -48,6 +48,7 @@
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/DialogCommands_VL.h"
+#include "editor/main/MainCommands_VL.h"
 #include "editor/main/MainFormHost_VL.h"
 #include "editor/main/MainPopupRules_VL.h"
 #include "editor/main/MainPopups_VL.h"
@@ -269,6 +270,8 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
 
   BuildMenus();
   BuildPopups();
+  commandContext_ = std::make_unique<CommandContext>(*this);
+  commands_ = std::make_unique<TMainCommands>(*commandContext_);
   ConnectCommands();
   SetMainWindowHandle(this);
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshUI(); });
@@ -468,6 +471,36 @@ void TMainForm::FillReopenMenu() {
           [this] { host_.Documents().Recent().RemoveObsolete(); });
 }
 
+class TMainForm::CommandContext : public TMainCommandContext {
+ public:
+  explicit CommandContext(TMainForm& form) : form_(form) {}
+
+  std::unique_ptr<TEditStrip> ProjectStrip() override {
+    TPrjView* view = form_.ProjectView();
+    return view ? std::make_unique<TPrjViewEditStrip>(*view) : nullptr;
+  }
+  bool ProjectActive() const override { return form_.IsProjectActive(); }
+  bool BrowserActive() const override { return form_.IsBrowserActive(); }
+  std::vector<TVLNodeData*> SelectedBrowserNodes() const override {
+    std::vector<TVLNodeData*> nodes;
+    TVL_BrowseViewScrollBox* browser = form_.ActiveBrowserList();
+    if (!browser) return nodes;
+    for (int i = 0; i < browser->Count(); ++i)
+      if (browser->IsSelected(i) && browser->Items(i)->NodeData())
+        nodes.push_back(browser->Items(i)->NodeData());
+    return nodes;
+  }
+  void InsertNewSlide(int kind) override {
+    if (TPrjView* view = form_.ProjectView()) view->InsertNewNode(kind);
+  }
+  void FreePreviewerUnlessDeleting() override { form_.FreePreviewerUnlessDeleting(); }
+  void FreePreviewer() override { form_.viewerActions_->FreePreviewer(); }
+  void ScheduleUsedMarks() override { form_.ScheduleUsedMarks(); }
+
+ private:
+  TMainForm& form_;
+};
+
 void TMainForm::ConnectCommands() {
   auto on = [this](TCommandId id, auto handler) {
     connect(Actions->Action(id), &QAction::triggered, this, [this, handler] {
@@ -475,13 +508,15 @@ void TMainForm::ConnectCommands() {
       RefreshUI();
     });
   };
+  // The project and clipboard commands are the controller's; the rest are the window's own.
+  for (const TCommandDef& def : CommandTable())
+    if (std::function<void()> handler = commands_->Handler(def.Id)) on(def.Id, handler);
   TksEditorDocHandler& documents = host_.Documents().Handler();
   on(TCommandId::PrjNew, [&documents] { documents.New(); });
   on(TCommandId::PrjOpen, [&documents] { documents.Open(); });
   on(TCommandId::PrjSave, [&documents] { documents.Save(); });
   on(TCommandId::PrjSaveAs, [&documents] { documents.SaveAs(); });
   on(TCommandId::PrjClose, [&documents] { documents.Close(); });
-  on(TCommandId::Undo, [this] { UndoLast(); });
   on(TCommandId::ViewExplorerFolder, [this] { ToggleExplorer(); });
   on(TCommandId::NewFolder, [this] { NewFolder(); });
   on(TCommandId::ViewProjectWindow, [this] {
@@ -489,21 +524,6 @@ void TMainForm::ConnectCommands() {
   });
   on(TCommandId::AddThumbnails, [this] { AddSelectedThumbnails(false); });
   on(TCommandId::InsertThumbnails, [this] { AddSelectedThumbnails(true); });
-  on(TCommandId::InsertMenu, [this] {
-    TPrjView& view = *ProjectView();
-    const TProjectEdit edit = EditProjectStep(TCommandId::InsertMenu);
-    view.InsertNewNode(TVLNodeData::KindMenu);
-  });
-  on(TCommandId::InsertComplex, [this] {
-    TPrjView& view = *ProjectView();
-    const TProjectEdit edit = EditProjectStep(TCommandId::InsertComplex);
-    view.InsertNewNode(TVLNodeData::KindFrame);
-  });
-  on(TCommandId::InsertTemplate, [this] {
-    TPrjView& view = *ProjectView();
-    const TProjectEdit edit = EditProjectStep(TCommandId::InsertTemplate);
-    view.InsertNewNode(TVLNodeData::KindSlide);
-  });
   on(TCommandId::OutputPrj, [this] { dialogCommands_->Output(); });
   on(TCommandId::EditPrjSettings, [this] { dialogCommands_->EditProjectSettings(); });
   on(TCommandId::EditThumbnailSettings, [this] { dialogCommands_->EditThumbnailSettings(); });
@@ -517,37 +537,8 @@ void TMainForm::ConnectCommands() {
     if (TVL_BrowseViewScrollBox* browser = ActiveBrowserList()) ConfirmDeleteSelected(*browser);
     RefreshUI();
   });
-  on(TCommandId::DelSlide, [this] {
-    FreePreviewerUnlessDeleting();
-    TPrjViewEditStrip strip(*ProjectView());
-    DeleteSelectedSlides(strip);
-  });
   on(TCommandId::AddToRepository, [this] { AddSelectedToRepository(); });
   on(TCommandId::GotoSubFolder, [this] { GotoSubFolder(); });
-  auto onStrip = [this, on](TCommandId id, void (*command)(TEditStrip&)) {
-    on(id, [this, command] {
-      TPrjViewEditStrip strip(*ProjectView());
-      command(strip);
-    });
-  };
-  onStrip(TCommandId::Cut, [](TEditStrip& strip) { CopySelectedSlides(strip, true); });
-  on(TCommandId::DelFileInProject, [this] {
-    FreePreviewerUnlessDeleting();
-    TPrjViewEditStrip strip(*ProjectView());
-    DeleteSelectedSlidesAndFiles(strip);
-  });
-  onStrip(TCommandId::InheritTransitions, ClearTransitionSettings);
-  onStrip(TCommandId::InheritTimeOut, ClearAutoAdvanceSettings);
-  onStrip(TCommandId::TransformToComplex, TransformToComplexSlides);
-  on(TCommandId::Copy, [this] { CopyActiveList(); });
-  on(TCommandId::Paste, [this] {
-    if (TPrjView* view = ProjectView()) {
-      TPrjViewEditStrip strip(*view);
-      PasteFromClipboard(&strip);
-    } else {
-      PasteFromClipboard(nullptr);
-    }
-  });
   on(TCommandId::AddAllThumbs, [this] { AddAllThumbnailsOfBrowser(); });
   on(TCommandId::SaveThumbnailAsImage, [this] {
     if (auto* frame = dynamic_cast<TFrameNodeData*>(CurrentNode())) SaveSlideAsImage(*frame, CurrentFolder());
@@ -642,20 +633,6 @@ TVLNodeData* TMainForm::CurrentNode() const {
   const TVL_ListViewScrollBox* list = ActiveListView();
   const TVLNodeIconView* current = list ? list->CurrentItem() : nullptr;
   return current ? current->NodeData() : nullptr;
-}
-
-void TMainForm::CopyActiveList() {
-  if (IsProjectActive()) {
-    TPrjViewEditStrip strip(*ProjectView());
-    CopySelectedSlides(strip, false);
-    return;
-  }
-  if (!IsBrowserActive()) return;
-  TVL_BrowseViewScrollBox& browser = *ActiveBrowserList();
-  std::vector<TVLNodeData*> nodes;
-  for (int i = 0; i < browser.Count(); ++i)
-    if (browser.IsSelected(i) && browser.Items(i)->NodeData()) nodes.push_back(browser.Items(i)->NodeData());
-  CopyNodesToClipboard(nodes, "");
 }
 
 void TMainForm::AddAllThumbnailsOfBrowser() {
@@ -826,15 +803,6 @@ void TMainForm::RemarkUsedFiles() {
 
 void TMainForm::ShowStrip(bool show) {
   SlideShowPanel->setVisible(show);
-}
-
-void TMainForm::UndoLast() {
-  TPrjView* view = ProjectView();
-  if (view == nullptr || !view->Document().CanUndo()) return;
-  // The step brings back other nodes: the previewer must not keep showing the old ones.
-  viewerActions_->FreePreviewer();
-  view->Document().Undo();
-  ScheduleUsedMarks();
 }
 
 std::string TMainForm::CurrentFolder() const {

@@ -25,6 +25,7 @@ class QToolBar;
 class QTreeView;
 class TAudioPreview;
 class TDialogCommands;
+class TMainCommands;
 class TEditorActions;
 class TExplorerFolder;
 class TFilesView;
@@ -188,15 +189,12 @@ class TMainForm : public QMainWindow {
   void ShowBrowser(bool show);
   // While the path panel shows, it lists the Files view's paths.
   void SyncPathPanel();
-  void UndoLast();
   // Records the undo step of a command that changes the project ("Project -> " and its caption).
   TProjectEdit EditProjectStep(TCommandId id);
   // The browser's selected items become slides: at the end, or after the current slide.
   void AddSelectedThumbnails(bool atInsertionPoint);
   // Every selected item of the focused list is stored in the repository.
   void AddSelectedToRepository();
-  // Copy of the focused list's selected items: the strip's slides or the browser's files.
-  void CopyActiveList();
   void AddAllThumbnailsOfBrowser();
   void ClearImageCache();
   // A thumbnail of a browser or the strip was double-clicked.
@@ -217,10 +215,15 @@ class TMainForm : public QMainWindow {
   void PreviewProject();
   void PreviewFolder();
 
+  // What the command controller reaches of this window.
+  class CommandContext;
+
   TMainFormHost& host_;
   std::unique_ptr<TMainViewerHost> viewerHost_;
   std::unique_ptr<TViewerActions> viewerActions_;
   std::unique_ptr<TDialogCommands> dialogCommands_;
+  std::unique_ptr<CommandContext> commandContext_;
+  std::unique_ptr<TMainCommands> commands_;
   std::unique_ptr<TAudioPreview> audioPreview_;
   // The open document's notices refresh the title and the commands.
   TProjectDocument::TSubscription documentNotices_;

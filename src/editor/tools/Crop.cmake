@@ -4,4 +4,5 @@ target_sources(vl_editor_tools PRIVATE
   tools/CropCanvas_VL.cpp tools/CropCanvas_VL.h
   tools/OriginalFile_VL.cpp tools/OriginalFile_VL.h
   tools/CropSizeF_VL.cpp tools/CropSizeF_VL.h
+  tools/CropCommandTable_VL.cpp tools/CropCommandTable_VL.h
   tools/CropF_VL.cpp tools/CropF_VL.h)

@@ -18,9 +18,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "editor/base/CommandActions_VL.h"
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/tools/CropCanvas_VL.h"
+#include "editor/tools/CropCommandTable_VL.h"
 #include "editor/tools/CropSizeF_VL.h"
 #include "editor/tools/OriginalFile_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
@@ -146,34 +148,32 @@ TCropForm::TCropForm(QWidget* parent) : TksEditPopup(parent) {
   connect(OKButton, &QPushButton::clicked, this, [this] { ReplaceOriginalClick(); });
   connect(SaveAsButton, &QPushButton::clicked, this, [this] { SaveAsButtonClick(); });
 
-  struct NudgeRow {
-    const char* name;
-    const char* caption;
-    QKeySequence key;
+  // What each nudge command does to the selected layer.
+  struct Nudging {
+    TCropCommandId id;
     NudgeKind kind;
     NudgeDirection direction;
   };
-  const NudgeRow nudges[] = {
-      {"MoveLeftAction", "Move Left", Qt::CTRL | Qt::Key_Left, NudgeKind::Move, NudgeDirection::Left},
-      {"MoveRightAction", "Move Right", Qt::CTRL | Qt::Key_Right, NudgeKind::Move, NudgeDirection::Right},
-      {"MoveUpAction", "Move Up", Qt::CTRL | Qt::Key_Up, NudgeKind::Move, NudgeDirection::Up},
-      {"MoveDownAction", "Move Down", Qt::CTRL | Qt::Key_Down, NudgeKind::Move, NudgeDirection::Down},
-      {"DecWidthAction", "Smaller Width", Qt::SHIFT | Qt::Key_Left, NudgeKind::Size, NudgeDirection::Left},
-      {"IncWidthAction", "Larger Width", Qt::SHIFT | Qt::Key_Right, NudgeKind::Size, NudgeDirection::Right},
-      {"DecHeightAction", "Smaller Height", Qt::SHIFT | Qt::Key_Up, NudgeKind::Size, NudgeDirection::Up},
-      {"IncHeightAction", "Larger Height", Qt::SHIFT | Qt::Key_Down, NudgeKind::Size, NudgeDirection::Down}};
-  for (const NudgeRow& row : nudges) {
-    QAction* action = selectionMenu->addAction(row.caption);
-    action->setObjectName(row.name);
-    action->setShortcut(row.key);
+  using C = TCropCommandId;
+  const Nudging nudges[] = {{C::MoveLeft, NudgeKind::Move, NudgeDirection::Left},
+                            {C::MoveRight, NudgeKind::Move, NudgeDirection::Right},
+                            {C::MoveUp, NudgeKind::Move, NudgeDirection::Up},
+                            {C::MoveDown, NudgeKind::Move, NudgeDirection::Down},
+                            {C::DecWidth, NudgeKind::Size, NudgeDirection::Left},
+                            {C::IncWidth, NudgeKind::Size, NudgeDirection::Right},
+                            {C::DecHeight, NudgeKind::Size, NudgeDirection::Up},
+                            {C::IncHeight, NudgeKind::Size, NudgeDirection::Down}};
+  const TCommandActions<TCropCommandId> commands(CropCommandTable(), this, TCommandHint::StatusTip);
+  for (const Nudging& nudge : nudges) {
+    QAction* action = commands.Action(nudge.id);
+    connect(action, &QAction::triggered, this, [this, nudge] { Nudge(nudge.kind, nudge.direction); });
+    // The keys work without the menu being opened.
     addAction(action);
-    connect(action, &QAction::triggered, this, [this, row] { Nudge(row.kind, row.direction); });
-    layerActions_.push_back(action);
   }
-  SetRubberbandSizeAction = selectionMenu->addAction("Set Rubberband Size...");
-  SetRubberbandSizeAction->setObjectName("SetRubberbandSizeAction");
+  SetRubberbandSizeAction = commands.Action(C::SetRubberbandSize);
   connect(SetRubberbandSizeAction, &QAction::triggered, this, [this] { SetRubberbandSizeActionExecute(); });
-  layerActions_.push_back(SetRubberbandSizeAction);
+  selectionMenu->addActions(QList<QAction*>(commands.All().begin(), commands.All().end()));
+  layerActions_ = commands.All();
 
   Timer = new QTimer(this);
   Timer->setInterval(100);

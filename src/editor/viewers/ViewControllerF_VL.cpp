@@ -116,9 +116,6 @@ TViewControllerForm::TViewControllerForm(TViewerActions& actions) : QWidget(null
   layout->addWidget(container_, 1);
   container_->installEventFilter(this);
 
-  actions_.ViewNextNodeAction->setShortcut(Qt::Key_Right);
-  actions_.ViewPrevNodeAction->setShortcut(Qt::Key_Left);
-  actions_.CloseAction->setShortcut(Qt::Key_Escape);
   BuildMenus();
   // Window shortcuts of this window only: they act while it is the active window.
   for (QAction* action : actions_.AllActions()) {

@@ -81,46 +81,34 @@ ActionStates UpdateActionStates(const ViewerState& s) {
 
 }  // namespace vl::viewers
 
-TViewerActions::TViewerActions(TViewerHost& host, QObject* parent) : QObject(parent), host_(host) {
-  ViewPrevNodeAction = MakeAction("&Previous", "View Previous Thumbnail", false, false);
-  ViewNextNodeAction = MakeAction("&Next", "View Next Thumbnail", false, false);
-  ZoomInAction = MakeAction("Zoom &In", "Zoom In", false, false);
-  ZoomOutAction = MakeAction("Zoom &Out", "Zoom Out", false, false);
-  ZoomRectAction = MakeAction("Zoom &Rectangle", "Zoom in an Rectangle", true, false);
-  ZoomRevertToNormalAction = MakeAction("Zoom 1:1", "Revert to normal size", false, false);
-  EnhanceAction = MakeAction("Quality Enhancement",
-                             "Enhance zoom- and stretch quality when resizing graphics", true, false);
-  FloatingWindowAction = MakeAction("Floating Window", "", true, false);
-  EnlargeToFitAction = MakeAction("&Enlarge to Fit", "Enlarge image to fit client area", true, false);
-  ShrinkToFitAction = MakeAction("&Shrink to Fit", "Shrink image to fit client area", true, true);
-  CenterAction = MakeAction("&Center", "Center the image", true, true);
-  TileAction = MakeAction("&Tile", "Tile the image", true, false);
-  QuitOnClickAction = MakeAction("Close When Clicked",
-                                 "If on then a mouse click on the image wil close the viewer", true, true);
-  PrefsAction = MakeAction("&Preferences...", "Set settings persistent from time to time", false, false);
-  ShowMenuAction = MakeAction("Show Menu", "Make the menu visible", true, true);
-  CloseAction = MakeAction("Close Preview", "Close the viewer", false, false);
-  FullScreenAction = MakeAction("Full Screen", "", true, false);
-  CloseDockedAction = MakeAction("Close Preview Window", "Close the previewer window", false, false);
-  DeleteFileAction = MakeAction("Delete File", "", false, false);
-  DeleteSlideInPrjAction = MakeAction("Delete slide from project", "", false, false);
-  AspectTopAction = MakeAction("Aspect Cropping - Cut from bottom", "Cut from bottom", true, false);
-  AspectBottomAction = MakeAction("Aspect Cropping - Cut from top", "Cut from top", true, false);
-  AspectLeftAction = MakeAction("Aspect Cropping - Cut from right side", "Cut from right", true, false);
-  AspectRightAction = MakeAction("Aspect Cropping - Cut from left side", "Cut from left", true, false);
-  AspectNoneAction = MakeAction("AspectNoneAction", "Center", true, true);
-
-  ZoomInAction->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
-  ZoomOutAction->setShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
-  ZoomRectAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  ZoomRevertToNormalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  EnlargeToFitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  ShrinkToFitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  ShowMenuAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  AspectTopAction->setShortcut(Qt::Key_F9);
-  AspectBottomAction->setShortcut(Qt::Key_F10);
-  AspectLeftAction->setShortcut(Qt::Key_F11);
-  AspectRightAction->setShortcut(Qt::Key_F12);
+TViewerActions::TViewerActions(TViewerHost& host, QObject* parent)
+    : QObject(parent), host_(host), commands_(ViewerCommandTable(), this, TCommandHint::StatusAndToolTip) {
+  using C = TViewerCommandId;
+  ViewPrevNodeAction = commands_.Action(C::Previous);
+  ViewNextNodeAction = commands_.Action(C::Next);
+  ZoomInAction = commands_.Action(C::ZoomIn);
+  ZoomOutAction = commands_.Action(C::ZoomOut);
+  ZoomRectAction = commands_.Action(C::ZoomRect);
+  ZoomRevertToNormalAction = commands_.Action(C::ZoomOneToOne);
+  EnhanceAction = commands_.Action(C::Enhance);
+  FloatingWindowAction = commands_.Action(C::FloatingWindow);
+  EnlargeToFitAction = commands_.Action(C::EnlargeToFit);
+  ShrinkToFitAction = commands_.Action(C::ShrinkToFit);
+  CenterAction = commands_.Action(C::Center);
+  TileAction = commands_.Action(C::Tile);
+  QuitOnClickAction = commands_.Action(C::QuitOnClick);
+  PrefsAction = commands_.Action(C::Preferences);
+  ShowMenuAction = commands_.Action(C::ShowMenu);
+  CloseAction = commands_.Action(C::Close);
+  FullScreenAction = commands_.Action(C::FullScreen);
+  CloseDockedAction = commands_.Action(C::CloseDocked);
+  DeleteFileAction = commands_.Action(C::DeleteFile);
+  DeleteSlideInPrjAction = commands_.Action(C::DeleteSlide);
+  AspectTopAction = commands_.Action(C::AspectTop);
+  AspectBottomAction = commands_.Action(C::AspectBottom);
+  AspectLeftAction = commands_.Action(C::AspectLeft);
+  AspectRightAction = commands_.Action(C::AspectRight);
+  AspectNoneAction = commands_.Action(C::AspectNone);
   // Nowhere but in the previewer's own window (which adds them) do these keys mean anything.
   for (QAction* action : AllActions()) action->setShortcutContext(Qt::WindowShortcut);
 
@@ -142,31 +130,8 @@ TViewerActions::~TViewerActions() {
   if (instance == this) instance = nullptr;
 }
 
-QAction* TViewerActions::MakeAction(const char* caption, const char* hint, bool checkable, bool checked) {
-  auto* action = new QAction(QString::fromUtf8(caption), this);
-  if (*hint) {
-    action->setToolTip(QString::fromUtf8(hint));
-    action->setStatusTip(QString::fromUtf8(hint));
-  }
-  action->setCheckable(checkable);
-  action->setChecked(checked);
-  return action;
-}
-
 std::vector<QAction*> TViewerActions::AllActions() const {
-  return {ViewPrevNodeAction, ViewNextNodeAction,
-          ZoomInAction,       ZoomOutAction,
-          ZoomRectAction,     ZoomRevertToNormalAction,
-          EnhanceAction,      FloatingWindowAction,
-          EnlargeToFitAction, ShrinkToFitAction,
-          CenterAction,       TileAction,
-          QuitOnClickAction,  PrefsAction,
-          ShowMenuAction,     CloseAction,
-          FullScreenAction,   CloseDockedAction,
-          DeleteFileAction,   DeleteSlideInPrjAction,
-          AspectTopAction,    AspectBottomAction,
-          AspectLeftAction,   AspectRightAction,
-          AspectNoneAction};
+  return commands_.All();
 }
 
 QAction* TViewerActions::Proxy(QAction* source, QWidget* owner) {

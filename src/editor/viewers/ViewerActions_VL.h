@@ -1,7 +1,7 @@
 #pragma once
-// TViewerActions: the previewer's commands (captions, hints, shortcuts and check marks, which are
-// also the previewer's current settings) and the entry points through which the rest of the editor
-// shows things in the previewer. One instance, made by the main window at start-up and reached
+// TViewerActions: the previewer's commands as actions, made from ViewerCommandTable() (their check
+// marks are also the previewer's current settings), and the entry points through which the rest of
+// the editor shows things in the previewer. One instance, made by the main window at start-up and reached
 // through ViewerActions(); the previewer window itself is made on first use.
 
 #include <QObject>
@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "editor/base/CommandActions_VL.h"
+#include "editor/viewers/ViewerCommandTable_VL.h"
 
 class QAction;
 class QMenu;
@@ -148,7 +151,6 @@ class TViewerActions : public QObject {
 
  private:
   TViewControllerForm& EnsurePreviewer();
-  QAction* MakeAction(const char* caption, const char* hint, bool checkable, bool checked);
   QAction* Proxy(QAction* source, QWidget* owner);
   void Connect();
   void SettingsNotice();
@@ -161,6 +163,8 @@ class TViewerActions : public QObject {
   void AspectChanged(QAction* action);
 
   TViewerHost& host_;
+  // Made from ViewerCommandTable(); the named members above point into it.
+  TCommandActions<TViewerCommandId> commands_;
   std::unique_ptr<TViewControllerForm> previewer_;
   std::unique_ptr<QMenu> dockedMenu_;
   TVL_ListViewScrollBox* list_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -209,6 +211,45 @@ TEST_F(CropFormTest, TheAutomaticShrinkStopsAtTheBarsMinimum) {
   EXPECT_EQ(form.GaugeBar4->value(), -100);
   EXPECT_FALSE(form.Timer->isActive());
   EXPECT_FALSE(form.ShrinkStep()) << "a finished shrink stays finished";
+}
+
+}  // namespace
+
+namespace {
+
+// The crop tool's Selection commands as its window shows them: name, caption and keys, which work
+// in the window without opening the menu.
+TEST(CropFormCommands, TheWindowShowsEachCommandAsDesigned) {
+  TCropForm form;
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    bool windowKey;
+  } looks[] = {
+      {"MoveLeftAction", "Move Left", "Ctrl+Left", true},
+      {"MoveRightAction", "Move Right", "Ctrl+Right", true},
+      {"MoveUpAction", "Move Up", "Ctrl+Up", true},
+      {"MoveDownAction", "Move Down", "Ctrl+Down", true},
+      {"DecWidthAction", "Smaller Width", "Shift+Left", true},
+      {"IncWidthAction", "Larger Width", "Shift+Right", true},
+      {"DecHeightAction", "Smaller Height", "Shift+Up", true},
+      {"IncHeightAction", "Larger Height", "Shift+Down", true},
+      {"SetRubberbandSizeAction", "Set Rubberband Size...", "", false},
+  };
+  const QList<QAction*> menu = form.findChild<QMenuBar*>()->actions().front()->menu()->actions();
+  ASSERT_EQ(menu.size(), static_cast<qsizetype>(std::size(looks)));
+  for (size_t i = 0; i < std::size(looks); ++i) {
+    const auto& look = looks[i];
+    const QAction* action = menu[static_cast<qsizetype>(i)];
+    EXPECT_EQ(action->objectName().toStdString(), look.name);
+    EXPECT_EQ(action->text().toStdString(), look.caption) << look.name;
+    EXPECT_EQ(action->shortcut().toString().toStdString(), look.shortcut) << look.name;
+    EXPECT_EQ(action->statusTip().toStdString(), "") << look.name;
+    EXPECT_FALSE(action->isCheckable()) << look.name;
+    EXPECT_EQ(form.actions().contains(action), look.windowKey) << look.name;
+  }
+  EXPECT_EQ(form.findChild<QMenuBar*>()->actions().front()->text(), "Selection");
 }
 
 }  // namespace

@@ -503,3 +503,46 @@ TEST_F(FrameEditorTest, TheEditorReportsAChangeOnlyWhenTheSlideChanged) {
 
 }  // namespace
 }  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// The frame editor's commands as its window shows them: name, caption, keys and check mark, and the
+// keys work whether or not their menu is shown.
+TEST_F(FrameEditorTest, TheWindowShowsEachCommandAsDesigned) {
+  TEditFrameForm form(*node_);
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    bool checkable, visible, windowKey;
+  } looks[] = {
+      {"EditObjectPropertiesAction", "&Edit Properties...", "", false, true, false},
+      {"EditAnchorsAction", "Edit &Anchors...", "", false, true, false},
+      {"DeleteObjectAction", "&Delete", "Del", false, true, true},
+      {"Textobject1", "Text", "", false, true, false},
+      {"Imageobject1", "Image", "", false, true, false},
+      {"Borderobject1", "Border", "", false, false, false},
+      {"Space1", "Space", "", false, false, false},
+      {"EditBackgroundMenuItem", "&Edit Background...", "", false, true, false},
+      {"Test2", "Run (Test)...", "Ctrl+R", false, true, true},
+      {"TogglePaintTestMode", "Paint test mode", "", true, true, false},
+      {"Layoutrender1", "Layout && render", "", false, true, false},
+      {"ShowTestMenu1", "Show Test Menu", "Ctrl+Alt+T", false, true, true},
+  };
+  for (const auto& look : looks) {
+    const QList<QAction*> found = form.findChildren<QAction*>(look.name);
+    ASSERT_EQ(found.size(), 1) << look.name;
+    const QAction* action = found.front();
+    EXPECT_EQ(action->text().toStdString(), look.caption) << look.name;
+    EXPECT_EQ(action->shortcut().toString().toStdString(), look.shortcut) << look.name;
+    EXPECT_EQ(action->statusTip().toStdString(), "") << look.name;
+    EXPECT_EQ(action->isCheckable(), look.checkable) << look.name;
+    EXPECT_EQ(action->isChecked(), look.checkable && PaintTestMode) << look.name;
+    EXPECT_EQ(action->isVisible(), look.visible) << look.name;
+    EXPECT_EQ(form.actions().contains(action), look.windowKey) << look.name;
+  }
+}
+
+}  // namespace
+}  // namespace vl::test
