@@ -37,7 +37,11 @@ std::filesystem::path FinalTarget(const std::filesystem::path& path) {
 
 // What every temporary name of the target starts with; the writer's process id follows it.
 std::string TempPrefixFor(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".tmp";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "." + std::string in optimised builds.
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".tmp";
+  return prefix;
 }
 
 // A temporary name beside the target that no other writer picks: process id, a counter and a random
