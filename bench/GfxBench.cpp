@@ -7,9 +7,10 @@
 //
 // BM_LargePng_PeakMemory loads an 11000 x 12000 PNG (generated once into the build folder) and
 // reports peak memory beside the decoded size (4 bytes a pixel): the image machine's load alone (in a
-// child process, less what the child held before), `vl-gfx convert` to BMP and `vl-gfx convert --fit
-// 160x120` (a thumbnail), each beside ImageMagick's `convert` doing the same to the same file, the
-// programs' peaks as GNU time reports them.
+// child process, less what the child held before), `vl-gfx convert` to BMP and to JPEG (both written
+// a row at a time) and `vl-gfx convert --fit 160x120` (a thumbnail), each beside ImageMagick's
+// `convert` doing the same to the same file, the programs' peaks as GNU time reports them, with the
+// machine's load average, which the timings (not the peaks) depend on.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -329,19 +331,27 @@ long PeakKb(std::vector<std::string> args) {
 void BM_LargePng_PeakMemory(benchmark::State& state) {
   const std::string& file = LargePng();
   const std::string out = (Folder() / "large.bmp").string(), thumb = (Folder() / "thumb.bmp").string();
+  const std::string outJpeg = (Folder() / "large.jpg").string();
   const std::string imOut = (Folder() / "im-large.bmp").string(),
                     imThumb = (Folder() / "im-thumb.bmp").string();
-  long load = 0, convert = -1, fit = -1, imConvert = -1, imFit = -1;
+  const std::string imOutJpeg = (Folder() / "im-large.jpg").string();
+  long load = 0, convert = -1, convertJpeg = -1, fit = -1, imConvert = -1, imConvertJpeg = -1, imFit = -1;
+  double loadAverage[1] = {-1};
   for (auto _ : state) {
     load = MachineLoadPeakKb(file);
     convert = PeakKb({VL_GFX_TOOL, "convert", file, out});
     std::filesystem::remove(out);
+    convertJpeg = PeakKb({VL_GFX_TOOL, "convert", file, outJpeg});
+    std::filesystem::remove(outJpeg);
     fit = PeakKb({VL_GFX_TOOL, "convert", file, thumb, "--fit", "160x120"});
     if (Installed("/usr/bin/convert")) {
       imConvert = PeakKb({"/usr/bin/convert", file, imOut});
       std::filesystem::remove(imOut);
+      imConvertJpeg = PeakKb({"/usr/bin/convert", file, imOutJpeg});
+      std::filesystem::remove(imOutJpeg);
       imFit = PeakKb({"/usr/bin/convert", file, "-thumbnail", "160x120", imThumb});
     }
+    ::getloadavg(loadAverage, 1);
   }
   if (convert < 0) {
     state.SkipWithError("/usr/bin/time (Debian package time) is missing");
@@ -354,9 +364,14 @@ void BM_LargePng_PeakMemory(benchmark::State& state) {
   state.counters["machine_load_per_decoded"] = load / 1e3 / decodedMb;
   state.counters["vl_gfx_convert_MB"] = convert / 1e3;
   state.counters["vl_gfx_convert_per_decoded"] = convert / 1e3 / decodedMb;
+  state.counters["vl_gfx_convert_jpg_MB"] = convertJpeg / 1e3;
+  state.counters["vl_gfx_convert_jpg_per_decoded"] = convertJpeg / 1e3 / decodedMb;
   state.counters["vl_gfx_fit160_MB"] = fit / 1e3;
+  state.counters["load_avg_1min"] = loadAverage[0];
   if (imConvert >= 0) {
     state.counters["im_convert_MB"] = imConvert / 1e3;
+    state.counters["im_convert_jpg_MB"] = imConvertJpeg / 1e3;
+    state.counters["vl_gfx_convert_jpg_per_im"] = double(convertJpeg) / imConvertJpeg;
     state.counters["im_thumbnail_MB"] = imFit / 1e3;
     state.counters["vl_gfx_convert_per_im"] = double(convert) / imConvert;
     state.counters["vl_gfx_fit160_per_im"] = double(fit) / imFit;

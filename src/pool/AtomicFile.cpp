@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "pool/Assert.h"
 #include "pool/Exceptions.h"
 #include "pool/RunLeftovers.h"
 
@@ -36,7 +37,11 @@ std::filesystem::path FinalTarget(const std::filesystem::path& path) {
 
 // What every temporary name of the target starts with; the writer's process id follows it.
 std::string TempPrefixFor(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".tmp";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "." + std::string in optimised builds.
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".tmp";
+  return prefix;
 }
 
 // A temporary name beside the target that no other writer picks: process id, a counter and a random
@@ -66,34 +71,83 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void ReplaceFileAtomically(const std::string& fileName, std::string_view bytes) {
-  if (fileName.empty()) Fail(fileName, ENOENT);
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+AtomicFileWriter::AtomicFileWriter(const std::string& fileName) : fileName_(fileName) {
+  if (fileName.empty()) Fail(ENOENT);
   const std::filesystem::path target = FinalTarget(std::filesystem::path(fileName));
+  target_ = target.string();
 
   // The mode the new file takes: the old file's, or the process default (0666 less the umask, which
   // open applies by itself).
   struct stat old {};
-  const bool hadFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  hadFile_ = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  oldMode_ = old.st_mode & 07777;
 
-  std::filesystem::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = TempNameFor(target);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) Fail(fileName, errno);
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temp_ = TempNameFor(target).string();
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) Fail(errno);
   }
-  if (fd < 0) Fail(fileName, EEXIST);
+  if (fd_ < 0) Fail(EEXIST);
+  buffer_.reserve(kBufferSize);
+}
 
-  int error = 0;
-  if (!WriteAll(fd, bytes)) error = errno;
-  if (error == 0 && hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-  if (error == 0 && ::fdatasync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::Fail(int error) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+    fd_ = -1;
+  }
+  vl::Fail(fileName_, error);
+}
+
+void AtomicFileWriter::Flush() {
+  if (!buffer_.empty() && !WriteAll(fd_, buffer_)) Fail(errno);
+  buffer_.clear();
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  VL_ASSERT(fd_ >= 0, "The atomic file writer is closed");
+  if (buffer_.size() + bytes.size() > kBufferSize) Flush();
+  if (bytes.size() >= kBufferSize) {
+    if (!WriteAll(fd_, bytes)) Fail(errno);
+  } else {
+    buffer_.append(bytes);
+  }
+}
+
+void AtomicFileWriter::Commit() {
+  VL_ASSERT(fd_ >= 0, "The atomic file writer is closed");
+  Flush();
+  if (hadFile_ && ::fchmod(fd_, oldMode_) != 0) Fail(errno);
+  if (::fdatasync(fd_) != 0) Fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  int error = ::close(fd) != 0 ? errno : 0;
+  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(temp.c_str());
-    Fail(fileName, error);
+    ::unlink(temp_.c_str());
+    vl::Fail(fileName_, error);
   }
+}
+
+void ReplaceFileAtomically(const std::string& fileName, std::string_view bytes) {
+  AtomicFileWriter writer(fileName);
+  writer.Write(bytes);
+  writer.Commit();
+}
+
+void ReplaceFileAtomically(const std::string& fileName, const std::function<void(const ByteSink&)>& produce) {
+  AtomicFileWriter writer(fileName);
+  produce([&writer](std::string_view bytes) { writer.Write(bytes); });
+  writer.Commit();
 }
 
 void RemoveDeadTemporariesOf(const std::string& fileName) {

@@ -23,6 +23,7 @@
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/JpegResizing.h"
+#include "platform/picture/JpegWriter.h"
 #include "platform/picture/LegacyFormats.h"
 #include "platform/picture/PictureTransforms.h"
 #include "platform/picture/PngReader.h"
@@ -542,6 +543,21 @@ int TGfxMachine::JpegQualityFlag(int quality) {
   return 2048;
 }
 
+int TGfxMachine::JpegLevelQuality(int flag) {
+  switch (flag) {
+    case 128:
+      return 100;
+    case 256:
+      return 75;
+    case 512:
+      return 50;
+    case 1024:
+      return 25;
+    default:
+      return 10;
+  }
+}
+
 std::unique_ptr<TInBitmap> TGfxMachine::StampedCopy(bool skipOverlays) const {
   VL_ASSERT(Current != nullptr, "The image machine has no current picture");
   auto copy = std::make_unique<TInBitmap>(*Current);
@@ -563,20 +579,25 @@ void TGfxMachine::SaveToFile(const std::string& fileName, bool skipOverlays, int
   if (!skipOverlays) stamped = StampedCopy(false);
   VL_ASSERT(Current != nullptr, "The image machine has no current picture");
   const TInBitmap* copy = stamped ? stamped.get() : Current.get();
-  std::string bytes;
-  if (ext == ".BMP") {
+  const bool jpeg = ext == ".JPG" || ext == ".JPEG" || ext == ".JPE" || ext == ".JIF";
+  if (ext == ".BMP" || jpeg || vl::picture::IsLegacyExtension(ext)) {
     if (copy->Empty()) throw Exception("Could not save image \"" + fileName + "\".");
-    bytes = vl::picture::EncodeBmp32(*copy);
-  } else if (vl::picture::IsLegacyExtension(ext)) {
-    if (copy->Empty()) throw Exception("Could not save image \"" + fileName + "\".");
-    bytes = vl::picture::EncodeLegacy(*copy, ext, fileName);
-  } else {
-    const bool jpeg = ext == ".JPG" || ext == ".JPEG" || ext == ".JPE" || ext == ".JIF";
-    const int flags = jpeg ? JpegQualityFlag(quality) + 2 : 0;
-    bytes =
-        vl::picture::EncodeWithFreeImage(*copy, ext.empty() ? std::string() : ext.substr(1), flags, fileName);
   }
-  vl::ReplaceFileAtomically(fileName, bytes);
+  // BMP and JPEG go to the file a row at a time: a large picture is never held twice.
+  if (ext == ".BMP") {
+    vl::ReplaceFileAtomically(fileName,
+                              [copy](const vl::ByteSink& sink) { vl::picture::WriteBmp32(*copy, sink); });
+  } else if (jpeg) {
+    const int level = JpegLevelQuality(JpegQualityFlag(quality));
+    vl::ReplaceFileAtomically(fileName, [copy, level, &fileName](const vl::ByteSink& sink) {
+      vl::picture::WriteJpeg(*copy, level, fileName, sink);
+    });
+  } else if (vl::picture::IsLegacyExtension(ext)) {
+    vl::ReplaceFileAtomically(fileName, vl::picture::EncodeLegacy(*copy, ext, fileName));
+  } else {
+    vl::ReplaceFileAtomically(fileName, vl::picture::EncodeWithFreeImage(
+                                            *copy, ext.empty() ? std::string() : ext.substr(1), 0, fileName));
+  }
 }
 
 bool TGfxMachine::CanSaveFormat(const std::string& fileName) {
@@ -601,15 +622,19 @@ void TGfxMachine::SaveCurrentAs(int kind, int colorDepth, std::string& fileName,
                                          : QuantizedIndividually(*copy, name);
       vl::ReplaceFileAtomically(name, EncodeBmp8(indexed));
     } else {
-      vl::ReplaceFileAtomically(name, vl::picture::EncodeBmp32(*copy));
+      vl::ReplaceFileAtomically(name,
+                                [&copy](const vl::ByteSink& sink) { vl::picture::WriteBmp32(*copy, sink); });
     }
     fileName = name;
   } else if (kind == 2) {
     const std::string name = baseName + ".JPG";
     // An output never has a higher quality than its JPEG source.
     const int q = std::min(quality, JpegQualityKnown ? JpegQuality : 100);
-    vl::ReplaceFileAtomically(name,
-                              vl::picture::EncodeWithFreeImage(*copy, "jpeg", JpegQualityFlag(q) + 2, name));
+    if (copy->Empty()) throw Exception("Could not save image \"" + name + "\".");
+    const int level = JpegLevelQuality(JpegQualityFlag(q));
+    vl::ReplaceFileAtomically(name, [&copy, level, &name](const vl::ByteSink& sink) {
+      vl::picture::WriteJpeg(*copy, level, name, sink);
+    });
     fileName = name;
   }
 }

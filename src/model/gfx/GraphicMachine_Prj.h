@@ -167,6 +167,8 @@ class TGfxMachine {
   // FreeImage's JPEG quality flag for a quality: above 90 superb, above 70 good, above 50 normal,
   // above 30 average, else bad.
   static int JpegQualityFlag(int quality);
+  // The libjpeg quality a level flag of JpegQualityFlag stands for: 100, 75, 50, 25 or 10.
+  static int JpegLevelQuality(int flag);
 
  private:
   // Records a failed load and makes the error picture showing the reason current.

@@ -12,12 +12,11 @@ void PutLE(std::string& out, std::uint32_t value, int bytes) {
 }
 }  // namespace
 
-std::string EncodeBmp32(const Bitmap32& bitmap) {
+void WriteBmp32(const Bitmap32& bitmap, const ByteSink& sink) {
   VL_ASSERT(!bitmap.Empty(), "A BMP needs at least one pixel");
   const std::uint32_t headerSize = 14 + 40;
   const std::uint64_t imageSize = std::uint64_t{4} * bitmap.Width() * bitmap.Height();
   std::string out;
-  out.reserve(headerSize + imageSize);
   out += "BM";
   PutLE(out, static_cast<std::uint32_t>(headerSize + imageSize), 4);
   PutLE(out, 0, 4);  // reserved
@@ -33,10 +32,21 @@ std::string EncodeBmp32(const Bitmap32& bitmap) {
   PutLE(out, 3780, 4);
   PutLE(out, 0, 4);  // colours used
   PutLE(out, 0, 4);  // important colours
+  sink(out);
+  out.reserve(std::size_t{4} * static_cast<std::size_t>(bitmap.Width()));
   for (int y = bitmap.Height() - 1; y >= 0; --y) {
+    out.clear();
     const Color32* row = bitmap.ScanLine(y);
     for (int x = 0; x < bitmap.Width(); ++x) PutLE(out, row[x], 4);  // B, G, R, A
+    sink(out);
   }
+}
+
+std::string EncodeBmp32(const Bitmap32& bitmap) {
+  std::string out;
+  out.reserve(54 + std::size_t{4} * static_cast<std::size_t>(bitmap.Width()) *
+                       static_cast<std::size_t>(bitmap.Height()));
+  WriteBmp32(bitmap, [&out](std::string_view bytes) { out.append(bytes); });
   return out;
 }
 

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "platform/Bitmap32.h"
+#include "pool/AtomicFile.h"
 
 namespace vl::picture {
 
 // The whole BMP file. An empty bitmap raises EAssertionFailed (a BMP needs at least one pixel).
 std::string EncodeBmp32(const Bitmap32& bitmap);
+
+// The same bytes handed to `sink` a row at a time, so a large picture never has a second copy.
+void WriteBmp32(const Bitmap32& bitmap, const ByteSink& sink);
 
 }  // namespace vl::picture

@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "PictureFixtures.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "model/ModelHost.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/BmpWriter.h"
 #include "platform/picture/FreeImageCodec.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/PcxCodec.h"
@@ -63,6 +65,35 @@ TEST_F(GraphicMachineTest, SavesEveryWritableFormatAndReadsItBack) {
     ExpectCheckerLike(*machine_.Current, c.tolerance, c.ext);
     EXPECT_EQ(machine_.SourceFileName, name) << c.ext;
   }
+}
+
+// BMP and JPEG are written to the file a row at a time; the files must hold the bytes the whole-file
+// encoders make (FreeImage's for JPEG, with the quality level of the save), alpha and odd widths included.
+TEST_F(GraphicMachineTest, StreamedBmpAndJpegSavesWriteTheBytesOfTheWholeFileEncoders) {
+  const struct { int w, h; } sizes[] = {{1, 1}, {7, 5}, {33, 17}, {301, 203}};
+  for (const auto& size : sizes) {
+    vl::Bitmap32 picture(size.w, size.h);
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x)
+        picture.SetPixel(x, y, vl::Color32FromARGB((x * 37 + y) & 0xFF, x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    const std::string what = std::to_string(size.w) + "x" + std::to_string(size.h);
+    machine_.SetCurrentCopy(picture);
+    Write("out.bmp", "old");
+    machine_.SaveToFile(Path("out.bmp"), true, -1);
+    EXPECT_EQ(Read("out.bmp"), vl::picture::EncodeBmp32(picture)) << what;
+    for (int quality : {95, 80, 60, 40, 20}) {
+      machine_.SaveToFile(Path("out.jpg"), true, quality);
+      EXPECT_EQ(Read("out.jpg"), vl::picture::EncodeWithFreeImage(
+                                     picture, "jpg", TGfxMachine::JpegQualityFlag(quality) + 2, "out.jpg"))
+          << what << " at " << quality;
+    }
+    std::string written;
+    machine_.SaveCurrentAs(2, 24, written, 80, true, Path("as"));
+    EXPECT_EQ(Read("as.JPG"), vl::picture::EncodeWithFreeImage(picture, "jpg", 256 + 2, "as.JPG")) << what;
+    machine_.SaveCurrentAs(0, 24, written, 80, true, Path("as"));
+    EXPECT_EQ(Read("as.BMP"), vl::picture::EncodeBmp32(picture)) << what;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 4) << "no temporary is left";
 }
 
 TEST_F(GraphicMachineTest, LoadsTheReadOnlyFormatsFromBuiltFiles) {

@@ -1,0 +1,19 @@
+#pragma once
+// A baseline JPEG encoder that hands its output to a sink as libjpeg makes it, fed a row of the
+// picture at a time: saving a large picture needs neither a 24-bit copy of it nor the whole file in
+// memory. It writes the bytes FreeImage writes for the same picture at the same quality (JFIF at
+// 72 dpi, 4:2:0 chroma, the standard tables and Huffman codes), so files stay as they were.
+
+#include <string>
+
+#include "platform/Bitmap32.h"
+#include "pool/AtomicFile.h"
+
+namespace vl::picture {
+
+// Encodes `bitmap` (alpha dropped) at libjpeg quality `quality` (1..100). A picture libjpeg refuses
+// (empty, or too large for the format) raises Exception Format("Could not save image \"%s\".", name);
+// an exception from `sink` stops the encoding and is passed on as it is.
+void WriteJpeg(const Bitmap32& bitmap, int quality, const std::string& name, const ByteSink& sink);
+
+}  // namespace vl::picture

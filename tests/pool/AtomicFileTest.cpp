@@ -1,0 +1,112 @@
+#include "pool/AtomicFile.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestEnvironment.h"
+#include "pool/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names in the folder besides the target's: what a failed or finished write left behind.
+int OtherEntries(const fs::path& dir) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename() != "out.bin") ++count;
+  return count;
+}
+
+// Bytes made in pieces of every size the writer handles: tiny ones it gathers, and pieces larger
+// than its gathering buffer that go through as they are.
+std::string Piece(int i) {
+  return std::string(static_cast<std::size_t>(i % 3 == 0 ? 100'000 : 7 + i), static_cast<char>('a' + i));
+}
+
+TEST(AtomicFileStreamTest, StreamedPiecesReplaceTheFileAndKeepItsMode) {
+  const fs::path dir = vl::test::MakeTempDir("atomic");
+  const fs::path file = dir / "out.bin";
+  vl::test::WriteFileBytes(file, "old");
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  std::string expected;
+  for (int i = 0; i < 10; ++i) expected += Piece(i);
+
+  vl::ReplaceFileAtomically(file.string(), [](const vl::ByteSink& sink) {
+    for (int i = 0; i < 10; ++i) sink(Piece(i));
+  });
+
+  EXPECT_EQ(vl::test::ReadFileBytes(file), expected);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(OtherEntries(dir), 0);
+}
+
+// Whatever stops a streamed write midway, the old file stays whole and no temporary file is left.
+TEST(AtomicFileStreamTest, AFailureMidwayLeavesTheOldFileAndNoTemporary) {
+  const fs::path dir = vl::test::MakeTempDir("atomic");
+  const fs::path file = dir / "out.bin";
+
+  // A write the system refuses after some bytes went through: a file size limit stands for a full disk.
+  vl::test::WriteFileBytes(file, "old");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 150'000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(vl::ReplaceFileAtomically(file.string(),
+                                         [](const vl::ByteSink& sink) {
+                                           for (int i = 0; i < 10; ++i) sink(Piece(i));
+                                         }),
+               EFCreateError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(vl::test::ReadFileBytes(file), "old");
+  EXPECT_EQ(OtherEntries(dir), 0);
+
+  // The producer gives up after handing over some bytes: its own exception comes through unchanged.
+  EXPECT_THROW(vl::ReplaceFileAtomically(file.string(),
+                                         [](const vl::ByteSink& sink) {
+                                           sink(Piece(0));
+                                           throw std::runtime_error("encoder failed");
+                                         }),
+               std::runtime_error);
+  EXPECT_EQ(vl::test::ReadFileBytes(file), "old");
+  EXPECT_EQ(OtherEntries(dir), 0);
+
+  // A sink that is called from deep inside the producer throws through it the same way.
+  EXPECT_THROW(vl::ReplaceFileAtomically(file.string(),
+                                         [](const vl::ByteSink& sink) {
+                                           const vl::ByteSink failing = [&sink](std::string_view bytes) {
+                                             sink(bytes);
+                                             throw EAbort();
+                                           };
+                                           failing("abc");
+                                         }),
+               EAbort);
+  EXPECT_EQ(vl::test::ReadFileBytes(file), "old");
+  EXPECT_EQ(OtherEntries(dir), 0);
+}
+
+TEST(AtomicFileStreamTest, AWriterNeverCommittedLeavesNoTrace) {
+  const fs::path dir = vl::test::MakeTempDir("atomic");
+  const fs::path file = dir / "out.bin";
+  {
+    vl::AtomicFileWriter writer(file.string());
+    writer.Write(Piece(0));
+    EXPECT_EQ(OtherEntries(dir), 1);  // the temporary file
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(OtherEntries(dir), 0);
+  EXPECT_THROW(vl::AtomicFileWriter((dir / "missing" / "out.bin").string()), EFCreateError);
+}
+
+}  // namespace
