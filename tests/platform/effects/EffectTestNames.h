@@ -1,5 +1,5 @@
 #pragma once
-// The name of a parameterised effect test: its index, then the spec's family, direction and first two
+// The name of a parameterised effect test: its index, then the effect's family, direction and first two
 // parameters, minus signs spelled "m" (gtest names take letters, digits and "_" only).
 
 #include <cstddef>
