@@ -13,6 +13,7 @@
 
 #include "platform/kestroGfxUtils.h"
 #include "platform/picture/JpegHeader.h"
+#include "platform/picture/JpegJumpErrors.h"
 #include "platform/picture/JpegOrientation.h"
 #include "platform/picture/PictureLimits.h"
 #include "pool/Assert.h"
@@ -129,26 +130,12 @@ Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, cons
 
 namespace {
 
-// libjpeg reports fatal errors through error_exit, which must not return: jump back to the reader.
-struct JumpErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-void JumpOnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JumpErrorManager*>(info->err)->jump, 1);
-}
-
-void SilentMessage(j_common_ptr) {}
-
 // The first quantisation table of the file in natural order, or false. Only plain C objects live in
 // this frame, so the long jump skips no destructor.
 bool ReadFirstQuantTable(const unsigned char* data, unsigned long size, unsigned int table[DCTSIZE2]) {
   jpeg_decompress_struct info;
-  JumpErrorManager errors;
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = JumpOnError;
-  errors.base.output_message = SilentMessage;
+  JpegJumpErrors errors;
+  info.err = UseJumpErrors(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return false;

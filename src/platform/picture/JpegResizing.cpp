@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "platform/picture/JpegHeader.h"
+#include "platform/picture/JpegJumpErrors.h"
 #include "platform/picture/PictureLimits.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
@@ -20,29 +21,13 @@ namespace vl::picture {
 
 namespace {
 
-// libjpeg reports fatal errors through error_exit, which must not return: the message is kept and
-// the decoder jumps back to the function that started the step. Warnings (corrupt data the decoder
-// goes past, a file cut short) only count in num_warnings.
-struct JumpErrors {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void JumpOnError(j_common_ptr info) {
-  auto* errors = reinterpret_cast<JumpErrors*>(info->err);
-  (*info->err->format_message)(info, errors->message);
-  std::longjmp(errors->jump, 1);
-}
-
-void SilentMessage(j_common_ptr) {}
-
 enum class Opened { Yes, NotTaken, Failed };
 
 // Reads the header and sets the decode up as DecodeJpegScaled's decoder does (accurate DCT, smooth
 // upsampling, B, G, R, A bytes: our 0xAARRGGBB word on little-endian machines). Only plain C objects
 // live in the frames the long jumps skip.
-Opened OpenScaled(jpeg_decompress_struct* info, JumpErrors* errors, const std::string* bytes, int divisor) {
+Opened OpenScaled(jpeg_decompress_struct* info, JpegJumpErrors* errors, const std::string* bytes,
+                  int divisor) {
   if (setjmp(errors->jump)) return Opened::Failed;
   jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes->data()),
                static_cast<unsigned long>(bytes->size()));
@@ -61,7 +46,7 @@ Opened OpenScaled(jpeg_decompress_struct* info, JumpErrors* errors, const std::s
 
 // Decodes every row into pixels (width x height, rows top-down), calling published(context, rows)
 // as rows become final; false after a decoder error.
-bool DecodeRows(jpeg_decompress_struct* info, JumpErrors* errors, Color32* pixels,
+bool DecodeRows(jpeg_decompress_struct* info, JpegJumpErrors* errors, Color32* pixels,
                 void (*published)(void*, int), void* context) {
   if (setjmp(errors->jump)) return false;
   jpeg_start_decompress(info);
@@ -115,11 +100,9 @@ class RowGate {
 
 struct Decompressor {
   jpeg_decompress_struct info{};
-  JumpErrors errors{};
+  JpegJumpErrors errors{};
   Decompressor() {
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = JumpOnError;
-    errors.base.output_message = SilentMessage;
+    info.err = UseJumpErrors(errors);
     jpeg_create_decompress(&info);
   }
   ~Decompressor() { jpeg_destroy_decompress(&info); }

@@ -11,23 +11,12 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/picture/JpegJumpErrors.h"
 #include "pool/Exceptions.h"
 
 namespace vl::picture {
 
 namespace {
-
-// libjpeg reports fatal errors through error_exit, which must not return: jump back to the encoder.
-struct JumpErrors {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-void JumpOnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JumpErrors*>(info->err)->jump, 1);
-}
-
-void SilentMessage(j_common_ptr) {}
 
 // Gathers libjpeg's output into a buffer and hands each full one to the sink. An exception from the
 // sink cannot travel through libjpeg's C frames: it is kept and the encoder is left by the long jump.
@@ -58,7 +47,7 @@ void Hand(j_compress_ptr info, std::size_t size) {
     dest->failure = std::current_exception();
     failed = true;
   }
-  if (failed) JumpOnError(reinterpret_cast<j_common_ptr>(info));
+  if (failed) JpegJumpOnError(reinterpret_cast<j_common_ptr>(info));
   StartBuffer(info);
 }
 
@@ -85,10 +74,8 @@ void WriteJpeg(const Bitmap32& bitmap, int quality, const std::string& name, con
   const auto row = std::make_unique<JSAMPLE[]>(3 * static_cast<std::size_t>(std::max(width, 1)));
 
   jpeg_compress_struct info;
-  JumpErrors errors;
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = JumpOnError;
-  errors.base.output_message = SilentMessage;
+  JpegJumpErrors errors;
+  info.err = UseJumpErrors(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&info);
     if (dest->failure) std::rethrow_exception(dest->failure);
