@@ -17,8 +17,9 @@
 #include <filesystem>
 
 #include "editor/base/MsgDlg_Prj.h"
-#include "editor/browsers/NodeIconView.h"
+#include "editor/browsers/FrameThumbnailPictures.h"
 #include "editor/browsers/ImageNodeView.h"
+#include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/NodeIconViewFactory.h"
 #include "editor/browsers/ShellDrops_VL.h"
 #include "editor/browsers/StripArrows_VL.h"
@@ -388,30 +389,36 @@ bool TPrjView::IdleStep() {
   }
   ApplyReady();
   const int bound = kPendingPerWorker * workers_->Threads();
-  QElapsedTimer clock;
-  clock.start();
-  bool madeHere = false, moreHere = false;
-  for (TVLNodeIconView* view : WaitingInViewOrder()) {
-    if (auto* image = dynamic_cast<TImageNodeIconView*>(view)) {
-      if (static_cast<int>(asked_.size()) >= bound) continue;
-      asked_.push_back({view, workers_->Submit(image->Request())});
+  if (!framePictures_) framePictures_ = std::make_unique<vl::browsers::TFramePictureCache>();
+  bool moreHere = false;
+  {
+    const vl::browsers::TFramePicturePass pass(*framePictures_);
+    QElapsedTimer clock;
+    clock.start();
+    bool madeHere = false;
+    for (TVLNodeIconView* view : WaitingInViewOrder()) {
+      if (auto* image = dynamic_cast<TImageNodeIconView*>(view)) {
+        if (static_cast<int>(asked_.size()) >= bound) continue;
+        asked_.push_back({view, workers_->Submit(image->Request())});
+        waiting_.erase(view);
+        continue;
+      }
+      if (madeHere && clock.elapsed() >= kPassBudgetMs) {
+        moreHere = true;
+        continue;
+      }
       waiting_.erase(view);
-      continue;
-    }
-    if (madeHere && clock.elapsed() >= kPassBudgetMs) {
-      moreHere = true;
-      continue;
-    }
-    waiting_.erase(view);
-    madeHere = true;
-    try {
-      view->RefreshThumbnail();
-    } catch (const std::exception& e) {
-      // Whatever one slide holds, the others still get their thumbnails.
-      view->SetThumbnail(TGfxMachine::InBitmapToBitmap(*TGfxMachine::LoadErrorPicture(e.what())));
+      madeHere = true;
+      try {
+        view->RefreshThumbnail();
+      } catch (const std::exception& e) {
+        // Whatever one slide holds, the others still get their thumbnails.
+        view->SetThumbnail(TGfxMachine::InBitmapToBitmap(*TGfxMachine::LoadErrorPicture(e.what())));
+      }
     }
   }
   ThumbnailsLeftChanged();
+  if (waiting_.empty()) framePictures_.reset();
   // Thumbnails made here want the next pass at once; the workers' outcomes call when they are done.
   if (moreHere && OnIdleWorkPending) OnIdleWorkPending();
   return true;
@@ -459,6 +466,7 @@ void TPrjView::CancelThumbnails() {
   if (workers_) workers_->Cancel();
   asked_.clear();
   waiting_.clear();
+  framePictures_.reset();
   ThumbnailsLeftChanged();
 }
 

@@ -8,7 +8,8 @@
 // A project put in place (opened, replaced, or its views rebuilt) shows placeholders at once; the
 // thumbnails are made afterwards in idle passes (IdleStep), those in view first: pictures by the
 // Files browser's worker threads (TThumbnailWorkers, plain data only), the other slides (complex
-// slides render their objects, which are model objects) on this thread, a few per pass within a
+// slides render their objects, which are model objects, their pictures decoded for the thumbnail's
+// size and once for the whole run: TFramePictureCache) on this thread, a few per pass within a
 // time budget so the window keeps taking input. Slides added one by one make theirs at once.
 //
 // Invariant after every public operation: the project's node count equals the number of views,
@@ -38,6 +39,7 @@ class TStartArrowControl;
 class TVLNodeData;
 class TVLNodeIconView;
 namespace vl::browsers {
+class TFramePictureCache;
 class TThumbnailWorkers;
 }
 
@@ -226,6 +228,9 @@ class TPrjView : public QObject {
   };
   std::deque<Asked> asked_;
   std::unique_ptr<vl::browsers::TThumbnailWorkers> workers_;
+  // The pictures the complex slides of this run decoded, so a picture shared by many is decoded once;
+  // it goes when the run ends.
+  std::unique_ptr<vl::browsers::TFramePictureCache> framePictures_;
   // A wake-up from a worker is on its way to this thread.
   std::atomic<bool> wakePosted_{false};
   int lastLeft_ = 0;

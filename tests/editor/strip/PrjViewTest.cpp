@@ -492,6 +492,60 @@ TEST_F(PrjViewTest, ThumbnailsOnTheirWayLeaveWithTheirSlides) {
   EXPECT_FALSE(view->View(0).Thumbnail().isNull());
 }
 
+// Records what the model asks of the picture source beneath the strip's.
+class CountingPictureSource : public vl::ObjectPictureSource {
+ public:
+  CountingPictureSource() : previous_(vl::InstallPictureSource(this)) {}
+  ~CountingPictureSource() override { vl::InstallPictureSource(previous_); }
+  vl::Bitmap32 LoadPicture(const std::string& fileName) override {
+    ++wholeLoads;
+    return vl::ObjectPictureSource::LoadPicture(fileName);
+  }
+  vl::Bitmap32 LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
+    boxes.emplace_back(boxWidth, boxHeight);
+    return vl::Bitmap32(boxWidth, boxHeight, 0xFF20A040u);
+  }
+  int wholeLoads = 0;
+  std::vector<QSize> boxes;
+
+ private:
+  vl::ObjectPictureSource* previous_;
+};
+
+// The complex slides of a project decode the picture they share once for the whole run, and at the
+// size their thumbnails show it, not the frame's.
+TEST_F(PrjViewTest, ComplexSlidesDecodeASharedPictureOnceAtTheThumbnailsSize) {
+  vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
+  const bool realGraphics = settings.RealGraphicsInFrames;
+  settings.RealGraphicsInFrames = true;
+  const fs::path picture = folder / "shared.jpg";
+  vl::test::WriteJpeg(picture, 1920, 1280);
+  auto project = std::make_unique<TPrjDataSaved>();
+  constexpr int kSlides = 8;
+  for (int i = 0; i < kSlides; ++i) {
+    auto node = std::make_unique<TFrameNodeData>(project->Settings.get(), true);
+    node->SetFrameWidth(1920);
+    node->SetFrameHeight(1280);
+    node->SetMediaFilePath(picture.string());
+    node->Layout();
+    project->AddNode(std::move(node));
+  }
+  CountingPictureSource counting;
+  document.ReplaceProject(std::move(project));
+  FinishThumbnails();
+  EXPECT_EQ(counting.wholeLoads, 0);
+  ASSERT_EQ(counting.boxes.size(), 1u);
+  const QSize shown = view->View(0).size();
+  EXPECT_LE(counting.boxes[0].width(), shown.width() + 1);
+  EXPECT_LE(counting.boxes[0].height(), shown.height() + 1);
+  for (int i = 0; i < kSlides; ++i) {
+    const QImage thumbnail = view->View(i).Thumbnail().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(thumbnail.isNull()) << i;
+    EXPECT_EQ(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2), qRgb(0x20, 0xA0, 0x40)) << i;
+  }
+  settings.RealGraphicsInFrames = realGraphics;
+}
+
 TEST_F(PrjViewTest, DeletingSelectedSlidesKeepsViewsArrowsAndNodesTogether) {
   const std::vector<std::string> files = AddPictures(5);
   view->List().SelectItem(1, true, Qt::NoModifier, false);
