@@ -4,7 +4,8 @@
 // made, then the strip painted), which the window waits for; and the time to the last thumbnail, made
 // in idle passes as the editor runs them, beside `djpeg -scale 1/8` on every core (xargs -P) with one
 // call per picture a slide shows. Also the longest idle pass (how long input can wait) and the peak
-// resident size. The pictures and the project go to the run's own folder, removed when it ends.
+// resident size. The pictures and the project go to the run's own folder, removed when it ends (see
+// ProjectFolder to keep them).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,8 +44,20 @@ int Cores() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+// The run's own folder; VL_BENCH_PROJECT_FOLDER names a folder to keep the pictures and projects in
+// instead, to open them in the editor by hand.
+const fs::path& ProjectFolder() {
+  static const fs::path folder = [] {
+    const char* kept = std::getenv("VL_BENCH_PROJECT_FOLDER");
+    if (kept == nullptr || *kept == 0) return vl::bench::Folder();
+    fs::create_directories(kept);
+    return fs::path(kept);
+  }();
+  return folder;
+}
+
 std::string PicturePath(int i) {
-  return (vl::bench::Folder() / ("DSC_" + std::to_string(1000 + i) + ".jpg")).string();
+  return (ProjectFolder() / ("DSC_" + std::to_string(1000 + i) + ".jpg")).string();
 }
 
 void MakePictures() {
@@ -63,7 +77,7 @@ void MakePictures() {
 // Slide i shows picture i % 20 as its background and picture (i + 7) % 20 small under its border.
 std::string MakeProject(int slides, std::vector<std::string>& shown) {
   MakePictures();
-  const std::string file = (vl::bench::Folder() / ("Complex" + std::to_string(slides) + ".VLP")).string();
+  const std::string file = (ProjectFolder() / ("Complex" + std::to_string(slides) + ".VLP")).string();
   shown.clear();
   TPrjDataSaved project;
   project.SetFrameWidth(1920);

@@ -98,7 +98,9 @@ vl::Bitmap32 TFrameThumbnailSource::LoadPictureToShow(const std::string& fileNam
     small = &cache_.Keep(fileName, stamp, box, inner_.LoadPictureToShow(fileName, box.width(), box.height()));
   }
   if (small->Empty() || (small->Width() == fitWidth && small->Height() == fitHeight)) return *small;
-  return vl::Resized(*small, fitWidth, fitHeight, vl::ResampleFilter::Linear);
+  // Only enlarged for the object's layout: the thumbnail shrinks it again to about the size it has, so
+  // the nearest pixel does, at a fraction of a filter's cost.
+  return vl::Resized(*small, fitWidth, fitHeight, vl::ResampleFilter::Nearest);
 }
 
 vl::Bitmap32 TFrameThumbnailSource::NodePicture(TPrjData* project, int nodeIndex) {

@@ -391,6 +391,12 @@ bool TPrjView::IdleStep() {
   const int bound = kPendingPerWorker * workers_->Threads();
   if (!framePictures_) framePictures_ = std::make_unique<vl::browsers::TFramePictureCache>();
   bool moreHere = false;
+  // Rendering a slide for its thumbnail lays out and loads its objects, which is no edit: the project
+  // stays as modified as it was, and sends no change notice meanwhile (a project being loaded sends
+  // none either).
+  const bool wasModified = Document().GetModified();
+  const bool notifying = Project().GetNotifyChanges();
+  Project().SetNotifyChanges(false);
   {
     const vl::browsers::TFramePicturePass pass(*framePictures_);
     QElapsedTimer clock;
@@ -417,6 +423,8 @@ bool TPrjView::IdleStep() {
       }
     }
   }
+  Project().SetNotifyChanges(notifying);
+  if (!wasModified && Document().GetModified()) Document().SetModified(false);
   ThumbnailsLeftChanged();
   if (waiting_.empty()) framePictures_.reset();
   // Thumbnails made here want the next pass at once; the workers' outcomes call when they are done.
