@@ -265,6 +265,14 @@ const std::vector<CameraPicture>& CameraPictures() {
   return pictures;
 }
 
+void WriteCameraJpeg(const std::string& path, int width, int height, int seed) {
+  // Seeds beyond the set's own indexes, so these pictures differ from the set's too.
+  const int index = 1000 + seed;
+  const Bitmap32 scene = Scene(width, height, static_cast<std::uint64_t>(index) + 1);
+  const std::string jpeg = picture::EncodeWithFreeImage(scene, "jpg", kQuality, path);
+  WriteAtomically(path, WithExif(jpeg, ExifPayload(index, width, height, 1)));
+}
+
 const CameraPicture& CameraPictureOfSize(int width, int height) {
   for (const CameraPicture& p : CameraPictures())
     if (p.width == width && p.height == height) return p;

@@ -23,6 +23,10 @@ const std::string& CameraPicturesFolder();
 // Every picture of the set, made on first use when the stamp does not match: the largest first.
 const std::vector<CameraPicture>& CameraPictures();
 
+// Writes a camera-like JPEG of any size (upright, with a camera's EXIF) to path; distinct seeds give
+// distinct pictures. For benchmarks that need their own sizes; written atomically.
+void WriteCameraJpeg(const std::string& path, int width, int height, int seed);
+
 // The first picture stored at the given size; std::runtime_error when the set holds none.
 const CameraPicture& CameraPictureOfSize(int width, int height);
 

@@ -1,5 +1,8 @@
 #include "editor/browsers/NodeKindViews.h"
 
+#include <algorithm>
+
+#include "editor/browsers/FrameThumbnailPictures.h"
 #include "editor/browsers/IconArtwork.h"
 #include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/ThumbnailMaker.h"
@@ -59,7 +62,26 @@ void TFrameNodeIconView::UpdateThumbnail() {
   if (frame == nullptr || !Thumbnails().RealGraphicsInFrames || frame->Objects().HasNodeLinks()) return;
   // Released afterwards unless the frame is shown (prepared) somewhere: a strip of many slides would
   // otherwise keep every slide's pictures loaded.
-  const std::unique_ptr<TInBitmap> rendered = frame->RenderToBitmap(!frame->Prepared, nullptr);
+  std::unique_ptr<TInBitmap> rendered;
+  if (frame->Prepared) {
+    // What is shown keeps its pictures as they are shown.
+    rendered = frame->RenderToBitmap(false, nullptr);
+  } else {
+    // Its pictures decoded for the thumbnail's size, shared with the other slides of a pass.
+    vl::Point showFrame;
+    vl::Color32 ground = 0;
+    const bool inShowFrame = vl::ShowFrameOf(*frame, showFrame, ground);
+    const int areaWidth = std::max(frame->GetFrameWidth(), inShowFrame ? showFrame.X : 0);
+    const int areaHeight = std::max(frame->GetFrameHeight(), inShowFrame ? showFrame.Y : 0);
+    const QSize area(std::max(areaWidth, 1), std::max(areaHeight, 1));
+    const QSize thumbnail = FitThumbnail(area, area, size()).Size;
+    const double scale =
+        std::max(double(thumbnail.width()) / area.width(), double(thumbnail.height()) / area.height());
+    TFramePictureCache ownCache;
+    TFramePictureCache* cache = CurrentFramePictures();
+    TFrameThumbnailSource source(cache != nullptr ? *cache : ownCache, scale);
+    rendered = frame->RenderToBitmap(true, nullptr);
+  }
   if (!rendered) return;
   // Kept at the view's size, as pictures' thumbnails are: a whole frame per slide would hold megabytes
   // for each slide of the strip.

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLayout>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -16,14 +17,18 @@
 #include <filesystem>
 
 #include "editor/base/MsgDlg_Prj.h"
+#include "editor/browsers/FrameThumbnailPictures.h"
+#include "editor/browsers/ImageNodeView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/NodeIconViewFactory.h"
 #include "editor/browsers/ShellDrops_VL.h"
 #include "editor/browsers/StripArrows_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
+#include "editor/browsers/ThumbnailWorkers.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/SlideNodes_Prj.h"
+#include "model/gfx/GraphicMachine_Prj.h"
 #include "pool/Assert.h"
 #include "pool/FlagScope.h"
 #include "pool/Trash.h"
@@ -31,6 +36,13 @@
 using namespace vl::strip;
 
 namespace {
+
+// Picture requests pending per worker: enough to keep every worker busy while this thread shows a
+// batch, few enough that memory does not grow with the project.
+constexpr int kPendingPerWorker = 4;
+// How long one idle pass goes on making thumbnails on this thread (at least one is made), so input
+// between passes waits no longer than that.
+constexpr qint64 kPassBudgetMs = 15;
 
 // The height new icon views get: the thumbnail size in use.
 int NewViewHeight() {
@@ -287,6 +299,8 @@ TPrjView::TPrjView(TProjectDocument& document, QWidget* stripParent) : document_
 
 TPrjView::~TPrjView() {
   destroying_ = true;
+  // The workers go first: none may post to this strip once it is being destroyed.
+  workers_.reset();
   if (document_ != nullptr) document_->CurrentSlide = nullptr;
   // The views and arrows are the list's children and go with it. When the strip panel went first
   // (the main window closing), they are gone already.
@@ -338,6 +352,8 @@ void TPrjView::DocumentNotice(const TProjectNotice& notice) {
       BuildViews();
       Layout();
       SelectCurrent(notice.CurrentIndex);
+      ThumbnailsLeftChanged();
+      if (IdleWorkActive() && OnIdleWorkPending) OnIdleWorkPending();
       return;
   }
 }
@@ -347,6 +363,126 @@ void TPrjView::RebuildViews() {
   BuildViews();
   Layout();
   list_->ClearSelection();
+  ThumbnailsLeftChanged();
+  if (IdleWorkActive() && OnIdleWorkPending) OnIdleWorkPending();
+}
+
+bool TPrjView::IdleStep() {
+  if (!IdleWorkActive() || !list_) return false;
+  if (QCoreApplication::closingDown()) {
+    CancelThumbnails();
+    return false;
+  }
+  if (!workers_) {
+    workers_ = std::make_unique<vl::browsers::TThumbnailWorkers>(vl::browsers::Thumbnails().Threads);
+    workers_->OnReady = [this] {
+      // A worker thread: only a post to this thread, once until it has been served.
+      if (wakePosted_.exchange(true)) return;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            wakePosted_ = false;
+            if (IdleWorkActive() && OnIdleWorkPending) OnIdleWorkPending();
+          },
+          Qt::QueuedConnection);
+    };
+  }
+  ApplyReady();
+  const int bound = kPendingPerWorker * workers_->Threads();
+  if (!framePictures_) framePictures_ = std::make_unique<vl::browsers::TFramePictureCache>();
+  bool moreHere = false;
+  // Rendering a slide for its thumbnail lays out and loads its objects, which is no edit: the project
+  // stays as modified as it was, and sends no change notice meanwhile (a project being loaded sends
+  // none either).
+  const bool wasModified = Document().GetModified();
+  const bool notifying = Project().GetNotifyChanges();
+  Project().SetNotifyChanges(false);
+  {
+    const vl::browsers::TFramePicturePass pass(*framePictures_);
+    QElapsedTimer clock;
+    clock.start();
+    bool madeHere = false;
+    for (TVLNodeIconView* view : WaitingInViewOrder()) {
+      if (auto* image = dynamic_cast<TImageNodeIconView*>(view)) {
+        if (static_cast<int>(asked_.size()) >= bound) continue;
+        asked_.push_back({view, workers_->Submit(image->Request())});
+        waiting_.erase(view);
+        continue;
+      }
+      if (madeHere && clock.elapsed() >= kPassBudgetMs) {
+        moreHere = true;
+        continue;
+      }
+      waiting_.erase(view);
+      madeHere = true;
+      try {
+        view->RefreshThumbnail();
+      } catch (const std::exception& e) {
+        // Whatever one slide holds, the others still get their thumbnails.
+        view->SetThumbnail(TGfxMachine::InBitmapToBitmap(*TGfxMachine::LoadErrorPicture(e.what())));
+      }
+    }
+  }
+  Project().SetNotifyChanges(notifying);
+  if (!wasModified && Document().GetModified()) Document().SetModified(false);
+  ThumbnailsLeftChanged();
+  if (waiting_.empty()) framePictures_.reset();
+  // Thumbnails made here want the next pass at once; the workers' outcomes call when they are done.
+  if (moreHere && OnIdleWorkPending) OnIdleWorkPending();
+  return true;
+}
+
+std::vector<TVLNodeIconView*> TPrjView::WaitingInViewOrder() const {
+  std::vector<TVLNodeIconView*> order;
+  if (waiting_.empty()) return order;
+  const QRect visible(list_->Canvas()->mapFrom(list_->viewport(), QPoint(0, 0)), list_->viewport()->size());
+  const std::size_t count = views_.size();
+  std::size_t first = 0;
+  while (first < count && !views_[first]->geometry().intersects(visible)) ++first;
+  if (first == count) first = 0;
+  order.reserve(waiting_.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    TVLNodeIconView* view = views_[(first + k) % count];
+    if (waiting_.count(view) != 0) order.push_back(view);
+  }
+  return order;
+}
+
+bool TPrjView::ApplyReady() {
+  std::vector<std::pair<std::uint64_t, vl::browsers::ThumbnailOutcome>> ready = workers_->TakeReady();
+  for (auto& [ticket, outcome] : ready) {
+    VL_ASSERT(!asked_.empty() && asked_.front().Ticket == ticket, "Thumbnails came back out of order");
+    // A view deleted meanwhile drops its thumbnail.
+    if (auto* image = dynamic_cast<TImageNodeIconView*>(asked_.front().View.data())) {
+      try {
+        image->ApplyThumbnail(std::move(outcome));
+      } catch (const std::exception& e) {
+        image->SetThumbnail(TGfxMachine::InBitmapToBitmap(*TGfxMachine::LoadErrorPicture(e.what())));
+      }
+    }
+    asked_.pop_front();
+  }
+  return !ready.empty();
+}
+
+void TPrjView::ForgetThumbnail(const TVLNodeIconView* view) {
+  waiting_.erase(view);
+  // An asked view's outcome is dropped when it comes (its pointer is null by then).
+}
+
+void TPrjView::CancelThumbnails() {
+  if (workers_) workers_->Cancel();
+  asked_.clear();
+  waiting_.clear();
+  framePictures_.reset();
+  ThumbnailsLeftChanged();
+}
+
+void TPrjView::ThumbnailsLeftChanged() {
+  const int left = ThumbnailsLeft();
+  if (left == lastLeft_) return;
+  lastLeft_ = left;
+  if (OnThumbnailsLeft) OnThumbnailsLeft(left);
 }
 
 void TPrjView::SelectCurrent(int index) {
@@ -442,7 +578,11 @@ TVLNodeIconView& TPrjView::CreateNodeView(int index, TVLNodeData* node, bool lay
 
 void TPrjView::AddViewAt(int index, TVLNodeIconView* view, bool layout) {
   view->SetList(list_);
-  view->RefreshThumbnail();
+  // A whole project shows placeholders at once; its thumbnails come in idle passes.
+  if (buildingViews_)
+    waiting_.insert(view);
+  else
+    view->RefreshThumbnail();
   ForwardIconViewEvents(*view, OnItemDoubleClick, OnThumbnailChanged);
   view->move(view->x(), 10);
   auto* arrow = new TArrowControl(list_->Canvas());
@@ -459,6 +599,7 @@ void TPrjView::BuildViews() {
 }
 
 void TPrjView::ClearViews() {
+  CancelThumbnails();
   if (!list_) {
     // The strip panel went first and took the views and arrows with it.
     views_.clear();
@@ -477,6 +618,7 @@ void TPrjView::ClearViews() {
 
 void TPrjView::ItemDeleted(int index, bool keepNode) {
   VL_ASSERT(index >= 0 && index < static_cast<int>(views_.size()), "View index out of range");
+  ForgetThumbnail(views_[static_cast<std::size_t>(index)]);
   delete views_[static_cast<std::size_t>(index)];
   delete arrows_[static_cast<std::size_t>(index)];
   views_.erase(views_.begin() + index);

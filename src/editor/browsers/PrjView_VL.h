@@ -5,15 +5,26 @@
 // follows the document's notices: a project put in place of the open one gets its views afresh. The arrows
 // are the drop zones: slides dragged within the strip move there, shell files dropped there become slides.
 //
+// A project put in place (opened, replaced, or its views rebuilt) shows placeholders at once; the
+// thumbnails are made afterwards in idle passes (IdleStep), those in view first: pictures by the
+// Files browser's worker threads (TThumbnailWorkers, plain data only), the other slides (complex
+// slides render their objects, which are model objects, their pictures decoded for the thumbnail's
+// size and once for the whole run: TFramePictureCache) on this thread, a few per pass within a
+// time budget so the window keeps taking input. Slides added one by one make theirs at once.
+//
 // Invariant after every public operation: the project's node count equals the number of views,
 // arrows and list items; arrow i stands for drop position i + 1, the start arrow for 0, the list's
 // empty area for the node count.
 
 #include <QObject>
 #include <QPointer>
+#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/browsers/ListViewScrollBox.h"
@@ -27,6 +38,10 @@ class TPrjView;
 class TStartArrowControl;
 class TVLNodeData;
 class TVLNodeIconView;
+namespace vl::browsers {
+class TFramePictureCache;
+class TThumbnailWorkers;
+}
 
 class TPrjListView : public TVL_ListViewScrollBox {
  public:
@@ -146,6 +161,18 @@ class TPrjView : public QObject {
   // The node kind all selected slides share, or 14 when they differ; something must be selected.
   int SelectionKind() const;
 
+  // The thumbnails still to make after a project was put in place (idle work).
+  // How the main window drives it: on every idle pass, if (view.IdleWorkActive()) view.IdleStep();
+  // OnIdleWorkPending asks for the next pass at once (also when a worker has thumbnails ready; it is
+  // called on this thread); OnThumbnailsLeft tells the status bar how many are left (0: done).
+  bool IdleWorkActive() const { return !waiting_.empty() || !asked_.empty(); }
+  // One pass: shows the pictures' thumbnails that are done, asks the workers for more, and makes the
+  // other slides' thumbnails here for a few milliseconds; false when there was nothing to do.
+  bool IdleStep();
+  int ThumbnailsLeft() const { return static_cast<int>(waiting_.size() + asked_.size()); }
+  std::function<void()> OnIdleWorkPending;
+  std::function<void(int left)> OnThumbnailsLeft;
+
   bool BuildingViews() const { return buildingViews_; }
   bool Destroying() const { return destroying_; }
 
@@ -171,6 +198,13 @@ class TPrjView : public QObject {
   // The document's notices: views go with the nodes they show and come with the new ones.
   void DocumentNotice(const TProjectNotice& notice);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The deferred thumbnails: the views in the order they are made (from the first in view on, then
+  // those before it), what the workers finished, and forgetting a view or all of them.
+  std::vector<TVLNodeIconView*> WaitingInViewOrder() const;
+  bool ApplyReady();
+  void ForgetThumbnail(const TVLNodeIconView* view);
+  void CancelThumbnails();
+  void ThumbnailsLeftChanged();
 
   // Null once the document went.
   TProjectDocument* document_;
@@ -185,4 +219,19 @@ class TPrjView : public QObject {
   bool inLayout_ = false;
   bool buildingViews_ = false;
   bool destroying_ = false;
+
+  // Views whose thumbnail is still to be made; the pictures' requests with the workers, in order.
+  std::unordered_set<const TVLNodeIconView*> waiting_;
+  struct Asked {
+    QPointer<TVLNodeIconView> View;
+    std::uint64_t Ticket = 0;
+  };
+  std::deque<Asked> asked_;
+  std::unique_ptr<vl::browsers::TThumbnailWorkers> workers_;
+  // The pictures the complex slides of this run decoded, so a picture shared by many is decoded once;
+  // it goes when the run ends.
+  std::unique_ptr<vl::browsers::TFramePictureCache> framePictures_;
+  // A wake-up from a worker is on its way to this thread.
+  std::atomic<bool> wakePosted_{false};
+  int lastLeft_ = 0;
 };

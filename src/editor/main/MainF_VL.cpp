@@ -312,6 +312,7 @@ void TMainForm::ConnectFilesView() {
   // folder.
   host_.Idle().SetHandler([this] {
     if (FilesView->IdleWorkActive()) FilesView->IdleStep();
+    if (TPrjView* strip = ProjectView(); strip != nullptr && strip->IdleWorkActive()) strip->IdleStep();
   });
 }
 
@@ -761,6 +762,15 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
       RefreshUI();
   });
   view.OnHint = [this](const std::string& hint) { StatusBar->SetHintText(hint); };
+  // A project's thumbnails are made in idle passes after it shows; the status bar counts them down.
+  view.OnIdleWorkPending = [this] { host_.Idle().Kick(); };
+  view.OnThumbnailsLeft = [this](int left) {
+    StatusBar->SetHintText(left > 0 ? "Loading slide thumbnails... (" + std::to_string(left) + " left)" : "");
+  };
+  if (view.IdleWorkActive()) {
+    view.OnThumbnailsLeft(view.ThumbnailsLeft());
+    host_.Idle().Kick();
+  }
   view.OnMediaFileUsed = [this](const std::string& path) { FilesView->MarkUsed(path); };
   view.List().OnSelectionChanged = [this] { RefreshUI(); };
   view.OnItemDoubleClick = [this](TVLNodeIconView&) { ThumbnailDoubleClicked(); };

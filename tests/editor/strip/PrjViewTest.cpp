@@ -72,6 +72,15 @@ class PrjViewTest : public testing::Test {
     QCoreApplication::sendEvent(list.viewport(), &drop);
     return drop.isAccepted();
   }
+  // Runs the idle passes, serving the workers' wake-ups, until every thumbnail is made.
+  void FinishThumbnails() {
+    for (int turns = 0; view->IdleWorkActive() && turns < 100000; ++turns) {
+      view->IdleStep();
+      if (view->IdleWorkActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    ASSERT_FALSE(view->IdleWorkActive());
+    EXPECT_EQ(view->ThumbnailsLeft(), 0);
+  }
   void ExpectInvariants() {
     TPrjListView& list = view->List();
     ASSERT_EQ(list.Count(), view->Project().GetCount());
@@ -336,6 +345,7 @@ TEST_F(PrjViewTest, AFrameThumbnailPlacesTheSlideInTheShowsFrame) {
     project->SetFrameWidth(c.show.X);
     project->SetFrameHeight(c.show.Y);
     document.ReplaceProject(std::move(project));
+    FinishThumbnails();
     const QImage thumbnail = view->View(0).Thumbnail().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(thumbnail.isNull());
     const vl::Point area{std::max(c.show.X, c.frame.X), std::max(c.show.Y, c.frame.Y)};
@@ -378,6 +388,7 @@ TEST_F(PrjViewTest, FrameThumbnailsLeaveNoObjectRendered) {
   }
   document.ReplaceProject(std::move(project));
   ASSERT_EQ(view->Count(), 3);
+  FinishThumbnails();
   const auto levels = [this](int i) {
     auto* frame = dynamic_cast<TFrameNodeData*>(view->Project().GetItem(i));
     std::vector<int> found;
@@ -402,6 +413,136 @@ TEST_F(PrjViewTest, FrameThumbnailsLeaveNoObjectRendered) {
   view->View(1).RefreshThumbnail();
   EXPECT_EQ(levels(1), prepared);
   shown->Unprepare();
+  settings.RealGraphicsInFrames = realGraphics;
+}
+
+// A project put in place shows placeholders at once; the idle passes then make every thumbnail, the
+// same pictures as made at once, and count down what is left as they go.
+TEST_F(PrjViewTest, AProjectShowsPlaceholdersAndItsThumbnailsComeInIdlePasses) {
+  vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
+  const bool realGraphics = settings.RealGraphicsInFrames;
+  settings.RealGraphicsInFrames = true;
+  const fs::path picture = folder / "slide.jpg";
+  vl::test::WriteJpeg(picture, 200, 150, 0xFF40A060u);
+  const fs::path other = folder / "small.bmp";
+  vl::test::WriteBmp(other, 64, 48, 0xFFC03020u);
+  auto project = std::make_unique<TPrjDataSaved>();
+  constexpr int kSlides = 12;
+  for (int i = 0; i < kSlides; ++i) {
+    if (i % 3 == 2) {
+      project->AddNode(TVLNodeData::ProduceNodeData(other.string(), project->Settings.get(), project.get()));
+      continue;
+    }
+    auto node = std::make_unique<TFrameNodeData>(project->Settings.get(), true);
+    node->SetMediaFilePath(picture.string());
+    node->AddObject(TVLObject::TypeText, node->GetObject(1));
+    project->AddNode(std::move(node));
+  }
+  std::vector<int> counted;
+  view->OnThumbnailsLeft = [&](int left) { counted.push_back(left); };
+  int kicks = 0;
+  view->OnIdleWorkPending = [&] { ++kicks; };
+  document.ReplaceProject(std::move(project));
+  ASSERT_EQ(view->Count(), kSlides);
+  ExpectInvariants();
+  EXPECT_EQ(view->ThumbnailsLeft(), kSlides);
+  EXPECT_GT(kicks, 0);
+  ASSERT_FALSE(counted.empty());
+  EXPECT_EQ(counted.front(), kSlides);
+  for (int i = 0; i < kSlides; ++i) EXPECT_TRUE(view->View(i).Thumbnail().isNull()) << i;
+
+  FinishThumbnails();
+  EXPECT_EQ(counted.back(), 0);
+  EXPECT_TRUE(std::is_sorted(counted.rbegin(), counted.rend()));
+  for (int i = 0; i < kSlides; ++i) {
+    const QImage deferred = view->View(i).Thumbnail();
+    ASSERT_FALSE(deferred.isNull()) << i;
+    // The thumbnail made at once, as a slide added alone gets it.
+    view->View(i).RefreshThumbnail();
+    EXPECT_EQ(deferred.convertToFormat(QImage::Format_ARGB32),
+              view->View(i).Thumbnail().convertToFormat(QImage::Format_ARGB32))
+        << i;
+  }
+  settings.RealGraphicsInFrames = realGraphics;
+}
+
+// Slides deleted, or a project replaced, while thumbnails are on their way: the rest still get theirs
+// and nothing is made for views that went.
+TEST_F(PrjViewTest, ThumbnailsOnTheirWayLeaveWithTheirSlides) {
+  const fs::path picture = folder / "slide.bmp";
+  vl::test::WriteBmp(picture, 64, 48);
+  auto project = std::make_unique<TPrjDataSaved>();
+  for (int i = 0; i < 6; ++i)
+    project->AddNode(TVLNodeData::ProduceNodeData(picture.string(), project->Settings.get(), project.get()));
+  document.ReplaceProject(std::move(project));
+  view->IdleStep();  // the pictures are with the workers now
+  view->SelectCurrent(0);
+  view->List().SelectItem(3, false, Qt::NoModifier, false);
+  view->DeleteSelected(false);
+  ASSERT_EQ(view->Count(), 4);
+  FinishThumbnails();
+  for (int i = 0; i < view->Count(); ++i) EXPECT_FALSE(view->View(i).Thumbnail().isNull()) << i;
+  ExpectInvariants();
+
+  auto next = std::make_unique<TPrjDataSaved>();
+  next->AddNode(TVLNodeData::ProduceNodeData(picture.string(), next->Settings.get(), next.get()));
+  document.ReplaceProject(std::move(next));
+  EXPECT_EQ(view->ThumbnailsLeft(), 1);
+  FinishThumbnails();
+  EXPECT_FALSE(view->View(0).Thumbnail().isNull());
+}
+
+// Records what the model asks of the picture source beneath the strip's.
+class CountingPictureSource : public vl::ObjectPictureSource {
+ public:
+  CountingPictureSource() : previous_(vl::InstallPictureSource(this)) {}
+  ~CountingPictureSource() override { vl::InstallPictureSource(previous_); }
+  vl::Bitmap32 LoadPicture(const std::string& fileName) override {
+    ++wholeLoads;
+    return vl::ObjectPictureSource::LoadPicture(fileName);
+  }
+  vl::Bitmap32 LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
+    boxes.emplace_back(boxWidth, boxHeight);
+    return vl::Bitmap32(boxWidth, boxHeight, 0xFF20A040u);
+  }
+  int wholeLoads = 0;
+  std::vector<QSize> boxes;
+
+ private:
+  vl::ObjectPictureSource* previous_;
+};
+
+// The complex slides of a project decode the picture they share once for the whole run, and at the
+// size their thumbnails show it, not the frame's.
+TEST_F(PrjViewTest, ComplexSlidesDecodeASharedPictureOnceAtTheThumbnailsSize) {
+  vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
+  const bool realGraphics = settings.RealGraphicsInFrames;
+  settings.RealGraphicsInFrames = true;
+  const fs::path picture = folder / "shared.jpg";
+  vl::test::WriteJpeg(picture, 1920, 1280);
+  auto project = std::make_unique<TPrjDataSaved>();
+  constexpr int kSlides = 8;
+  for (int i = 0; i < kSlides; ++i) {
+    auto node = std::make_unique<TFrameNodeData>(project->Settings.get(), true);
+    node->SetFrameWidth(1920);
+    node->SetFrameHeight(1280);
+    node->SetMediaFilePath(picture.string());
+    node->Layout();
+    project->AddNode(std::move(node));
+  }
+  CountingPictureSource counting;
+  document.ReplaceProject(std::move(project));
+  FinishThumbnails();
+  EXPECT_EQ(counting.wholeLoads, 0);
+  ASSERT_EQ(counting.boxes.size(), 1u);
+  const QSize shown = view->View(0).size();
+  EXPECT_LE(counting.boxes[0].width(), shown.width() + 1);
+  EXPECT_LE(counting.boxes[0].height(), shown.height() + 1);
+  for (int i = 0; i < kSlides; ++i) {
+    const QImage thumbnail = view->View(i).Thumbnail().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(thumbnail.isNull()) << i;
+    EXPECT_EQ(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2), qRgb(0x20, 0xA0, 0x40)) << i;
+  }
   settings.RealGraphicsInFrames = realGraphics;
 }
 
