@@ -114,18 +114,9 @@ bool TFilesView::Step1() {
     return false;
   }
   if (!workers_) {
-    workers_ = std::make_unique<vl::browsers::TThumbnailWorkers>(vl::browsers::Thumbnails().Threads);
-    workers_->OnReady = [this] {
-      // A worker thread: only a post to this thread, once until it has been served.
-      if (wakePosted_.exchange(true)) return;
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            wakePosted_ = false;
-            if (active_ && OnIdleWorkPending) OnIdleWorkPending();
-          },
-          Qt::QueuedConnection);
-    };
+    workers_ = vl::browsers::MakeWorkersWaking(this, wakePosted_, [this] {
+      if (active_ && OnIdleWorkPending) OnIdleWorkPending();
+    });
   }
   ApplyReady();
   RequestMore();

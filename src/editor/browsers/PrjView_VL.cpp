@@ -374,18 +374,9 @@ bool TPrjView::IdleStep() {
     return false;
   }
   if (!workers_) {
-    workers_ = std::make_unique<vl::browsers::TThumbnailWorkers>(vl::browsers::Thumbnails().Threads);
-    workers_->OnReady = [this] {
-      // A worker thread: only a post to this thread, once until it has been served.
-      if (wakePosted_.exchange(true)) return;
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            wakePosted_ = false;
-            if (IdleWorkActive() && OnIdleWorkPending) OnIdleWorkPending();
-          },
-          Qt::QueuedConnection);
-    };
+    workers_ = vl::browsers::MakeWorkersWaking(this, wakePosted_, [this] {
+      if (IdleWorkActive() && OnIdleWorkPending) OnIdleWorkPending();
+    });
   }
   ApplyReady();
   const int bound = kPendingPerWorker * workers_->Threads();

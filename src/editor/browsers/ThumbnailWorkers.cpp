@@ -1,5 +1,8 @@
 #include "editor/browsers/ThumbnailWorkers.h"
 
+#include <QMetaObject>
+#include <QObject>
+
 #include <algorithm>
 
 namespace vl::browsers {
@@ -94,6 +97,23 @@ void TThumbnailWorkers::Run() {
       lock.lock();
     }
   }
+}
+
+std::unique_ptr<TThumbnailWorkers> MakeWorkersWaking(QObject* receiver, std::atomic<bool>& wakePosted,
+                                                     std::function<void()> wake) {
+  auto workers = std::make_unique<TThumbnailWorkers>(Thumbnails().Threads);
+  workers->OnReady = [receiver, &wakePosted, wake = std::move(wake)] {
+    // A worker thread: only a post to the receiver's thread, once until it has been served.
+    if (wakePosted.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        receiver,
+        [&wakePosted, wake] {
+          wakePosted = false;
+          wake();
+        },
+        Qt::QueuedConnection);
+  };
+  return workers;
 }
 
 }  // namespace vl::browsers

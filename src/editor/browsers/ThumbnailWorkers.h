@@ -8,16 +8,20 @@
 // Memory stays bounded by what the owner keeps pending: queued requests hold no pixels, and each
 // worker holds one file's data at a time.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "editor/browsers/ThumbnailJob.h"
+
+class QObject;
 
 namespace vl::browsers {
 
@@ -61,5 +65,10 @@ class TThumbnailWorkers {
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
+
+// Workers whose ready notices wake the thread of receiver: wake runs there, once for any number of
+// notices until it has run (wakePosted is the owner's flag for that). receiver outlives the workers.
+std::unique_ptr<TThumbnailWorkers> MakeWorkersWaking(QObject* receiver, std::atomic<bool>& wakePosted,
+                                                     std::function<void()> wake);
 
 }  // namespace vl::browsers
