@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPictures.h"
+#include "EveryCore.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "platform/widgets/IdlePump.h"
@@ -120,10 +121,6 @@ BENCHMARK(BM_VipsThumbnailPeer)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 namespace {
 
-int Cores() {
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
 void CameraLikePicture(QImage& picture, int seed) {
   std::uint32_t noise = 2463534242u + static_cast<std::uint32_t>(seed) * 7919u;
   const double fx = 0.0011 + 0.0003 * (seed % 7), fy = 0.0017 + 0.0002 * (seed % 5);
@@ -155,7 +152,7 @@ fs::path CameraFolder(int count) {
   fs::create_directories(dir);
   std::atomic<int> next{0};
   std::vector<std::thread> makers;
-  for (int t = 0; t < Cores(); ++t)
+  for (int t = 0; t < vl::bench::Cores(); ++t)
     makers.emplace_back([&] {
       QImage picture(4000, 3000, QImage::Format_RGB32);
       for (int i = next++; i < count; i = next++) {
@@ -167,24 +164,6 @@ fs::path CameraFolder(int count) {
     });
   for (std::thread& maker : makers) maker.join();
   return dir;
-}
-
-void ResetPeakMemory() {
-  // Writing 5 resets the process's resident high-water mark (VmHWM) to its present size.
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// A size line of /proc/self/status ("VmHWM:" the peak resident size, "VmRSS:" the present one).
-double StatusMb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word) {
-    if (word != key) continue;
-    double kb = 0;
-    status >> kb;
-    return kb / 1024.0;
-  }
-  return 0;
 }
 
 double RunFilesTab(const fs::path& folder, int count, int threads, double& startMb, double& peakMb,
@@ -208,8 +187,8 @@ double RunFilesTab(const fs::path& folder, int count, int threads, double& start
     sinceTick.start();
   });
   QCoreApplication::processEvents();
-  ResetPeakMemory();
-  startMb = StatusMb("VmRSS:");
+  vl::bench::ResetPeakMemory();
+  startMb = vl::bench::StatusMb("VmRSS:");
   QElapsedTimer clock;
   clock.start();
   sinceTick.start();
@@ -218,19 +197,9 @@ double RunFilesTab(const fs::path& folder, int count, int threads, double& start
   while (view.IdleWorkActive()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double ms = clock.nsecsElapsed() / 1e6;
   ticker.stop();
-  peakMb = StatusMb("VmHWM:");
+  peakMb = vl::bench::StatusMb("VmHWM:");
   if (view.Count() != count) return -1;
   return ms;
-}
-
-double RunDjpegEveryCore(const fs::path& folder) {
-  const QString script = QString("cd '%1' && ls | xargs -P%2 -n1 djpeg -scale 1/8 -outfile /dev/null")
-                             .arg(QString::fromStdString(folder.string()))
-                             .arg(Cores());
-  QElapsedTimer clock;
-  clock.start();
-  if (QProcess::execute("/bin/sh", {"-c", script}) != 0) return -1;
-  return clock.nsecsElapsed() / 1e6;
 }
 
 void BM_FilesTabVsDjpegEveryCore(benchmark::State& state) {
@@ -244,7 +213,9 @@ void BM_FilesTabVsDjpegEveryCore(benchmark::State& state) {
   const fs::path folder = CameraFolder(count);
   double ours = 0, peer = 0, startMb = 0, peakMb = 0, longestWaitMs = 0;
   for (auto _ : state) {
-    const double peerMs = RunDjpegEveryCore(folder);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path().string());
+    const double peerMs = vl::bench::DjpegEighthEveryCoreMs(files);
     double start = 0, peak = 0, wait = 0;
     const double ourMs = RunFilesTab(folder, count, threads, start, peak, wait);
     if (peerMs < 0 || ourMs < 0) {
@@ -259,7 +230,7 @@ void BM_FilesTabVsDjpegEveryCore(benchmark::State& state) {
     longestWaitMs = std::max(longestWaitMs, wait);
   }
   state.counters["pictures"] = count;
-  state.counters["workers"] = threads == 0 ? Cores() : threads;
+  state.counters["workers"] = threads == 0 ? vl::bench::Cores() : threads;
   state.counters["files_tab_ms"] = ours / state.iterations();
   state.counters["djpeg_every_core_ms"] = peer / state.iterations();
   state.counters["ratio"] = ours / peer;
@@ -269,8 +240,8 @@ void BM_FilesTabVsDjpegEveryCore(benchmark::State& state) {
   std::printf(
       "Files tab with %d workers on %d distinct 12 MP JPEGs: %.0f ms, djpeg -scale 1/8 on %d cores %.0f ms: "
       "ratio %.2f; RSS %.0f MB at the start, peak %.0f MB; longest wait of the window's timer %.0f ms\n",
-      threads == 0 ? Cores() : threads, count, ours / state.iterations(), Cores(), peer / state.iterations(),
-      ours / peer, startMb, peakMb, longestWaitMs);
+      threads == 0 ? vl::bench::Cores() : threads, count, ours / state.iterations(), vl::bench::Cores(),
+      peer / state.iterations(), ours / peer, startMb, peakMb, longestWaitMs);
 }
 
 BENCHMARK(BM_FilesTabVsDjpegEveryCore)

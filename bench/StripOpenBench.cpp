@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPictures.h"
+#include "EveryCore.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
@@ -39,10 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPictures = 20;
-
-int Cores() {
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
 
 // The run's own folder; VL_BENCH_PROJECT_FOLDER names a folder to keep the pictures and projects in
 // instead, to open them in the editor by hand.
@@ -63,9 +60,9 @@ std::string PicturePath(int i) {
 void MakePictures() {
   static const bool made = [] {
     std::vector<std::thread> makers;
-    for (int t = 0; t < std::min(Cores(), 4); ++t)
+    for (int t = 0; t < std::min(vl::bench::Cores(), 4); ++t)
       makers.emplace_back([t] {
-        for (int i = t; i < kPictures; i += std::min(Cores(), 4))
+        for (int i = t; i < kPictures; i += std::min(vl::bench::Cores(), 4))
           vl::bench::WriteCameraJpeg(PicturePath(i), 1920, 1280, i);
       });
     for (std::thread& maker : makers) maker.join();
@@ -113,39 +110,8 @@ std::string MakeProject(int slides, std::vector<std::string>& shown) {
   return file;
 }
 
-void ResetPeakMemory() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double StatusMb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word) {
-    if (word != key) continue;
-    double kb = 0;
-    status >> kb;
-    return kb / 1024.0;
-  }
-  return 0;
-}
-
 double Ms(const QElapsedTimer& clock) {
   return clock.nsecsElapsed() / 1e6;
-}
-
-double RunDjpegEveryCore(const std::vector<std::string>& shown) {
-  const fs::path list = vl::bench::Folder() / "shown.txt";
-  {
-    std::ofstream out(list);
-    for (const std::string& path : shown) out << path << '\n';
-  }
-  const QString script = QString("xargs -P%1 -n1 djpeg -scale 1/8 -outfile /dev/null < '%2'")
-                             .arg(Cores())
-                             .arg(QString::fromStdString(list.string()));
-  QElapsedTimer clock;
-  clock.start();
-  if (QProcess::execute("/bin/sh", {"-c", script}) != 0) return -1;
-  return Ms(clock);
 }
 
 void BM_StripOpenComplexSlides(benchmark::State& state) {
@@ -169,15 +135,15 @@ void BM_StripOpenComplexSlides(benchmark::State& state) {
       modelMs = Ms(clock);
       if (project.GetCount() != slides) state.SkipWithError("the model did not read every slide");
     }
-    peerMs = RunDjpegEveryCore(shown);
+    peerMs = vl::bench::DjpegEighthEveryCoreMs(shown);
     QWidget panel;
     panel.resize(1400, 250);
     panel.show();
     TProjectDocument document;
     TPrjView view(document, &panel);
     QCoreApplication::processEvents();
-    ResetPeakMemory();
-    startMb = StatusMb("VmRSS:");
+    vl::bench::ResetPeakMemory();
+    startMb = vl::bench::StatusMb("VmRSS:");
     QElapsedTimer clock;
     clock.start();
     document.LoadFromFile(file);
@@ -191,7 +157,7 @@ void BM_StripOpenComplexSlides(benchmark::State& state) {
       if (view.IdleWorkActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     allMs = Ms(clock);
-    peakMb = StatusMb("VmHWM:");
+    peakMb = vl::bench::StatusMb("VmHWM:");
     for (int i = 0; i < view.Count(); ++i)
       if (view.View(i).Thumbnail().isNull()) state.SkipWithError("a slide has no thumbnail");
     state.SetIterationTime(allMs / 1000);
@@ -209,8 +175,8 @@ void BM_StripOpenComplexSlides(benchmark::State& state) {
   std::printf(
       "%d slides: model %.0f ms, strip painted %.0f ms (%.2fx); all thumbnails %.0f ms, djpeg -scale 1/8 "
       "on %d cores %.0f ms (%.2fx); longest pass %.0f ms; RSS %.0f MB at start, peak %.0f MB\n",
-      slides, modelMs, openMs, openMs / modelMs, allMs, Cores(), peerMs, allMs / peerMs, longestPassMs,
-      startMb, peakMb);
+      slides, modelMs, openMs, openMs / modelMs, allMs, vl::bench::Cores(), peerMs, allMs / peerMs,
+      longestPassMs, startMb, peakMb);
 }
 
 BENCHMARK(BM_StripOpenComplexSlides)
