@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "model/Defs_Prj.h"
 #include "model/ElementStyles_Prj.h"
@@ -437,6 +439,35 @@ void TFrameNodeData::ResolveObjectLinks() {
     object->AnchorTopObject = anchors[2];
     object->AnchorBottomObject = anchors[3];
   }
+}
+
+std::unique_ptr<TInBitmap> TFrameNodeData::RenderScaled(double scale) {
+  VL_ASSERT(scale > 0 && scale <= 1, "RenderScaled needs a scale in (0, 1]");
+  const int width =
+      std::max(1, static_cast<int>(std::lround(std::clamp(GetFrameWidth(), 1, vl::kMaxObjectSize) * scale)));
+  const int height =
+      std::max(1, static_cast<int>(std::lround(std::clamp(GetFrameHeight(), 1, vl::kMaxObjectSize) * scale)));
+  auto bitmap = std::make_unique<TInBitmap>(width, height, vl::Color32FromARGB(255, 0, 0, 0));
+  if (rendering_) return bitmap;
+  RenderGuard guard(rendering_);
+  // The sources loaded here only; what was loaded before (a frame shown somewhere) stays.
+  std::vector<TVLObject*> loaded;
+  struct Unload {
+    std::vector<TVLObject*>& Objects;
+    ~Unload() {
+      for (TVLObject* object : Objects) object->SetLevel(0, nullptr);
+    }
+  } unload{loaded};
+  for (int i = 0; i < objects_.Count(); ++i) {
+    TVLObject* object = objects_.Get(i);
+    if (!object) continue;
+    if (object->Level == 0) {
+      object->SetLevel(1, nullptr);
+      loaded.push_back(object);
+    }
+    if (auto* media = dynamic_cast<TVLMediaObject*>(object)) media->PaintScaled(*bitmap, scale);
+  }
+  return bitmap;
 }
 
 std::unique_ptr<TInBitmap> TFrameNodeData::RenderToBitmap(bool release, TVLObject* upTo) {

@@ -134,6 +134,11 @@ class TFrameNodeData : public TImageNodeData, public vl::FrameObjectOwner {
   // A node whose objects show this node's own picture (directly or through other nodes) gets a blank
   // picture for that inner showing instead of rendering itself again.
   std::unique_ptr<TInBitmap> RenderToBitmap(bool release, TVLObject* upTo);
+  // The picture RenderToBitmap(false, nullptr) gives, drawn at scale (0 < scale <= 1) from the start:
+  // round(frame width * scale) x round(frame height * scale), each object painted at its scaled place
+  // (for thumbnails: far cheaper than the whole frame shrunk). The objects stay at the levels they
+  // had: the sources loaded for it are dropped again, also when loading one throws.
+  std::unique_ptr<TInBitmap> RenderScaled(double scale);
   // Used by the replayer only (printing and saving a slide): the background's picture alone. Object 0 is
   // brought to level 2 over a black frame-sized picture; the result is a new opaque bitmap of the size
   // of object 0's rendered picture with that picture at (0, 0), or the frame-sized picture when

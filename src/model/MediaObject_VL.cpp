@@ -121,10 +121,10 @@ namespace {
 // outside the node list (a damaged file) shows nothing rather than failing the whole frame.
 class NodeRenderingSource : public ObjectPictureSource {
  public:
-  Bitmap32 LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
+  PictureToShow LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
     Bitmap32 picture = LoadPictureWithMachine(fileName, boxWidth, boxHeight);
     MakeOpaque(picture);
-    return picture;
+    return {std::move(picture), {0, 0}};
   }
   Bitmap32 NodePicture(TPrjData* project, int nodeIndex) override {
     if (!project || nodeIndex < 0 || nodeIndex >= project->GetCount()) return {};
@@ -288,7 +288,9 @@ TVLObject* TVLMediaObject::ParentObject() const {
 
 vl::Point TVLMediaObject::FitSize() {
   if (!Source) return {0, 0};
-  const int w0 = Source->Width(), h0 = Source->Height();
+  const bool standsFor = SourceLayoutSize.X > 0 && SourceLayoutSize.Y > 0;
+  const int w0 = standsFor ? SourceLayoutSize.X : Source->Width();
+  const int h0 = standsFor ? SourceLayoutSize.Y : Source->Height();
   const int W = Width(), H = Height();
   const bool shrink = GetShrinkToFit(), enlarge = GetEnlargeToFit();
   auto proportional = [&]() -> vl::Point {
@@ -361,10 +363,11 @@ vl::Bitmap32 TVLMediaObject::ScaledBitmap() {
   return vl::ScaledToLayout(*Source, r.Width(), r.Height());
 }
 
-void TVLMediaObject::TakeSource(std::unique_ptr<vl::Bitmap32> bitmap) {
+void TVLMediaObject::TakeSource(std::unique_ptr<vl::Bitmap32> bitmap, vl::Point layoutSize) {
   VL_ASSERT(bitmap != nullptr, "TakeSource needs a picture");
   vl::MakeOpaque(*bitmap);
   Source = std::move(bitmap);
+  SourceLayoutSize = layoutSize;
 }
 
 void TVLMediaObject::SetSourceCopy(const vl::Bitmap32& bitmap) {
@@ -373,6 +376,7 @@ void TVLMediaObject::SetSourceCopy(const vl::Bitmap32& bitmap) {
 
 void TVLMediaObject::NewSource() {
   Source = std::make_unique<vl::Bitmap32>();
+  SourceLayoutSize = {0, 0};
 }
 
 void TVLMediaObject::SetMask(const vl::Bitmap32& bitmap) {
@@ -390,58 +394,90 @@ vl::Bitmap32 TVLMediaObject::FrameArea(const vl::Bitmap32* frame, int x, int y, 
   return area;
 }
 
-void TVLMediaObject::Render(vl::Bitmap32* frame) {
-  VL_ASSERT(frame != nullptr || GetIsBackground(), "Render needs the frame bitmap");
-  auto picture = std::make_unique<vl::Bitmap32>(ScaledBitmap());
-  const vl::Rect r = GetLayoutRect();
-  const int W = Width(), H = Height();
-  if (GetTile() && Source && !picture->Empty()) {
-    auto tiled = std::make_unique<vl::Bitmap32>(W, H, 0xFF000000u);
-    const int tw = picture->Width(), th = picture->Height();
+namespace {
+
+// v at scale, to the nearest pixel; unchanged at scale 1.
+int AtScale(int v, double scale) {
+  return scale == 1.0 ? v : static_cast<int>(std::lround(v * scale));
+}
+
+vl::Rect AtScale(const vl::Rect& r, double scale) {
+  return {AtScale(r.Left, scale), AtScale(r.Top, scale), AtScale(r.Right, scale), AtScale(r.Bottom, scale)};
+}
+
+}  // namespace
+
+TVLMediaObject::Composed TVLMediaObject::Compose(const vl::Bitmap32* frame, double scale) {
+  const vl::Rect r = AtScale(GetLayoutRect(), scale);
+  Composed out;
+  out.Picture = Source ? vl::ScaledToLayout(*Source, r.Width(), r.Height()) : vl::Bitmap32();
+  vl::Bitmap32& picture = out.Picture;
+  const int W = AtScale(Width(), scale), H = AtScale(Height(), scale);
+  if (GetTile() && Source && !picture.Empty()) {
+    vl::Bitmap32 tiled(W, H, 0xFF000000u);
+    const int tw = picture.Width(), th = picture.Height();
     // The grid goes through the layout rectangle's corner and repeats from there in every direction.
     const int startX = r.Left - ((r.Left + tw - 1) / tw) * tw;
     const int startY = r.Top - ((r.Top + th - 1) / th) * th;
     for (int y = startY; y < H; y += th)
-      for (int x = startX; x < W; x += tw) vl::CopyRect(*tiled, x, y, *picture, picture->BoundsRect());
+      for (int x = startX; x < W; x += tw) vl::CopyRect(tiled, x, y, picture, picture.BoundsRect());
     picture = std::move(tiled);
-    OffsetX = OffsetY = 0;
   } else {
-    OffsetX = r.Left;
-    OffsetY = r.Top;
+    out.OffsetX = r.Left;
+    out.OffsetY = r.Top;
     if (GetSolid()) {
-      auto solid = std::make_unique<vl::Bitmap32>(vl::Filled(std::max(picture->Width(), W),
-                                                             std::max(picture->Height(), H),
-                                                             vl::Color32FromTColor(GetBkgColor())));
-      vl::CopyRect(*solid, OffsetX, OffsetY, *picture, picture->BoundsRect());
+      vl::Bitmap32 solid = vl::Filled(std::max(picture.Width(), W), std::max(picture.Height(), H),
+                                      vl::Color32FromTColor(GetBkgColor()));
+      vl::CopyRect(solid, out.OffsetX, out.OffsetY, picture, picture.BoundsRect());
       picture = std::move(solid);
-      OffsetX = OffsetY = 0;
+      out.OffsetX = out.OffsetY = 0;
     }
   }
   // Where the picture lies in the frame: the object's frame position, whatever the nesting depth.
-  const int ax = FrameLeft() + OffsetX, ay = FrameTop() + OffsetY;
-  const int pw = picture->Width(), ph = picture->Height();
+  const int ax = AtScale(FrameLeft(), scale) + out.OffsetX, ay = AtScale(FrameTop(), scale) + out.OffsetY;
+  const int pw = picture.Width(), ph = picture.Height();
   const vl::Color32 key = vl::Color32FromTColor(GetTransparentColor());
   if (GetTransparent() || ObjectType() == TypeText) {
-    auto c = std::make_unique<vl::Bitmap32>(FrameArea(frame, ax, ay, pw, ph, 0));
+    vl::Bitmap32 c = FrameArea(frame, ax, ay, pw, ph, 0);
     if (GetTransparent())
-      vl::DrawKeyed(*c, 0, 0, *picture, picture->BoundsRect(), key);
+      vl::DrawKeyed(c, 0, 0, picture, picture.BoundsRect(), key);
     else
-      vl::CopyRect(*c, 0, 0, *picture, picture->BoundsRect());
+      vl::CopyRect(c, 0, 0, picture, picture.BoundsRect());
     picture = std::move(c);
   }
-  if (Mask && !picture->Empty()) {
-    auto b = std::make_unique<vl::Bitmap32>(FrameArea(frame, ax, ay, pw, ph, 0));
-    vl::MaskedDraw(*b, *picture, *Mask);
+  if (Mask && !picture.Empty()) {
+    vl::Bitmap32 b = FrameArea(frame, ax, ay, pw, ph, 0);
+    // A mask made for the frame's own size goes with the picture as it is drawn here.
+    if (scale != 1.0 && (Mask->Width() != pw || Mask->Height() != ph) && !Mask->Empty())
+      vl::MaskedDraw(b, picture, vl::Resized(*Mask, pw, ph, vl::ResampleFilter::Nearest));
+    else
+      vl::MaskedDraw(b, picture, *Mask);
     picture = std::move(b);
   }
-  if (GetTransparency() != 0 && !picture->Empty()) {
-    auto c = std::make_unique<vl::Bitmap32>(FrameArea(frame, ax, ay, pw, ph, 0));
-    vl::BlendRect(*c, 0, 0, *picture, picture->BoundsRect(), 256 - vl::PercentTo256(GetTransparency()),
-                  false);
+  if (GetTransparency() != 0 && !picture.Empty()) {
+    vl::Bitmap32 c = FrameArea(frame, ax, ay, pw, ph, 0);
+    vl::BlendRect(c, 0, 0, picture, picture.BoundsRect(), 256 - vl::PercentTo256(GetTransparency()), false);
     picture = std::move(c);
   }
-  RenderedPicture = std::move(picture);
+  return out;
+}
+
+void TVLMediaObject::Render(vl::Bitmap32* frame) {
+  VL_ASSERT(frame != nullptr || GetIsBackground(), "Render needs the frame bitmap");
+  Composed composed = Compose(frame, 1.0);
+  OffsetX = composed.OffsetX;
+  OffsetY = composed.OffsetY;
+  RenderedPicture = std::make_unique<vl::Bitmap32>(std::move(composed.Picture));
   Level = 2;
+}
+
+void TVLMediaObject::PaintScaled(vl::Bitmap32& frame, double scale) {
+  VL_ASSERT(scale > 0 && scale <= 1, "PaintScaled needs a scale in (0, 1]");
+  const Composed composed = Compose(&frame, scale);
+  if (composed.Picture.Empty()) return;
+  vl::PaintContext context(frame, {AtScale(FrameLeft(), scale), AtScale(FrameTop(), scale)},
+                           AtScale(FrameClipRect(), scale));
+  if (!context.Clip().IsEmpty()) context.DrawBitmap(composed.Picture, composed.OffsetX, composed.OffsetY);
 }
 
 void TVLMediaObject::FreeRendered() {
@@ -452,6 +488,7 @@ void TVLMediaObject::FreeRendered() {
 void TVLMediaObject::FreeSource() {
   TVLObject::FreeSource();
   Source.reset();
+  SourceLayoutSize = {0, 0};
 }
 
 void TVLMediaObject::PaintTo(vl::PaintContext& context) {
@@ -607,7 +644,8 @@ void TVLImageObject::LoadPicture() {
     int width = 0, height = 0;
     if (ShrinkBox(width, height)) {
       // A camera picture shown small is decoded small: far less to read and to resample.
-      SetSourceCopy(vl::PictureSource().LoadPictureToShow(ResolvedFileName(), width, height));
+      vl::PictureToShow shown = vl::PictureSource().LoadPictureToShow(ResolvedFileName(), width, height);
+      TakeSource(std::make_unique<vl::Bitmap32>(std::move(shown.Picture)), shown.LayoutSize);
       sourceBoxWidth_ = width;
       sourceBoxHeight_ = height;
     } else {

@@ -22,6 +22,14 @@ class TNodeViewControl;
 
 namespace vl {
 
+// A picture for an object that shows it shrunk to fit a box.
+struct PictureToShow {
+  Bitmap32 Picture;
+  // The size the object lays the picture out at, when Picture is a smaller copy standing for a larger
+  // picture (a small drawing of the frame needs no more); 0 x 0 for the picture's own size.
+  Point LayoutSize;
+};
+
 // The program's way of getting pictures for objects; installed once at start-up (not owned).
 class ObjectPictureSource {
  public:
@@ -31,8 +39,8 @@ class ObjectPictureSource {
   virtual Bitmap32 LoadPicture(const std::string& fileName);
   // The picture of a file that will be shown shrunk to fit into boxWidth x boxHeight: a source may give
   // a large picture decoded at a smaller scale that still covers that fit. By default LoadPicture.
-  virtual Bitmap32 LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) {
-    return LoadPicture(fileName);
+  virtual PictureToShow LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) {
+    return {LoadPicture(fileName), {0, 0}};
   }
   // The picture of the project's node at the index, or an empty bitmap when there is none.
   virtual Bitmap32 NodePicture(TPrjData* project, int nodeIndex) { return {}; }
@@ -118,6 +126,12 @@ class TVLMediaObject : public TVLObject {
   void SetClickHandler(TObjectClickHandler handler, void* data);
   void ShowObject(bool applyBounds, bool withTransition) override;
   void Render(vl::Bitmap32* frame) override;
+  // Paints the object into frame, a picture of the whole frame drawn at scale (0 < scale <= 1, a
+  // failed assertion otherwise): what Render and PaintTo make at the frame's own size, with every
+  // position and size taken at that scale. Nothing of the object changes (its level, its rendered
+  // picture); the source must be loaded. A small picture of a frame costs far less this way than the
+  // whole frame drawn and then shrunk.
+  void PaintScaled(vl::Bitmap32& frame, double scale);
   void FreeRendered() override;
   void FreeSource() override;
   void LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) override;
@@ -174,7 +188,8 @@ class TVLMediaObject : public TVLObject {
   // The rectangle of the drawn picture inside the object.
   vl::Rect GetLayoutRect();
 
-  void TakeSource(std::unique_ptr<vl::Bitmap32> bitmap);
+  // The source and the size it is laid out at (see vl::PictureToShow; its own size by default).
+  void TakeSource(std::unique_ptr<vl::Bitmap32> bitmap, vl::Point layoutSize = {0, 0});
   void SetSourceCopy(const vl::Bitmap32& bitmap);
   void NewSource();
   // The source must be present.
@@ -184,6 +199,8 @@ class TVLMediaObject : public TVLObject {
   static vl::ObjectTransitionPlayer* TransitionPlayer;
 
   std::unique_ptr<vl::Bitmap32> Source;
+  // The size Source is laid out at when it stands for a larger picture; 0 x 0 for its own size.
+  vl::Point SourceLayoutSize{0, 0};
   std::unique_ptr<vl::Bitmap32> Mask;
   std::unique_ptr<vl::Bitmap32> RenderedPicture;
   int OffsetX = 0;
@@ -204,6 +221,16 @@ class TVLMediaObject : public TVLObject {
   // one) filled with fallback.
   static vl::Bitmap32 FrameArea(const vl::Bitmap32* frame, int x, int y, int width, int height,
                                 vl::Color32 fallback);
+
+ private:
+  // The object's face for a frame drawn at scale, mixed over what frame holds beneath it, and where it
+  // lies in the object (the offsets Render keeps).
+  struct Composed {
+    vl::Bitmap32 Picture;
+    int OffsetX = 0;
+    int OffsetY = 0;
+  };
+  Composed Compose(const vl::Bitmap32* frame, double scale);
 };
 
 class TVLImageObject : public TVLMediaObject {

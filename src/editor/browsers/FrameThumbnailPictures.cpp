@@ -75,11 +75,11 @@ vl::Bitmap32 TFrameThumbnailSource::LoadPicture(const std::string& fileName) {
   return inner_.LoadPicture(fileName);
 }
 
-vl::Bitmap32 TFrameThumbnailSource::LoadPictureToShow(const std::string& fileName, int boxWidth,
-                                                      int boxHeight) {
-  // The object lays out the picture it gets at that picture's size (it never enlarges), so it gets a
-  // picture of the size the whole decode would have had, the fitted one: only the header tells that
-  // size, and only a JPEG's is read. Any other file is loaded as without the thumbnail.
+vl::PictureToShow TFrameThumbnailSource::LoadPictureToShow(const std::string& fileName, int boxWidth,
+                                                           int boxHeight) {
+  // The object lays the picture out at the size the whole decode would have had, the fitted one: only
+  // the header tells that size, and only a JPEG's is read. Any other file is loaded as without the
+  // thumbnail.
   const QSize whole = JpegSizeOf(fileName);
   if (whole.isEmpty() || boxWidth <= 0 || boxHeight <= 0)
     return inner_.LoadPictureToShow(fileName, boxWidth, boxHeight);
@@ -95,12 +95,12 @@ vl::Bitmap32 TFrameThumbnailSource::LoadPictureToShow(const std::string& fileNam
   const vl::Bitmap32* small = cache_.Find(fileName, stamp, box);
   if (small == nullptr) {
     ++cache_.Decodes;
-    small = &cache_.Keep(fileName, stamp, box, inner_.LoadPictureToShow(fileName, box.width(), box.height()));
+    small = &cache_.Keep(fileName, stamp, box,
+                         inner_.LoadPictureToShow(fileName, box.width(), box.height()).Picture);
   }
-  if (small->Empty() || (small->Width() == fitWidth && small->Height() == fitHeight)) return *small;
-  // Only enlarged for the object's layout: the thumbnail shrinks it again to about the size it has, so
-  // the nearest pixel does, at a fraction of a filter's cost.
-  return vl::Resized(*small, fitWidth, fitHeight, vl::ResampleFilter::Nearest);
+  // The small picture stands for the fitted one: the frame, drawn at the thumbnail's scale, shows it at
+  // about the size it has.
+  return {*small, {fitWidth, fitHeight}};
 }
 
 vl::Bitmap32 TFrameThumbnailSource::NodePicture(TPrjData* project, int nodeIndex) {

@@ -2,8 +2,9 @@
 // The pictures of a complex slide's thumbnail: while a TFrameThumbnailSource lives, the objects of the
 // frame being rendered get their pictures from it. A picture shown shrunk to fit is decoded for the
 // thumbnail's scale (a JPEG at the DCT scale that still covers the object's box at that scale, as the
-// image machine's fitted load does) instead of the frame's, and the object scales that small picture
-// to its place; the thumbnail then shows it at about the size it was decoded. What a pass over many
+// image machine's fitted load does) instead of the frame's; it stands for the picture fitted to the
+// box, so the object lays it out as it would the whole decode, and the frame drawn at the thumbnail's
+// scale shows it at about the size it was decoded. What a pass over many
 // slides decodes is kept in a TFramePictureCache, so a picture shown by many slides is decoded once per
 // pass. Everything else (pictures not shrunk to fit, linked nodes, texts) passes to the source that was
 // installed before. Main thread only, as the model is.
@@ -53,7 +54,7 @@ class TFrameThumbnailSource : public vl::ObjectPictureSource {
   TFrameThumbnailSource& operator=(const TFrameThumbnailSource&) = delete;
 
   vl::Bitmap32 LoadPicture(const std::string& fileName) override;
-  vl::Bitmap32 LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override;
+  vl::PictureToShow LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override;
   vl::Bitmap32 NodePicture(TPrjData* project, int nodeIndex) override;
   vl::Bitmap32 TextPicture(const std::string& text) override;
   bool PlainTextOnly() const override;

@@ -1,6 +1,8 @@
 #include "editor/browsers/NodeKindViews.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "editor/browsers/FrameThumbnailPictures.h"
 #include "editor/browsers/IconArtwork.h"
@@ -60,37 +62,38 @@ bool TFrameNodeIconView::EditNode() {
 void TFrameNodeIconView::UpdateThumbnail() {
   auto* frame = dynamic_cast<TFrameNodeData*>(NodeData());
   if (frame == nullptr || !Thumbnails().RealGraphicsInFrames || frame->Objects().HasNodeLinks()) return;
-  // Released afterwards unless the frame is shown (prepared) somewhere: a strip of many slides would
-  // otherwise keep every slide's pictures loaded.
+  // A slide whose frame size is not the show's shows where the replayer puts it in the show's frame.
+  vl::Point showFrame;
+  vl::Color32 ground = 0;
+  const bool inShowFrame = vl::ShowFrameOf(*frame, showFrame, ground);
   std::unique_ptr<TInBitmap> rendered;
+  double scale = 1;
   if (frame->Prepared) {
     // What is shown keeps its pictures as they are shown.
     rendered = frame->RenderToBitmap(false, nullptr);
   } else {
-    // Its pictures decoded for the thumbnail's size, shared with the other slides of a pass.
-    vl::Point showFrame;
-    vl::Color32 ground = 0;
-    const bool inShowFrame = vl::ShowFrameOf(*frame, showFrame, ground);
+    // Drawn at the thumbnail's scale, its pictures decoded for that scale and shared with the other
+    // slides of a pass: a strip of many slides neither draws whole frames nor keeps their pictures.
     const int areaWidth = std::max(frame->GetFrameWidth(), inShowFrame ? showFrame.X : 0);
     const int areaHeight = std::max(frame->GetFrameHeight(), inShowFrame ? showFrame.Y : 0);
     const QSize area(std::max(areaWidth, 1), std::max(areaHeight, 1));
     const QSize thumbnail = FitThumbnail(area, area, size()).Size;
-    const double scale =
-        std::max(double(thumbnail.width()) / area.width(), double(thumbnail.height()) / area.height());
+    scale = std::min(
+        1.0, std::max(double(thumbnail.width()) / area.width(), double(thumbnail.height()) / area.height()));
     TFramePictureCache ownCache;
     TFramePictureCache* cache = CurrentFramePictures();
     TFrameThumbnailSource source(cache != nullptr ? *cache : ownCache, scale);
-    rendered = frame->RenderToBitmap(true, nullptr);
+    rendered = frame->RenderScaled(scale);
   }
   if (!rendered) return;
   // Kept at the view's size, as pictures' thumbnails are: a whole frame per slide would hold megabytes
   // for each slide of the strip.
-  // A slide whose frame size is not the show's shows where the replayer puts it in the show's frame.
   TInBitmap shown(std::move(*rendered));
-  vl::Point showFrame;
-  vl::Color32 ground = 0;
-  if (vl::ShowFrameOf(*frame, showFrame, ground))
-    shown = TInBitmap(vl::PictureInShowFrame(shown, showFrame, ground));
+  if (inShowFrame) {
+    const vl::Point scaledFrame{static_cast<int>(std::lround(showFrame.X * scale)),
+                                static_cast<int>(std::lround(showFrame.Y * scale))};
+    shown = TInBitmap(vl::PictureInShowFrame(shown, scaledFrame, ground));
+  }
   const QSize full(shown.Width(), shown.Height());
   const QSize fitted = FitThumbnail(full, full, size()).Size;
   if (fitted == full)

@@ -501,9 +501,9 @@ class CountingPictureSource : public vl::ObjectPictureSource {
     ++wholeLoads;
     return vl::ObjectPictureSource::LoadPicture(fileName);
   }
-  vl::Bitmap32 LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
+  vl::PictureToShow LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
     boxes.emplace_back(boxWidth, boxHeight);
-    return vl::Bitmap32(boxWidth, boxHeight, 0xFF20A040u);
+    return {vl::Bitmap32(boxWidth, boxHeight, 0xFF20A040u), {0, 0}};
   }
   int wholeLoads = 0;
   std::vector<QSize> boxes;

@@ -264,6 +264,120 @@ TEST_F(FrameNodeTest, StylesComeFromTheParentSetOrStayWithoutOne) {
   EXPECT_FALSE(footer->GetInheritsWipeInStyle());
 }
 
+// A frame drawn small from the start shows what the whole frame shows, shrunk: every kind of object
+// at its scaled place (shrunk to fit and centred, tiled, keyed, see-through, text), within what two
+// different ways of shrinking leave at the edges.
+TEST_F(FrameNodeTest, DrawnAtAScaleItShowsTheWholeFrameShrunk) {
+  project_.SetFrameWidth(400);
+  project_.SetFrameHeight(300);
+  TFrameNodeData* node = Frame();
+  dynamic_cast<TVLMediaObject*>(node->GetObject(0))->SetBkgColor(0x0000FF);  // red
+  TVLObject* border = node->GetObject(1);
+  // A 200 x 100 picture shrunk into a 120 x 120 box: 120 x 60, centred.
+  auto* fitted = AddPicture(*node, border, {20, 20, 140, 140}, kGreen);
+  fitted->SetNormPict_FileName(WritePicture(200, 100, kGreen, "wide.png"));
+  fitted->SetShrinkToFit(true);
+  fitted->SetVertAlign(1);
+  auto* tiled = AddPicture(*node, border, {200, 20, 320, 100}, kBlue);
+  tiled->SetNormPict_FileName(WritePicture(40, 40, kBlue, "tile.png"));
+  tiled->SetTile(true);
+  // Keyed: its left half is the key colour and shows the red beneath.
+  QImage halves(120, 80, QImage::Format_ARGB32);
+  halves.fill(QColor(255, 0, 255));
+  for (int y = 0; y < 80; ++y)
+    for (int x = 60; x < 120; ++x) halves.setPixel(x, y, kBlue);
+  const std::string halvesFile = (MakeTempDir("pictures") / "halves.png").string();
+  ASSERT_TRUE(halves.save(QString::fromStdString(halvesFile)));
+  auto* keyed = AddPicture(*node, border, {40, 180, 160, 260}, kBlue);
+  keyed->SetNormPict_FileName(halvesFile);
+  keyed->SetTransparent(true);
+  keyed->SetTransparentColor(0xFF00FF);
+  auto* seeThrough = AddPicture(*node, border, {240, 160, 360, 280}, 0xFFFFFFFFu);
+  seeThrough->SetTransparency(50);
+  auto* text = dynamic_cast<TVLTextObject*>(node->AddObject(TVLObject::TypeText, border));
+  text->SetText("Harbour");
+  text->SetBounds(200, 120, 180, 30);
+
+  const std::unique_ptr<TInBitmap> whole = node->RenderToBitmap(true, nullptr);
+  const vl::Bitmap32 expected = vl::Resized(*whole, 100, 75, vl::ResampleFilter::Linear);
+  for (int i = 0; i < node->GetObjectCount(); ++i) ASSERT_EQ(node->GetObject(i)->Level, 0);
+  const std::unique_ptr<TInBitmap> small = node->RenderScaled(0.25);
+  ASSERT_EQ(small->Width(), 100);
+  ASSERT_EQ(small->Height(), 75);
+  long difference = 0;
+  for (int y = 0; y < 75; ++y)
+    for (int x = 0; x < 100; ++x)
+      for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((small->Pixel(x, y) >> shift) & 0xFF);
+        const int b = static_cast<int>((expected.Pixel(x, y) >> shift) & 0xFF);
+        difference += std::abs(a - b);
+      }
+  EXPECT_LT(difference / (75.0 * 100 * 3), 6.0);
+  struct Spot {
+    int x, y;
+    vl::Color32 color;
+  };
+  const Spot spots[] = {
+      {5, 5, kRed},    {20, 20, kGreen}, {8, 10, kRed},  // the fitted picture, centred in its box
+      {60, 12, kBlue}, {75, 20, kBlue},                  // tiled
+      {20, 55, kRed},  {35, 55, kBlue},                  // keyed: the key shows what is beneath
+  };
+  for (const Spot& spot : spots)
+    EXPECT_EQ(Rgb(*small, spot.x, spot.y), spot.color) << spot.x << "," << spot.y;
+  const vl::Color32 pink = Rgb(*small, 75, 55);  // half white over red
+  EXPECT_NEAR(static_cast<int>((pink >> 8) & 0xFF), 128, 4);
+  EXPECT_EQ((pink >> 16) & 0xFF, 0xFFu);
+  // The objects are where they were: nothing stays loaded.
+  for (int i = 0; i < node->GetObjectCount(); ++i) EXPECT_EQ(node->GetObject(i)->Level, 0) << i;
+}
+
+TEST_F(FrameNodeTest, DrawnAtAScaleAShownFrameKeepsWhatItShows) {
+  TFrameNodeData* node = Frame();
+  dynamic_cast<TVLMediaObject*>(node->GetObject(0))->SetBkgColor(0x0000FF);
+  AddPicture(*node, node->GetObject(1), {20, 20, 60, 40}, kGreen);
+  vl::Bitmap32 shown(80, 60, kBlue);
+  node->Prepare(shown, 2);
+  const vl::Bitmap32* rendered = dynamic_cast<TVLMediaObject*>(node->GetObject(2))->RenderedPicture.get();
+  const std::unique_ptr<TInBitmap> small = node->RenderScaled(0.5);
+  EXPECT_EQ(Rgb(*small, 20, 15), kGreen);
+  EXPECT_EQ(Rgb(*small, 5, 5), kRed);
+  for (int i = 0; i < node->GetObjectCount(); ++i) EXPECT_EQ(node->GetObject(i)->Level, 2) << i;
+  EXPECT_EQ(dynamic_cast<TVLMediaObject*>(node->GetObject(2))->RenderedPicture.get(), rendered);
+  for (double scale : {0.0, -0.5, 1.5}) EXPECT_THROW(node->RenderScaled(scale), EAssertionFailed) << scale;
+}
+
+// A source may give a smaller picture that stands for the one it fits: the object lays it out as that
+// one, so the frame's layout does not depend on how small the picture was decoded.
+TEST_F(FrameNodeTest, APictureStandingForALargerOneIsLaidOutAsThatOne) {
+  class QuarterSource : public vl::ObjectPictureSource {
+   public:
+    QuarterSource() : previous_(vl::InstallPictureSource(this)) {}
+    ~QuarterSource() override { vl::InstallPictureSource(previous_); }
+    vl::PictureToShow LoadPictureToShow(const std::string&, int boxWidth, int boxHeight) override {
+      return {vl::Bitmap32(50, 25, kGreen), {200, 100}};
+    }
+
+   private:
+    vl::ObjectPictureSource* previous_;
+  };
+  TFrameNodeData* node = Frame();
+  auto* picture = AddPicture(*node, node->GetObject(1), {10, 10, 70, 50}, kGreen);
+  picture->SetNormPict_FileName(WritePicture(200, 100, kGreen, "wide.png"));
+  picture->SetShrinkToFit(true);
+  picture->LoadPicture();
+  const vl::Rect whole = picture->GetLayoutRect();
+  EXPECT_EQ(whole, vl::Rect::FromSize(0, 0, 60, 30));
+  {
+    QuarterSource quarter;
+    picture->LoadPicture();
+  }
+  EXPECT_EQ(picture->Source->Width(), 50);
+  EXPECT_EQ(picture->GetLayoutRect(), whole);
+  // A picture taken as it is lays out at its own size again.
+  picture->SetSourceCopy(vl::Bitmap32(50, 25, kGreen));
+  EXPECT_EQ(picture->GetLayoutRect(), vl::Rect::FromSize(0, 0, 50, 25));
+}
+
 TEST_F(FrameNodeTest, PrepareRendersOnceUntilUnprepared) {
   TFrameNodeData* node = Frame();
   dynamic_cast<TVLMediaObject*>(node->GetObject(0))->SetBkgColor(0x0000FF);
