@@ -26,16 +26,13 @@
 
 #include "editor/base/AppError_Prj.h"
 #include "editor/base/AudioPreview_VL.h"
-#include "editor/base/Config_VL.h"
 #include "editor/base/EditorApplication.h"
 #include "editor/base/EditorModelHost.h"
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/Globals_Prj.h"
 #include "editor/base/JobLog_Prj.h"
-#include "editor/base/MsgDlg_Prj.h"
 #include "editor/base/Registry_Prj.h"
 #include "editor/base/StatusBar_Prj.h"
-#include "editor/browsers/BrowserDelete_VL.h"
 #include "editor/browsers/BrowserFileDrops_VL.h"
 #include "editor/browsers/ExplorerFolder_VL.h"
 #include "editor/browsers/FilesView.h"
@@ -49,6 +46,7 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/DialogCommands_VL.h"
 #include "editor/main/MainCommands_VL.h"
+#include "editor/main/MainFormCommandContext_VL.h"
 #include "editor/main/MainFormHost_VL.h"
 #include "editor/main/MainPopupRules_VL.h"
 #include "editor/main/MainPopups_VL.h"
@@ -63,7 +61,6 @@
 #include "editor/main/ToolBarPictures_VL.h"
 #include "editor/main/WindowCommands_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
-#include "editor/project/ImageSaveCommands_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
 #include "editor/project/PreviewRun_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
@@ -85,7 +82,6 @@
 #include "platform/widgets/kestroWidgetUtils.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/kestroEssentials.h"
-#include "pool/kestroShellOps.h"
 #include "pool/kestroStrings.h"
 
 namespace {
@@ -449,11 +445,6 @@ void TMainForm::OrderingChosen(int sortKey) {
   if (sortKey != 0) Actions->Action(TCommandId::Refresh)->trigger();
 }
 
-void TMainForm::GotoSubFolder() {
-  if (const TVLNodeData* node = CurrentNode())
-    GoToFolder(std::filesystem::path(node->ResolvedMediaPath()).parent_path().string());
-}
-
 void TMainForm::FillReopenMenu() {
   ReopenMenu->clear();
   TRecentProjects& recent = host_.Documents().Recent();
@@ -472,116 +463,16 @@ void TMainForm::FillReopenMenu() {
           [this] { host_.Documents().Recent().RemoveObsolete(); });
 }
 
-class TMainForm::CommandContext : public TMainCommandContext {
- public:
-  explicit CommandContext(TMainForm& form) : form_(form) {}
-
-  std::unique_ptr<TEditStrip> ProjectStrip() override {
-    TPrjView* view = form_.ProjectView();
-    return view ? std::make_unique<TPrjViewEditStrip>(*view) : nullptr;
-  }
-  bool ProjectActive() const override { return form_.IsProjectActive(); }
-  bool BrowserActive() const override { return form_.IsBrowserActive(); }
-  std::vector<TVLNodeData*> SelectedBrowserNodes() const override {
-    std::vector<TVLNodeData*> nodes;
-    TVL_BrowseViewScrollBox* browser = form_.ActiveBrowserList();
-    if (!browser) return nodes;
-    for (int i = 0; i < browser->Count(); ++i)
-      if (browser->IsSelected(i) && browser->Items(i)->NodeData())
-        nodes.push_back(browser->Items(i)->NodeData());
-    return nodes;
-  }
-  void InsertNewSlide(int kind) override {
-    if (TPrjView* view = form_.ProjectView()) view->InsertNewNode(kind);
-  }
-  void FreePreviewerUnlessDeleting() override { form_.FreePreviewerUnlessDeleting(); }
-  void FreePreviewer() override { form_.viewerActions_->FreePreviewer(); }
-  void ScheduleUsedMarks() override { form_.ScheduleUsedMarks(); }
-
- private:
-  TMainForm& form_;
-};
-
 void TMainForm::ConnectCommands() {
-  auto on = [this](TCommandId id, auto handler) {
-    connect(Actions->Action(id), &QAction::triggered, this, [this, handler] {
+  // Every command's work is the controller's; the window refreshes the commands' states after it.
+  for (const TCommandDef& def : CommandTable()) {
+    std::function<void()> handler = commands_->Handler(def.Id);
+    if (!handler) continue;
+    connect(Actions->Action(def.Id), &QAction::triggered, this, [this, handler = std::move(handler)] {
       handler();
       RefreshUI();
     });
-  };
-  // The project and clipboard commands are the controller's; the rest are the window's own.
-  for (const TCommandDef& def : CommandTable())
-    if (std::function<void()> handler = commands_->Handler(def.Id)) on(def.Id, handler);
-  TksEditorDocHandler& documents = host_.Documents().Handler();
-  on(TCommandId::PrjNew, [&documents] { documents.New(); });
-  on(TCommandId::PrjOpen, [&documents] { documents.Open(); });
-  on(TCommandId::PrjSave, [&documents] { documents.Save(); });
-  on(TCommandId::PrjSaveAs, [&documents] { documents.SaveAs(); });
-  on(TCommandId::PrjClose, [&documents] { documents.Close(); });
-  on(TCommandId::ViewExplorerFolder, [this] { ToggleExplorer(); });
-  on(TCommandId::NewFolder, [this] { NewFolder(); });
-  on(TCommandId::ViewProjectWindow, [this] {
-    SlideShowPanel->setVisible(ProjectView() && Actions->Action(TCommandId::ViewProjectWindow)->isChecked());
-  });
-  on(TCommandId::AddThumbnails, [this] { AddSelectedThumbnails(false); });
-  on(TCommandId::InsertThumbnails, [this] { AddSelectedThumbnails(true); });
-  on(TCommandId::OutputPrj, [this] { dialogCommands_->Output(); });
-  on(TCommandId::EditPrjSettings, [this] { dialogCommands_->EditProjectSettings(); });
-  on(TCommandId::EditThumbnailSettings, [this] { dialogCommands_->EditThumbnailSettings(); });
-  on(TCommandId::EditGlobalDefaults, [this] { dialogCommands_->EditDefaults(); });
-  on(TCommandId::EditContents, [this] { dialogCommands_->EditContents(); });
-  on(TCommandId::TransitionSelect, [this] { dialogCommands_->PreviewTransitions(); });
-  on(TCommandId::ViewThumbnail, [this] { ViewCurrentThumbnail(false); });
-  on(TCommandId::ViewFullscreen, [this] { ViewCurrentThumbnail(true); });
-  on(TCommandId::DelFile, [this] {
-    FreePreviewerUnlessDeleting();
-    if (TVL_BrowseViewScrollBox* browser = ActiveBrowserList()) ConfirmDeleteSelected(*browser);
-    RefreshUI();
-  });
-  on(TCommandId::AddToRepository, [this] { AddSelectedToRepository(); });
-  on(TCommandId::GotoSubFolder, [this] { GotoSubFolder(); });
-  on(TCommandId::AddAllThumbs, [this] { AddAllThumbnailsOfBrowser(); });
-  on(TCommandId::SaveThumbnailAsImage, [this] {
-    if (auto* frame = dynamic_cast<TFrameNodeData*>(CurrentNode())) SaveSlideAsImage(*frame, CurrentFolder());
-  });
-  on(TCommandId::SaveImageAsConverted, [this] {
-    if (auto* image = dynamic_cast<TImageNodeData*>(CurrentNode()))
-      SavePictureAsConverted(*image, CurrentFolder());
-  });
-  on(TCommandId::Preferences, [this] { ShowPreferences(); });
-  on(TCommandId::Exit, [this] { close(); });
-  on(TCommandId::IncludeSubFolders, [this] { FolderChanged(); });
-  on(TCommandId::Refresh, [this] { FolderChanged(); });
-  on(TCommandId::ViewFolderTree, [this] { ArrangeTreePanel(); });
-  on(TCommandId::ViewPreviewWindow, [this] {
-    ArrangeTreePanel();
-    RefreshUI();
-  });
-  on(TCommandId::ViewToolbar, [this] {
-    const bool shown = Actions->Action(TCommandId::ViewToolbar)->isChecked();
-    ToolBar1->setVisible(shown);
-    ToolBar3->setVisible(shown);
-  });
-  on(TCommandId::ViewStatusbar,
-     [this] { StatusBar->setVisible(Actions->Action(TCommandId::ViewStatusbar)->isChecked()); });
-  on(TCommandId::ClearImageCache, [this] { ClearImageCache(); });
-  on(TCommandId::HelpContents, [this] { host_.ShowHelpContents(); });
-  on(TCommandId::About, [this] { ShowAbout(); });
-  on(TCommandId::Adjust, [this] { AdjustPicture(); });
-  on(TCommandId::Crop, [this] { CropPicture(); });
-  on(TCommandId::Exif, [this] { ShowExifInformation(); });
-  on(TCommandId::SetWallpaper, [this] { ChangeWallpaper(); });
-  on(TCommandId::PrjNewWizard, [this] { RunNewProjectWizard(); });
-  on(TCommandId::RunProject, [this] { PreviewProject(); });
-  on(TCommandId::RunFolder, [this] { PreviewFolder(); });
-  on(TCommandId::StopPlayMidi, [this] { audioPreview_->Stop(); });
-  // The main window's selection and layout commands.
-  on(TCommandId::SelectAll, [this] { SelectAll(); });
-  on(TCommandId::ViewBrowser, [this] { ShowBrowser(Actions->Action(TCommandId::ViewBrowser)->isChecked()); });
-  on(TCommandId::ViewPathPanel, [this] {
-    FileListScrollBox->setVisible(Actions->Action(TCommandId::ViewPathPanel)->isChecked());
-    SyncPathPanel();
-  });
+  }
   // The wizard has no menu item, and Qt turns off the shortcut of a hidden action: the window
   // listens for the command's keys itself.
   auto* wizardKeys =
@@ -636,29 +527,6 @@ TVLNodeData* TMainForm::CurrentNode() const {
   return current ? current->NodeData() : nullptr;
 }
 
-void TMainForm::AddAllThumbnailsOfBrowser() {
-  TPrjView& view = *ProjectView();
-  TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
-  if (browser == nullptr) return;
-  std::vector<std::string> files;
-  for (int i = 0; i < browser->Count(); ++i) {
-    TVLNodeIconView* item = browser->Items(i);
-    item->SetUsedInProject(true);
-    item->update();
-    files.push_back(item->GetMediaFilePath());
-  }
-  MakeBusy();
-  try {
-    TPrjViewEditStrip strip(view);
-    AddAllThumbnails(strip, files);
-  } catch (...) {
-    MakeIdle();
-    throw;
-  }
-  MakeIdle();
-  browser->setFocus(Qt::OtherFocusReason);
-}
-
 bool TMainForm::IsBrowserActive() const {
   const TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
   return browser && IsControlInside(QApplication::focusWidget(), browser);
@@ -673,29 +541,6 @@ TVL_ListViewScrollBox* TMainForm::ActiveListView() const {
   if (IsBrowserActive()) return ActiveBrowserList();
   if (IsProjectActive()) return &ProjectView()->List();
   return nullptr;
-}
-
-void TMainForm::AddSelectedToRepository() {
-  TVL_ListViewScrollBox* list = ActiveListView();
-  if (list == nullptr) return;
-  // Copies first: adding to the repository's own list changes what it holds.
-  std::vector<TVLNodeData*> nodes;
-  for (int i = 0; i < list->Count(); ++i)
-    if (list->IsSelected(i) && list->Items(i)->NodeData()) nodes.push_back(list->Items(i)->NodeData());
-  for (TVLNodeData* node : nodes) Repository->AddToRepository(*node);
-}
-
-TProjectEdit TMainForm::EditProjectStep(TCommandId id) {
-  return ProjectView()->Document().Edit(ProjectCaption(Command(id).Caption));
-}
-
-void TMainForm::AddSelectedThumbnails(bool atInsertionPoint) {
-  TPrjView& view = *ProjectView();
-  const TProjectEdit edit =
-      EditProjectStep(atInsertionPoint ? TCommandId::InsertThumbnails : TCommandId::AddThumbnails);
-  TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
-  if (browser == nullptr) return;
-  view.AddSelectedBrowserItems(*browser, atInsertionPoint ? view.List().InsertionIndex() : view.Count());
 }
 
 TPrjView* TMainForm::ProjectView() const {
@@ -713,23 +558,6 @@ void TMainForm::RefreshUI() {
   Actions->UpdateActions(State());
   viewerActions_->UpdateActionStates();
   SyncPathPanel();
-}
-
-void TMainForm::SelectAll() {
-  switch (SelectAllTarget(IsBrowserActive(), IsProjectActive(), ShellList->isVisible())) {
-    case TSelectAllTarget::Browser:
-      ActiveBrowserList()->SelectAll();
-      break;
-    case TSelectAllTarget::Project:
-      ProjectView()->List().SelectAll();
-      break;
-    case TSelectAllTarget::Explorer:
-      ShellList->selectAll();
-      break;
-    case TSelectAllTarget::None:
-      QApplication::beep();
-      break;
-  }
 }
 
 void TMainForm::ShowBrowser(bool show) {
@@ -946,10 +774,9 @@ bool TMainForm::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-void TMainForm::ToggleExplorer() {
+void TMainForm::ShowExplorerFolder(bool show) {
   // The action has already flipped its check mark; the rule works from the state before.
-  QAction* action = Actions->Action(TCommandId::ViewExplorerFolder);
-  const bool wasShown = !action->isChecked();
+  const bool wasShown = !show;
   // A hidden list has no width in its splitter: the width it had (or will get) is kept here.
   if (wasShown) shellListWidth_ = std::max(kMinPanel, ShellList->width());
   const TExplorerToggle t = ToggleExplorerFolder(wasShown, explorerFolderWidth_, shellListWidth_,
@@ -1014,17 +841,6 @@ void TMainForm::ArrangeTreePanel() {
   FolderTree->setVisible(tree);
   PreviewDock->Arrange(tree, Actions->Action(TCommandId::ViewExplorerFolder)->isChecked(),
                        Actions->Action(TCommandId::ViewPreviewWindow)->isChecked());
-}
-
-void TMainForm::NewFolder() {
-  if (!Actions->Action(TCommandId::ViewExplorerFolder)->isChecked()) {
-    if (!PrjMsgViewer().Confirm(
-            "In order to create a new folder, Vellumark must display the \"Explorer Folder\" "
-            "(You can do this manually next time in the View Menu)\n\nContinue?"))
-      return;
-    Actions->Action(TCommandId::ViewExplorerFolder)->trigger();
-  }
-  ShellList->NewFolder();
 }
 
 void TMainForm::FolderChanged() {
@@ -1096,13 +912,6 @@ void TMainForm::FormClose() {
   log.LogProcExit("TMainForm", "FormClose", 2);
 }
 
-void TMainForm::ClearImageCache() {
-  MakeBusy();
-  const bool deleted = ShellDeleteFiles(PrjConfig().ThumbnailFolder() + "/*.VLT", false, false, false);
-  MakeIdle();
-  if (!deleted) PrjMsgViewer().Info("Unable to delete all old thumbnail images");
-}
-
 void TMainForm::ShowPreferences(const std::string& page) {
   Preferences& prefs = host_.Prefs();
   if (page == "Slide &Previewer") prefs.Form().ShowPage(prefs.Form().PreviewerTabSheet);
@@ -1152,12 +961,11 @@ std::unique_ptr<Form> CreateForm(const char* className) {
 }
 }  // namespace
 
-void TMainForm::AdjustPicture() {
-  const TVLNodeData* node = CurrentNode();
+void TMainForm::AdjustPicture(const std::string& file) {
   std::unique_ptr<TAdjustForm> form = CreateForm<TAdjustForm>("TAdjustForm");
-  if (node == nullptr || !form) return;
+  if (!form) return;
   form->setWindowTitle("Adjust Picture");
-  form->SetMediaFile(node->ResolvedMediaPath());
+  form->SetMediaFile(file);
   // The item may go while the dialog is open (a folder rebuild): the pointer tells.
   QPointer<TVLNodeIconView> item = ActiveListView()->CurrentItem();
   form->OnOriginalReplaced = [item] {
@@ -1166,22 +974,20 @@ void TMainForm::AdjustPicture() {
   form->exec();
 }
 
-void TMainForm::CropPicture() {
-  const TVLNodeData* node = CurrentNode();
+void TMainForm::CropPicture(const std::string& file) {
   std::unique_ptr<TCropForm> form = CreateForm<TCropForm>("TCropForm");
-  if (node == nullptr || !form) return;
+  if (!form) return;
   form->setWindowTitle("Crop Picture");
   QPointer<TVLNodeIconView> item = ActiveListView()->CurrentItem();
   form->OnOriginalReplaced = [item] {
     if (item) item->RefreshThumbnail();
   };
-  form->LoadPicture(node->ResolvedMediaPath());
+  form->LoadPicture(file);
   form->exec();
 }
 
-void TMainForm::ShowExifInformation() {
-  if (const TVLNodeData* node = CurrentNode())
-    ExifCommandExecute(node->ResolvedMediaPath(), "IPTC/EXIF File Information", this);
+void TMainForm::ShowExifInformation(const std::string& file) {
+  ExifCommandExecute(file, "IPTC/EXIF File Information", this);
 }
 
 void TMainForm::ChangeWallpaper() {
@@ -1211,7 +1017,7 @@ bool TMainForm::RenderCurrentThumbnail(const std::string& file) {
   return true;
 }
 
-void TMainForm::PreviewProject() {
+void TMainForm::PreviewProject(const std::vector<int>& selected) {
   TPrjView* view = ProjectView();
   if (view == nullptr) return;
   vl::TPreviewRun run;
@@ -1219,9 +1025,6 @@ void TMainForm::PreviewProject() {
   run.Runner = PreviewRunner;
   run.Repaint = [this] { repaint(); };
   run.StopAudio = [this] { audioPreview_->Stop(); };
-  std::vector<int> selected;
-  for (int i = 0; i < view->List().Count(); ++i)
-    if (view->List().IsSelected(i)) selected.push_back(i);
   run.RunProject(view->Project(), selected, "Run");
 }
 

@@ -166,17 +166,14 @@ class TMainForm : public QMainWindow {
   void BuildPopups();
   // The thumbnail ordering was chosen: the Files browser sorts by it, at once unless it is None.
   void OrderingChosen(int sortKey);
-  // The tree goes to the folder of the current item's media file.
-  void GotoSubFolder();
   void ConnectCommands();
   void FormShow();
   void FormClose();
   void FolderChanged();
   // Shows or hides the explorer folder beside the tree, the tree keeping its width.
-  void ToggleExplorer();
+  void ShowExplorerFolder(bool show);
   // The tree, the explorer folder and the preview panel as their View commands say.
   void ArrangeTreePanel();
-  void NewFolder();
   // A project's view was made: its strip goes into the panel, which shows.
   void ProjectViewCreated(TPrjView& view);
   void ProjectClosed();
@@ -184,19 +181,10 @@ class TMainForm : public QMainWindow {
   void ScheduleUsedMarks();
   void RemarkUsedFiles();
   void ShowStrip(bool show);
-  // The main window's selection and layout commands.
-  void SelectAll();
+  // The browser above the strip shows or hides.
   void ShowBrowser(bool show);
   // While the path panel shows, it lists the Files view's paths.
   void SyncPathPanel();
-  // Records the undo step of a command that changes the project ("Project -> " and its caption).
-  TProjectEdit EditProjectStep(TCommandId id);
-  // The browser's selected items become slides: at the end, or after the current slide.
-  void AddSelectedThumbnails(bool atInsertionPoint);
-  // Every selected item of the focused list is stored in the repository.
-  void AddSelectedToRepository();
-  void AddAllThumbnailsOfBrowser();
-  void ClearImageCache();
   // A thumbnail of a browser or the strip was double-clicked.
   void ThumbnailDoubleClicked();
   void ViewCurrentThumbnail(bool fullScreen);
@@ -206,13 +194,13 @@ class TMainForm : public QMainWindow {
   void FreePreviewerUnlessDeleting();
   void ShowAbout();
   // The picture tools on the current picture node's file.
-  void AdjustPicture();
-  void CropPicture();
-  void ShowExifInformation();
+  void AdjustPicture(const std::string& file);
+  void CropPicture(const std::string& file);
+  void ShowExifInformation(const std::string& file);
   void ChangeWallpaper();
   void RunNewProjectWizard();
   // Previews of the open project (or its selected range) and of the Files view's folder.
-  void PreviewProject();
+  void PreviewProject(const std::vector<int>& selected);
   void PreviewFolder();
 
   // What the command controller reaches of this window.

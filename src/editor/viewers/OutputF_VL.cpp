@@ -509,7 +509,6 @@ bool TOutputForm::SaveToProject(TPrjDataSaved& project) {
 
 TOutputRun& TOutputForm::WiredRun() {
   run_.OnSetUp = OnSetUp;
-  run_.BeforeStore = BeforeStore;
   return run_;
 }
 

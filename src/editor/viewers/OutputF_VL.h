@@ -44,14 +44,13 @@ class TOutputForm : public QDialog {
   ~TOutputForm() override;
 
   // The Output command: reads the project, shows the dialog modally and writes the settings back when
-  // it is closed with "Close" (BeforeStore runs first then, only when a value changes). True on "Close".
+  // it is closed with "Close" (only the values that changed). True on "Close".
   bool Execute(TPrjDataSaved& project);
 
   // Fills the controls and MemTable from the project's settings and remembers the project for "Go".
   void LoadFromProject(TPrjDataSaved& project);
   // Writes the project settings the dialog keeps; a setting whose value did not change is left alone,
-  // so only a real change marks the project modified (and runs BeforeStore first). True when a value
-  // was written.
+  // so only a real change marks the project modified. True when a value was written.
   bool SaveToProject(TPrjDataSaved& project);
   // What the dialog does each time it opens, after LoadFromProject (the per-show defaults, the
   // destination proposed for a saved project, the default frame size).
@@ -76,9 +75,6 @@ class TOutputForm : public QDialog {
       Runner;
   // Called with the visitor once it is set up, before it runs; may stay unset.
   std::function<void(TPrjVisitorOutput&)> OnSetUp;
-  // Runs before the settings are written back on "Close", and only when one of them changes (the
-  // editor records its undo step there, so a Close that changes nothing leaves no step).
-  std::function<void()> BeforeStore;
   // The folder the default destination goes into.
   std::string Home;
 

@@ -77,7 +77,6 @@ bool TOutputRun::SaveToProject(TPrjDataSaved& project, const TOutputValues& v) c
   putSetting("UseAspect", settings.ValueByName("UseAspect")->GetBool(), v.UseAspect, &TPropValue::SetBool);
   putSetting("ReuseFiles", settings.ValueByName("ReuseFiles")->GetBool(), v.ReuseFiles, &TPropValue::SetBool);
   if (writes.empty()) return false;
-  if (BeforeStore) BeforeStore();
   for (const std::function<void()>& write : writes) write();
   return true;
 }

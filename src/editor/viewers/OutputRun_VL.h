@@ -42,8 +42,8 @@ class TOutputRun {
   TOutcome Publish(TPrjDataSaved& project, const TPublishSettings& settings, vl::OutputProgress* progress);
 
   // Writes the project settings the wizard keeps; a setting whose value did not change is left alone,
-  // so only a real change marks the project modified. BeforeStore runs first, and only when a value is
-  // written. True when a value was written.
+  // so only a real change marks the project modified (and the editor's edit of the project keeps an
+  // undo step). True when a value was written.
   bool SaveToProject(TPrjDataSaved& project, const vl::output::TOutputValues& values) const;
 
   // Whether the last run that did not fail succeeded; what it made is then in TestResult.
@@ -52,8 +52,6 @@ class TOutputRun {
 
   // Called with the visitor once it is set up, before it runs; may stay unset.
   std::function<void(TPrjVisitorOutput&)> OnSetUp;
-  // Runs before the settings are written (the editor records its undo step there); may stay unset.
-  std::function<void()> BeforeStore;
 
  private:
   bool hasResult_ = false;

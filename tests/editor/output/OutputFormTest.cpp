@@ -19,6 +19,7 @@
 #include "RecordingLauncher.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/OutputF_VL.h"
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
@@ -323,14 +324,17 @@ TEST(OutputForm, PagesFollowTheOutputTypeAndSingleFileNeedsTheReplayer) {
 TEST(OutputForm, SettingsAreStoredOnCloseOnly) {
   Wizard w;
   w.form.hide();
-  TPrjDataSaved& project = *w.show.project;
+  // As the Output command runs it: inside an edit of the project's document, which keeps its step
+  // only when the project's written form changed.
+  TProjectDocument document;
+  document.FileName = w.show.project->FileName;
+  document.ReplaceProject(std::move(w.show.project));
+  TPrjDataSaved& project = document.Project();
   project.SetMaxWidth(project.GetFrameWidth());
   project.SetMaxHeight(project.GetFrameHeight());
   project.SetUseMaxSize(true);
   const bool navigator = project.GetNavigatorVisible();
   project.SetModified(false);
-  int stores = 0;
-  w.form.BeforeStore = [&] { ++stores; };
   const auto run = [&](QPushButton* button, const char* scale) {
     QTimer::singleShot(0, [&w, button, scale, navigator] {
       w.form.ScalePctEdit->setText(scale);
@@ -338,6 +342,7 @@ TEST(OutputForm, SettingsAreStoredOnCloseOnly) {
       w.form.MemTable.FieldByName("AspectW").SetAsFloat(1.5);
       button->click();
     });
+    const TProjectEdit edit = document.Edit(ProjectCaption("Output..."));
     return w.form.Execute(project);
   };
 
@@ -345,19 +350,22 @@ TEST(OutputForm, SettingsAreStoredOnCloseOnly) {
   EXPECT_EQ(project.GetScalePct(), 100);
   EXPECT_EQ(project.GetNavigatorVisible(), navigator);
   EXPECT_FALSE(project.IsModified());
-  EXPECT_EQ(stores, 0);
+  EXPECT_FALSE(document.CanUndo());
 
   EXPECT_TRUE(run(w.form.CloseButton, "50"));
   EXPECT_EQ(project.GetScalePct(), 50);
   EXPECT_EQ(project.GetNavigatorVisible(), !navigator);
   EXPECT_EQ(project.Settings->ValueByName("AspectW")->GetFloat(), 1.5);
   EXPECT_TRUE(project.IsModified());
-  EXPECT_EQ(stores, 1);
+  EXPECT_EQ(document.UndoDescription(), "'Project -> Output'");
 
   project.SetModified(false);
+  document.ClearUndo();
+  const std::string written = ProjectText(project);
   EXPECT_TRUE(run(w.form.CloseButton, "50"));
   EXPECT_FALSE(project.IsModified()) << "closing without a change changes nothing";
-  EXPECT_EQ(stores, 1) << "closing without a change asks for no undo step";
+  EXPECT_EQ(ProjectText(project), written) << "closing without a change writes nothing";
+  EXPECT_FALSE(document.CanUndo()) << "closing without a change leaves no undo step";
 
   // A size that is no number keeps the dialog open on Close; Cancel then leaves the project alone.
   w.dialogs->AnswerMessage(ModalResult::OK);
@@ -367,9 +375,12 @@ TEST(OutputForm, SettingsAreStoredOnCloseOnly) {
     EXPECT_TRUE(w.form.isVisible());
     w.form.CancelButton->click();
   });
-  EXPECT_FALSE(w.form.Execute(project));
+  {
+    const TProjectEdit edit = document.Edit(ProjectCaption("Output..."));
+    EXPECT_FALSE(w.form.Execute(project));
+  }
   EXPECT_EQ(w.Messages().back(), "Min. height must be a whole number.");
-  EXPECT_EQ(stores, 1);
+  EXPECT_FALSE(document.CanUndo());
   EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
 }
 

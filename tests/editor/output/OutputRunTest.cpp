@@ -11,6 +11,7 @@
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "model/PropValue.h"
 #include "model/PropValueList.h"
 #include "publish/OutputProgress.h"
@@ -94,38 +95,58 @@ TEST(OutputRun, AFailedRunKeepsTheOutputBeforeAndAStoppedOneLeavesNothingToTest)
   EXPECT_EQ(s.dialogs->PendingAnswers(), 0u);
 }
 
-TEST(OutputRun, OnlyAChangedSettingIsWrittenAndOnlyThenAfterBeforeStore) {
+TEST(OutputRun, OnlyAChangedSettingIsWrittenAndMakesAnUndoStep) {
   Show s;
-  TPrjDataSaved& project = *s.show.project;
+  // The editor writes the settings inside an edit of the project's document, as the Output command
+  // does: the step is kept only when the project's written form changed.
+  TProjectDocument document;
+  document.FileName = s.show.project->FileName;
+  document.ReplaceProject(std::move(s.show.project));
   TOutputRun run;
-  int stores = 0;
-  run.BeforeStore = [&] {
-    ++stores;
-    EXPECT_FALSE(project.IsModified()) << "before anything is written";
+  const auto save = [&](const TOutputValues& values) {
+    const TProjectEdit edit = document.Edit(ProjectCaption("Output..."));
+    return run.SaveToProject(document.Project(), values);
   };
+  const int scale = document.Project().GetScalePct();
+  const bool navigator = document.Project().GetNavigatorVisible();
+  const double aspectW = document.Project().Settings->ValueByName("AspectW")->GetFloat();
+  const int alternateTextType = document.Project().GetAlternateTextType();
   TOutputValues values;
   values.ScalePct = "50";
-  values.NavigatorVisible = !project.GetNavigatorVisible();
+  values.NavigatorVisible = !navigator;
   values.AspectW = 1.5;
   values.AlternateTextType = 2;
-  project.SetModified(false);
+  ASSERT_NE(scale, 50);
+  ASSERT_NE(aspectW, 1.5);
+  ASSERT_NE(alternateTextType, 2);
+  document.Project().SetModified(false);
 
-  EXPECT_TRUE(run.SaveToProject(project, values));
-  EXPECT_EQ(stores, 1);
-  EXPECT_TRUE(project.IsModified());
-  EXPECT_EQ(project.GetScalePct(), 50);
-  EXPECT_EQ(project.GetNavigatorVisible(), values.NavigatorVisible);
-  EXPECT_EQ(project.Settings->ValueByName("AspectW")->GetFloat(), 1.5);
-  EXPECT_EQ(project.GetAlternateTextType(), 2);
+  EXPECT_TRUE(save(values));
+  EXPECT_TRUE(document.Project().IsModified());
+  EXPECT_EQ(document.Project().GetScalePct(), 50);
+  EXPECT_EQ(document.Project().GetNavigatorVisible(), values.NavigatorVisible);
+  EXPECT_EQ(document.Project().Settings->ValueByName("AspectW")->GetFloat(), 1.5);
+  EXPECT_EQ(document.Project().GetAlternateTextType(), 2);
+  EXPECT_EQ(document.UndoDescription(), "'Project -> Output'");
+  // Nothing was written before the step was taken: its Undo brings every old setting back.
+  document.Undo();
+  EXPECT_EQ(document.Project().GetScalePct(), scale);
+  EXPECT_EQ(document.Project().GetNavigatorVisible(), navigator);
+  EXPECT_EQ(document.Project().Settings->ValueByName("AspectW")->GetFloat(), aspectW);
+  EXPECT_EQ(document.Project().GetAlternateTextType(), alternateTextType);
 
   // The same values again, a size that is no number and no alternate text type change nothing.
-  project.SetModified(false);
+  EXPECT_TRUE(save(values));
+  document.ClearUndo();
+  document.Project().SetModified(false);
+  const std::string written = ProjectText(document.Project());
   values.MaxWidth = "wide";
   values.AlternateTextType = std::nullopt;
-  EXPECT_FALSE(run.SaveToProject(project, values));
-  EXPECT_EQ(stores, 1);
-  EXPECT_FALSE(project.IsModified());
-  EXPECT_EQ(project.GetAlternateTextType(), 2);
+  EXPECT_FALSE(save(values));
+  EXPECT_FALSE(document.Project().IsModified());
+  EXPECT_FALSE(document.CanUndo());
+  EXPECT_EQ(ProjectText(document.Project()), written);
+  EXPECT_EQ(document.Project().GetAlternateTextType(), 2);
 }
 
 }  // namespace
