@@ -40,6 +40,8 @@ namespace {
 // Picture requests pending per worker: enough to keep every worker busy while this thread shows a
 // batch, few enough that memory does not grow with the project.
 constexpr int kPendingPerWorker = 4;
+// Views shown one by one on a showing strip (more are shown with the strip hidden for a moment).
+constexpr long kShownOneByOne = 16;
 // How long one idle pass goes on making thumbnails on this thread (at least one is made), so input
 // between passes waits no longer than that.
 constexpr qint64 kPassBudgetMs = 15;
@@ -494,20 +496,27 @@ void TPrjView::Layout() {
   input.ClientWidth = list_->viewport()->width();
   layout_ = LayoutStrip(input);
   startArrow_->setGeometry(layout_.Start);
+  // Each child shown on a showing canvas makes Qt look for the widget under the mouse among all of
+  // them: a whole project's views are shown while the canvas is hidden and come up with it at once.
+  QWidget* canvas = list_->Canvas();
+  const long hidden = std::count_if(views_.begin(), views_.end(),
+                                    [](const TVLNodeIconView* view) { return view->isHidden(); });
+  QWidget* focus = QApplication::focusWidget();
+  const bool showAtOnce = hidden > kShownOneByOne && canvas->isVisible() && !canvas->isAncestorOf(focus);
+  if (showAtOnce) canvas->hide();
   for (std::size_t i = 0; i < views_.size(); ++i) {
     TVLNodeIconView* view = views_[i];
-    view->raise();
     view->setGeometry(layout_.Views[i]);
     arrows_[i]->setGeometry(layout_.Arrows[i]);
     arrows_[i]->Tag = static_cast<int>(i) + 1;
-    arrows_[i]->lower();
-    view->show();
-    arrows_[i]->show();
+    if (view->isHidden()) view->show();
+    if (arrows_[i]->isHidden()) arrows_[i]->show();
     // The caption shows the position, which a move or delete may have changed.
     view->update();
   }
   list_->Tag = Count();
-  list_->Canvas()->resize(std::max(layout_.ContentWidth, 1), std::max(layout_.ContentHeight, 1));
+  canvas->resize(std::max(layout_.ContentWidth, 1), std::max(layout_.ContentHeight, 1));
+  if (showAtOnce) canvas->show();
 }
 
 std::vector<std::string> TPrjView::MediaFiles() const {
@@ -577,6 +586,7 @@ void TPrjView::AddViewAt(int index, TVLNodeIconView* view, bool layout) {
   ForwardIconViewEvents(*view, OnItemDoubleClick, OnThumbnailChanged);
   view->move(view->x(), 10);
   auto* arrow = new TArrowControl(list_->Canvas());
+  // No stacking order to keep: the layout puts each arrow beside the views it points between.
   views_.insert(views_.begin() + index, view);
   arrows_.insert(arrows_.begin() + index, arrow);
   list_->InsertItem(index, view);
