@@ -254,11 +254,11 @@ class TVLImageObject : public TVLMediaObject {
   void LoadPicture();
   // The picture file as it is opened: a relative path (either separator) lies in the project's folder.
   std::string ResolvedFileName() const;
-
- private:
   // The box the object's file picture is shrunk to fit into (its size), or false when the picture is
   // shown at a size of its own (no shrinking, tiled, sized by the picture).
   bool ShrinkBox(int& width, int& height);
+
+ private:
   // The box the current source was loaded for; 0 x 0 when it was loaded whole.
   int sourceBoxWidth_ = 0;
   int sourceBoxHeight_ = 0;

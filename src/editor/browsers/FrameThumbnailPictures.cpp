@@ -6,6 +6,11 @@
 #include <fstream>
 #include <utility>
 
+#include "editor/browsers/ThumbnailMaker.h"
+#include "model/ImageNodes_Prj.h"
+#include "model/VLObjectList_Prj.h"
+#include "model/gfx/MachinePictures.h"
+#include "platform/Bitmap32.h"
 #include "platform/kestroGfxUtils.h"
 #include "platform/picture/JpegHeader.h"
 
@@ -27,18 +32,78 @@ QSize JpegSizeOf(const std::string& fileName) {
   return width > 0 && height > 0 ? QSize(width, height) : QSize();
 }
 
-std::size_t PixelBytes(const vl::Bitmap32& picture) {
-  return static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()) * 4;
+// A whole picture shrunk to fit into box, as the object lays it out (never enlarged).
+QSize FitOf(QSize whole, QSize box) {
+  int width = whole.width(), height = whole.height();
+  if (box.width() < width || box.height() < height)
+    FitProportional(width, height, box.width(), box.height(), whole.width(), whole.height());
+  return {std::max(width, 1), std::max(height, 1)};
+}
+
+// A fit as the thumbnail shows it, rounded up so the picture never has fewer pixels than that.
+QSize AtScale(QSize fit, double scale) {
+  return {std::max(1, static_cast<int>(std::ceil(fit.width() * scale))),
+          std::max(1, static_cast<int>(std::ceil(fit.height() * scale)))};
+}
+
+std::size_t PixelBytes(const TFramePicture& picture) {
+  const vl::Bitmap32& pixels = picture.Shown.Picture;
+  return static_cast<std::size_t>(pixels.Width()) * static_cast<std::size_t>(pixels.Height()) * 4;
 }
 
 }  // namespace
 
+bool TFramePictureKey::operator==(const TFramePictureKey& other) const {
+  return Path == other.Path && Stamp.Size == other.Stamp.Size && Stamp.Modified == other.Stamp.Modified &&
+         Box == other.Box && Scale == other.Scale;
+}
+
+TFramePictureKey FramePictureKey(const std::string& path, QSize box, double scale) {
+  return {path, ReadFileStamp(path), box, std::clamp(scale, 0.0, 1.0)};
+}
+
+TFramePicture DecodeFramePicture(const TFramePictureKey& key) {
+  TFramePicture out;
+  const QSize header = JpegSizeOf(key.Path);
+  // A JPEG's header tells the fit before the decode, which then reads no more than the thumbnail shows.
+  const QSize decodeBox = header.isEmpty() ? QSize() : AtScale(FitOf(header, key.Box), key.Scale);
+  vl::Bitmap32 picture = vl::DecodePictureFitted(key.Path, decodeBox.width(), decodeBox.height(), out.Error);
+  if (picture.Empty()) {
+    out.Failed = true;
+    if (out.Error.empty()) out.Error = "The picture is empty";
+    return out;
+  }
+  const QSize whole = header.isEmpty() ? QSize(picture.Width(), picture.Height()) : header;
+  const QSize fit = FitOf(whole, key.Box);
+  const QSize small = AtScale(fit, key.Scale);
+  // Any other picture was read whole: only the thumbnail's share of it is kept.
+  if (picture.Width() > 2 * small.width() && picture.Height() > 2 * small.height())
+    picture = vl::Resized(picture, small.width(), small.height(), vl::ResampleFilter::Linear);
+  vl::MakeOpaque(picture);
+  out.Shown = {std::move(picture), {fit.width(), fit.height()}};
+  return out;
+}
+
+std::vector<TFramePictureKey> FramePictureKeys(TFrameNodeData& frame, double scale) {
+  std::vector<TFramePictureKey> keys;
+  TVLObjectList& objects = frame.Objects();
+  for (int i = 0; i < objects.Count(); ++i) {
+    auto* image = dynamic_cast<TVLImageObject*>(objects.Get(i));
+    int width = 0, height = 0;
+    if (image == nullptr || !image->ShrinkBox(width, height)) continue;
+    TFramePictureKey key = FramePictureKey(image->ResolvedFileName(), QSize(width, height), scale);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
 TFramePictureCache::TFramePictureCache(std::size_t boundBytes) : bound_(boundBytes) {}
 
-const vl::Bitmap32* TFramePictureCache::Find(const std::string& path, const FileStamp& stamp, QSize box) {
+const TFramePicture* TFramePictureCache::Find(const TFramePictureKey& key) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->Path != path || it->Box != box) continue;
-    if (it->Stamp.Size != stamp.Size || it->Stamp.Modified != stamp.Modified) {
+    const TFramePictureKey& kept = it->Key;
+    if (kept.Path != key.Path || kept.Box != key.Box || kept.Scale != key.Scale) continue;
+    if (!(kept == key)) {
       // The file changed since: its old picture is of no use any more.
       bytes_ -= PixelBytes(it->Picture);
       entries_.erase(it);
@@ -50,10 +115,9 @@ const vl::Bitmap32* TFramePictureCache::Find(const std::string& path, const File
   return nullptr;
 }
 
-const vl::Bitmap32& TFramePictureCache::Keep(const std::string& path, const FileStamp& stamp, QSize box,
-                                             vl::Bitmap32 picture) {
+const TFramePicture& TFramePictureCache::Keep(const TFramePictureKey& key, TFramePicture picture) {
   bytes_ += PixelBytes(picture);
-  entries_.push_front(Entry{path, stamp, box, std::move(picture)});
+  entries_.push_front(Entry{key, std::move(picture)});
   // The newest stays even when it alone is over the bound: the caller holds a reference to it.
   while (bytes_ > bound_ && entries_.size() > 1) {
     bytes_ -= PixelBytes(entries_.back().Picture);
@@ -77,30 +141,16 @@ vl::Bitmap32 TFrameThumbnailSource::LoadPicture(const std::string& fileName) {
 
 vl::PictureToShow TFrameThumbnailSource::LoadPictureToShow(const std::string& fileName, int boxWidth,
                                                            int boxHeight) {
-  // The object lays the picture out at the size the whole decode would have had, the fitted one: only
-  // the header tells that size, and only a JPEG's is read. Any other file is loaded as without the
-  // thumbnail.
-  const QSize whole = JpegSizeOf(fileName);
-  if (whole.isEmpty() || boxWidth <= 0 || boxHeight <= 0)
-    return inner_.LoadPictureToShow(fileName, boxWidth, boxHeight);
-  int fitWidth = whole.width(), fitHeight = whole.height();
-  if (boxWidth < fitWidth || boxHeight < fitHeight)
-    FitProportional(fitWidth, fitHeight, boxWidth, boxHeight, whole.width(), whole.height());
-  fitWidth = std::max(fitWidth, 1);
-  fitHeight = std::max(fitHeight, 1);
-  // The fit as the thumbnail shows it, rounded up so the picture never has fewer pixels than that.
-  const QSize box(std::max(1, static_cast<int>(std::ceil(fitWidth * scale_))),
-                  std::max(1, static_cast<int>(std::ceil(fitHeight * scale_))));
-  const FileStamp stamp = ReadFileStamp(fileName);
-  const vl::Bitmap32* small = cache_.Find(fileName, stamp, box);
-  if (small == nullptr) {
+  if (boxWidth <= 0 || boxHeight <= 0) return inner_.LoadPictureToShow(fileName, boxWidth, boxHeight);
+  const TFramePictureKey key = FramePictureKey(fileName, QSize(boxWidth, boxHeight), scale_);
+  const TFramePicture* kept = cache_.Find(key);
+  if (kept == nullptr) {
     ++cache_.Decodes;
-    small = &cache_.Keep(fileName, stamp, box,
-                         inner_.LoadPictureToShow(fileName, box.width(), box.height()).Picture);
+    kept = &cache_.Keep(key, Thumbnails().MakeFramePicture(key));
   }
-  // The small picture stands for the fitted one: the frame, drawn at the thumbnail's scale, shows it at
-  // about the size it has.
-  return {*small, {fitWidth, fitHeight}};
+  // What cannot be read is loaded as without the thumbnail, which shows why.
+  if (kept->Failed) return inner_.LoadPictureToShow(fileName, boxWidth, boxHeight);
+  return kept->Shown;
 }
 
 vl::Bitmap32 TFrameThumbnailSource::NodePicture(TPrjData* project, int nodeIndex) {

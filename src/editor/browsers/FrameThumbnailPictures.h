@@ -1,43 +1,78 @@
 #pragma once
-// The pictures of a complex slide's thumbnail: while a TFrameThumbnailSource lives, the objects of the
-// frame being rendered get their pictures from it. A picture shown shrunk to fit is decoded for the
-// thumbnail's scale (a JPEG at the DCT scale that still covers the object's box at that scale, as the
-// image machine's fitted load does) instead of the frame's; it stands for the picture fitted to the
-// box, so the object lays it out as it would the whole decode, and the frame drawn at the thumbnail's
-// scale shows it at about the size it was decoded. What a pass over many
-// slides decodes is kept in a TFramePictureCache, so a picture shown by many slides is decoded once per
-// pass. Everything else (pictures not shrunk to fit, linked nodes, texts) passes to the source that was
-// installed before. Main thread only, as the model is.
+// The pictures of a complex slide's thumbnail. The thumbnail draws the frame at its own small scale, so
+// a picture the frame shows shrunk to fit into an object's box is needed only at that scale: a JPEG is
+// decoded at the DCT scale that still covers the fit at the thumbnail's scale (as the image machine's
+// fitted load does), any other picture is shrunk to it once decoded. The small picture stands for the
+// picture fitted to the box, so the object lays it out as it would the whole decode.
+//
+// A pass over many slides keeps these pictures in a TFramePictureCache, so a picture shown by many
+// slides is decoded once per pass; the strip has them decoded on its worker threads
+// (DecodeFramePicture, any thread) before it draws a slide, and while a TFrameThumbnailSource lives,
+// the frame being drawn takes its pictures from the cache (decoding here what is missing). Everything
+// else (pictures not shrunk to fit, linked nodes, texts, pictures that cannot be read) passes to the
+// source that was installed before. The cache and the source belong to the main thread, as the model
+// does.
 
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "editor/browsers/ThumbnailCache.h"
 #include "model/MediaObject_VL.h"
 
+class TFrameNodeData;
+
 namespace vl::browsers {
+
+// One picture of a thumbnail: the file (as its stamp is) shown shrunk to fit into Box, the object's
+// size, in a frame drawn at Scale.
+struct TFramePictureKey {
+  std::string Path;
+  FileStamp Stamp;
+  QSize Box;
+  double Scale = 1;
+
+  bool operator==(const TFramePictureKey& other) const;
+};
+
+// The key of a file's picture (its stamp read now).
+TFramePictureKey FramePictureKey(const std::string& path, QSize box, double scale);
+
+// What the thumbnail gets for a key: the small picture and the fit it stands for, or Failed with the
+// reason when the file cannot be read (the installed source then loads it and draws its error).
+struct TFramePicture {
+  vl::PictureToShow Shown;
+  bool Failed = false;
+  std::string Error;
+};
+
+// Decodes the picture of a key; any thread (a decoder of its own, no shared state).
+TFramePicture DecodeFramePicture(const TFramePictureKey& key);
+
+// The keys of the pictures the frame's objects show shrunk to fit, for a thumbnail at scale (in the
+// order of the objects; a picture shown twice in the same box once).
+std::vector<TFramePictureKey> FramePictureKeys(TFrameNodeData& frame, double scale);
 
 class TFramePictureCache {
  public:
   // Pictures over the bound (in bytes of pixels) push out the ones used longest ago.
   explicit TFramePictureCache(std::size_t boundBytes = std::size_t{48} << 20);
-  // The picture of path (as its stamp is now) decoded for box; null when not kept.
-  const vl::Bitmap32* Find(const std::string& path, const FileStamp& stamp, QSize box);
-  const vl::Bitmap32& Keep(const std::string& path, const FileStamp& stamp, QSize box, vl::Bitmap32 picture);
+  // The picture of the key; null when not kept (a key of a file whose stamp changed since drops the
+  // old picture).
+  const TFramePicture* Find(const TFramePictureKey& key);
+  const TFramePicture& Keep(const TFramePictureKey& key, TFramePicture picture);
   int Count() const { return static_cast<int>(entries_.size()); }
   std::size_t Bytes() const { return bytes_; }
-  // Decodes made through sources using this cache (what a pass cost).
+  // Decodes made on this thread through sources using this cache (what a pass cost here).
   int Decodes = 0;
 
  private:
   struct Entry {
-    std::string Path;
-    FileStamp Stamp;
-    QSize Box;
-    vl::Bitmap32 Picture;
+    TFramePictureKey Key;
+    TFramePicture Picture;
   };
   std::list<Entry> entries_;  // most recently used first
   std::size_t bytes_ = 0;

@@ -59,10 +59,36 @@ bool TFrameNodeIconView::EditNode() {
   return true;
 }
 
-void TFrameNodeIconView::UpdateThumbnail() {
+TFrameNodeData* TFrameNodeIconView::DrawnFrame() const {
   auto* frame = dynamic_cast<TFrameNodeData*>(NodeData());
-  if (frame == nullptr || !Thumbnails().RealGraphicsInFrames || frame->Objects().HasNodeLinks()) return;
-  // A slide whose frame size is not the show's shows where the replayer puts it in the show's frame.
+  if (frame == nullptr || !Thumbnails().RealGraphicsInFrames || frame->Objects().HasNodeLinks())
+    return nullptr;
+  return frame;
+}
+
+double TFrameNodeIconView::DrawnScale(const TFrameNodeData& frame) const {
+  // A slide whose frame size is not the show's shows where the replayer puts it in the show's frame:
+  // the thumbnail fits that whole area.
+  vl::Point showFrame;
+  vl::Color32 ground = 0;
+  const bool inShowFrame = vl::ShowFrameOf(frame, showFrame, ground);
+  const int areaWidth = std::max(frame.GetFrameWidth(), inShowFrame ? showFrame.X : 0);
+  const int areaHeight = std::max(frame.GetFrameHeight(), inShowFrame ? showFrame.Y : 0);
+  const QSize area(std::max(areaWidth, 1), std::max(areaHeight, 1));
+  const QSize thumbnail = FitThumbnail(area, area, size()).Size;
+  return std::min(
+      1.0, std::max(double(thumbnail.width()) / area.width(), double(thumbnail.height()) / area.height()));
+}
+
+std::vector<vl::browsers::TFramePictureKey> TFrameNodeIconView::PictureKeys() const {
+  TFrameNodeData* frame = DrawnFrame();
+  if (frame == nullptr || frame->Prepared) return {};
+  return FramePictureKeys(*frame, DrawnScale(*frame));
+}
+
+void TFrameNodeIconView::UpdateThumbnail() {
+  TFrameNodeData* frame = DrawnFrame();
+  if (frame == nullptr) return;
   vl::Point showFrame;
   vl::Color32 ground = 0;
   const bool inShowFrame = vl::ShowFrameOf(*frame, showFrame, ground);
@@ -74,12 +100,7 @@ void TFrameNodeIconView::UpdateThumbnail() {
   } else {
     // Drawn at the thumbnail's scale, its pictures decoded for that scale and shared with the other
     // slides of a pass: a strip of many slides neither draws whole frames nor keeps their pictures.
-    const int areaWidth = std::max(frame->GetFrameWidth(), inShowFrame ? showFrame.X : 0);
-    const int areaHeight = std::max(frame->GetFrameHeight(), inShowFrame ? showFrame.Y : 0);
-    const QSize area(std::max(areaWidth, 1), std::max(areaHeight, 1));
-    const QSize thumbnail = FitThumbnail(area, area, size()).Size;
-    scale = std::min(
-        1.0, std::max(double(thumbnail.width()) / area.width(), double(thumbnail.height()) / area.height()));
+    scale = DrawnScale(*frame);
     TFramePictureCache ownCache;
     TFramePictureCache* cache = CurrentFramePictures();
     TFrameThumbnailSource source(cache != nullptr ? *cache : ownCache, scale);

@@ -21,6 +21,7 @@
 #include "editor/browsers/ImageNodeView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/NodeIconViewFactory.h"
+#include "editor/browsers/NodeKindViews.h"
 #include "editor/browsers/ShellDrops_VL.h"
 #include "editor/browsers/StripArrows_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
@@ -380,9 +381,9 @@ bool TPrjView::IdleStep() {
       if (IdleWorkActive() && OnIdleWorkPending) OnIdleWorkPending();
     });
   }
+  if (!framePictures_) framePictures_ = std::make_unique<vl::browsers::TFramePictureCache>();
   ApplyReady();
   const int bound = kPendingPerWorker * workers_->Threads();
-  if (!framePictures_) framePictures_ = std::make_unique<vl::browsers::TFramePictureCache>();
   bool moreHere = false;
   // Rendering a slide for its thumbnail lays out and loads its objects, which is no edit: the project
   // stays as modified as it was, and sends no change notice meanwhile (a project being loaded sends
@@ -398,10 +399,13 @@ bool TPrjView::IdleStep() {
     for (TVLNodeIconView* view : WaitingInViewOrder()) {
       if (auto* image = dynamic_cast<TImageNodeIconView*>(view)) {
         if (static_cast<int>(asked_.size()) >= bound) continue;
-        asked_.push_back({view, workers_->Submit(image->Request())});
+        asked_.push_back({view, workers_->Submit(image->Request()), {}, nullptr});
         waiting_.erase(view);
         continue;
       }
+      // A complex slide is drawn here once the workers have decoded its pictures.
+      if (auto* frame = dynamic_cast<TFrameNodeIconView*>(view); frame && AskFramePictures(*frame, bound))
+        continue;
       if (madeHere && clock.elapsed() >= kPassBudgetMs) {
         moreHere = true;
         continue;
@@ -425,6 +429,34 @@ bool TPrjView::IdleStep() {
   return true;
 }
 
+bool TPrjView::AskFramePictures(const TFrameNodeIconView& view, int bound) {
+  bool waiting = false;
+  for (vl::browsers::TFramePictureKey& key : view.PictureKeys()) {
+    if (framePictures_->Find(key) != nullptr) continue;
+    waiting = true;
+    const bool asked = std::any_of(asked_.begin(), asked_.end(),
+                                   [&key](const Asked& a) { return a.Picture != nullptr && a.Key == key; });
+    if (asked || static_cast<int>(asked_.size()) >= bound) continue;
+    auto picture = std::make_shared<vl::browsers::TFramePicture>();
+    vl::browsers::ThumbnailRequest request;
+    request.Path = key.Path;
+    request.Stamp = key.Stamp;
+    request.View = key.Box;
+    request.ClockMs = vl::browsers::Thumbnails().ClockMs;
+    // The picture goes to the slot the strip reads when the outcome comes; the outcome carries nothing.
+    request.Make = [key, picture, decode = vl::browsers::Thumbnails().MakeFramePicture](const std::string&,
+                                                                                        QSize, QSize) {
+      *picture = decode(key);
+      vl::browsers::MadeThumbnail made;
+      made.Scaled = false;
+      return made;
+    };
+    asked_.push_back({nullptr, workers_->Submit(std::move(request)), std::move(key), std::move(picture)});
+    ++picturesAsked_;
+  }
+  return waiting;
+}
+
 std::vector<TVLNodeIconView*> TPrjView::WaitingInViewOrder() const {
   std::vector<TVLNodeIconView*> order;
   if (waiting_.empty()) return order;
@@ -445,6 +477,16 @@ bool TPrjView::ApplyReady() {
   std::vector<std::pair<std::uint64_t, vl::browsers::ThumbnailOutcome>> ready = workers_->TakeReady();
   for (auto& [ticket, outcome] : ready) {
     VL_ASSERT(!asked_.empty() && asked_.front().Ticket == ticket, "Thumbnails came back out of order");
+    if (Asked& asked = asked_.front(); asked.Picture != nullptr) {
+      // A file gone meanwhile, or a decode that raised, is loaded as without the thumbnail, which shows
+      // why.
+      if (outcome.From == vl::browsers::ThumbnailOutcome::Source::Missing || outcome.Made.Failed)
+        asked.Picture->Failed = true;
+      if (framePictures_) framePictures_->Keep(asked.Key, std::move(*asked.Picture));
+      --picturesAsked_;
+      asked_.pop_front();
+      continue;
+    }
     // A view deleted meanwhile drops its thumbnail.
     if (auto* image = dynamic_cast<TImageNodeIconView*>(asked_.front().View.data())) {
       try {
@@ -466,6 +508,7 @@ void TPrjView::ForgetThumbnail(const TVLNodeIconView* view) {
 void TPrjView::CancelThumbnails() {
   if (workers_) workers_->Cancel();
   asked_.clear();
+  picturesAsked_ = 0;
   waiting_.clear();
   framePictures_.reset();
   ThumbnailsLeftChanged();

@@ -27,12 +27,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "editor/browsers/FrameThumbnailPictures.h"
 #include "editor/browsers/ListViewScrollBox.h"
 #include "editor/browsers/StripLayout_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
 
 class QMimeData;
 class TArrowControl;
+class TFrameNodeIconView;
 class TPrjDataSaved;
 class TPrjView;
 class TStartArrowControl;
@@ -41,7 +43,7 @@ class TVLNodeIconView;
 namespace vl::browsers {
 class TFramePictureCache;
 class TThumbnailWorkers;
-}
+}  // namespace vl::browsers
 
 class TPrjListView : public TVL_ListViewScrollBox {
  public:
@@ -169,7 +171,7 @@ class TPrjView : public QObject {
   // One pass: shows the pictures' thumbnails that are done, asks the workers for more, and makes the
   // other slides' thumbnails here for a few milliseconds; false when there was nothing to do.
   bool IdleStep();
-  int ThumbnailsLeft() const { return static_cast<int>(waiting_.size() + asked_.size()); }
+  int ThumbnailsLeft() const { return static_cast<int>(waiting_.size() + asked_.size()) - picturesAsked_; }
   std::function<void()> OnIdleWorkPending;
   std::function<void(int left)> OnThumbnailsLeft;
 
@@ -222,15 +224,23 @@ class TPrjView : public QObject {
 
   // Views whose thumbnail is still to be made; the pictures' requests with the workers, in order.
   std::unordered_set<const TVLNodeIconView*> waiting_;
+  // A request is a picture file's thumbnail for View, or (Picture set) a picture a complex slide's
+  // thumbnail needs, which the worker decodes into Picture.
   struct Asked {
     QPointer<TVLNodeIconView> View;
     std::uint64_t Ticket = 0;
+    vl::browsers::TFramePictureKey Key;
+    std::shared_ptr<vl::browsers::TFramePicture> Picture;
   };
   std::deque<Asked> asked_;
+  int picturesAsked_ = 0;
   std::unique_ptr<vl::browsers::TThumbnailWorkers> workers_;
   // The pictures the complex slides of this run decoded, so a picture shared by many is decoded once;
   // it goes when the run ends.
   std::unique_ptr<vl::browsers::TFramePictureCache> framePictures_;
+  // Asks the workers for the pictures the complex slide's thumbnail needs that the pass does not hold
+  // (as far as bound pending requests allow); true while any of them is still to come.
+  bool AskFramePictures(const TFrameNodeIconView& view, int bound);
   // A wake-up from a worker is on its way to this thread.
   std::atomic<bool> wakePosted_{false};
   int lastLeft_ = 0;

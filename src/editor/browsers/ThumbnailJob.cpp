@@ -25,17 +25,19 @@ ThumbnailOutcome RunThumbnailJob(const ThumbnailRequest& request) {
   ThumbnailOutcome outcome;
   std::error_code ec;
   if (!std::filesystem::exists(request.Path, ec)) return outcome;
+  // Without a cache folder nothing is read from or saved to a cache.
+  const bool cached = !request.CacheFolder.empty();
   const TThumbnailCache cache(request.CacheFolder);
-  if (std::optional<QImage> cached = cache.Load(request.Path, request.Stamp)) {
+  if (std::optional<QImage> kept = cached ? cache.Load(request.Path, request.Stamp) : std::nullopt) {
     outcome.From = ThumbnailOutcome::Source::Cache;
-    outcome.Made.Picture = std::move(*cached);
+    outcome.Made.Picture = std::move(*kept);
     return outcome;
   }
   outcome.From = ThumbnailOutcome::Source::Made;
   const std::int64_t start = request.ClockMs();
   outcome.Made = request.Make(request.Path, request.View, request.JpegBox);
   const std::int64_t elapsed = request.ClockMs() - start;
-  if (outcome.Made.Scaled && !outcome.Made.Failed && elapsed > request.CacheAboveMs) {
+  if (cached && outcome.Made.Scaled && !outcome.Made.Failed && elapsed > request.CacheAboveMs) {
     try {
       cache.Save(request.Path, request.Stamp, outcome.Made.Picture);
     } catch (const std::exception& e) {

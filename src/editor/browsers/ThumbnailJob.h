@@ -21,6 +21,7 @@ struct ThumbnailRequest {
   QSize View;
   // The size the JPEG scale is chosen for (the preferences' thumbnail size).
   QSize JpegBox;
+  // Empty: no cache.
   std::string CacheFolder;
   std::int64_t CacheAboveMs = 30;
   // Copies of the settings' clock and decoder.

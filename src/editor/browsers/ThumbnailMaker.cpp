@@ -30,6 +30,7 @@ ThumbnailSettings DefaultSettings() {
         .count();
   };
   settings.Make = DecodeThumbnail;
+  settings.MakeFramePicture = DecodeFramePicture;
   return settings;
 }
 

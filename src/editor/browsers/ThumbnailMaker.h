@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/browsers/FrameThumbnailPictures.h"
 #include "editor/browsers/IconGeometry.h"
 
 namespace vl::browsers {
@@ -46,6 +47,8 @@ struct ThumbnailSettings {
   // The decoder (DecodeThumbnail). The Files browser calls it on its worker threads, so it must be
   // thread-safe, as the clock must.
   std::function<MadeThumbnail(const std::string& path, QSize view, QSize jpegBox)> Make;
+  // The decoder of complex slides' pictures (DecodeFramePicture); the strip's workers call it too.
+  std::function<TFramePicture(const TFramePictureKey& key)> MakeFramePicture;
   // Worker threads of the Files browser; 0: one per core.
   int Threads = 0;
   // The size of new views (clamped by ClampedThumbnailSize).

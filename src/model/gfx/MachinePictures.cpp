@@ -92,4 +92,24 @@ Bitmap32 LoadPictureWithMachine(const std::string& fileName, int boxWidth, int b
   return Bitmap32(std::move(*picture));
 }
 
+Bitmap32 DecodePictureFitted(const std::string& fileName, int boxWidth, int boxHeight, std::string& error) {
+  error.clear();
+  if (const int divisor = BoxDivisor(fileName, boxWidth, boxHeight); divisor > 1) {
+    try {
+      return TGfxMachine::DecodeJpegFileScaled(fileName, divisor);
+    } catch (const std::exception&) {
+      // Read whole below, which gives the machine's verdict.
+    }
+  }
+  TGfxMachine machine;
+  machine.MakesErrorPictures = false;
+  machine.LoadFromFile(fileName);
+  std::unique_ptr<TInBitmap> picture = machine.ExtractCurrent();
+  if (machine.LoadFailed || !picture || picture->Empty()) {
+    error = machine.LoadFailed && !machine.LoadError.empty() ? machine.LoadError : "Reader failure";
+    return {};
+  }
+  return Bitmap32(std::move(*picture));
+}
+
 }  // namespace vl

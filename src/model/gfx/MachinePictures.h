@@ -16,5 +16,9 @@ namespace vl {
 // decoded at the smallest DCT scale (1/2, 1/4, 1/8) that still covers that fit, never smaller. The
 // machine's current picture and its file, quality and JPEG size are left as they were.
 Bitmap32 LoadPictureWithMachine(const std::string& fileName, int boxWidth = 0, int boxHeight = 0);
+// The same picture read on a machine of its own, so that any thread may call it: a file that cannot be
+// found or read gives an empty picture and the reason in error (the error picture needs the program's
+// fonts, so its caller draws it on the main thread).
+Bitmap32 DecodePictureFitted(const std::string& fileName, int boxWidth, int boxHeight, std::string& error);
 
 }  // namespace vl

@@ -11,8 +11,11 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "../browsers/BrowserTestSupport.h"
 #include "FramePlacementCases.h"
@@ -512,8 +515,8 @@ class CountingPictureSource : public vl::ObjectPictureSource {
   vl::ObjectPictureSource* previous_;
 };
 
-// The complex slides of a project decode the picture they share once for the whole run, and at the
-// size their thumbnails show it, not the frame's.
+// The complex slides of a project decode the picture they share once for the whole run (on the
+// workers), and at the size their thumbnails show it, not the frame's; nothing is loaded whole.
 TEST_F(PrjViewTest, ComplexSlidesDecodeASharedPictureOnceAtTheThumbnailsSize) {
   vl::browsers::ThumbnailSettings& settings = vl::browsers::Thumbnails();
   const bool realGraphics = settings.RealGraphicsInFrames;
@@ -531,13 +534,28 @@ TEST_F(PrjViewTest, ComplexSlidesDecodeASharedPictureOnceAtTheThumbnailsSize) {
     project->AddNode(std::move(node));
   }
   CountingPictureSource counting;
+  std::mutex decodedGuard;
+  std::vector<QSize> decoded;  // what each decode kept at most: the box at the thumbnail's scale
+  const auto decode = settings.MakeFramePicture;
+  settings.MakeFramePicture = [&](const vl::browsers::TFramePictureKey& key) {
+    const QSize small(static_cast<int>(std::ceil(key.Box.width() * key.Scale)),
+                      static_cast<int>(std::ceil(key.Box.height() * key.Scale)));
+    const std::lock_guard<std::mutex> lock(decodedGuard);
+    decoded.push_back(small);
+    return vl::browsers::TFramePicture{
+        {vl::Bitmap32(small.width(), small.height(), 0xFF20A040u), {key.Box.width(), key.Box.height()}},
+        false,
+        {}};
+  };
   document.ReplaceProject(std::move(project));
   FinishThumbnails();
+  settings.MakeFramePicture = decode;
   EXPECT_EQ(counting.wholeLoads, 0);
-  ASSERT_EQ(counting.boxes.size(), 1u);
+  EXPECT_TRUE(counting.boxes.empty());
+  ASSERT_EQ(decoded.size(), 1u);
   const QSize shown = view->View(0).size();
-  EXPECT_LE(counting.boxes[0].width(), shown.width() + 1);
-  EXPECT_LE(counting.boxes[0].height(), shown.height() + 1);
+  EXPECT_LE(decoded[0].width(), shown.width() + 1);
+  EXPECT_LE(decoded[0].height(), shown.height() + 1);
   for (int i = 0; i < kSlides; ++i) {
     const QImage thumbnail = view->View(i).Thumbnail().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(thumbnail.isNull()) << i;
