@@ -13,6 +13,7 @@
 #include "TestEnvironment.h"
 #include "editor/browsers/ImageNodeView.h"
 #include "editor/browsers/NodeIconViewFactory.h"
+#include "editor/browsers/ThumbnailJob.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "model/NodeData_Prj.h"
 
@@ -78,6 +79,30 @@ TEST(ThumbnailCache, OnlyLoadsSlowerThan30MsAreCached) {
     // The view was not made by the file finder: it reads the file's size and time itself.
     EXPECT_EQ(fs::exists(CachePathOf(rig, picture)), ms == 31) << ms << " ms";
   }
+}
+
+// A request without a cache folder (the strip's pictures of complex slides) reads no cache and saves
+// none, however slow: the folder must not fall back to the root.
+TEST(ThumbnailCache, ARequestWithoutACacheFolderUsesNone) {
+  const fs::path picture = vl::test::MakeTempDir("pics") / "big.bmp";
+  vl::test::WriteBmp(picture, 640, 480);
+  vl::browsers::ThumbnailRequest request;
+  request.Path = picture.string();
+  request.Stamp = vl::browsers::ReadFileStamp(request.Path);
+  std::int64_t now = 0;
+  request.ClockMs = [&now] { return now += 100; };
+  int made = 0;
+  request.Make = [&made](const std::string&, QSize, QSize) {
+    ++made;
+    vl::browsers::MadeThumbnail thumbnail;
+    thumbnail.Picture = QImage(16, 12, QImage::Format_RGB32);
+    return thumbnail;  // scaled, and slow by the clock
+  };
+  const vl::browsers::ThumbnailOutcome outcome = vl::browsers::RunThumbnailJob(request);
+  EXPECT_EQ(outcome.From, vl::browsers::ThumbnailOutcome::Source::Made);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(outcome.CacheError.empty());
+  EXPECT_FALSE(fs::exists(vl::browsers::TThumbnailCache("").PathOf(request.Path, request.Stamp)));
 }
 
 TEST(ThumbnailCache, PicturesAtTheirOwnSizeAreNeverCached) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "../browsers/BrowserTestSupport.h"
@@ -536,12 +537,15 @@ TEST_F(PrjViewTest, ComplexSlidesDecodeASharedPictureOnceAtTheThumbnailsSize) {
   CountingPictureSource counting;
   std::mutex decodedGuard;
   std::vector<QSize> decoded;  // what each decode kept at most: the box at the thumbnail's scale
+  bool decodedHere = false;
   const auto decode = settings.MakeFramePicture;
+  const std::thread::id mainThread = std::this_thread::get_id();
   settings.MakeFramePicture = [&](const vl::browsers::TFramePictureKey& key) {
     const QSize small(static_cast<int>(std::ceil(key.Box.width() * key.Scale)),
                       static_cast<int>(std::ceil(key.Box.height() * key.Scale)));
     const std::lock_guard<std::mutex> lock(decodedGuard);
     decoded.push_back(small);
+    decodedHere = decodedHere || std::this_thread::get_id() == mainThread;
     return vl::browsers::TFramePicture{
         {vl::Bitmap32(small.width(), small.height(), 0xFF20A040u), {key.Box.width(), key.Box.height()}},
         false,
@@ -553,6 +557,7 @@ TEST_F(PrjViewTest, ComplexSlidesDecodeASharedPictureOnceAtTheThumbnailsSize) {
   EXPECT_EQ(counting.wholeLoads, 0);
   EXPECT_TRUE(counting.boxes.empty());
   ASSERT_EQ(decoded.size(), 1u);
+  EXPECT_FALSE(decodedHere);  // the workers decode it
   const QSize shown = view->View(0).size();
   EXPECT_LE(decoded[0].width(), shown.width() + 1);
   EXPECT_LE(decoded[0].height(), shown.height() + 1);
