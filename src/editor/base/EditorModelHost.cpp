@@ -12,10 +12,14 @@ void TEditorModelHost::Post(int message) {
 }
 
 void TEditorModelHost::ProjectChanged(const TPrjData*) {
-  Post(kProjectChangedMessage);
+  QObject* target = NoticeTarget ? NoticeTarget() : nullptr;
+  if (target == nullptr || changedPendingFor_ == target) return;
+  changedPendingFor_ = target;
+  vl::PostMessage(target, kProjectChangedMessage);
 }
 
 void TEditorModelHost::ProjectNotModified(const TPrjData*) {
+  changedPendingFor_ = nullptr;
   Post(kProjectNotModifiedMessage);
 }
 

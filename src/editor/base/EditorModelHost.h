@@ -6,12 +6,11 @@
 // and the open project come from providers that start-up installs, as the services here know no
 // window.
 
+#include <QPointer>
 #include <functional>
 #include <string>
 
 #include "model/ModelHost.h"
-
-class QObject;
 
 class TEditorModelHost : public vl::ModelHost {
  public:
@@ -26,7 +25,12 @@ class TEditorModelHost : public vl::ModelHost {
   std::function<void(int&, int&)> ThumbnailSize;
   std::function<TPrjData*()> OpenProject;
 
+  // A changed notice is posted once until the main window takes it (ChangedNoticeTaken): its handler
+  // reads the project's state as it is then, so the many changes of one piece of work (a frame's
+  // objects being laid out and loaded, each setter) need one message, not one each. A not-modified
+  // notice posted meanwhile lets the next change post again, so that the window sees it afterwards.
   void ProjectChanged(const TPrjData* project) override;
+  void ChangedNoticeTaken() { changedPendingFor_ = nullptr; }
   void ProjectNotModified(const TPrjData* project) override;
   bool LocateMissingFile(std::string& fileName, const TPrjData* project,
                          const std::string& description) override;
@@ -40,4 +44,6 @@ class TEditorModelHost : public vl::ModelHost {
 
  private:
   void Post(int message);
+  // The target a changed notice is on its way to (cleared when that target goes).
+  QPointer<QObject> changedPendingFor_;
 };

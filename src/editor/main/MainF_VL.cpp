@@ -757,6 +757,7 @@ bool TMainForm::event(QEvent* event) {
         // The notice comes after the change, and a list sends it when its flag is cleared as well:
         // the panel shows what the open project says now (a project that failed to load and was
         // closed meanwhile shows nothing).
+        if (auto* host = dynamic_cast<TEditorModelHost*>(vl::Host())) host->ChangedNoticeTaken();
         const TPrjView* view = ProjectView();
         StatusBar->SetModified(view != nullptr && view->Document().GetModified());
         ScheduleUsedMarks();
