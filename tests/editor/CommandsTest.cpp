@@ -623,7 +623,12 @@ TEST_F(PictureWindow, TheUsedMarkFollowsDeletePasteAndARebuild) {
   ASSERT_NE(view, nullptr);
   const auto marked = [&] { return files.Count() == 1 && files.Items(0)->UsedInProject(); };
   files.SelectItem(0, true, Qt::NoModifier, false);
-  ASSERT_EQ(view->AddSelectedBrowserItems(files, 0), 1);
+  Form().activateWindow();
+  files.setFocus();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsBrowserActive(); }));
+  Form().RefreshUI();
+  Act(TCommandId::AddThumbnails)->trigger();
+  ASSERT_EQ(view->Count(), 1);
   ASSERT_TRUE(marked());
 
   CopyNodesToClipboard({view->Project().GetItem(0)}, "");

@@ -719,20 +719,6 @@ int TPrjView::AddFiles(const std::vector<std::string>& files, int position) {
   return added;
 }
 
-int TPrjView::AddSelectedBrowserItems(TVL_ListViewScrollBox& browser, int position) {
-  std::vector<std::string> files;
-  for (int i = 0; i < browser.Count(); ++i) {
-    if (!browser.IsSelected(i)) continue;
-    TVLNodeIconView* item = browser.Items(i);
-    item->SetUsedInProject(true);
-    item->repaint();
-    files.push_back(item->GetMediaFilePath());
-  }
-  const int added = AddFiles(files, position);
-  browser.setFocus(Qt::OtherFocusReason);
-  return added;
-}
-
 int TPrjView::InsertNewNode(int kind) {
   const int previous = list_->CurrentIndex();
   const int position = list_->InsertionIndex();

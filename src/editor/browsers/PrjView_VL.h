@@ -147,9 +147,6 @@ class TPrjView : public QObject {
   // position, selected without clearing; the number added.
   int AddFiles(const std::vector<std::string>& files, int position);
 
-  // The add and insert commands: nodes from the browser's selected items, marked as used, at
-  // position; the browser gets the focus back. The number added.
-  int AddSelectedBrowserItems(TVL_ListViewScrollBox& browser, int position);
   // A new node of the kind at the insertion index, selected, and (but for a menu) opened in its
   // editor; when the editor is cancelled the node goes again and the old current slide comes back.
   // The new node's index, or -1 when it went again.

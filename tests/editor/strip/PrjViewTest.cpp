@@ -602,25 +602,19 @@ TEST_F(PrjViewTest, NewNodesGoAfterTheCurrentSlideAndOpenTheirEditor) {
   ExpectInvariants();
 }
 
-TEST_F(PrjViewTest, SelectedBrowserItemsBecomeSlidesAndAreMarkedUsed) {
+// The browser's selected files go in as slides at the position, selected (the window's command marks
+// them used in the browser).
+TEST_F(PrjViewTest, FilesBecomeSlidesAtThePositionAndAreSelected) {
   AddPictures(2);
-  TVL_BrowseViewScrollBox browser;
   std::vector<std::string> files;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 2; ++i) {
     files.push_back((folder / ("b" + std::to_string(i) + ".bmp")).string());
     vl::test::WriteBmp(files.back(), 8, 8);
-    TFoundInfo found;
-    found.FullPath = files.back();
-    browser.AddItem(CreateFileIconView(browser.Canvas(), found));
   }
-  browser.SelectItem(0, true, Qt::NoModifier, false);
-  browser.SelectItem(2, false, Qt::NoModifier, false);
-  EXPECT_EQ(view->AddSelectedBrowserItems(browser, 1), 2);
+  EXPECT_EQ(view->AddFiles(files, 1), 2);
   EXPECT_EQ(Media(1), files[0]);
-  EXPECT_EQ(Media(2), files[2]);
+  EXPECT_EQ(Media(2), files[1]);
   EXPECT_EQ(view->SelectedIndexes(), (std::vector<int>{1, 2}));
-  EXPECT_TRUE(browser.Items(0)->UsedInProject());
-  EXPECT_FALSE(browser.Items(1)->UsedInProject());
   ExpectInvariants();
 }
 
