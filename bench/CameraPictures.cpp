@@ -146,13 +146,7 @@ std::string ExifPayload(int index, int width, int height, int orientation) {
   vl::test::AddExifRational(ed, EXIF_IFD_EXIF, EXIF_TAG_FOCAL_LENGTH, 18 + 7 * (index % 10), 1);
   AddLong(ed, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, static_cast<unsigned>(width));
   AddLong(ed, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, static_cast<unsigned>(height));
-  unsigned char* buf = nullptr;
-  unsigned size = 0;
-  exif_data_save_data(ed, &buf, &size);
-  std::string payload(reinterpret_cast<char*>(buf), size);
-  std::free(buf);
-  exif_data_unref(ed);
-  return payload;
+  return vl::test::SavedAndReleased(ed);
 }
 
 // The JPEG with the EXIF segment first after the start marker, as cameras write it.

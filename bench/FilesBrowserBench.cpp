@@ -26,6 +26,7 @@
 
 #include "BenchPictures.h"
 #include "EveryCore.h"
+#include "QtBenchMain.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "platform/widgets/IdlePump.h"
@@ -260,12 +261,7 @@ BENCHMARK(BM_FilesTabVsDjpegEveryCore)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  vl::bench::KeepQtRuntimeInScratch();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  vl::bench::RunQtBenchmarks(argc, argv);
   if (ourMs > 0 && peerMs > 0)
     std::printf("Files browser %.0f ms, vipsthumbnail %.0f ms: ratio %.2f\n", ourMs, peerMs, ourMs / peerMs);
   else if (ourMs > 0)

@@ -26,6 +26,7 @@
 
 #include "BenchPictures.h"
 #include "EveryCore.h"
+#include "QtBenchMain.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/browsers/ThumbnailMaker.h"
@@ -189,11 +190,6 @@ BENCHMARK(BM_StripOpenComplexSlides)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  vl::bench::KeepQtRuntimeInScratch();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  vl::bench::RunQtBenchmarks(argc, argv);
   return 0;
 }

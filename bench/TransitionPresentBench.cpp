@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPictures.h"
+#include "QtBenchMain.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "model/PrjData_Prj.h"
@@ -269,10 +270,6 @@ BENCHMARK(BM_DrawImageBaseline)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  vl::bench::RunQtBenchmarks(argc, argv);
   return 0;
 }

@@ -41,4 +41,15 @@ inline void AddExifShort(ExifData* ed, ExifIfd ifd, ExifTag tag, unsigned short 
   AddExifEntry(ed, ifd, tag, EXIF_FORMAT_SHORT, 1, b, 2);
 }
 
+// The data's payload as libexif writes it (what a JPEG's APP1 segment carries); the data is released.
+inline std::string SavedAndReleased(ExifData* ed) {
+  unsigned char* buf = nullptr;
+  unsigned size = 0;
+  exif_data_save_data(ed, &buf, &size);
+  std::string payload(reinterpret_cast<char*>(buf), size);
+  std::free(buf);
+  exif_data_unref(ed);
+  return payload;
+}
+
 }  // namespace vl::test

@@ -49,13 +49,7 @@ std::string ExifPayload(const PhotoSpec& spec) {
     vl::test::AddExifEntry(ed, EXIF_IFD_EXIF, EXIF_TAG_MAKER_NOTE, EXIF_FORMAT_UNDEFINED, note.size(),
                            note.data(), static_cast<unsigned>(note.size()));
   }
-  unsigned char* buf = nullptr;
-  unsigned size = 0;
-  exif_data_save_data(ed, &buf, &size);
-  std::string payload(reinterpret_cast<char*>(buf), size);
-  std::free(buf);
-  exif_data_unref(ed);
-  return payload;
+  return vl::test::SavedAndReleased(ed);
 }
 
 std::string PhotoshopPayload(const PhotoSpec& spec) {
