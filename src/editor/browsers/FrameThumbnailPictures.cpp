@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "editor/browsers/ThumbnailMaker.h"
@@ -100,13 +101,13 @@ std::vector<TFramePictureKey> FramePictureKeys(TFrameNodeData& frame, double sca
 TFramePictureCache::TFramePictureCache(std::size_t boundBytes) : bound_(boundBytes) {}
 
 const TFramePicture* TFramePictureCache::Find(const TFramePictureKey& key) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    const TFramePictureKey& kept = it->Key;
-    if (kept.Path != key.Path || kept.Box != key.Box || kept.Scale != key.Scale) continue;
-    if (!(kept == key)) {
+  const auto [first, last] = byPath_.equal_range(key.Path);
+  for (auto at = first; at != last; ++at) {
+    const auto it = at->second;
+    if (it->Key.Box != key.Box || it->Key.Scale != key.Scale) continue;
+    if (!(it->Key == key)) {
       // The file changed since: its old picture is of no use any more.
-      bytes_ -= PixelBytes(it->Picture);
-      entries_.erase(it);
+      Drop(it);
       return nullptr;
     }
     entries_.splice(entries_.begin(), entries_, it);
@@ -118,12 +119,21 @@ const TFramePicture* TFramePictureCache::Find(const TFramePictureKey& key) {
 const TFramePicture& TFramePictureCache::Keep(const TFramePictureKey& key, TFramePicture picture) {
   bytes_ += PixelBytes(picture);
   entries_.push_front(Entry{key, std::move(picture)});
+  byPath_.emplace(key.Path, entries_.begin());
   // The newest stays even when it alone is over the bound: the caller holds a reference to it.
-  while (bytes_ > bound_ && entries_.size() > 1) {
-    bytes_ -= PixelBytes(entries_.back().Picture);
-    entries_.pop_back();
-  }
+  while (bytes_ > bound_ && entries_.size() > 1) Drop(std::prev(entries_.end()));
   return entries_.front().Picture;
+}
+
+void TFramePictureCache::Drop(std::list<Entry>::iterator entry) {
+  const auto [first, last] = byPath_.equal_range(entry->Key.Path);
+  for (auto at = first; at != last; ++at)
+    if (at->second == entry) {
+      byPath_.erase(at);
+      break;
+    }
+  bytes_ -= PixelBytes(entry->Picture);
+  entries_.erase(entry);
 }
 
 TFrameThumbnailSource::TFrameThumbnailSource(TFramePictureCache& cache, double scale)

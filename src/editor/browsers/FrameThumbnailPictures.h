@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/browsers/ThumbnailCache.h"
@@ -74,7 +75,10 @@ class TFramePictureCache {
     TFramePictureKey Key;
     TFramePicture Picture;
   };
+  void Drop(std::list<Entry>::iterator entry);
   std::list<Entry> entries_;  // most recently used first
+  // The entries of each file, so that a pass over many slides finds a picture at once.
+  std::unordered_multimap<std::string, std::list<Entry>::iterator> byPath_;
   std::size_t bytes_ = 0;
   std::size_t bound_;
 };

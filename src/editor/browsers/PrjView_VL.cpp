@@ -397,6 +397,11 @@ bool TPrjView::IdleStep() {
     clock.start();
     bool madeHere = false;
     for (TVLNodeIconView* view : WaitingInViewOrder()) {
+      // Nothing more can be asked or made in this pass.
+      if (static_cast<int>(asked_.size()) >= bound && madeHere && clock.elapsed() >= kPassBudgetMs) {
+        moreHere = true;
+        break;
+      }
       if (auto* image = dynamic_cast<TImageNodeIconView*>(view)) {
         if (static_cast<int>(asked_.size()) >= bound) continue;
         asked_.push_back({view, workers_->Submit(image->Request()), {}, nullptr});
@@ -411,6 +416,7 @@ bool TPrjView::IdleStep() {
         continue;
       }
       waiting_.erase(view);
+      frameKeys_.erase(view);
       madeHere = true;
       try {
         view->RefreshThumbnail();
@@ -430,8 +436,10 @@ bool TPrjView::IdleStep() {
 }
 
 bool TPrjView::AskFramePictures(const TFrameNodeIconView& view, int bound) {
+  auto keys = frameKeys_.find(&view);
+  if (keys == frameKeys_.end()) keys = frameKeys_.emplace(&view, view.PictureKeys()).first;
   bool waiting = false;
-  for (vl::browsers::TFramePictureKey& key : view.PictureKeys()) {
+  for (const vl::browsers::TFramePictureKey& key : keys->second) {
     if (framePictures_->Find(key) != nullptr) continue;
     waiting = true;
     const bool asked = std::any_of(asked_.begin(), asked_.end(),
@@ -451,7 +459,7 @@ bool TPrjView::AskFramePictures(const TFrameNodeIconView& view, int bound) {
       made.Scaled = false;
       return made;
     };
-    asked_.push_back({nullptr, workers_->Submit(std::move(request)), std::move(key), std::move(picture)});
+    asked_.push_back({nullptr, workers_->Submit(std::move(request)), key, std::move(picture)});
     ++picturesAsked_;
   }
   return waiting;
@@ -502,6 +510,7 @@ bool TPrjView::ApplyReady() {
 
 void TPrjView::ForgetThumbnail(const TVLNodeIconView* view) {
   waiting_.erase(view);
+  frameKeys_.erase(view);
   // An asked view's outcome is dropped when it comes (its pointer is null by then).
 }
 
@@ -510,6 +519,7 @@ void TPrjView::CancelThumbnails() {
   asked_.clear();
   picturesAsked_ = 0;
   waiting_.clear();
+  frameKeys_.clear();
   framePictures_.reset();
   ThumbnailsLeftChanged();
 }

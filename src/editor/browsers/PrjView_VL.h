@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -238,6 +239,8 @@ class TPrjView : public QObject {
   // Asks the workers for the pictures the complex slide's thumbnail needs that the pass does not hold
   // (as far as bound pending requests allow); true while any of them is still to come.
   bool AskFramePictures(const TFrameNodeIconView& view, int bound);
+  // The pictures each waiting complex slide needs, read once per run.
+  std::unordered_map<const TVLNodeIconView*, std::vector<vl::browsers::TFramePictureKey>> frameKeys_;
   // A wake-up from a worker is on its way to this thread.
   std::atomic<bool> wakePosted_{false};
   int lastLeft_ = 0;
