@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "CancelledProgress.h"
 #include "DamagedPictures.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
@@ -151,22 +152,12 @@ TEST(PublishSafety, ALogoThatCannotBeLoadedEndsTheRunNamingTheFile) {
   }
 }
 
-// Cancels before the first node is done.
-class CancelAtOnce : public vl::OutputProgress {
- public:
-  void StartMainJob(const std::string&, int) override {}
-  void StartSubJob(const std::string&, int) override {}
-  void Step() override {}
-  bool Cancelled() const override { return true; }
-  void Finish() override {}
-};
-
 TEST(PublishSafety, TheRunsLogoIsGoneFromTheImageMachineHoweverTheRunEnds) {
   struct Case {
     const char* what;
     std::function<void(PublishShow&, TPrjVisitorOutput&)> arrange;
   };
-  CancelAtOnce cancel;
+  vl::test::CancelledProgress cancel;
   const Case cases[] = {
       {"success", [](PublishShow&, TPrjVisitorOutput&) {}},
       {"failure", [](PublishShow& s, TPrjVisitorOutput&) { s.AddAudio("gone.mp3"); }},

@@ -154,10 +154,7 @@ vl::PictureToShow TFrameThumbnailSource::LoadPictureToShow(const std::string& fi
   if (boxWidth <= 0 || boxHeight <= 0) return inner_.LoadPictureToShow(fileName, boxWidth, boxHeight);
   const TFramePictureKey key = FramePictureKey(fileName, QSize(boxWidth, boxHeight), scale_);
   const TFramePicture* kept = cache_.Find(key);
-  if (kept == nullptr) {
-    ++cache_.Decodes;
-    kept = &cache_.Keep(key, Thumbnails().MakeFramePicture(key));
-  }
+  if (kept == nullptr) kept = &cache_.Keep(key, Thumbnails().MakeFramePicture(key));
   // What cannot be read is loaded as without the thumbnail, which shows why.
   if (kept->Failed) return inner_.LoadPictureToShow(fileName, boxWidth, boxHeight);
   return kept->Shown;

@@ -67,8 +67,6 @@ class TFramePictureCache {
   const TFramePicture& Keep(const TFramePictureKey& key, TFramePicture picture);
   int Count() const { return static_cast<int>(entries_.size()); }
   std::size_t Bytes() const { return bytes_; }
-  // Decodes made on this thread through sources using this cache (what a pass cost here).
-  int Decodes = 0;
 
  private:
   struct Entry {

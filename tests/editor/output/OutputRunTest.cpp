@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CancelledProgress.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
@@ -22,16 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using vl::ModalResult;
 using vl::output::TOutputValues;
-
-// A progress whose user cancels at once.
-class CancelledProgress : public vl::OutputProgress {
- public:
-  void StartMainJob(const std::string&, int) override {}
-  void StartSubJob(const std::string&, int) override {}
-  void Step() override {}
-  bool Cancelled() const override { return true; }
-  void Finish() override {}
-};
 
 struct Show {
   vl::test::ScopedScriptedDialogs dialogs;
@@ -88,7 +79,7 @@ TEST(OutputRun, AFailedRunKeepsTheOutputBeforeAndAStoppedOneLeavesNothingToTest)
   ASSERT_TRUE(run.HasResult());
   EXPECT_EQ(run.TestResult().Folder, first.string());
 
-  CancelledProgress cancel;
+  vl::test::CancelledProgress cancel;
   EXPECT_EQ(run.Publish(*s.show.project, s.Settings(vl::test::MakeTempDir("third")), &cancel),
             TOutputRun::TOutcome::Stopped);
   EXPECT_FALSE(run.HasResult());
