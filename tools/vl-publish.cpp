@@ -5,7 +5,7 @@
 // preview). --single-file packs purposes 0 and 1 into one executable named after NAME. Progress goes to the
 // terminal; the destination is created when missing. Exit 0, or 1 with the message; a show whose
 // pictures could not all be found or read is written with error pictures in their place, named, and
-// exits 1 too.
+// exits 1 too, and so does one that left out media files that are not what their slides say.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
@@ -195,10 +195,15 @@ int main(int argc, char** argv) {
         std::printf("%s\n", dest.c_str());
       else
         std::printf("%s %s\n", visitor->RunProgram.c_str(), visitor->RunParameters.c_str());
-      const std::size_t unread = visitor->UnreadPictures.Entries().size();
+      std::size_t unread = 0, leftOut = 0;
+      for (const TUnreadPicture& entry : visitor->UnreadPictures.Entries())
+        ++(entry.LeftOut ? leftOut : unread);
       if (unread > 0)
         status = Fail(std::to_string(unread) + (unread == 1 ? " picture" : " pictures") +
                       " could not be found or read");
+      if (leftOut > 0)
+        status = Fail(std::to_string(leftOut) + (leftOut == 1 ? " file was" : " files were") +
+                      " left out as not what their slides say");
     } else {
       status = Fail(TPrjVisitorOutput::AbortedText);
     }

@@ -209,6 +209,15 @@ std::string TOutputPictures::CopyUnchangedPicture(const std::string& source, con
   return copy;
 }
 
+bool TOutputPictures::IsReadablePicture(const std::string& file) {
+  // A small box: a JPEG is decoded whole but at its smallest DCT scale, which still reads every byte
+  // of its picture data.
+  machine_.LoadFromFileFitted(file, 64, 64);
+  const bool read = !machine_.LoadFailed && machine_.Current != nullptr;
+  machine_.ResetImage();
+  return read;
+}
+
 namespace {
 // A stored media path as a path to open: relative ones, bare or with folders, lie in the project's
 // folder (none for a project that was never saved).
@@ -258,7 +267,8 @@ void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, c
 
   const bool background = image->GetIsBackground();
   const std::string sourceExt = LowerExtensionOf(file);
-  if (background && preventGfxChange && !file.empty() && IsBmpOrJpeg(sourceExt)) {
+  if (background && preventGfxChange && !file.empty() && IsBmpOrJpeg(sourceExt) &&
+      IsReadablePicture(image->ResolvedFileName())) {
     image->SetNormPict_FileName(CopyUnchangedPicture(image->ResolvedFileName(), name));
     return;
   }

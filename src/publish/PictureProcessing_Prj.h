@@ -140,8 +140,9 @@ class TOutputPictures {
   // Writes the picture of the picture object at objectIndex for the output and points the object at
   // the written file; the caller then renders the object over its frame. A preview keeps BMP and JPEG
   // files where they are (a bare name gets projectFolder in front). An object without picture file or
-  // node link is left alone. A background with preventGfxChange and a BMP or JPEG file is copied
-  // unchanged; any other background is processed first. The object's scaled picture (never enlarged)
+  // node link is left alone. A background with preventGfxChange and a BMP or JPEG file the image
+  // machine reads is copied unchanged; any other background is processed first (one that cannot be
+  // read shows the error picture, as everywhere). The object's scaled picture (never enlarged)
   // is written: a transparent object as true-colour BMP, others in the run's format; the logo only on
   // a background that fills the frame. A failed save or copy raises.
   void OutputImageObject(TFrameNodeData& node, int objectIndex, const std::string& name,
@@ -192,6 +193,9 @@ class TOutputPictures {
  private:
   // Scale, fit and border on the machine's current picture.
   void ProcessUncropped();
+  // Whether the image machine reads the file as a picture (decoded, not guessed from its name). A
+  // file copied byte for byte must be one: any file the user can read may be named as a picture.
+  bool IsReadablePicture(const std::string& file);
 
   TGfxMachine& machine_;
   std::unique_ptr<vl::Palette> palette_;

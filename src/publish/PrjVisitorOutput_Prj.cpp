@@ -27,6 +27,7 @@
 #include "pool/kestroError.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
+#include "publish/MediaContent_Prj.h"
 #include "publish/PrjVisitorOutputHTML_Prj.h"
 #include "publish/SingleFileOutput_Prj.h"
 
@@ -406,6 +407,9 @@ void TPrjVisitorOutput::StartRun() {
   naming_ = std::make_unique<TOutputNaming>(*this, Settings.MinDigits, Settings.KeepSourceNames);
   for (int i = 0; i < copy_->GetCount(); ++i) naming_->NodeOutputName(i);
 
+  // What a preview plays stays where it is; every other output copies its sounds. A file that is not
+  // what its slide says is named even where MIDI music goes anyway.
+  if (Settings.Purpose != PurposePreview) LeaveOutFalseAudio();
   const bool midiRemoved = Settings.Purpose != PurposeHTML && RemoveMidiNodes();
   if (Settings.Purpose != PurposePreview) ShowNotices(midiRemoved);
 
@@ -519,12 +523,11 @@ void TPrjVisitorOutput::ConvertNodesToFrames() {
   }
 }
 
-bool TPrjVisitorOutput::RemoveMidiNodes() {
+bool TPrjVisitorOutput::RemoveNodes(const std::function<bool(int)>& drop) {
   bool removed = false;
   int i = 0;
   while (i < copy_->GetCount()) {
-    TVLNodeData* node = copy_->GetItem(i);
-    if (node == nullptr || !IsMidiNode(*node)) {
+    if (copy_->GetItem(i) == nullptr || !drop(i)) {
       ++i;
       continue;
     }
@@ -538,9 +541,28 @@ bool TPrjVisitorOutput::RemoveMidiNodes() {
       --RangeLast;
     }
   }
-  // Every node of the range was MIDI music: nothing is left to publish.
+  // Every node of the range went: nothing is left to publish.
   if (rangeOnly_ && RangeLast < RangeFirst) copy_->Clear();
   return removed;
+}
+
+bool TPrjVisitorOutput::RemoveMidiNodes() {
+  return RemoveNodes([this](int i) { return IsMidiNode(*copy_->GetItem(i)); });
+}
+
+void TPrjVisitorOutput::LeaveOutFalseAudio() {
+  RemoveNodes([this](int i) {
+    if (rangeOnly_ && (i < RangeFirst || i > RangeLast)) return false;
+    const TVLNodeData& node = *copy_->GetItem(i);
+    if (dynamic_cast<const TAudioNode*>(&node) == nullptr) return false;
+    const std::string file = ResolveMedia(node.GetMediaFilePath());
+    std::error_code error;
+    if (file.empty() || !fs::is_regular_file(file, error)) return false;
+    const std::string problem = vl::output::AudioFileProblem(file);
+    if (problem.empty()) return false;
+    UnreadPictures.AddLeftOut(file, problem);
+    return true;
+  });
 }
 
 void TPrjVisitorOutput::ShowNotices(bool midiRemoved) {

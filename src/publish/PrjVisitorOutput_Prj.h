@@ -66,7 +66,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   // shown as AbortedText and gives false. A file the run reads is never written over: such an output
   // fails the run, naming the file. Pictures that could not be found or read leave their slides with
   // the error picture; a successful run names them in a warning at its end (not for previews) and
-  // leaves them in UnreadPictures.
+  // leaves them in UnreadPictures. So are audio slides whose files are not what the slides play: such
+  // a slide is left out and nothing of its file is copied.
   bool Run(bool rangeOnly);
   // The program the output starts: "Start.exe" or the single executable's name (after SingleFileName
   // when set, else after the project file or the destination).
@@ -150,7 +151,14 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   // Frees the working copy, forgets the palette and finishes the progress.
   void ReleaseRun();
   void ConvertNodesToFrames();
+  // Deletes the working copy's nodes for which drop(index) holds; the range follows the nodes it named.
+  // True when any went.
+  bool RemoveNodes(const std::function<bool(int)>& drop);
   bool RemoveMidiNodes();
+  // Audio slides of the range whose files are not what the slides play (a sound, MIDI music) go, with
+  // nothing of their files copied; the files are named in UnreadPictures. A missing file stays for
+  // the walk to fail on.
+  void LeaveOutFalseAudio();
   void ShowNotices(bool midiRemoved);
   std::vector<std::string> PalettePictures() const;
   void ChoosePalette();

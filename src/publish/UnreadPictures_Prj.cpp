@@ -9,6 +9,10 @@ void TUnreadPictureList::Add(const std::string& file, const std::string& reason)
   AddAt(Reserve(), file, reason);
 }
 
+void TUnreadPictureList::AddLeftOut(const std::string& file, const std::string& reason) {
+  places_.push_back({{file, reason, true}});
+}
+
 std::size_t TUnreadPictureList::Reserve() {
   places_.emplace_back();
   return places_.size() - 1;
@@ -16,7 +20,7 @@ std::size_t TUnreadPictureList::Reserve() {
 
 void TUnreadPictureList::AddAt(std::size_t place, const std::string& file, const std::string& reason) {
   if (place >= places_.size()) places_.resize(place + 1);
-  places_[place].push_back({file, reason});
+  places_[place].push_back({file, reason, false});
 }
 
 void TUnreadPictureList::Clear() {
@@ -44,11 +48,20 @@ void TUnreadPictureList::AddFailedLoad(const TGfxMachine& machine, const std::st
 
 std::string TUnreadPictureList::NoticeText() const {
   const std::vector<TUnreadPicture> entries = Entries();
-  if (entries.empty()) return {};
-  std::string text =
-      "These pictures could not be found or read; the slides that use them show an error picture in "
-      "their place:\r\n";
-  for (const TUnreadPicture& entry : entries) text += "\r\n\"" + entry.File + "\": " + entry.Reason;
+  std::string pictures, leftOut;
+  for (const TUnreadPicture& entry : entries)
+    (entry.LeftOut ? leftOut : pictures) += "\r\n\"" + entry.File + "\": " + entry.Reason;
+  std::string text;
+  if (!pictures.empty())
+    text =
+        "These pictures could not be found or read; the slides that use them show an error picture in "
+        "their place:\r\n" +
+        pictures;
+  if (!leftOut.empty())
+    text += std::string(text.empty() ? "" : "\r\n\r\n") +
+            "These files are not what their slides say they are; nothing of them was copied into the "
+            "output and their slides were left out:\r\n" +
+            leftOut;
   return text;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Pictures a publishing run could not find or read. Their slides keep the error picture the loader
-// gives, so the run goes on, but the user must learn which files were missing: the run names them at
-// its end, and the command-line tool fails.
+// Pictures a publishing run could not find or read, and media files it left out because they are not
+// what their slides say (a "sound" that is no sound). The pictures' slides keep the error picture the
+// loader gives, the left-out files' slides go, so the run goes on, but the user must learn which files
+// were missing or refused: the run names them at its end, and the command-line tool fails.
 
 #include <string>
 #include <vector>
@@ -13,12 +14,16 @@ class TGfxMachine;
 struct TUnreadPicture {
   std::string File;
   std::string Reason;
+  // Not copied into the output at all, and its slide left out (not shown as an error picture).
+  bool LeftOut = false;
 };
 
 class TUnreadPictureList {
  public:
   // Records the file once, with the first reason given (in the order of the places recorded at).
   void Add(const std::string& file, const std::string& reason);
+  // Records a media file the run left out, with nothing of it copied, as it is not what its slide says.
+  void AddLeftOut(const std::string& file, const std::string& reason);
   // Records the image machine's last load when it failed.
   void AddFailedLoad(const TGfxMachine& machine, const std::string& file);
   // A picture read on a worker thread is judged after the walk has gone on: the walk reserves its
@@ -30,7 +35,8 @@ class TUnreadPictureList {
   bool Empty() const;
   // The first record of each file, in the order of the places.
   std::vector<TUnreadPicture> Entries() const;
-  // The message naming every file with its reason; "" when there is none.
+  // The message naming every file with its reason, the pictures shown as error pictures apart from the
+  // files left out; "" when there is none.
   std::string NoticeText() const;
 
  private:

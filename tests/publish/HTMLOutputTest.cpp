@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScriptedDialogService.h"
+#include "SoundFiles.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -158,7 +159,8 @@ class HTMLOutput : public testing::Test {
     return menu;
   }
   TAudioNode& AddAudio(const std::string& fileName) {
-    WriteFileBytes(source_ / fileName, "RIFF-not-really-a-wave");
+    fs::copy_file(vl::test::WriteSound({.rate = 22050, .frames = 2205}, "sound.wav"), source_ / fileName,
+                  fs::copy_options::overwrite_existing);
     auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindAudio, project_.Settings.get(), &project_);
     auto& audio = dynamic_cast<TAudioNode&>(*node);
     audio.SetMediaFilePath((source_ / fileName).string());

@@ -41,7 +41,7 @@ TEST(PublishReplay, AShowFolderLoadsInTheReplayerAndBuildsItsRing) {
   vl::test::PublishShow show;
   show.Picture("beach.jpg", 400, 300, 0x3366CC, "JPG");
   show.Picture("bg.png", 320, 240, 0x228822, "PNG");
-  vl::test::WriteFileBytes(show.dir / "song.mp3", std::string(100, 'm'));
+  show.Sound("song.mp3");
   show.project->SetFrameWidth(320);
   show.project->SetFrameHeight(240);
   show.AddImage("beach.jpg");

@@ -1,7 +1,9 @@
 #include "PublishShow.h"
 
 #include <QImage>
+#include <cctype>
 
+#include "SoundFiles.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
@@ -23,6 +25,16 @@ fs::path PublishShow::Picture(const std::string& name, int w, int h, unsigned rg
   image.fill(QColor::fromRgb(rgb));
   const fs::path path = dir / name;
   image.save(QString::fromStdString(path.string()), format);
+  return path;
+}
+
+fs::path PublishShow::Sound(const std::string& name) {
+  std::string ext = fs::path(name).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const SoundKind kind = ext == ".mp3" ? SoundKind::Mp3 : SoundKind::Wav;
+  const fs::path path = dir / name;
+  fs::copy_file(WriteSound({.kind = kind, .rate = 22050, .frames = 2205}, name), path,
+                fs::copy_options::overwrite_existing);
   return path;
 }
 

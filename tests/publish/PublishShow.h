@@ -23,6 +23,8 @@ struct PublishShow {
 
   // Writes a w x h picture of one colour (format "BMP" or "JPG").
   std::filesystem::path Picture(const std::string& name, int w, int h, unsigned rgb, const char* format);
+  // Writes a short real sound (by libsndfile) in the format of the name's extension: WAV or MP3.
+  std::filesystem::path Sound(const std::string& name);
   TVLNodeData* Add(int kind);
   TVLNodeData* AddImage(const std::string& picture);
   TFrameNodeData* AddFrame(const std::string& background);

@@ -75,7 +75,7 @@ struct EveryKindShow : PublishShow {
   EveryKindShow() {
     Picture("beach.jpg", 640, 480, 0x3366CC, "JPG");
     Picture("bg.bmp", 320, 240, 0x228822, "BMP");
-    WriteFileBytes(dir / "song.mp3", std::string(5000, 'm'));
+    Sound("song.mp3");
     WriteFileBytes(dir / "tune.mid", "MThd");
     project->SetFrameWidth(320);
     project->SetFrameHeight(240);
@@ -173,7 +173,7 @@ TEST(PublishVisitor, EachPurposeWritesItsOwnSetOfFiles) {
     PublishShow show;
     show.Picture("beach.jpg", 200, 150, 0x3366CC, "JPG");
     show.Picture("bg.png", 64, 48, 0x884400, "PNG");
-    WriteFileBytes(show.dir / "song.wav", "RIFF....WAVE");
+    show.Sound("song.wav");
     show.AddImage("beach.jpg");
     show.AddFrame("bg.png");
     show.AddAudio("song.wav");

@@ -1,0 +1,73 @@
+#include "publish/MediaContent_Prj.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioErrors.h"
+#include "platform/audio/MediaFile.h"
+
+namespace vl::output {
+
+namespace {
+
+std::string LowerExtension(const std::string& file) {
+  const std::size_t sep = file.find_last_of("/\\");
+  const std::size_t dot = file.rfind('.');
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  std::string ext = file.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+// Any rate will do: nothing is decoded, the header is read when the decoder opens the file.
+constexpr int kAnyRate = 44100;
+
+}  // namespace
+
+bool IsNamedAsMidi(const std::string& file) {
+  const std::string ext = LowerExtension(file);
+  return ext == ".mid" || ext == ".midi" || ext == ".rmi" || ext == ".kar";
+}
+
+std::string SoundFileProblem(const std::string& file) {
+  try {
+    const AudioDecoder decoder(file, kAnyRate);
+    return {};
+  } catch (const EAudioFileError& e) {
+    return e.Message();
+  }
+}
+
+std::string MidiFileProblem(const std::string& file) {
+  RegularFile opened;
+  try {
+    opened = OpenMediaFile(file, "MIDI file");
+  } catch (const EAudioFileError& e) {
+    return e.Message();
+  }
+  // "MThd" opens a Standard MIDI File, as the synthesiser's own check has it; an RMID file carries
+  // one in a RIFF wrapper.
+  char head[12] = {};
+  ssize_t got;
+  do {
+    got = ::pread(opened.Fd(), head, sizeof head, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return "Cannot read the MIDI file \"" + file + "\": " + std::strerror(errno) + ".";
+  const std::string bytes(head, static_cast<std::size_t>(got));
+  const bool smf = bytes.compare(0, 4, "MThd") == 0;
+  const bool rmid =
+      bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "RMID") == 0;
+  if (smf || rmid) return {};
+  return "The file \"" + file + "\" is not a MIDI file.";
+}
+
+std::string AudioFileProblem(const std::string& file) {
+  return IsNamedAsMidi(file) ? MidiFileProblem(file) : SoundFileProblem(file);
+}
+
+}  // namespace vl::output
