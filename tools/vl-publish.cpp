@@ -201,9 +201,9 @@ int main(int argc, char** argv) {
       if (unread > 0)
         status = Fail(std::to_string(unread) + (unread == 1 ? " picture" : " pictures") +
                       " could not be found or read");
-      if (leftOut > 0)
-        status = Fail(std::to_string(leftOut) + (leftOut == 1 ? " file was" : " files were") +
-                      " left out as not what their slides say");
+      if (leftOut == 1) status = Fail("1 file was left out: it is not what its slide says");
+      if (leftOut > 1)
+        status = Fail(std::to_string(leftOut) + " files were left out: they are not what their slides say");
     } else {
       status = Fail(TPrjVisitorOutput::AbortedText);
     }

@@ -300,13 +300,27 @@ TEST(PublishSafety, PicturesCutShortAreNamedWithThoseThatCannotBeRead) {
     }
 }
 
-TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissing) {
-  for (const bool missing : {false, true}) {
-    SCOPED_TRACE(missing);
+TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissingOrMediaIsLeftOut) {
+  struct Case {
+    const char* what;
+    const char* slide;  // "" for none
+    bool picture;       // a picture slide, else an audio slide
+    bool written;       // the file is there (as text)
+  };
+  const Case cases[] = {
+      {"complete", "", true, false},
+      {"a missing picture", "gone.jpg", true, false},
+      {"a sound that is text", "notes.wav", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool faulty = *c.slide != '\0';
     PublishShow show;
     show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
     show.AddImage("fine.bmp");
-    if (missing) show.AddImage("gone.jpg");
+    if (c.written) WriteFileBytes(show.dir / c.slide, "not a sound at all");
+    if (faulty && c.picture) show.AddImage(c.slide);
+    if (faulty && !c.picture) show.AddAudio(c.slide);
     show.Save();
     const fs::path dest = MakeTempDir("dest");
 
@@ -320,8 +334,10 @@ TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissing) {
     ASSERT_TRUE(ended);
 
     const std::string errors = tool.readAllStandardError().toStdString();
-    EXPECT_EQ(tool.exitCode(), missing ? 1 : 0) << errors;
-    EXPECT_EQ(errors.find((show.dir / "gone.jpg").string()) != std::string::npos, missing) << errors;
+    EXPECT_EQ(tool.exitCode(), faulty ? 1 : 0) << errors;
+    if (faulty) {
+      EXPECT_NE(errors.find((show.dir / c.slide).string()), std::string::npos) << errors;
+    }
     EXPECT_TRUE(fs::is_regular_file(dest / "AUTOSHOW.VLP")) << "the show is written all the same";
   }
 }
