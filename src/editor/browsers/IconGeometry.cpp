@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/kestroGfxUtils.h"
+#include "platform/text/LongestFit.h"
 
 namespace vl::browsers {
 
@@ -87,29 +88,10 @@ std::string ElideCaption(const std::string& text, int width,
     return k < cuts.size();
   };
   const auto fits = [&](std::size_t k) { return measure(text.substr(0, cuts[k]) + "...") <= width; };
-  // The longest start that fits with "...": steps that double from the start find a cut that does
-  // not fit, halving finds the last that does. The text is measured a few times over what the
-  // caption can show, never once per character of a title that may be very long. The empty start
-  // always stands: nothing fits, and "..." is shown.
-  std::size_t fit = 0, tooLong = 0;
-  for (std::size_t step = 1;; step *= 2) {
-    if (!reach(fit + step)) {
-      tooLong = cuts.size();
-      break;
-    }
-    if (!fits(fit + step)) {
-      tooLong = fit + step;
-      break;
-    }
-    fit += step;
-  }
-  while (tooLong - fit > 1) {
-    const std::size_t middle = fit + (tooLong - fit) / 2;
-    if (fits(middle))
-      fit = middle;
-    else
-      tooLong = middle;
-  }
+  // The longest start that fits with "...", measured a few times over what the caption can show,
+  // never once per character of a title that may be very long. The empty start always stands:
+  // when nothing fits, "..." is shown.
+  const std::size_t fit = LongestFit(reach, fits);
   return text.substr(0, cuts[fit]) + "...";
 }
 
