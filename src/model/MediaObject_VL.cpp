@@ -882,16 +882,28 @@ void TVLTextObject::LoadSource(vl::Bitmap32* frame) {
   const std::string text = GetText();
   const std::string measured = text.empty() ? std::string(" ") : text;
   vl::Rect r{X, Y, W - 2 * X, 10000};
+  // Whether the last measurement has a line of one word wider than the space inside the margins:
+  // that word is as wide on its own line at every narrower wrap width.
+  bool wordTooWide = false;
   auto measure = [&] {
-    r.Bottom = 10000;
-    vl::DrawTextRect(nullptr, Font, measured, r, format | vl::TextCalcRect, 0);
+    const vl::TextLayoutResult lines = vl::LayoutText(Font, measured, std::max(0, r.Width()), format);
+    r.Right = r.Left + lines.MaxWidth;
+    r.Bottom = r.Top + lines.LineHeight * static_cast<int>(lines.Lines.size());
     if (text.empty()) r.Right = r.Left;
+    wordTooWide =
+        !text.empty() && std::any_of(lines.Lines.begin(), lines.Lines.end(), [&](const vl::TextLine& line) {
+          return line.Width > W - 2 * X && !line.Text.trimmed().contains(u' ');
+        });
   };
   measure();
   if (2 * X + r.Width() >= W && !EffectiveHorzAutoSize()) {
     // Narrow the wrap width until the text fits; a word wider than the object ends the loop once the
-    // wrap rectangle has no width left, keeping the last measurement.
-    for (int k = 1; 2 * X + r.Width() > W && W - 2 * k > 0; ++k) {
+    // wrap rectangle has no width left, keeping the last measurement. Such a word keeps the text from
+    // fitting at every width, so the narrowing goes straight to the last one: measuring a long text
+    // once for every pixel of the object's width took minutes.
+    const int lastK = std::max(1, (W - 1) / 2);
+    for (int k = wordTooWide ? lastK : 1; 2 * X + r.Width() > W && W - 2 * k > 0;
+         k = wordTooWide ? std::max(k + 1, lastK) : k + 1) {
       r.Left = k;
       r.Right = W - k;
       measure();

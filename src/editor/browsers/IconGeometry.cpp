@@ -2,8 +2,10 @@
 
 #include <QPalette>
 #include <algorithm>
+#include <vector>
 
 #include "platform/kestroGfxUtils.h"
+#include "platform/text/LongestFit.h"
 
 namespace vl::browsers {
 
@@ -74,16 +76,23 @@ IconLayout LayoutIcon(QSize view, int textHeight, QSize picture, QSize mark, con
 std::string ElideCaption(const std::string& text, int width,
                          const std::function<int(const std::string&)>& measure) {
   if (text.empty() || measure(text) <= width) return text;
-  std::string shortened = text;
-  while (!shortened.empty() && measure(shortened + "...") > width) {
-    // One character at a time: never half of a UTF-8 sequence.
-    while (!shortened.empty()) {
-      const unsigned char last = static_cast<unsigned char>(shortened.back());
-      shortened.pop_back();
-      if ((last & 0xC0) != 0x80) break;
+  // The places the text may be cut: before a byte that does not continue a UTF-8 sequence, so a
+  // character is never cut in half. They are found from the start only as far as the search looks.
+  std::vector<std::size_t> cuts{0};
+  std::size_t scanned = 1;
+  const auto reach = [&](std::size_t k) {
+    while (cuts.size() <= k && scanned < text.size()) {
+      if ((static_cast<unsigned char>(text[scanned]) & 0xC0) != 0x80) cuts.push_back(scanned);
+      ++scanned;
     }
-  }
-  return shortened + "...";
+    return k < cuts.size();
+  };
+  const auto fits = [&](std::size_t k) { return measure(text.substr(0, cuts[k]) + "...") <= width; };
+  // The longest start that fits with "...", measured a few times over what the caption can show,
+  // never once per character of a title that may be very long. The empty start always stands:
+  // when nothing fits, "..." is shown.
+  const std::size_t fit = LongestFit(reach, fits);
+  return text.substr(0, cuts[fit]) + "...";
 }
 
 int GridColumns(int clientWidth, int thumbnailWidth) {

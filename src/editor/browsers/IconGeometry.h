@@ -58,7 +58,9 @@ struct IconLayout {
 };
 IconLayout LayoutIcon(QSize view, int textHeight, QSize picture, QSize mark, const IconMarks& marks);
 
-// The text shortened from its end until it and "..." fit the width (measure gives a text's width).
+// The text when it fits the width, else its longest start (cut between UTF-8 characters) that fits
+// with "..." after it, or "..." alone. measure gives a text's width, which grows with the text; it is
+// called a few times for what the caption can show, however long the text.
 std::string ElideCaption(const std::string& text, int width,
                          const std::function<int(const std::string&)>& measure);
 

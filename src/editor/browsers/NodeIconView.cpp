@@ -175,12 +175,12 @@ void TVLNodeIconView::paintEvent(QPaintEvent*) {
   captionFont.setBold(selected_);
   painter.setFont(captionFont);
   const QFontMetrics metrics(captionFont);
-  text = ElideCaption(text, layout.Caption.width(), [&metrics](const std::string& s) {
-    return metrics.horizontalAdvance(QString::fromStdString(s));
-  });
+  const std::string& shown = shownCaption_.Get(
+      text, layout.Caption.width(), captionFont,
+      [&metrics](const std::string& s) { return metrics.horizontalAdvance(QString::fromStdString(s)); });
   painter.setPen(colors.Text);
   painter.drawText(layout.Caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs,
-                   QString::fromStdString(text));
+                   QString::fromStdString(shown));
   if (selected_ && focusMark_ && list_ != nullptr && list_->hasFocus()) {
     painter.setPen(QPen(colors.Text, 1, Qt::DotLine));
     painter.drawRect(layout.Caption.adjusted(0, 0, -1, -1));

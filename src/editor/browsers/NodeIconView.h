@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/browsers/ElidedCaption.h"
 #include "editor/browsers/IconGeometry.h"
 #include "editor/browsers/ThumbnailCache.h"
 
@@ -109,6 +110,7 @@ class TVLNodeIconView : public QWidget {
   TVLNodeData* node_ = nullptr;
   TVL_ListViewScrollBox* list_ = nullptr;
   std::string caption_;
+  vl::browsers::TElidedCaption shownCaption_;
   bool scaled_ = true;
   bool selected_ = false;
   bool focusMark_ = false;

@@ -36,6 +36,15 @@ std::string Utf8Prefix(const std::string& text, std::size_t maxBytes) {
   return text.substr(0, end);
 }
 
+// A character that a cache name would confuse with a stand-in ("+" for a separator, "'" for a dot,
+// "-" for a drive's colon, "~" before the hash of a long name) or with this escape itself, written as
+// "%" and two hexadecimal digits.
+std::string Escaped(char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const unsigned char code = static_cast<unsigned char>(c);
+  return {'%', kHex[code >> 4], kHex[code & 0xF]};
+}
+
 }  // namespace
 
 FileStamp ReadFileStamp(const std::string& path) {
@@ -62,14 +71,22 @@ std::string CacheNameDate(TDateTime date) {
 }
 
 std::string CacheFileName(const std::string& sourcePath, const FileStamp& stamp) {
-  std::string mapped = sourcePath;
-  for (char& c : mapped) {
-    if (c == ':')
-      c = '-';
-    else if (c == '/' || c == '\\')
-      c = '+';
+  // A path of this system (from "/") may hold ":" and "\\" as plain characters of a name; only a
+  // Windows path reads them as the drive mark and a separator.
+  const bool windowsPath = sourcePath.empty() || sourcePath.front() != '/';
+  std::string mapped;
+  mapped.reserve(sourcePath.size());
+  for (const char c : sourcePath) {
+    if (c == '/' || (c == '\\' && windowsPath))
+      mapped += '+';
+    else if (c == ':' && windowsPath)
+      mapped += '-';
     else if (c == '.')
-      c = '\'';
+      mapped += '\'';
+    else if (c == '%' || c == '+' || c == '\'' || c == '~' || c == ':' || c == '\\')
+      mapped += Escaped(c);
+    else
+      mapped += c;
   }
   const std::string tail = std::to_string(stamp.Size) + CacheNameDate(stamp.Modified) + ".VLT";
   std::string name = mapped + tail;

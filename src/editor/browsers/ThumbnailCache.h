@@ -27,10 +27,12 @@ FileStamp ReadFileStamp(const std::string& path);
 // The date part of a cache name: "YYYY MM DD hh mm ss", the same on every system and locale.
 std::string CacheNameDate(TDateTime date);
 
-// The cache file name of a source: the path with ":" as "-", "/" and "\" as "+" and "." as "'",
-// then the decimal size, the date and ".VLT". A name longer than a file system allows (255 bytes)
-// keeps what fits of the path's start and a hash over the whole name, so that long paths still
-// get distinct names.
+// The cache file name of a source: the path with "/" as "+" and "." as "'" (in a Windows path, one
+// not from "/", also "\" as "+" and ":" as "-"), then the decimal size, the date and ".VLT". The
+// characters that would make two paths' names alike ("%", "+", "'", "~", and in a path from "/" also
+// ":" and "\") are written as "%" and two hexadecimal digits; a path without them keeps the name it
+// always had. A name longer than a file system allows (255 bytes) keeps what fits of the path's start
+// and a hash over the whole name, so that long paths still get distinct names.
 std::string CacheFileName(const std::string& sourcePath, const FileStamp& stamp);
 
 class TThumbnailCache {

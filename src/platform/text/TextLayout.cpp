@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/text/WordWrap.h"
 #include "pool/kestroStrings.h"
 
 namespace vl {
@@ -81,28 +82,8 @@ void BreakParagraph(const QString& para, int width, const Measurer& m, bool wrap
     out.push_back({para, m.Width(para)});
     return;
   }
-  qsizetype pos = 0;
-  const qsizetype n = para.size();
-  while (pos < n) {
-    // Take words while they fit; a word that does not fit on an empty line stays there alone.
-    qsizetype end = pos;
-    qsizetype lastFit = -1;
-    while (end < n) {
-      qsizetype wordEnd = end;
-      while (wordEnd < n && para[wordEnd] == u' ') ++wordEnd;
-      while (wordEnd < n && para[wordEnd] != u' ') ++wordEnd;
-      const int w = m.Width(para.mid(pos, wordEnd - pos));
-      if (w > width && lastFit >= 0) break;
-      lastFit = wordEnd;
-      end = wordEnd;
-      if (w > width) break;
-    }
-    QString line = para.mid(pos, lastFit - pos);
-    while (line.endsWith(u' ')) line.chop(1);
+  for (QString& line : WrapParagraph(para, width, [&m](const QString& piece) { return m.Width(piece); }))
     out.push_back({line, m.Width(line)});
-    pos = lastFit;
-    while (pos < n && para[pos] == u' ') ++pos;  // blanks at a break belong to no line
-  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <QString>
 
@@ -35,6 +37,13 @@ TEST(ThumbnailCacheName, Table) {
       {"/x/y.png", {0, 0}, "+x+y'png01899 12 30 00 00 00.VLT"},
       // A time a hair before midnight rounds to the next day, not to 24:00:00.
       {"/x/y.png", {7, 45000.9999999}, "+x+y'png72023 03 16 00 00 00.VLT"},
+      // Ordinary paths keep the names they always had, so caches made before stay valid.
+      {"/home/ann/Pictures/2023-03-15 beach (1).jpg",
+       {1234, noon},
+       "+home+ann+Pictures+2023-03-15 beach (1)'jpg12342023 03 15 12 00 00.VLT"},
+      {"/fotos/caf\xC3\xA9 & co_2.png", {5, noon}, "+fotos+caf\xC3\xA9 & co_2'png52023 03 15 12 00 00.VLT"},
+      // A character that stands for another one in names is written as its code.
+      {"/x/a+b.png", {5, noon}, "+x+a%2Bb'png52023 03 15 12 00 00.VLT"},
   };
   for (const Case& c : cases) EXPECT_EQ(CacheFileName(c.path, c.stamp), c.name) << c.path;
 }
@@ -54,6 +63,24 @@ TEST(ThumbnailCacheName, LongPathsGetAHashAndStayDistinct) {
   const std::string name = CacheFileName(accents, stamp);
   EXPECT_LE(name.size(), 255u);
   EXPECT_EQ(QString::fromUtf8(name.c_str()).toUtf8().toStdString(), name);
+}
+
+// Paths that differ only where the name writes one character for another get names of their own.
+TEST(ThumbnailCacheName, LookAlikePathsGetDistinctNames) {
+  const FileStamp stamp{99, 45000.5};
+  // A long path's name ends in a hash after "~"; a short path made of its start and that hash.
+  const std::string longPath = "/" + std::string(300, 'd') + "/a.jpg";
+  std::string lookAlike = CacheFileName(longPath, stamp);
+  lookAlike.resize(lookAlike.size() - std::string("992023 03 15 12 00 00.VLT").size());
+  lookAlike.front() = '/';
+  ASSERT_NE(lookAlike.find('~'), std::string::npos);
+  const std::pair<std::string, std::string> pairs[] = {
+      {"/d/a+b.jpg", "/d/a/b.jpg"}, {"/d/a\\b.jpg", "/d/a/b.jpg"},  {"/d/a:b.jpg", "/d/a-b.jpg"},
+      {"/d/a'b.jpg", "/d/a.b.jpg"}, {"/d/a%2Bb.jpg", "/d/a+b.jpg"}, {"C:\\d\\a+b.jpg", "C:\\d\\a\\b.jpg"},
+      {lookAlike, longPath},
+  };
+  for (const auto& [one, other] : pairs)
+    EXPECT_NE(CacheFileName(one, stamp), CacheFileName(other, stamp)) << one;
 }
 
 std::unique_ptr<TVLNodeIconView> ViewOf(const fs::path& path) {
@@ -159,6 +186,34 @@ TEST(ThumbnailCache, AStaleCacheFileIsRebuilt) {
   EXPECT_EQ(rig.Decodes, 2);
   EXPECT_EQ(second->Thumbnail().pixelColor(10, 10), QColor(0, 0, 255));
   EXPECT_GE(fs::last_write_time(cached), fs::last_write_time(picture));
+}
+
+// A picture whose path looks like another's in the cache's names, with the same size and time, shows
+// its own picture, not the other's cached one.
+TEST(ThumbnailCache, LookAlikePathsShowTheirOwnPictures) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"a+b.bmp", "a/b.bmp"}, {"a\\b.bmp", "a/b.bmp"}, {"a:b.bmp", "a-b.bmp"}, {"a'b.bmp", "a.b.bmp"}};
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(first + " then " + second);
+    vl::test::ThumbnailRig rig;
+    rig.DecodeMs = 50;
+    const fs::path dir = vl::test::MakeTempDir("pics");
+    fs::create_directories((dir / second).parent_path());
+    vl::test::WriteBmp(dir / first, 640, 480, 0xFFFF0000u);
+    vl::test::WriteBmp(dir / second, 640, 480, 0xFF0000FFu);
+    const std::time_t past = std::time(nullptr) - 100;
+    vl::test::SetMtimeAt(dir / first, past);
+    vl::test::SetMtimeAt(dir / second, past);
+
+    auto red = ViewOf(dir / first);
+    EXPECT_TRUE(red->LoadThumbnail());
+    ASSERT_TRUE(fs::exists(CachePathOf(rig, dir / first)));
+    auto blue = ViewOf(dir / second);
+    EXPECT_TRUE(blue->LoadThumbnail());  // made, not taken from the other's cache file
+    EXPECT_EQ(blue->Thumbnail().pixelColor(10, 10), QColor(0, 0, 255));
+    EXPECT_EQ(red->Thumbnail().pixelColor(10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(rig.Decodes, 2);
+  }
 }
 
 }  // namespace

@@ -70,6 +70,21 @@ TEST(TextObjectTest, AWordWiderThanTheObjectEndsTheNarrowing) {
   EXPECT_GT(t->Source->Width(), 20);
 }
 
+// Words wider than the widest object never fit, however narrow the wrap: the text is laid out at the
+// narrowest width at once, one word a line (laid out again for every pixel of the object's width,
+// this text took minutes).
+TEST(TextObjectTest, WordsWiderThanAWideObjectAreLaidOutAtOnce) {
+  TestFrame frame;
+  const std::string word(6400, 'W');
+  std::string text = word;
+  for (int i = 1; i < 40; ++i) text += " " + word;
+  auto* t = AddText(frame, text, kMaxObjectSize);
+  t->LoadSource(nullptr);
+  ASSERT_NE(t->Source, nullptr);
+  EXPECT_EQ(t->Source->Width(), std::min(kMaxObjectSize, TextWidthOf(t->Font, word)));
+  EXPECT_EQ(t->Source->Height(), 40 * LineHeight(t->Font));
+}
+
 TEST(TextObjectTest, ColoursEqualToTheBackgroundAreNudged) {
   struct Case {
     int bkg, box, transparent;
