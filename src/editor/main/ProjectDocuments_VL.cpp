@@ -25,8 +25,11 @@ std::string NotOpenedText(const std::string& fileName, const std::string& reason
   // The reporter's runtime error ends by saying the program stops; the editor does not stop for a
   // file it could not read, it goes on without the project.
   static const std::string kStops = "\r\n\r\nTerminating program.\r\n";
+  // A damaged file's own message says that it was not opened, which the first line here says too.
+  static const std::string kNotOpened = " It was not opened.";
   std::string why = reason;
   if (why.ends_with(kStops)) why.erase(why.size() - kStops.size());
+  if (why.ends_with(kNotOpened)) why.erase(why.size() - kNotOpened.size());
   return "The project \"" + fileName + "\" was not opened, and no project is open now.\r\n\r\n" + why;
 }
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <filesystem>
 
+#include "DamagedProjects.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/app/MainDM_VL.h"
@@ -236,6 +237,32 @@ TEST(DocumentsWindow, AProjectWithAnIllegalNodeCountIsNotOpenedAndTheEditorSaysS
   ServePosted();
   EXPECT_EQ(form.ProjectView(), nullptr);
   EXPECT_EQ(form.StatusBar->ModifiedPanel->text(), "") << "nothing is open, so nothing is modified";
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+// A damaged project is the file's fault: the editor says which file, what is wrong with it and that
+// it was not opened, never that the program failed, and goes on.
+TEST(DocumentsWindow, ADamagedProjectIsNotOpenedAndTheEditorSaysWhatIsWrongWithTheFile) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  for (const vl::test::DamagedProject& c : vl::test::DamagedProjects()) {
+    SCOPED_TRACE(c.file);
+    const std::string file = vl::test::DamagedProjectFile(c.file).string();
+    std::string message;
+    try {
+      session->MainDM().Documents().OpenFile(file);
+      ADD_FAILURE() << "the project opened";
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "The project \"" + file + "\" was not opened, and no project is open now.\r\n\r\n" +
+                           "The project file \"" + file + "\" is damaged: " + c.problem + ".");
+    EXPECT_FALSE(vl::test::SaysProgramError(message)) << message;
+    ServePosted();
+    EXPECT_EQ(form.ProjectView(), nullptr);
+    EXPECT_TRUE(form.isVisible());
+  }
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
 }
 
