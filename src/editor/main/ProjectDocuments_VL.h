@@ -16,6 +16,7 @@
 #include "pool/kestroEditorDocHandler.h"
 
 class QWidget;
+class TPrjDataSaved;
 class TPrjView;
 class TProjectDocument;
 
@@ -24,8 +25,9 @@ class TProjectDocument;
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName);
 
 // What the editor says when a project file could not be read: the project is not opened and the
-// editor goes on without one, then the reason (without the reporter's "Terminating program.").
-std::string NotOpenedText(const std::string& fileName, const std::string& reason);
+// editor goes on with the project that was open (projectOpen) or without one, then the reason
+// (without the reporter's "Terminating program.").
+std::string NotOpenedText(const std::string& fileName, const std::string& reason, bool projectOpen = false);
 
 // What start-up opens once the window shows.
 enum class TStartupProject { Nothing, OpenLast, CreateNew };
@@ -64,12 +66,15 @@ class TProjectDocuments {
   bool QueryOpen(std::string& fileName);
   bool QuerySave(std::string& fileName);
   void PrjNew();
+  void PrjRead(const std::string& fileName);
   void PrjOpen();
   bool PrjSave();
   void PrjClose();
 
   TksEditorDocHandler handler_;
   TRecentProjects recent_;
+  // The project PrjRead read, until PrjOpen puts it in the fresh document.
+  std::unique_ptr<TPrjDataSaved> read_;
   // The strip of the handler's document; it goes when the document does.
   std::unique_ptr<TPrjView> strip_;
 };
