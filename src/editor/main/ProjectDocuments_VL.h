@@ -4,6 +4,9 @@
 // and what start-up opens. The main data module owns it; the main window drives it and tells it
 // where the strip goes.
 //
+// Opening reads the whole file before the open project goes: a file that cannot be read (missing,
+// damaged) is refused with a message that names it, and the open project stays as it was.
+//
 // Saving writes the project file in one atomic replace. A save that fails says so, keeps the old
 // file, the old name and the "Modified" state, and stops the Close, New or Open that asked for it.
 // Saving into another folder keeps every picture found (the model rebases the relative media paths).
