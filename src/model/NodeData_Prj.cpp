@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "model/DamagedFile.h"
 #include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaPaths.h"
@@ -314,9 +315,10 @@ std::unique_ptr<TVLNodeData> TVLNodeData::ProduceNodeData(const std::string& fil
     int kind;
     {
       TFastMemIniFile ini(fileName);
+      if (std::string problem = vl::NodeKindProblem(ini, "Nodes0", "its slide"); !problem.empty())
+        vl::ThrowDamagedFile("node file", fileName, problem);
       kind = ini.ReadInteger("Nodes0", "Kind", -1);
     }
-    if (kind == -1) ksError().RuntimeError("Illegal nodekind", "ProduceNodeDataFromShortCutFilename");
     std::unique_ptr<TVLNodeData> node = CreateOfKind(kind, parentList, owner);
     node->LoadFromNodeFile(fileName);
     node->SetShortCut(true);

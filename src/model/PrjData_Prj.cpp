@@ -5,6 +5,7 @@
 #include <numeric>
 #include <random>
 
+#include "model/DamagedFile.h"
 #include "model/FrameObjectOwner.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "model/ImageNodes_Prj.h"
@@ -71,22 +72,6 @@ std::string NodeObjectSizeProblem(TVLNodeData* node, int index, const TFastMemIn
       return "slide " + std::to_string(index + 1) + " has an object of the size " + SizeText(width, height);
   }
   return {};
-}
-
-// The kinds that have a node class; any other number in outside text names no node.
-bool IsNodeClassKind(int kind) {
-  switch (kind) {
-    case TVLNodeData::KindMenu:
-    case TVLNodeData::KindSlide:
-    case TVLNodeData::KindImage:
-    case TVLNodeData::KindSound:
-    case TVLNodeData::KindMidi:
-    case TVLNodeData::KindFrame:
-    case TVLNodeData::KindAudio:
-      return true;
-    default:
-      return false;
-  }
 }
 
 std::string LowerAscii(std::string text) {
@@ -294,8 +279,12 @@ void TPrjData::LoadFromParsedFile(const TFastMemIniFile& ini, const std::string&
                           "\": Illegal node count " + std::to_string(count) + ". A project holds at most " +
                           std::to_string(MaxNodes) + " slides.");
     for (int i = 0; i < count; ++i) {
-      const int kind = ini.ReadInteger("Nodes" + std::to_string(i), "Kind", -1);
-      if (kind == -1) ksError().RuntimeError("Illegal nodekind", "TPrjData.LoadFromIniFile");
+      const std::string section = "Nodes" + std::to_string(i);
+      // A fault of the file: said as such, with the nodes read before kept.
+      if (std::string problem = vl::NodeKindProblem(ini, section, "slide " + std::to_string(i + 1));
+          !problem.empty())
+        vl::ThrowDamagedFile("project file", fileName, problem);
+      const int kind = ini.ReadInteger(section, "Kind", -1);
       std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(kind, Settings.get(), this, true);
       const int created = node->GetKind();
       VL_ASSERT(created != TVLNodeData::KindUninitialised && TVLNodeData::ClassOfKind(created) != nullptr,
@@ -340,7 +329,7 @@ std::vector<std::unique_ptr<TVLNodeData>> TPrjData::ReadNodesFromText(const std:
   try {
     for (int i = 0; i < count; ++i) {
       const int kind = ini.ReadInteger("Nodes" + std::to_string(i), "Kind", -1);
-      if (!IsNodeClassKind(kind))
+      if (!vl::IsNodeClassKind(kind))
         return fail("node " + std::to_string(i + 1) + " has the kind " + std::to_string(kind) +
                     ", which names none");
       std::unique_ptr<TVLNodeData> node = TVLNodeData::CreateOfKind(kind, parentList, nullptr, true);

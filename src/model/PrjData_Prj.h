@@ -35,9 +35,9 @@ class TPrjData {
   static TPropDescrList* SettingsDescriptors();
 
   // Reads the project file (missing: empty). convert: convert the settings of files older than the
-  // current format; only the file's own stored Version makes it old. A node without kind, a kind
-  // without class or a node count beyond MaxNodes stops reading with a runtime or program error; the
-  // nodes read before stay.
+  // current format; only the file's own stored Version makes it old. A missing node, a node without
+  // kind, a kind without class or a node count beyond MaxNodes stops reading with an ERuntimeError
+  // that names the file and what is wrong with it; the nodes read before stay.
   virtual void LoadFromIniFile(const std::string& fileName, bool convert);
   // Reads the nodes of a node file's text (section "Nodes" with "Count", then the node and object
   // sections from index 0) on parentList, without owner. None of a project's load steps run: no

@@ -50,6 +50,7 @@ bool TksEditorDocHandler::PrjOpen(const std::string& fileName) {
     ksError().Inform("The file " + fileName + " does not exist.", "");
     return false;
   }
+  if (OnPrjRead) OnPrjRead(*this, fileName);
   DoNew();
   if (document_ == nullptr) {
     ksError().Require(false, "no document was created", "PrjOpen");

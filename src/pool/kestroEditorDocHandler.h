@@ -33,7 +33,10 @@ class TksEditorDocHandler {
   QueryFileEvent OnQuerySave;
   // Creates the new document and hands it over with SetDocument.
   NotifyEvent OnPrjNew;
-  // Loads the document's FileName into the fresh document.
+  // Reads the file to open while the current document is still there; raising ends the open and the
+  // current document stays. May stay unset.
+  std::function<void(TksEditorDocHandler& sender, const std::string& fileName)> OnPrjRead;
+  // Loads the document's FileName into the fresh document (what OnPrjRead read, when it is set).
   NotifyEvent OnPrjOpen;
   NotifyEvent OnPrjClose;
   // Saves the document under its FileName; false when saving failed (the handler has told the user).
@@ -53,8 +56,8 @@ class TksEditorDocHandler {
   bool Save();
   bool SaveAs();
   bool Close();
-  // Opens a given file: a fresh document through DoNew, then OnPrjOpen. A missing file is only
-  // reported; the current document stays.
+  // Opens a given file: OnPrjRead, then a fresh document through DoNew, then OnPrjOpen. A missing
+  // file is only reported, and a file OnPrjRead refuses raises; the current document stays.
   bool PrjOpen(const std::string& fileName);
   // True when the current document may be dropped (saved, not dirty, or the user said No).
   bool CloseQuery();

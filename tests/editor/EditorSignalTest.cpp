@@ -4,12 +4,16 @@
 //
 // This program is also the stopped editor: run with kEditedEditor, it runs the whole editor as the
 // program's main does, in the environment it was given, and once the last project has opened it makes
-// an edit, as a user would, and says so on its output.
+// an edit, as a user would, and says so on its output. Run with kPublishingEditor, it also makes an
+// edit, then publishes the project (with the output wizard or the Run command) and asks itself to stop
+// once the publish is under way, as `kill` would.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
@@ -20,17 +24,25 @@
 #include <sstream>
 #include <string>
 
+#include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/base/EditorApplication.h"
 #include "editor/browsers/PrjView_VL.h"
+#include "editor/main/Actions_VL.h"
+#include "editor/main/Commands_VL.h"
+#include "editor/main/DialogCommands_VL.h"
 #include "editor/main/MainF_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
+#include "editor/project/PreviewRun_VL.h"
 #include "editor/project/ProjectRecovery_VL.h"
+#include "editor/viewers/OutputF_VL.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "platform/widgets/kestroProgressDialog.h"
+#include "pool/DialogService.h"
 #include "pool/UserStore.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +51,46 @@ namespace {
 
 constexpr const char* kEditedEditor = "--edited-editor";
 constexpr const char* kEditedLine = "edited";
+constexpr const char* kPublishingEditor = "--publishing-editor";
+constexpr const char* kReplayerLine = "replayer started";
+// The slides of the published project: enough that publishing them all takes a while.
+constexpr int kPublishedSlides = 300;
+
+// The first project view of the editor's window that shows at least `slides` slides, else null.
+TPrjView* OpenProjectView(int slides) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* form = dynamic_cast<TMainForm*>(window);
+    TPrjView* view = form ? form->ProjectView() : nullptr;
+    if (view != nullptr && view->Count() >= slides) return view;
+  }
+  return nullptr;
+}
+
+TMainForm* EditorWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* form = dynamic_cast<TMainForm*>(window)) return form;
+  return nullptr;
+}
+
+// The picture files in folder (what a publish writes per slide).
+int PicturesIn(const fs::path& folder) {
+  int count = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::string ext = it->path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".jpg" || ext == ".bmp" || ext == ".gif") ++count;
+  }
+  return count;
+}
+
+// Nobody answers boxes in the publishing editor: every message is answered as its default would be.
+class AnsweringDialogs : public vl::NoPickerDialogService {
+ public:
+  vl::MessageAnswer MessageBox(const vl::MessageRequest& request) override {
+    return {request.buttons & vl::mbYes ? vl::ModalResult::Yes : vl::ModalResult::OK, false};
+  }
+};
 
 // The edited editor: the slide that opens the project moves to third place.
 int RunEditedEditor(int argc, char** argv) {
@@ -61,6 +113,60 @@ int RunEditedEditor(int argc, char** argv) {
   });
   poll.start(10);
   return RunEditor(app);
+}
+
+// The publishing editor: argv[2] is "output" (into the folder argv[3]) or "preview". It asks itself
+// to stop as soon as the publish's progress shows, and says on its output when the replayer would
+// have started on a preview.
+int RunPublishingEditor(int argc, char** argv) {
+  const std::string how = argv[2];
+  const fs::path dest = argv[3];
+  TEditorApplication app(argc, argv);
+  // Runs in the publish's own event processing: the stop comes while the publish is under way.
+  QTimer stopper;
+  QObject::connect(&stopper, &QTimer::timeout, [&stopper] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (dynamic_cast<TProgressDialog*>(window) != nullptr && window->isVisible()) {
+        stopper.stop();
+        ::raise(SIGTERM);
+        return;
+      }
+  });
+  QTimer wizard;
+  QObject::connect(&wizard, &QTimer::timeout, [&] {
+    TOutputForm* form = EditorWindow() ? EditorWindow()->Dialogs().OutputForm() : nullptr;
+    if (form == nullptr || !form->isVisible()) return;
+    wizard.stop();
+    form->DestPathEdit->setText(QString::fromStdString(dest.string()));
+    form->GoButtonClick();
+  });
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TPrjView* view = OpenProjectView(kPublishedSlides);
+    if (view == nullptr) return;
+    poll.stop();
+    {
+      const TProjectEdit edit = view->Document().Edit("Drag-move within project");
+      view->MoveItem(0, 2);
+    }
+    vl::InstallDialogService(std::make_unique<AnsweringDialogs>());
+    TMainForm& form = *EditorWindow();
+    form.PreviewRunner = [](const std::string&, const std::vector<std::string>&) {
+      std::printf("%s\n", kReplayerLine);
+      return true;
+    };
+    stopper.start(1);
+    if (how == "output") {
+      wizard.start(5);
+      form.Actions->Action(TCommandId::OutputPrj)->trigger();
+    } else {
+      form.Actions->Action(TCommandId::RunProject)->trigger();
+    }
+  });
+  poll.start(10);
+  const int result = RunEditor(app);
+  std::fflush(stdout);
+  return result;
 }
 
 std::unique_ptr<TEditorSession> Start() {
@@ -181,10 +287,74 @@ TEST(EditorSignal, UnsavedChangesGoToARecoveryCopyThatTheNextStartOffers) {
   EXPECT_TRUE(PendingRecoveryCopies().empty());
 }
 
+// A stop during a publish cancels it as its Cancel button does: it ends at its next slide and leaves no
+// half-written file, a preview starts no replayer, and the editor ends in order with its recovery copy,
+// instead of publishing every slide first.
+TEST(EditorSignal, AStopDuringAPublishCancelsItAndTheEditorEnds) {
+  struct Case {
+    const char* how;
+  };
+  for (const Case c : {Case{"output"}, Case{"preview"}}) {
+    SCOPED_TRACE(c.how);
+    fs::path project;
+    {
+      vl::test::PublishShow show;
+      for (int i = 0; i < kPublishedSlides; ++i) {
+        const std::string name = "P" + std::to_string(i) + ".JPG";
+        show.Picture(name, 8, 6, 0x102030u * static_cast<unsigned>(i % 7 + 1), "JPG");
+        show.AddImage(name);
+      }
+      show.Save();
+      project = show.dir / "My show.VLP";
+    }
+    {
+      // The project is the last one, so the editor opens it at start.
+      vl::test::ScopedScriptedDialogs dialogs;
+      std::unique_ptr<TEditorSession> session = Start();
+      ASSERT_TRUE(session->MainDM().Documents().OpenFile(project.string()));
+      session->MainForm().close();
+    }
+    const fs::path dest = vl::test::MakeTempDir("published");
+
+    QProcess editor;
+    StartInSandbox(editor, QCoreApplication::applicationFilePath(),
+                   {kPublishingEditor, c.how, QString::fromStdString(dest.string())});
+    ASSERT_TRUE(editor.waitForStarted(20000));
+    const bool ended = editor.waitForFinished(120000);
+    if (!ended) {
+      editor.kill();
+      editor.waitForFinished(10000);
+    }
+    ASSERT_TRUE(ended) << "the editor did not end";
+    const std::string err = editor.readAllStandardError().toStdString();
+    EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(editor.exitCode(), 0) << err;
+    const std::string out = editor.readAllStandardOutput().toStdString();
+    EXPECT_EQ(out.find(kReplayerLine), std::string::npos) << "the preview ran after its publish was stopped";
+    if (std::string(c.how) == "output") {
+      // Stopped before its last slide, with every picture written whole and no temporary file left.
+      EXPECT_LT(PicturesIn(dest), kPublishedSlides);
+      for (const fs::directory_entry& entry : fs::directory_iterator(dest)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with(".") || name.find(".tmp") != std::string::npos)
+            << "a half-written file was left: " << name;
+        if (entry.path().extension() == ".JPG") {
+          EXPECT_FALSE(QImage(QString::fromStdString(entry.path().string())).isNull()) << name;
+        }
+      }
+    }
+    // The unsaved edit went to a recovery copy (the next case's editors are not to offer it).
+    const std::vector<TRecoveryCopy> pending = PendingRecoveryCopies();
+    EXPECT_EQ(pending.size(), 1u) << err;
+    for (const TRecoveryCopy& copy : pending) MarkRecoveryOffered(copy);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == kEditedEditor) return RunEditedEditor(argc, argv);
+  if (argc == 4 && std::string(argv[1]) == kPublishingEditor) return RunPublishingEditor(argc, argv);
   vl::test::SandboxDir();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TEditorApplication app(argc, argv);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DamagedProjects.h"
 #include "ScriptedDialogService.h"
 #include "ShowFixtures.h"
 #include "TestEnvironment.h"
@@ -91,6 +92,25 @@ TEST(MainFormTest, ShowsWithDamagedFrameSizesEndWithTheShowFilesProblem) {
     EXPECT_NE(dialogs->MessageTexts()[0].find("There was a problem with the slide show file"),
               std::string::npos)
         << dialogs->MessageTexts()[0];
+    EXPECT_FALSE(form.Controller().Loaded);
+  }
+}
+
+// A damaged show is the file's fault: the one message names the file and what is wrong with it, never
+// a fault of the program, and the show ends.
+TEST(MainFormTest, ADamagedShowEndsSayingWhatIsWrongWithTheFile) {
+  for (const vl::test::DamagedProject& c : vl::test::DamagedProjects()) {
+    SCOPED_TRACE(c.file);
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    const std::string file = vl::test::DamagedProjectFile(c.file).string();
+    TMainForm form(file, true);
+    form.show();
+    ASSERT_TRUE(ServeUntil([&] { return form.Controller().Terminating; }));
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    const std::string message = dialogs->MessageTexts()[0];
+    EXPECT_NE(message.find("\"" + file + "\" is damaged: " + c.problem + "."), std::string::npos) << message;
+    EXPECT_FALSE(vl::test::SaysProgramError(message)) << message;
     EXPECT_FALSE(form.Controller().Loaded);
   }
 }

@@ -18,6 +18,7 @@
 #include "model/GlobalDefaults_Prj.h"
 #include "platform/widgets/ProgramRunner.h"
 #include "platform/widgets/QtDialogService.h"
+#include "platform/widgets/kestroProgress.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/DialogService.h"
 #include "pool/QuitOnSignals.h"
@@ -78,13 +79,16 @@ std::unique_ptr<TEditorSession> StartEditor() {
 int RunEditor(TEditorApplication& app) {
   vl::InstallDialogService(std::make_unique<vl::QtDialogService>());
   // A stop request from the system (a logout, `kill`, Ctrl+C) ends the editor as closing its window
-  // does. Nobody may be there to answer anything: a program the editor waits for is ended, every
-  // event loop is left (an open dialog as if cancelled), and once back here, with no command half
-  // done, the window closes without asking and unsaved changes go to a recovery copy.
+  // does. Nobody may be there to answer anything: a program the editor waits for is ended, a
+  // publish or preview under way is cancelled as its Cancel button does (it stops at its next file
+  // and removes what it had half done), every event loop is left (an open dialog as if cancelled),
+  // and once back here, with no command half done, the window closes without asking and unsaved
+  // changes go to a recovery copy.
   bool stopRequested = false;
   vl::QuitOnSignals stopRequests([&stopRequested](int) {
     stopRequested = true;
     vl::ProgramRunner::SetStopping(true);
+    TksProgress::SetStopping(true);
     QCoreApplication::exit(0);
   });
   std::unique_ptr<TEditorSession> session = StartEditor();

@@ -7,6 +7,7 @@
 #include "editor/project/ProjectDocument_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "platform/widgets/kestroBusyCursor.h"
+#include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
 
@@ -21,13 +22,18 @@ std::string FolderOf(const std::string& fileName) {
 
 }  // namespace
 
-std::string NotOpenedText(const std::string& fileName, const std::string& reason) {
+std::string NotOpenedText(const std::string& fileName, const std::string& reason, bool projectOpen) {
   // The reporter's runtime error ends by saying the program stops; the editor does not stop for a
   // file it could not read, it goes on without the project.
   static const std::string kStops = "\r\n\r\nTerminating program.\r\n";
+  // A damaged file's own message says that it was not opened, which the first line here says too.
+  static const std::string kNotOpened = " It was not opened.";
   std::string why = reason;
   if (why.ends_with(kStops)) why.erase(why.size() - kStops.size());
-  return "The project \"" + fileName + "\" was not opened, and no project is open now.\r\n\r\n" + why;
+  if (why.ends_with(kNotOpened)) why.erase(why.size() - kNotOpened.size());
+  return "The project \"" + fileName + "\" was not opened" +
+         (projectOpen ? "; the project that was open stays open." : ", and no project is open now.") +
+         "\r\n\r\n" + why;
 }
 
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName) {
@@ -48,6 +54,7 @@ TProjectDocuments::TProjectDocuments() {
   handler_.OnQueryOpen = [this](TksEditorDocHandler&, std::string& fileName) { return QueryOpen(fileName); };
   handler_.OnQuerySave = [this](TksEditorDocHandler&, std::string& fileName) { return QuerySave(fileName); };
   handler_.OnPrjNew = [this](TksEditorDocHandler&) { PrjNew(); };
+  handler_.OnPrjRead = [this](TksEditorDocHandler&, const std::string& fileName) { PrjRead(fileName); };
   handler_.OnPrjOpen = [this](TksEditorDocHandler&) { PrjOpen(); };
   handler_.OnPrjSave = [this](TksEditorDocHandler&) { return PrjSave(); };
   handler_.OnPrjClose = [this](TksEditorDocHandler&) { PrjClose(); };
@@ -114,24 +121,28 @@ void TProjectDocuments::PrjNew() {
   view.Layout();
 }
 
-void TProjectDocuments::PrjOpen() {
+void TProjectDocuments::PrjRead(const std::string& fileName) {
   BusyScope busy;
+  read_.reset();
   // Questions the user silenced for the previous project are asked again for this one.
   PrjMsgViewer().ResetNoToAll();
-  TProjectDocument& document = *Document();
-  const std::string fileName = document.FileName;
+  // Read before the open project goes: a file that cannot be read leaves it open as it was.
+  auto project = std::make_unique<TPrjDataSaved>();
   try {
-    document.LoadFromFile(fileName);
+    project->LoadFromIniFile(fileName, true);
   } catch (const std::exception& e) {
-    // A project that did not load must not stay open under the file's name: saving it would
-    // replace the file with what little was read.
-    handler_.DoClose();
-    throw Exception(NotOpenedText(fileName, e.what()));
-  } catch (...) {
-    handler_.DoClose();
-    throw;
+    throw Exception(NotOpenedText(fileName, e.what(), Document() != nullptr));
   }
-  recent_.Add(fileName);
+  read_ = std::move(project);
+}
+
+void TProjectDocuments::PrjOpen() {
+  VL_ASSERT(read_ != nullptr, "A project is opened that was not read");
+  TProjectDocument& document = *Document();
+  document.ReplaceProject(std::move(read_));
+  // Views made for the nodes may mark them (a thumbnail's size); what was just read is not modified.
+  document.SetModified(false);
+  recent_.Add(document.FileName);
 }
 
 bool TProjectDocuments::PrjSave() {

@@ -4,6 +4,9 @@
 // and what start-up opens. The main data module owns it; the main window drives it and tells it
 // where the strip goes.
 //
+// Opening reads the whole file before the open project goes: a file that cannot be read (missing,
+// damaged) is refused with a message that names it, and the open project stays as it was.
+//
 // Saving writes the project file in one atomic replace. A save that fails says so, keeps the old
 // file, the old name and the "Modified" state, and stops the Close, New or Open that asked for it.
 // Saving into another folder keeps every picture found (the model rebases the relative media paths).
@@ -16,6 +19,7 @@
 #include "pool/kestroEditorDocHandler.h"
 
 class QWidget;
+class TPrjDataSaved;
 class TPrjView;
 class TProjectDocument;
 
@@ -24,8 +28,9 @@ class TProjectDocument;
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName);
 
 // What the editor says when a project file could not be read: the project is not opened and the
-// editor goes on without one, then the reason (without the reporter's "Terminating program.").
-std::string NotOpenedText(const std::string& fileName, const std::string& reason);
+// editor goes on with the project that was open (projectOpen) or without one, then the reason
+// (without the reporter's "Terminating program.").
+std::string NotOpenedText(const std::string& fileName, const std::string& reason, bool projectOpen = false);
 
 // What start-up opens once the window shows.
 enum class TStartupProject { Nothing, OpenLast, CreateNew };
@@ -64,12 +69,15 @@ class TProjectDocuments {
   bool QueryOpen(std::string& fileName);
   bool QuerySave(std::string& fileName);
   void PrjNew();
+  void PrjRead(const std::string& fileName);
   void PrjOpen();
   bool PrjSave();
   void PrjClose();
 
   TksEditorDocHandler handler_;
   TRecentProjects recent_;
+  // The project PrjRead read, until PrjOpen puts it in the fresh document.
+  std::unique_ptr<TPrjDataSaved> read_;
   // The strip of the handler's document; it goes when the document does.
   std::unique_ptr<TPrjView> strip_;
 };

@@ -1,5 +1,6 @@
 #include "editor/project/NodeClipboard_VL.h"
 
+#include <filesystem>
 #include <list>
 #include <map>
 #include <utility>
@@ -82,9 +83,23 @@ std::string WriteNodes(const std::vector<TVLNodeData*>& nodes, const std::string
   return saver.Ini->GetText();
 }
 
+// A picture pasted in this run: a file right in the run's pasted-picture folder, by its path as written
+// and as it really is. The clipboard's text comes from outside, and a pasted picture is copied into
+// the project's folder when the project is saved: a path that only begins with the folder
+// ("<folder>/../../secret") or a link in the folder to a file elsewhere names some other file.
 bool IsPastedPicture(const std::string& path) {
-  const std::string folder = TImageNodeData::PastedPicturesFolder();
-  return !path.empty() && path.compare(0, folder.size(), folder) == 0;
+  namespace fs = std::filesystem;
+  if (path.empty()) return false;
+  fs::path folder = fs::path(TImageNodeData::PastedPicturesFolder()).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  const fs::path file = fs::path(path).lexically_normal();
+  if (!file.has_filename() || file.parent_path() != folder) return false;
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(file, error))) return false;
+  const fs::path real = fs::canonical(file, error);
+  if (error) return false;
+  const fs::path realFolder = fs::canonical(folder, error);
+  return !error && real.parent_path() == realFolder;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
+#include <set>
 
 #include "platform/widgets/kestroBusyCursor.h"
 #include "platform/widgets/kestroProgressDialog.h"
@@ -23,6 +24,18 @@ void MakeIdle() {
 }
 
 }  // namespace vl::progress
+
+namespace {
+
+// Every progress there is, for a stop request to cancel; touched on the GUI thread only.
+std::set<TksProgress*>& LiveProgresses() {
+  static std::set<TksProgress*> live;
+  return live;
+}
+
+bool stopping = false;
+
+}  // namespace
 
 void TksBasicProgress::SetMainJobName(const std::string& value) {
   mainJobSet_ = true;
@@ -80,6 +93,7 @@ void TksBasicProgress::Advance() {
 }
 
 TksProgress::TksProgress(QObject* parent) : QObject(parent) {
+  LiveProgresses().insert(this);
   Clock = [] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -96,9 +110,16 @@ TksProgress::TksProgress(QObject* parent) : QObject(parent) {
 }
 
 TksProgress::~TksProgress() {
+  LiveProgresses().erase(this);
   delayTimer_.stop();
   if (busyPushed_) vl::progress::MakeIdle();
   FreeDialog();
+}
+
+void TksProgress::SetStopping(bool stop) {
+  stopping = stop;
+  if (!stop) return;
+  for (TksProgress* progress : LiveProgresses()) progress->Cancel();
 }
 
 void TksProgress::SetMainJobName(const std::string& value) {
@@ -126,7 +147,7 @@ void TksProgress::SetSubJobLength(int value) {
 void TksProgress::Start() {
   if (doneShown_) FreeDialog();
   TksBasicProgress::Start();
-  cancelled_ = false;
+  cancelled_ = stopping;
   if (Options & poShowImmediately) {
     ShowDialog();
     return;
@@ -203,7 +224,7 @@ void TksProgress::Finish() {
     vl::progress::MakeIdle();
     busyPushed_ = false;
   }
-  if (dialog_ != nullptr && dialog_->isVisible() && (Options & poCloseButton)) {
+  if (dialog_ != nullptr && dialog_->isVisible() && (Options & poCloseButton) && !stopping) {
     dialog_->ShowDone();
     while (dialog_ != nullptr && dialog_->isVisible())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

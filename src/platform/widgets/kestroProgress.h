@@ -92,6 +92,11 @@ class TksProgress : public QObject, public TksBasicProgress {
   void Step();
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
+  // The program is on its way out (the system asked it to stop): every progress is cancelled now as
+  // its Cancel button does, so the work it reports stops at its next step and cleans up as after a
+  // cancel, and while stopping is set a progress that starts is cancelled from the start. Nobody
+  // may be there to close a dialog: Finish waits for none. GUI thread only.
+  static void SetStopping(bool stopping);
 
   unsigned Options = 0;
   std::string Caption = "Progress...";

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <filesystem>
 
+#include "DamagedProjects.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/app/MainDM_VL.h"
@@ -23,6 +24,7 @@
 #include "editor/main/OptionsF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +239,49 @@ TEST(DocumentsWindow, AProjectWithAnIllegalNodeCountIsNotOpenedAndTheEditorSaysS
   EXPECT_EQ(form.ProjectView(), nullptr);
   EXPECT_EQ(form.StatusBar->ModifiedPanel->text(), "") << "nothing is open, so nothing is modified";
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
+// A damaged project is the file's fault: the editor says which file, what is wrong with it and that
+// it was not opened, never that the program failed, and the project that was open stays as it was.
+TEST(DocumentsWindow, ADamagedProjectIsNotOpenedAndTheOpenProjectStays) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  const std::string open = vl::test::CopySampleProject(vl::test::MakeTempDir("open")).string();
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(open));
+  TPrjView* view = form.ProjectView();
+  ASSERT_NE(view, nullptr);
+  const int slides = view->Count();
+  {
+    const TProjectEdit edit = view->Document().Edit("Drag-move within project");
+    view->MoveItem(0, 1);
+  }
+  const std::string title = form.windowTitle().toStdString();
+  for (const vl::test::DamagedProject& c : vl::test::DamagedProjects()) {
+    SCOPED_TRACE(c.file);
+    const std::string file = vl::test::DamagedProjectFile(c.file).string();
+    dialogs->AnswerMessage(vl::ModalResult::No);  // Save changes? No: the open may drop them
+    std::string message;
+    try {
+      session->MainDM().Documents().OpenFile(file);
+      ADD_FAILURE() << "the project opened";
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "The project \"" + file +
+                           "\" was not opened; the project that was open stays open.\r\n\r\n" +
+                           "The project file \"" + file + "\" is damaged: " + c.problem + ".");
+    EXPECT_FALSE(vl::test::SaysProgramError(message)) << message;
+    ServePosted();
+    ASSERT_EQ(form.ProjectView(), view);
+    EXPECT_EQ(view->Document().FileName, open);
+    EXPECT_EQ(view->Count(), slides);
+    EXPECT_TRUE(view->Document().GetModified()) << "the unsaved edit is kept";
+    EXPECT_EQ(form.windowTitle().toStdString(), title);
+  }
+  // Nothing was asked but whether to save the changes.
+  EXPECT_EQ(dialogs->Recorded().size(), vl::test::DamagedProjects().size());
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
 }
 
 TEST(DocumentsWindow, ANewThumbnailSizeRebuildsTheStripFromTheNodesInMemory) {

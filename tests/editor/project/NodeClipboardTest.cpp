@@ -189,6 +189,61 @@ TEST(NodeClipboardTest, PastedSlidesWithMissingFilesAskNothing) {
   EXPECT_EQ(host.asked, 0);
 }
 
+// A picture pasted in this run is saved beside the project with it; the clipboard's text is outside
+// input, and a path that only begins with the pasted-picture folder names some other file, which
+// saving must not copy into the project's folder.
+TEST(NodeClipboardTest, OnlyAPicturePastedInThisRunIsCopiedIntoTheProjectsFolder) {
+  namespace fs = std::filesystem;
+  const fs::path pasted = TImageNodeData::NewPastedPictureName();
+  const fs::path folder = pasted.parent_path();
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(pasted.string()), "BMP"));
+  const fs::path secret = vl::test::MakeTempDir("outside") / "Secret.bmp";
+  vl::test::WriteFileBytes(secret, "the secret");
+  // The same secret where the paths that climb out of the folder lead.
+  const fs::path above = (folder / ".." / ".." / "Secret.bmp").lexically_normal();
+  const fs::path beside = (folder / ".." / "Secret.bmp").lexically_normal();
+  fs::copy_file(secret, above, fs::copy_options::overwrite_existing);
+  fs::copy_file(secret, beside, fs::copy_options::overwrite_existing);
+  fs::create_directories(folder / "sub");
+  fs::create_symlink(secret, folder / "Link.bmp");
+  struct Case {
+    const char* what;
+    std::string path;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"a picture pasted in this run", pasted.string(), true},
+      {"up out of the folder", folder.string() + "/../../Secret.bmp", false},
+      {"down, then up out of the folder", folder.string() + "/sub/../../Secret.bmp", false},
+      {"a link in the folder to a file elsewhere", (folder / "Link.bmp").string(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeEditStrip source;
+    source.AddSlide("Picture", c.path);
+    const std::string text = NodesToClipboardText(source.Project(), {0});
+    ASSERT_NE(text.find(c.path), std::string::npos) << text;
+
+    FakeEditStrip strip;
+    ASSERT_TRUE(PasteNodesText(strip, text));
+    const fs::path show = vl::test::MakeTempDir("show");
+    strip.Project().SaveToIniFile((show / "Show.VLP").string());
+    std::vector<std::string> pictures;
+    for (const fs::directory_entry& entry : fs::directory_iterator(show))
+      if (entry.path().filename() != "Show.VLP") pictures.push_back(vl::test::ReadFileBytes(entry.path()));
+    if (c.copied) {
+      ASSERT_EQ(pictures.size(), 1u);
+      EXPECT_EQ(pictures[0], vl::test::ReadFileBytes(pasted));
+    } else {
+      EXPECT_TRUE(pictures.empty()) << "a file from outside was copied into the project's folder";
+    }
+  }
+  fs::remove(above);
+  fs::remove(beside);
+}
+
 TEST(NodeClipboardTest, PasteWithoutProjectTellsTheUser) {
   vl::test::ScopedScriptedDialogs dialogs;
   dialogs->AnswerMessage(vl::ModalResult::OK);

@@ -196,12 +196,14 @@ TEST_F(NodeFactoryTest, SavingTwiceLeavesOnlyTheSecondNode) {
 TEST_F(NodeFactoryTest, DamagedNodeFilesAreRefused) {
   const std::string noKind = PathOf("NoKind.vln");
   vl::test::WriteFileBytes(noKind, "[Nodes0]\r\nFilePath=a.jpg\r\n");
-  EXPECT_TRUE(
-      Contains(MessageOf<ERuntimeError>([&] { TVLNodeData::ProduceNodeData(noKind, parent, nullptr); }),
-               "Illegal nodekind"));
+  // The file's fault, said as such: which file and what is wrong with it.
+  EXPECT_EQ(MessageOf<ERuntimeError>([&] { TVLNodeData::ProduceNodeData(noKind, parent, nullptr); }),
+            "The node file \"" + noKind + "\" is damaged: its slide has no kind. It was not opened.");
   const std::string badKind = PathOf("BadKind.vln");
   vl::test::WriteFileBytes(badKind, "[Nodes0]\r\nKind=300\r\n");
-  EXPECT_THROW(TVLNodeData::ProduceNodeData(badKind, parent, nullptr), EProgError);
+  EXPECT_EQ(MessageOf<ERuntimeError>([&] { TVLNodeData::ProduceNodeData(badKind, parent, nullptr); }),
+            "The node file \"" + badKind +
+                "\" is damaged: its slide is of the kind \"300\", which no slide has. It was not opened.");
   EXPECT_THROW(TVLNodeData::ProduceNodeData(PathOf("Missing.vln"), parent, nullptr), EAssertionFailed);
 }
 

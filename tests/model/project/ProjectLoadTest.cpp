@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "DamagedProjects.h"
 #include "RecordingModelHost.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
@@ -102,11 +103,29 @@ TEST(ProjectLoadTest, MissingNodeSectionStopsWithTheNodesReadSoFar) {
     project.LoadFromIniFile(Fixture("MissingNodeSection.VLP"), true);
     ADD_FAILURE() << "no error";
   } catch (const ERuntimeError& e) {
-    EXPECT_NE(e.Message().find("Illegal nodekind"), std::string::npos);
-    EXPECT_NE(e.Message().find("TPrjData.LoadFromIniFile"), std::string::npos);
+    EXPECT_EQ(e.Message(), "The project file \"" + Fixture("MissingNodeSection.VLP") +
+                               "\" is damaged: slide 3 is missing. It was not opened.");
   }
   EXPECT_EQ(project.GetCount(), 2);
   EXPECT_FALSE(project.Loading);
+}
+
+// A damaged file is the file's fault: the message names it and what is wrong, never a program error.
+TEST(ProjectLoadTest, ADamagedProjectIsRefusedNamingTheFileAndTheDamage) {
+  for (const vl::test::DamagedProject& c : vl::test::DamagedProjects()) {
+    SCOPED_TRACE(c.file);
+    const std::string file = vl::test::DamagedProjectFile(c.file).string();
+    TPrjData project;
+    try {
+      project.LoadFromIniFile(file, true);
+      ADD_FAILURE() << "the damaged project was read";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(),
+                "The project file \"" + file + "\" is damaged: " + c.problem + ". It was not opened.");
+      EXPECT_FALSE(vl::test::SaysProgramError(e.Message())) << e.Message();
+    }
+    EXPECT_FALSE(project.Loading);
+  }
 }
 
 TEST(ProjectLoadTest, DamagedCountsAndKindsLoadWithoutHangOrCrash) {
