@@ -2,6 +2,7 @@
 // the fitted load and the resizing decoder give one verdict per file.
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <functional>
 #include <string>
 
@@ -71,6 +72,17 @@ std::string CaseName(const ::testing::TestParamInfo<HostileJpeg>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegHostile, ::testing::ValuesIn(test::HostileJpegs()), CaseName);
 
+// The size read from the header (for the scale of thumbnails and fitted loads) is found past stray
+// bytes as the decoder finds the picture.
+TEST(JpegHeaderRead, StrayBytesBetweenSegmentsAreSkippedAsTheDecoderSkipsThem) {
+  for (int marker : {0xDB, 0xC4, 0xC0}) {
+    const JpegHeaderInfo info = ReadJpegHeader(test::WithStrayBytesBefore(test::SoundJpeg(), marker));
+    EXPECT_TRUE(info.HasFrame) << marker;
+    EXPECT_EQ(info.Width, 64) << marker;
+    EXPECT_EQ(info.Height, 48) << marker;
+  }
+}
+
 TEST(JpegScans, AFewKilobytesOfEmptyScansCostLibjpegAPassEachAndAreRefusedPastTheLimit) {
   const std::string progressive = test::SoundProgressiveJpeg();
   const std::string many = test::WithEmptyScans(progressive, 3000);
@@ -90,6 +102,32 @@ TEST(JpegScans, AFewKilobytesOfEmptyScansCostLibjpegAPassEachAndAreRefusedPastTh
               sound);
   EXPECT_THROW(DecodeJpegScaled(test::WithEmptyScans(progressive, kMaxJpegScans - 9), 1, false, "p.jpg"),
                EJpegDamaged);
+}
+
+// Reads the header and starts the decode, which reads every scan of a progressive file. Only plain C
+// objects live in this frame, so the long jump skips no destructor.
+bool StartDecode(const std::string* bytes, jpeg_decompress_struct* info, JpegJumpErrors* errors) {
+  if (setjmp(errors->jump)) return false;
+  jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes->data()),
+               static_cast<unsigned long>(bytes->size()));
+  jpeg_read_header(info, TRUE);
+  jpeg_start_decompress(info);
+  return true;
+}
+
+// Behind the count before decoding, the decoder itself stops at the first scan past the limit, for a
+// file whose scans the count would miss.
+TEST(JpegScans, TheDecoderItselfStopsAtTheFirstScanPastTheLimit) {
+  const std::string many = test::WithEmptyScans(test::SoundProgressiveJpeg(), 3000);
+  jpeg_decompress_struct info;
+  JpegJumpErrors errors;
+  info.err = UseJumpErrors(errors);
+  jpeg_create_decompress(&info);
+  LimitScans(info, errors);
+  EXPECT_FALSE(StartDecode(&many, &info, &errors));
+  EXPECT_EQ(errors.stop, JpegStop::TooManyScans);
+  EXPECT_EQ(info.input_scan_number, kMaxJpegScans + 1);
+  jpeg_destroy_decompress(&info);
 }
 
 }  // namespace
