@@ -39,6 +39,19 @@ Bitmap32::Bitmap32(int width, int height, Color32 fill) {
   if (fill != 0) Clear(fill);
 }
 
+Bitmap32::Bitmap32(int width, int height, std::vector<Color32> pixels) {
+  VL_ASSERT(width >= 0 && height >= 0, "Bitmap32: negative size");
+  const std::int64_t count = std::int64_t{width} * height;
+  if (count > kMaxPixels)
+    throw Exception("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels");
+  VL_ASSERT(pixels.size() == static_cast<std::size_t>(count),
+            "Bitmap32: pixel count does not match the size");
+  if (count > 0) pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+}
+
 Bitmap32::Bitmap32(const Bitmap32& other) = default;
 Bitmap32& Bitmap32::operator=(const Bitmap32& other) = default;
 

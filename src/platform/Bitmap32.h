@@ -50,6 +50,9 @@ class Bitmap32 {
 
   Bitmap32();  // empty 0x0
   Bitmap32(int width, int height, Color32 fill = 0);
+  // Takes width x height pixels as they are (rows top-down), without copying them. Another count of
+  // pixels raises EAssertionFailed; a size beyond kMaxPixels raises Exception.
+  Bitmap32(int width, int height, std::vector<Color32> pixels);
   Bitmap32(const Bitmap32& other);
   Bitmap32& operator=(const Bitmap32& other);
   Bitmap32(Bitmap32&& other) noexcept;

@@ -152,9 +152,7 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
         std::string bytes;
         std::ifstream in(fileName, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof())
-          return vl::picture::DecodeJpegScaled(bytes, divisor_, false, fileName,
-                                               vl::picture::CutShortJpeg::Refuse);
+        if (in.good() || in.eof()) return vl::picture::DecodeJpegScaled(bytes, divisor_, false, fileName);
       } catch (const std::exception&) {
         // The usual loader gives its error picture for what cannot be decoded.
       }

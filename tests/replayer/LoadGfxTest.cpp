@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "HostileJpegs.h"
 #include "JpegFixtures.h"
 #include "TestEnvironment.h"
 #include "platform/picture/BmpReader.h"
@@ -421,6 +422,27 @@ TEST_F(LoadGfxTest, ReplayerSourceRaisesWhereTheBuiltInOneDrawsAnErrorPicture) {
   EXPECT_TRUE(source.PlainTextOnly());
   EXPECT_EQ(source.LoadPicture(WriteFile(dir / "s.bmp", BmpCases()[0].File)), Expected());
   EXPECT_THROW(source.LoadPicture(WriteFile(dir / "s.tif", "II*")), ERuntimeError);
+}
+
+// The show's loader gives a hostile JPEG the verdict of every other decode: a file with stray bytes
+// between its segments is shown (the show goes on), a damaged one is refused naming the file.
+TEST_F(LoadGfxTest, HostileJpegsGetTheVerdictOfEveryDecode) {
+  const std::unique_ptr<TInBitmap> sound = LoadGfx(WriteFile(dir / "sound.jpg", vl::test::SoundJpeg()));
+  for (const vl::test::HostileJpeg& c : vl::test::HostileJpegs()) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = WriteFile(dir / c.Name, c.Bytes);
+    try {
+      const std::unique_ptr<TInBitmap> picture = LoadGfx(path);
+      EXPECT_EQ(c.Verdict, vl::test::JpegVerdict::SamePicture);
+      EXPECT_TRUE(*picture == *sound);
+    } catch (const Exception& e) {
+      const std::string text = e.what();
+      EXPECT_NE(c.Verdict, vl::test::JpegVerdict::SamePicture) << text;
+      EXPECT_NE(text.find(path), std::string::npos) << text;
+      EXPECT_EQ(text.find("\" is damaged") != std::string::npos, c.Verdict == vl::test::JpegVerdict::Damaged)
+          << text;
+    }
+  }
 }
 
 }  // namespace

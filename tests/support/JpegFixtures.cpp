@@ -58,7 +58,7 @@ void PutLong(std::string& s, long value, bool bigEndian) {
 
 }  // namespace
 
-std::string RgbJpeg(const Bitmap32& picture) {
+std::string RgbJpeg(const Bitmap32& picture, bool progressive) {
   std::vector<unsigned char> rows;
   rows.reserve(static_cast<std::size_t>(picture.Width()) * picture.Height() * 3);
   for (int y = 0; y < picture.Height(); ++y)
@@ -69,7 +69,11 @@ std::string RgbJpeg(const Bitmap32& picture) {
       rows.push_back(static_cast<unsigned char>(BlueOf(c)));
     }
   return Compress(
-      picture.Width(), picture.Height(), 3, JCS_RGB, [](jpeg_compress_struct&) {}, rows);
+      picture.Width(), picture.Height(), 3, JCS_RGB,
+      [progressive](jpeg_compress_struct& info) {
+        if (progressive) jpeg_simple_progression(&info);
+      },
+      rows);
 }
 
 std::string WithExifOrientation(const std::string& jpeg, int orientation, bool bigEndian) {

@@ -9,8 +9,9 @@
 
 namespace vl::test {
 
-// The picture as a JPEG of quality 95 without chroma subsampling.
-std::string RgbJpeg(const Bitmap32& picture);
+// The picture as a JPEG of quality 95 without chroma subsampling, baseline or progressive (libjpeg's
+// standard progression).
+std::string RgbJpeg(const Bitmap32& picture, bool progressive = false);
 
 // The JPEG with an Exif segment holding `orientation` placed right after its start marker, in
 // Intel or Motorola byte order; the orientation is the second of two entries of the directory.

@@ -373,7 +373,7 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
           const std::string bytes = ReadPictureBytes(fileName);
           std::optional<vl::Bitmap32> fitted = vl::picture::DecodeJpegScaledResized(
               bytes, divisor, [&](int w, int h) { return KeptAspectSize(w, h, boxWidth, boxHeight); },
-              vl::ResampleFilter::Linear, fileName, vl::picture::CutShortJpeg::Refuse);
+              vl::ResampleFilter::Linear, fileName);
           JpegQualityKnown = false;
           JpegQuality = -1;
           LoadFailed = false;
@@ -382,8 +382,7 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
             vl::MakeOpaque(*fitted);
             SetCurrent(Owned(std::move(*fitted)));
           } else {
-            SetCurrent(Owned(vl::picture::DecodeJpegScaled(bytes, divisor, false, fileName,
-                                                           vl::picture::CutShortJpeg::Refuse)));
+            SetCurrent(Owned(vl::picture::DecodeJpegScaled(bytes, divisor, false, fileName)));
             Resize(boxWidth, boxHeight, true);
           }
           return;
@@ -488,13 +487,13 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
     const std::string bytes = ReadPictureBytes(fileName);
     if (ext == ".JPG" || ext == ".JPEG") {
       // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast), CMYK
-      // and turned photos too; what it cannot decode goes on to FreeImage, except a file cut short,
-      // which is damaged whoever decodes it. No quality is recorded.
+      // and turned photos too; what it cannot decode goes on to FreeImage, except a damaged file
+      // (its data ends early, or it is made of too many scans), which no decoder reads better. No
+      // quality is recorded.
       try {
-        Current = Owned(
-            vl::picture::DecodeJpegScaled(bytes, 1, false, fileName, vl::picture::CutShortJpeg::Refuse));
+        Current = Owned(vl::picture::DecodeJpegScaled(bytes, 1, false, fileName));
         return;
-      } catch (const vl::picture::EJpegCutShort&) {
+      } catch (const vl::picture::EJpegDamaged&) {
         throw;
       } catch (const Exception&) {
       }
@@ -523,8 +522,7 @@ void TGfxMachine::LoadJpegThumbnail(const std::string& bytes, const std::string&
     vl::Host()->GetThumbnailSize(thumbW, thumbH);
   }
   const int divisor = vl::picture::ThumbnailScaleDivisor(thumbW, thumbH, JpegWidth, JpegHeight);
-  vl::Bitmap32 decoded =
-      vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName, vl::picture::CutShortJpeg::Refuse);
+  vl::Bitmap32 decoded = vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
   if (const std::optional<int> quality = vl::picture::JpegQualityOf(bytes)) {
     JpegQuality = *quality;
     JpegQualityKnown = true;
@@ -670,8 +668,7 @@ std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
 }
 
 vl::Bitmap32 TGfxMachine::DecodeJpegFileScaled(const std::string& fileName, int divisor) {
-  return vl::picture::DecodeJpegScaled(ReadPictureBytes(fileName), divisor, false, fileName,
-                                       vl::picture::CutShortJpeg::Refuse);
+  return vl::picture::DecodeJpegScaled(ReadPictureBytes(fileName), divisor, false, fileName);
 }
 
 std::unique_ptr<TInBitmap> TGfxMachine::LoadErrorPicture(const std::string& reason) {

@@ -1,13 +1,12 @@
 #include "platform/picture/JpegCodec.h"
 
-#include <turbojpeg.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -15,7 +14,7 @@
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/JpegJumpErrors.h"
 #include "platform/picture/JpegOrientation.h"
-#include "platform/picture/PictureLimits.h"
+#include "platform/picture/JpegReader.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
 
@@ -41,40 +40,6 @@ int FitScaleDivisor(int boxW, int boxH, int jpegW, int jpegH) {
 
 namespace {
 
-struct TjDeleter {
-  void operator()(void* handle) const {
-    if (handle) tjDestroy(handle);
-  }
-};
-
-}  // namespace
-
-namespace {
-
-// A decompressor with the header read: the stored size (checked against the pixel cap), the colour
-// space and what the segments before the frame tell (orientation, Adobe marker).
-struct OpenedJpeg {
-  std::unique_ptr<void, TjDeleter> handle;
-  int width = 0;
-  int height = 0;
-  int colorspace = TJCS_RGB;
-  JpegHeaderInfo header;
-};
-
-OpenedJpeg OpenJpeg(const std::string& bytes, const std::string& name) {
-  OpenedJpeg jpeg;
-  jpeg.handle.reset(tjInitDecompress());
-  if (!jpeg.handle) throw Exception("The JPEG decoder could not start.");
-  int subsampling = 0;
-  if (tjDecompressHeader3(jpeg.handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                          static_cast<unsigned long>(bytes.size()), &jpeg.width, &jpeg.height, &subsampling,
-                          &jpeg.colorspace) != 0)
-    throw Exception(std::string(tjGetErrorStr2(jpeg.handle.get())));
-  CheckPictureSize(jpeg.width, jpeg.height, name);
-  jpeg.header = ReadJpegHeader(bytes);
-  return jpeg;
-}
-
 // The decoder's C, M, Y, K bytes of every pixel turned into opaque RGB in place. Files with an
 // Adobe segment (Photoshop's and most print work's) store the inks inverted, 255 meaning none;
 // without it 0 means none.
@@ -95,37 +60,32 @@ void CmykToRgb(Bitmap32& picture, bool inverted) {
   }
 }
 
-// The one JPEG decode of the program: at num/denom of the full size (a scaling factor
-// libjpeg-turbo offers), CMYK and YCCK turned into RGB, and turned upright by the EXIF orientation.
-Bitmap32 DecodeAtFactor(const OpenedJpeg& jpeg, const std::string& bytes, tjscalingfactor factor, bool fast,
-                        CutShortJpeg cutShort, const std::string& name) {
-  const int scaledW = TJSCALED(jpeg.width, factor), scaledH = TJSCALED(jpeg.height, factor);
-  Bitmap32 result(scaledW, scaledH);
-  const int flags = fast ? (TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) : 0;
-  // libjpeg turns YCCK into CMYK but neither into RGB: four bytes a pixel either way.
-  const bool inks = jpeg.colorspace == TJCS_CMYK || jpeg.colorspace == TJCS_YCCK;
-  // TJPF_BGRA is B, G, R, A in memory: our 0xAARRGGBB word on little-endian machines, alpha 255.
-  if (tjDecompress2(jpeg.handle.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    static_cast<unsigned long>(bytes.size()), reinterpret_cast<unsigned char*>(result.Bits()),
-                    scaledW, scaledW * 4, scaledH, inks ? TJPF_CMYK : TJPF_BGRA, flags) != 0) {
-    if (tjGetErrorCode(jpeg.handle.get()) != TJERR_WARNING)
-      throw Exception(std::string(tjGetErrorStr2(jpeg.handle.get())));
-    // The decoder only warns about a file cut short (and keeps just its last warning); the file's
-    // structure tells it apart from the harmless warnings of many camera files.
-    if (cutShort == CutShortJpeg::Refuse && JpegCutShort(bytes))
-      throw EJpegCutShort("The picture \"" + name + "\" is damaged: the file ends before the picture does.");
-  }
-  if (inks) CmykToRgb(result, jpeg.header.AdobeMarker);
-  return Oriented(std::move(result), jpeg.header.Orientation);
+// The one JPEG decode of the program: at 1/divisor of the stored size, CMYK and YCCK turned into
+// RGB, and turned upright by the EXIF orientation.
+Bitmap32 Decoded(JpegReader& reader, int divisor, bool fast) {
+  reader.SetScale(divisor, fast);
+  const int width = reader.Width(), height = reader.Height();
+  const std::size_t rowPixels = static_cast<std::size_t>(width);
+  // The rows get their memory as they are decoded: the reservation takes address space only, so a
+  // file whose data ends early is refused before the rows it never had cost any memory.
+  std::vector<Color32> pixels;
+  pixels.reserve(rowPixels * static_cast<std::size_t>(height));
+  reader.Decode(
+      [&](int first, int count) {
+        pixels.resize(rowPixels * static_cast<std::size_t>(first + count));
+        return pixels.data() + rowPixels * static_cast<std::size_t>(first);
+      },
+      [](int) {});
+  Bitmap32 picture(width, height, std::move(pixels));
+  if (reader.HoldsInks()) CmykToRgb(picture, reader.Header().AdobeMarker);
+  return Oriented(std::move(picture), reader.Header().Orientation);
 }
 
 }  // namespace
 
-Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name,
-                          CutShortJpeg cutShort) {
-  VL_ASSERT(divisor == 1 || divisor == 2 || divisor == 4 || divisor == 8,
-            "JPEG scale divisor must be 1, 2, 4 or 8");
-  return DecodeAtFactor(OpenJpeg(bytes, name), bytes, tjscalingfactor{1, divisor}, fast, cutShort, name);
+Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name) {
+  JpegReader reader(bytes, name);
+  return Decoded(reader, divisor, fast);
 }
 
 namespace {
@@ -189,30 +149,20 @@ std::optional<int> JpegQualityOf(const std::string& bytes) {
 }
 
 Bitmap32 LoadJpegFitted(const std::string& bytes, int boxW, int boxH, const std::string& name) {
-  const OpenedJpeg jpeg = OpenJpeg(bytes, name);
+  JpegReader reader(bytes, name);
   // The fit is of the picture as it is seen; the decoder scales the stored one.
-  const bool swaps = OrientationSwapsSides(jpeg.header.Orientation);
-  const int width = swaps ? jpeg.height : jpeg.width, height = swaps ? jpeg.width : jpeg.height;
+  const bool swaps = OrientationSwapsSides(reader.Header().Orientation);
+  const int width = swaps ? reader.StoredHeight() : reader.StoredWidth();
+  const int height = swaps ? reader.StoredWidth() : reader.StoredHeight();
+  boxW = std::max(1, boxW);
+  boxH = std::max(1, boxH);
   int fitW = width, fitH = height;
-  if (width > boxW || height > boxH)
-    FitProportional(fitW, fitH, std::max(1, boxW), std::max(1, boxH), width, height);
+  if (width > boxW || height > boxH) FitProportional(fitW, fitH, boxW, boxH, width, height);
   fitW = std::max(1, fitW);
   fitH = std::max(1, fitH);
-  // The smallest DCT scaling factor (1/2, 1/4, 1/8) that still covers the fitted size: the decoder
-  // drops most of the work, the resample only shrinks a little.
-  tjscalingfactor best{1, 1};
-  int count = 0;
-  if (const tjscalingfactor* factors = tjGetScalingFactors(&count)) {
-    for (int i = 0; i < count; ++i) {
-      const tjscalingfactor f = factors[i];
-      // Only 1/2, 1/4 and 1/8 have SIMD inverse DCTs; the other factors decode slower than 1/2.
-      if (f.num != 1) continue;
-      if (TJSCALED(width, f) >= fitW && TJSCALED(height, f) >= fitH &&
-          TJSCALED(width, f) < TJSCALED(width, best))
-        best = f;
-    }
-  }
-  Bitmap32 decoded = DecodeAtFactor(jpeg, bytes, best, false, CutShortJpeg::Show, name);
+  // The smallest DCT scale (1/2, 1/4, 1/8) that still covers the fitted size: the decoder drops most
+  // of the work, the resample only shrinks a little.
+  Bitmap32 decoded = Decoded(reader, FitScaleDivisor(boxW, boxH, width, height), false);
   if (decoded.Width() == fitW && decoded.Height() == fitH) return decoded;
   return Resized(decoded, fitW, fitH, ResampleFilter::Box);
 }

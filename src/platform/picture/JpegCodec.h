@@ -11,14 +11,12 @@
 
 namespace vl::picture {
 
-// How a decode takes a file that ends before its picture does (a download or copy cut short): the
-// decoder fills the missing rest with grey. A viewer may show that much; whoever must tell a sound
-// picture from a damaged one (the image machine, publishing) refuses it.
-enum class CutShortJpeg { Show, Refuse };
-
-// Raised for a JPEG file that was cut short when such files are refused. No other decoder is tried
-// for it: each would decode the same part and fill the rest.
-class EJpegCutShort : public Exception {
+// Raised for a JPEG file whose picture is damaged beyond what the decoder would only warn about: its
+// data ends before the picture does (a download or copy cut short, or a header claiming a picture far
+// larger than its data), or it holds more scans than any encoder writes. The decoder would make up
+// the rest (grey) or take a pass over the picture for every scan; every decode refuses such a file
+// instead, and no other decoder is tried for it.
+class EJpegDamaged : public Exception {
   using Exception::Exception;
 };
 
@@ -33,13 +31,13 @@ int FitScaleDivisor(int boxW, int boxH, int jpegW, int jpegH);
 
 // Decodes a JPEG from memory at 1/divisor of its size (divisor 1, 2, 4 or 8), opaque RGB also from
 // CMYK and YCCK files, turned upright by its EXIF orientation (so 1/divisor of the size it is seen
-// at). `fast` picks the faster, less exact DCT and upsampling. Corrupt data that still decodes gives
-// the picture as far as it goes, except a file cut short when `cutShort` refuses it (EJpegCutShort,
-// naming the file); bytes that are no decodable JPEG, and pictures beyond the pixel cap, raise
-// Exception with the decoder's message. Every JPEG the program shows is decoded here (or by
-// LoadJpegFitted), so all of them agree on colours and orientation.
-Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name,
-                          CutShortJpeg cutShort = CutShortJpeg::Show);
+// at). `fast` picks the faster, less exact DCT and upsampling. What the decoder only warns about
+// (stray bytes between segments, corrupt data it decodes anyway) gives the picture; a damaged file
+// raises EJpegDamaged naming it, as soon as the decode meets the damage; bytes that are no decodable
+// JPEG, and pictures beyond the pixel cap, raise Exception with the decoder's message. Every JPEG the
+// program shows is decoded here (or by LoadJpegFitted or DecodeJpegScaledResized, which read the
+// same way), so all of them agree on colours, orientation and which files fail.
+Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name);
 
 // The quality (1..100) of the libjpeg-style scaling that reproduces the file's luminance
 // quantisation table (or its first table); nothing when the bytes are no readable JPEG or the tables

@@ -53,8 +53,10 @@ JpegHeaderInfo ReadJpegHeader(std::istream& in) {
   if (in.get() != 0xFF || in.get() != 0xD8) return info;
   std::vector<unsigned char> payload;
   bool orientationRead = false;
-  int byte = in.get();
-  while (byte == 0xFF) {
+  for (int byte = in.get();; byte = in.get()) {
+    // Stray bytes before a marker are skipped, as the decoder skips them (it only warns).
+    while (byte != 0xFF && byte != kEof) byte = in.get();
+    if (byte == kEof) return info;
     int marker = in.get();
     while (marker == 0xFF) marker = in.get();  // fill bytes
     if (marker == kEof) return info;
@@ -67,11 +69,9 @@ JpegHeaderInfo ReadJpegHeader(std::istream& in) {
       info.Height = height;
       return info;
     }
-    if (marker == 0xD9 || marker == 0xDA) return info;           // end of picture or scan: no frame header
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a segment
-      byte = in.get();
-      continue;
-    }
+    if (marker == 0xD9 || marker == 0xDA) return info;  // end of picture or scan: no frame header
+    // Markers without a segment, and a zero byte after 0xFF, which the decoder skips like stray bytes.
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
     int length = 0;
     if (!ReadWord(in, length) || length < 2) return info;
     const int payloadLength = length - 2;
@@ -92,9 +92,7 @@ JpegHeaderInfo ReadJpegHeader(std::istream& in) {
     } else if (in.ignore(payloadLength).gcount() != payloadLength) {
       return info;
     }
-    byte = in.get();
   }
-  return info;
 }
 
 JpegHeaderInfo ReadJpegHeader(const std::string& bytes) {
@@ -103,34 +101,36 @@ JpegHeaderInfo ReadJpegHeader(const std::string& bytes) {
   return ReadJpegHeader(in);
 }
 
-bool JpegCutShort(const std::string& bytes) {
+int JpegScanCount(const std::string& bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
-  if (size < 2 || p[0] != 0xFF || p[1] != 0xD8) return false;
+  if (size < 2 || p[0] != 0xFF || p[1] != 0xD8) return 0;
   const auto isStandalone = [](int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); };
+  int scans = 0;
   std::size_t at = 2;
   for (;;) {
     // The next marker: stray bytes before it and fill bytes in it are skipped, as the decoder does.
     while (at < size && p[at] != 0xFF) ++at;
     while (at < size && p[at] == 0xFF) ++at;
-    if (at >= size) return true;
+    if (at >= size) return scans;
     const int marker = p[at++];
-    if (marker == 0xD9) return false;
+    if (marker == 0xD9) return scans;
     if (marker == 0x00 || isStandalone(marker)) continue;
-    if (size - at < 2) return true;
+    if (size - at < 2) return scans;
     const std::size_t length = (std::size_t{p[at]} << 8) | p[at + 1];
-    if (length < 2 || size - at < length) return true;
+    if (length < 2 || size - at < length) return scans;
     at += length;
     if (marker != 0xDA) continue;
+    ++scans;
     // Entropy-coded data: a 0xFF in it is followed by a stuffed 0x00 or a restart marker; anything
     // else is the marker after the scan.
     for (;;) {
       const void* found = std::memchr(p + at, 0xFF, size - at);
-      if (found == nullptr) return true;
+      if (found == nullptr) return scans;
       at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - p);
       std::size_t next = at + 1;
       while (next < size && p[next] == 0xFF) ++next;
-      if (next >= size) return true;
+      if (next >= size) return scans;
       if (p[next] != 0x00 && !isStandalone(p[next])) break;
       at = next + 1;
     }

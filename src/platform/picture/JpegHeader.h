@@ -17,17 +17,18 @@ struct JpegHeaderInfo {
   bool AdobeMarker = false;  // an Adobe segment before the frame header
 };
 
-// Reads from the start of `in` up to the frame header (never further). Reading stops quietly at
-// anything that is no JPEG segment structure, at the end of the stream and at a scan or end of
-// picture before any frame header; what was found until then is returned.
+// Reads from the start of `in` up to the frame header (never further). Stray bytes between segments
+// are skipped, as the decoder skips them; reading stops quietly at a segment that runs past the end,
+// at the end of the stream and at a scan or end of picture before any frame header; what was found
+// until then is returned.
 JpegHeaderInfo ReadJpegHeader(std::istream& in);
 JpegHeaderInfo ReadJpegHeader(const std::string& bytes);
 
-// Whether the bytes, which start like a JPEG, end before its end-of-picture marker: a file cut short.
-// The segments are followed by their lengths and the scans up to the marker after them; bytes
-// between segments are skipped as the decoder skips them. Anything after the end of the picture is
-// not looked at; bytes that do not start like a JPEG give false.
-bool JpegCutShort(const std::string& bytes);
+// The scans of the bytes, which start like a JPEG, up to its end-of-picture marker: a count the
+// decoder reaches, told without decoding. The segments are followed by their lengths and the scans
+// up to the marker after them; bytes between segments are skipped as the decoder skips them. Counting
+// stops at the end of the bytes; bytes that do not start like a JPEG hold none.
+int JpegScanCount(const std::string& bytes);
 
 // The size the picture is seen at: the stored size with the sides swapped for orientations 5..8.
 void OrientedJpegSize(const JpegHeaderInfo& info, int& width, int& height);

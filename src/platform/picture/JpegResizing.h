@@ -12,14 +12,13 @@
 
 namespace vl::picture {
 
-// The picture DecodeJpegScaled(bytes, divisor, false, name, cutShort) gives, resized as
+// The picture DecodeJpegScaled(bytes, divisor, false, name) gives, resized as
 // Resized(picture, size.first, size.second, filter) would, where size = sizeFor(width, height) of the
 // decoded picture (each at least 1). The same faults raise the same exceptions. Nothing when the
 // picture is not one this way takes (it must be turned upright, or holds inks): the caller then
 // decodes and resizes one after the other.
 std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int divisor,
                                                 const std::function<std::pair<int, int>(int, int)>& sizeFor,
-                                                ResampleFilter filter, const std::string& name,
-                                                CutShortJpeg cutShort);
+                                                ResampleFilter filter, const std::string& name);
 
 }  // namespace vl::picture

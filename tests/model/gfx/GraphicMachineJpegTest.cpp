@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
+#include "HostileJpegs.h"
 #include "JpegFixtures.h"
 #include "TestEnvironment.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "model/gfx/MachinePictures.h"
 
 namespace {
 
@@ -138,6 +142,83 @@ TEST_F(GraphicMachineJpegTest, FittedLoadsOfOtherFilesKeepTheWholeLoadsVerdict) 
   machine_.LoadFromFileFitted((dir_ / "missing.jpg").string(), 160, 120);
   EXPECT_TRUE(machine_.LoadFailed);
   EXPECT_NE(machine_.LoadError.find("does not exist"), std::string::npos);
+}
+
+// Every way the image machine reads a JPEG gives a hostile file one verdict: the whole load (the
+// editor's display, vl-gfx, publishing), the Files tab's thumbnails, the fitted load (decoded and
+// resized at once), the scaled decode (publishing's pictures) and the strip's fitted pictures.
+TEST_F(GraphicMachineJpegTest, HostileFilesGetOneVerdictOnEveryPath) {
+  // The picture, or nothing and why.
+  using Load = std::function<std::optional<vl::Bitmap32>(const std::string& file, std::string& error)>;
+  const auto ofMachine = [this](std::string& error) -> std::optional<vl::Bitmap32> {
+    error = machine_.LoadFailed ? machine_.LoadError : "";
+    if (machine_.LoadFailed || machine_.Current == nullptr) return std::nullopt;
+    return vl::Bitmap32(*machine_.Current);
+  };
+  const struct {
+    const char* What;
+    Load Read;
+  } paths[] = {
+      {"whole load",
+       [&](const std::string& file, std::string& error) {
+         machine_.ThumbnailMode = false;
+         machine_.LoadFromFile(file);
+         return ofMachine(error);
+       }},
+      {"thumbnail",
+       [&](const std::string& file, std::string& error) {
+         machine_.ThumbnailMode = true;
+         machine_.LoadFromFile(file);
+         return ofMachine(error);
+       }},
+      {"fitted load",
+       [&](const std::string& file, std::string& error) {
+         machine_.ThumbnailMode = false;
+         machine_.LoadFromFileFitted(file, 20, 20);
+         return ofMachine(error);
+       }},
+      {"scaled decode",
+       [](const std::string& file, std::string& error) -> std::optional<vl::Bitmap32> {
+         try {
+           return TGfxMachine::DecodeJpegFileScaled(file, 2);
+         } catch (const std::exception& e) {
+           error = e.what();
+           return std::nullopt;
+         }
+       }},
+      {"strip",
+       [](const std::string& file, std::string& error) -> std::optional<vl::Bitmap32> {
+         vl::Bitmap32 picture = vl::DecodePictureFitted(file, 20, 20, error);
+         if (!error.empty()) return std::nullopt;
+         return picture;
+       }},
+  };
+  const std::string sound = Write("sound.jpg", vl::test::SoundJpeg());
+  for (const vl::test::HostileJpeg& c : vl::test::HostileJpegs()) {
+    const std::string file = Write(c.Name, c.Bytes);
+    for (const auto& path : paths) {
+      SCOPED_TRACE(c.Name + ", " + path.What);
+      std::string error, soundError;
+      const std::optional<vl::Bitmap32> picture = path.Read(file, error);
+      switch (c.Verdict) {
+        case vl::test::JpegVerdict::SamePicture: {
+          ASSERT_TRUE(picture.has_value()) << error;
+          const std::optional<vl::Bitmap32> expected = path.Read(sound, soundError);
+          ASSERT_TRUE(expected.has_value()) << soundError;
+          EXPECT_TRUE(*picture == *expected);
+          break;
+        }
+        case vl::test::JpegVerdict::Damaged:
+          EXPECT_FALSE(picture.has_value());
+          EXPECT_NE(error.find("\"" + file + "\" is damaged"), std::string::npos) << error;
+          break;
+        case vl::test::JpegVerdict::Refused:
+          EXPECT_FALSE(picture.has_value());
+          EXPECT_FALSE(error.empty());
+          break;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -136,7 +136,11 @@ TEST_F(GraphicMachineTest, UnreadableFilesGiveTheErrorPictureWithTheReason) {
   } cases[] = {
       {Path("missing.bmp"), false, "File \"missing.bmp\" does not exist"},
       {badPng, false, "Reader failure (3). Could not load image \"" + badPng + "\"."},
-      {Path("bad.jpg"), false, "Reader failure (3). Could not load image \"" + Path("bad.jpg") + "\"."},
+      // A JPEG whose first segment runs past the end of the file is one cut short, which no other
+      // decoder is asked to read.
+      {Path("bad.jpg"), false,
+       "Reader failure (3). The picture \"" + Path("bad.jpg") +
+           "\" is damaged: the file ends before the picture does."},
       {Path("bad.dcx"), false, "Reader failure. This is no DCX file."},
       {Path("bad.gif"), false, "Could not load image \"" + Path("bad.gif") + "\"."},
   };

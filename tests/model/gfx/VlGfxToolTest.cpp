@@ -2,13 +2,21 @@
 // what it writes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <chrono>
 #include <filesystem>
 
 #include "BmpFixtures.h"
 #include "DamagedPictures.h"
+#include "HostileJpegs.h"
 #include "PictureFixtures.h"
 #include "TestEnvironment.h"
 #include "platform/picture/FreeImageCodec.h"
@@ -124,6 +132,73 @@ TEST_F(VlGfxToolTest, JpegOutputHasTheQualityTheHelpDescribes) {
     const ToolRun run = RunTool(QStringList{"convert", in, Path("out.jpg")} + c.option);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(vl::picture::JpegQualityOf(vl::test::ReadFileBytes(dir_ / "out.jpg")), c.quality);
+  }
+}
+
+// The tool's exit code and the most memory it held, or -1 when it did not end within a minute.
+struct MeasuredRun {
+  int exitCode = -1;
+  long peakKilobytes = 0;
+};
+
+MeasuredRun RunToolMeasured(const std::vector<std::string>& args) {
+  std::vector<std::string> all{VL_GFX_PROGRAM};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0);
+  if (spawned != 0) return {};
+  // wait4 tells the rusage of this one child.
+  int status = 0;
+  rusage usage{};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  pid_t ended = 0;
+  while ((ended = wait4(pid, &status, WNOHANG, &usage)) == 0 && std::chrono::steady_clock::now() < deadline)
+    usleep(10000);
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    wait4(pid, &status, 0, &usage);
+    ADD_FAILURE() << "the tool did not end within a minute";
+    return {};
+  }
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+// A header claiming 11585 x 11585 pixels (the most the cap takes) over a few kilobytes is refused as
+// damaged as soon as the data runs out, before the half gigabyte of its picture is ever used.
+TEST_F(VlGfxToolTest, APictureFarLargerThanItsDataIsRefusedWithoutTakingItsSize) {
+  const std::string sound = vl::test::SoundJpeg(), progressive = vl::test::SoundProgressiveJpeg();
+  for (const auto& [name, bytes] :
+       {std::pair{"claims.jpg", vl::test::WithClaimedSize(sound, 11585, 11585)},
+        std::pair{"claims-progressive.jpg", vl::test::WithClaimedSize(progressive, 11585, 11585)}}) {
+    SCOPED_TRACE(name);
+    const QString in = Write(name, bytes);
+    const MeasuredRun run = RunToolMeasured({"convert", in.toStdString(), Path("out.png").toStdString()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(Exists("out.png"));
+    // 11585 x 11585 pixels take 537 MB; the tool itself (Qt, FreeImage) needs a small part of that.
+    EXPECT_LT(run.peakKilobytes, 200 * 1024);
+    EXPECT_NE(RunTool({"convert", in, Path("out.png")}).err.find(name + std::string("\" is damaged")),
+              std::string::npos);
+  }
+}
+
+// The hostile files through the tool: stray bytes between segments are converted like the sound file,
+// the damaged files and those with two start markers are refused.
+TEST_F(VlGfxToolTest, HostileJpegsAreConvertedOrRefusedAsEveryDecodeDoes) {
+  for (const vl::test::HostileJpeg& c : vl::test::HostileJpegs()) {
+    SCOPED_TRACE(c.Name);
+    const ToolRun run = RunTool({"convert", Write(c.Name, c.Bytes), Path(c.Name + ".png")});
+    EXPECT_EQ(run.exitCode, c.Verdict == vl::test::JpegVerdict::SamePicture ? 0 : 1) << run.err;
+    EXPECT_EQ(run.err.find("\" is damaged") != std::string::npos, c.Verdict == vl::test::JpegVerdict::Damaged)
+        << run.err;
   }
 }
 

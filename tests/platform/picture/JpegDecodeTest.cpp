@@ -95,7 +95,7 @@ TEST(JpegOrientation, ExifSegmentCutShortLeavesTheHeaderUnread) {
   EXPECT_EQ(info.Orientation, 1);
 }
 
-TEST(JpegCutShort, OnlyFilesEndingBeforeTheirEndOfPictureAreCutShort) {
+TEST(JpegCutShort, OnlyFilesEndingBeforeTheirEndOfPictureAreDamaged) {
   const std::string whole = test::BusyJpeg();
   ASSERT_EQ(whole.substr(whole.size() - 2), "\xFF\xD9");
   const std::string beforeEnd = whole.substr(0, whole.size() - 2);
@@ -107,34 +107,27 @@ TEST(JpegCutShort, OnlyFilesEndingBeforeTheirEndOfPictureAreCutShort) {
       {"whole", whole, false},
       {"bytes after the end", whole + "trailing", false},
       {"stray bytes before the end marker", beforeEnd + "\x12\x34\xFF\xD9", false},
-      {"no JPEG", "not a picture", false},
       {"cut in the headers", whole.substr(0, 30), true},
       {"cut in the scan", test::CutShort(whole), true},
       {"end marker missing", beforeEnd, true},
       {"end marker half there", whole.substr(0, whole.size() - 1), true},
   };
-  for (const auto& c : cases) EXPECT_EQ(JpegCutShort(c.bytes), c.cutShort) << c.what;
-}
-
-TEST(JpegCutShort, ADecodeRefusesAFileCutShortOnlyWhenAsked) {
-  const std::string whole = test::BusyJpeg();
-  const std::string cut = test::CutShort(whole);
-  // The decoder fills the missing part and only warns.
-  const Bitmap32 shown = DecodeJpegScaled(cut, 1, false, "cut.jpg");
-  EXPECT_EQ(shown.Width(), 64);
-  EXPECT_EQ(shown.Height(), 48);
-  for (int divisor : {1, 2}) {
-    try {
-      DecodeJpegScaled(cut, divisor, false, "cut.jpg", CutShortJpeg::Refuse);
-      ADD_FAILURE() << "a file cut short was decoded at 1/" << divisor;
-    } catch (const EJpegCutShort& e) {
-      EXPECT_NE(e.Message().find("\"cut.jpg\" is damaged"), std::string::npos) << e.Message();
+  const Bitmap32 sound = DecodeJpegScaled(whole, 1, false, "whole.jpg");
+  for (const auto& c : cases)
+    for (int divisor : {1, 2}) {
+      SCOPED_TRACE(std::string(c.what) + " at 1/" + std::to_string(divisor));
+      try {
+        const Bitmap32 picture = DecodeJpegScaled(c.bytes, divisor, false, "cut.jpg");
+        EXPECT_FALSE(c.cutShort) << "decoded";
+        if (divisor == 1) {
+          EXPECT_TRUE(picture == sound);
+        }
+      } catch (const EJpegDamaged& e) {
+        EXPECT_TRUE(c.cutShort);
+        EXPECT_NE(e.Message().find("\"cut.jpg\" is damaged"), std::string::npos) << e.Message();
+      }
     }
-  }
-  // A warning about stray bytes is no damage: the picture is whole.
-  const std::string stray = whole.substr(0, whole.size() - 2) + "\x12\x34\xFF\xD9";
-  EXPECT_EQ(DecodeJpegScaled(stray, 1, false, "stray.jpg", CutShortJpeg::Refuse),
-            DecodeJpegScaled(whole, 1, false, "whole.jpg"));
+  EXPECT_THROW(DecodeJpegScaled("not a picture", 1, false, "no.jpg"), Exception);
 }
 
 TEST(JpegInks, CmykAndYcckDecodeToTheirRgbColours) {

@@ -66,7 +66,7 @@ class JpegResizing : public ::testing::TestWithParam<Case> {};
 TEST_P(JpegResizing, GivesThePixelsOfTheDecodeResized) {
   const Case& c = GetParam();
   const std::string jpeg = Encode(Noise(c.width, c.height), c.subsampling, c.progressive);
-  const Bitmap32 decoded = DecodeJpegScaled(jpeg, c.divisor, false, "p.jpg", CutShortJpeg::Refuse);
+  const Bitmap32 decoded = DecodeJpegScaled(jpeg, c.divisor, false, "p.jpg");
   const auto [w, h] = Half(decoded.Width(), decoded.Height());
   const Bitmap32 expected = Resized(decoded, w, h, ResampleFilter::Linear);
   int askedW = 0, askedH = 0;
@@ -77,7 +77,7 @@ TEST_P(JpegResizing, GivesThePixelsOfTheDecodeResized) {
         askedH = dh;
         return Half(dw, dh);
       },
-      ResampleFilter::Linear, "p.jpg", CutShortJpeg::Refuse);
+      ResampleFilter::Linear, "p.jpg");
   ASSERT_TRUE(got.has_value());
   EXPECT_EQ(askedW, decoded.Width());
   EXPECT_EQ(askedH, decoded.Height());
@@ -100,28 +100,20 @@ INSTANTIATE_TEST_SUITE_P(Pictures, JpegResizing, ::testing::ValuesIn(kCases));
 TEST(JpegResizingLeavesOut, PicturesToTurnUprightAndInks) {
   const auto half = [](int w, int h) { return Half(w, h); };
   const std::string upright = test::RgbJpeg(test::CornerMarkedPicture());
-  EXPECT_TRUE(
-      DecodeJpegScaledResized(upright, 2, half, ResampleFilter::Linear, "o.jpg", CutShortJpeg::Refuse));
+  EXPECT_TRUE(DecodeJpegScaledResized(upright, 2, half, ResampleFilter::Linear, "o.jpg"));
   EXPECT_FALSE(DecodeJpegScaledResized(test::WithExifOrientation(upright, 6), 2, half, ResampleFilter::Linear,
-                                       "o.jpg", CutShortJpeg::Refuse));
+                                       "o.jpg"));
   EXPECT_FALSE(DecodeJpegScaledResized(test::InkJpeg({0, 0, 0, 0}, {255, 0, 0, 0}, test::InkForm::Plain), 2,
-                                       half, ResampleFilter::Linear, "i.jpg", CutShortJpeg::Refuse));
+                                       half, ResampleFilter::Linear, "i.jpg"));
 }
 
 TEST(JpegResizingFails, AsTheDecodeDoes) {
   const auto half = [](int w, int h) { return Half(w, h); };
   const std::string cut = test::CutShort(Encode(Noise(320, 240), TJSAMP_420, false));
-  EXPECT_THROW(DecodeJpegScaledResized(cut, 2, half, ResampleFilter::Linear, "c.jpg", CutShortJpeg::Refuse),
-               EJpegCutShort);
-  // Shown, a file cut short gives what the decode gives, resized.
-  const Bitmap32 decoded = DecodeJpegScaled(cut, 2, false, "c.jpg", CutShortJpeg::Show);
-  const auto [w, h] = Half(decoded.Width(), decoded.Height());
-  const std::optional<Bitmap32> shown =
-      DecodeJpegScaledResized(cut, 2, half, ResampleFilter::Linear, "c.jpg", CutShortJpeg::Show);
-  ASSERT_TRUE(shown.has_value());
-  EXPECT_TRUE(*shown == Resized(decoded, w, h, ResampleFilter::Linear));
+  EXPECT_THROW(DecodeJpegScaled(cut, 2, false, "c.jpg"), EJpegDamaged);
+  EXPECT_THROW(DecodeJpegScaledResized(cut, 2, half, ResampleFilter::Linear, "c.jpg"), EJpegDamaged);
   EXPECT_THROW(DecodeJpegScaledResized(std::string("\xFF\xD8\xFF\xDB not a picture"), 2, half,
-                                       ResampleFilter::Linear, "n.jpg", CutShortJpeg::Refuse),
+                                       ResampleFilter::Linear, "n.jpg"),
                Exception);
 }
 

@@ -1,0 +1,145 @@
+#include "platform/picture/JpegReader.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/picture/JpegCodec.h"
+#include "platform/picture/JpegJumpErrors.h"
+#include "platform/picture/PictureLimits.h"
+#include "pool/Assert.h"
+#include "pool/Exceptions.h"
+
+namespace vl::picture {
+
+// The decompressor and its error manager, at a fixed address (the library keeps pointers to both).
+struct JpegReader::Library {
+  jpeg_decompress_struct info{};
+  JpegJumpErrors errors{};
+  Library() {
+    info.err = UseJumpErrors(errors);
+    jpeg_create_decompress(&info);
+    LimitScans(info, errors);
+  }
+  ~Library() { jpeg_destroy_decompress(&info); }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+};
+
+namespace {
+
+// The functions below call setjmp; only plain C objects live in their frames, so the long jumps skip
+// no destructor.
+
+bool ReadHeader(jpeg_decompress_struct* info, JpegJumpErrors* errors, const std::string* bytes) {
+  if (setjmp(errors->jump)) return false;
+  jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes->data()),
+               static_cast<unsigned long>(bytes->size()));
+  jpeg_read_header(info, TRUE);
+  return true;
+}
+
+bool Scale(jpeg_decompress_struct* info, JpegJumpErrors* errors, int divisor, bool fast, bool inks) {
+  if (setjmp(errors->jump)) return false;
+  info->scale_num = 1;
+  info->scale_denom = static_cast<unsigned int>(divisor);
+  // libjpeg turns YCCK into CMYK but neither into RGB: four bytes a pixel either way.
+  info->out_color_space = inks ? JCS_CMYK : JCS_EXT_BGRA;
+  info->dct_method = fast ? JDCT_IFAST : JDCT_ISLOW;
+  info->do_fancy_upsampling = fast ? FALSE : TRUE;
+  jpeg_calc_output_dimensions(info);
+  return true;
+}
+
+using RowsAt = std::function<Color32*(int, int)>;
+using RowsDecoded = std::function<void(int)>;
+
+bool DecodeRows(jpeg_decompress_struct* info, JpegJumpErrors* errors, const RowsAt* rowsAt,
+                const RowsDecoded* decoded) {
+  if (setjmp(errors->jump)) return false;
+  // A file of many scans is read whole here, each scan checked against the limit as it comes.
+  jpeg_start_decompress(info);
+  const JDIMENSION width = info->output_width;
+  constexpr JDIMENSION kRowsAtOnce = 16;
+  JSAMPROW rows[kRowsAtOnce];
+  while (info->output_scanline < info->output_height) {
+    const JDIMENSION first = info->output_scanline;
+    const JDIMENSION count = std::min(kRowsAtOnce, info->output_height - first);
+    Color32* target = (*rowsAt)(static_cast<int>(first), static_cast<int>(count));
+    for (JDIMENSION i = 0; i < count; ++i)
+      rows[i] = reinterpret_cast<JSAMPROW>(target + static_cast<std::size_t>(i) * width);
+    // The decoder hands over a few rows a call; the loop goes on until all asked for are there.
+    JDIMENSION done = 0;
+    while (done < count) done += jpeg_read_scanlines(info, rows + done, count - done);
+    (*decoded)(static_cast<int>(info->output_scanline));
+  }
+  // Reads on to the end of the picture, where a file cut short just after its last row shows.
+  jpeg_finish_decompress(info);
+  return true;
+}
+
+}  // namespace
+
+JpegReader::JpegReader(const std::string& bytes, const std::string& name)
+    : library_(std::make_unique<Library>()), name_(name), header_(ReadJpegHeader(bytes)) {
+  // Counted before the decoder starts: a file made of thousands of empty scans is refused at once,
+  // not after the limit's worth of passes over its picture.
+  if (JpegScanCount(bytes) > kMaxJpegScans) {
+    library_->errors.stop = JpegStop::TooManyScans;
+    ThrowStop();
+  }
+  if (!ReadHeader(&library_->info, &library_->errors, &bytes)) ThrowStop();
+  CheckPictureSize(library_->info.image_width, library_->info.image_height, name);
+}
+
+JpegReader::~JpegReader() = default;
+
+int JpegReader::StoredWidth() const {
+  return static_cast<int>(library_->info.image_width);
+}
+
+int JpegReader::StoredHeight() const {
+  return static_cast<int>(library_->info.image_height);
+}
+
+bool JpegReader::HoldsInks() const {
+  return library_->info.jpeg_color_space == JCS_CMYK || library_->info.jpeg_color_space == JCS_YCCK;
+}
+
+void JpegReader::SetScale(int divisor, bool fast) {
+  VL_ASSERT(divisor == 1 || divisor == 2 || divisor == 4 || divisor == 8,
+            "JPEG scale divisor must be 1, 2, 4 or 8");
+  if (!Scale(&library_->info, &library_->errors, divisor, fast, HoldsInks())) ThrowStop();
+}
+
+int JpegReader::Width() const {
+  return static_cast<int>(library_->info.output_width);
+}
+
+int JpegReader::Height() const {
+  return static_cast<int>(library_->info.output_height);
+}
+
+void JpegReader::Decode(const std::function<Color32*(int, int)>& rowsAt,
+                        const std::function<void(int)>& decoded) {
+  if (!DecodeRows(&library_->info, &library_->errors, &rowsAt, &decoded)) ThrowStop();
+}
+
+void JpegReader::ThrowStop() const {
+  const std::string damaged = "The picture \"" + name_ + "\" is damaged: ";
+  switch (library_->errors.stop) {
+    case JpegStop::FileEnded:
+      throw EJpegDamaged(damaged + "the file ends before the picture does.");
+    case JpegStop::DataEnded:
+      throw EJpegDamaged(damaged + "its picture data ends before the picture does.");
+    case JpegStop::TooManyScans:
+      throw EJpegDamaged(damaged + "it has more than " + std::to_string(kMaxJpegScans) + " scans.");
+    case JpegStop::Error:
+      break;
+  }
+  throw Exception(library_->errors.message);
+}
+
+}  // namespace vl::picture
