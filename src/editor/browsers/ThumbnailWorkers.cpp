@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/picture/DecodeBudget.h"
+
 namespace vl::browsers {
 
 TThumbnailWorkers::TThumbnailWorkers(int threads) {
@@ -20,6 +22,9 @@ TThumbnailWorkers::~TThumbnailWorkers() {
     slots_.clear();
   }
   wake_.notify_all();
+  // A job waiting for room in the decode budget gives up rather than keep the stop waiting.
+  budgetStop_ = true;
+  vl::picture::TDecodeBudget::Shared().WakeWaiters();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -64,6 +69,7 @@ TThumbnailWorkers::Slot* TThumbnailWorkers::Find(std::uint64_t ticket) {
 }
 
 void TThumbnailWorkers::Run() {
+  const vl::picture::TDecodeBudget::StopScope budgetStop(budgetStop_);
   std::unique_lock lock(mutex_);
   for (;;) {
     const auto next = [this] {

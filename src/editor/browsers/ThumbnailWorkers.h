@@ -63,6 +63,7 @@ class TThumbnailWorkers {
   std::deque<Slot> slots_;  // in submission order
   std::uint64_t nextTicket_ = 1;
   bool stopping_ = false;
+  std::atomic<bool> budgetStop_{false};  // set by the stop: ends the workers' waits for decode memory
   std::vector<std::thread> threads_;
 };
 
