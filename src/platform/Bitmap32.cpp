@@ -423,17 +423,11 @@ inline std::uint8_t ToByte(float v) {
 
 }  // namespace
 
-void HorizontalRow(const Color32* in, const Contributions& cx, int colLo, int colHi, float* srcRow,
-                   float* out) {
-  for (int x = colLo; x < colHi; ++x) {
-    const Color32 p = in[x];
-    const float f = AlphaOf(p) * (1.0f / 255.0f) + kAlphaFloor;
-    float* o = &srcRow[static_cast<std::size_t>(x - colLo) * 4];
-    o[0] = RedOf(p) * f;
-    o[1] = GreenOf(p) * f;
-    o[2] = BlueOf(p) * f;
-    o[3] = f;
-  }
+void PremultiplyRow(const Color32* in, int colLo, int colHi, float* srcRow) {
+  for (int x = colLo; x < colHi; ++x) Premultiply(in[x], &srcRow[static_cast<std::size_t>(x - colLo) * 4]);
+}
+
+void HorizontalSum(const float* srcRow, const Contributions& cx, int colLo, float* out) {
   const int cols = static_cast<int>(cx.start.size());
   for (int k = 0; k < cols; ++k) {
     const float* w = &cx.weights[cx.offset[k]];
@@ -450,6 +444,12 @@ void HorizontalRow(const Color32* in, const Contributions& cx, int colLo, int co
     out[k * 4 + 2] = a2;
     out[k * 4 + 3] = a3;
   }
+}
+
+void HorizontalRow(const Color32* in, const Contributions& cx, int colLo, int colHi, float* srcRow,
+                   float* out) {
+  PremultiplyRow(in, colLo, colHi, srcRow);
+  HorizontalSum(srcRow, cx, colLo, out);
 }
 
 void AccumulateRow(float* acc, const float* row, float weight, std::size_t count) {

@@ -28,6 +28,23 @@ struct Contributions {
 Contributions ComputeContributions(ResampleFilter filter, int srcStart, int srcSize, int outSize, int first,
                                    int last);
 
+// A pixel as the sums take it: colour weighted by alpha (plus the floor), then that weight. A pixel
+// that is not there weighs nothing: four zeros.
+inline void Premultiply(Color32 p, float* o) {
+  const float f = AlphaOf(p) * (1.0f / 255.0f) + kAlphaFloor;
+  o[0] = RedOf(p) * f;
+  o[1] = GreenOf(p) * f;
+  o[2] = BlueOf(p) * f;
+  o[3] = f;
+}
+
+// in[colLo .. colHi - 1] premultiplied into srcRow ((colHi - colLo) * 4 floats).
+void PremultiplyRow(const Color32* in, int colLo, int colHi, float* srcRow);
+
+// A premultiplied row (from source column colLo on) resampled to the output columns of cx; `out` as
+// for HorizontalRow.
+void HorizontalSum(const float* srcRow, const Contributions& cx, int colLo, float* out);
+
 // One source row resampled to the output columns of cx: `out` gets 4 floats per column (colour
 // weighted by alpha, then the alpha weight). Reads in[colLo .. colHi - 1]; srcRow holds
 // (colHi - colLo) * 4 floats of scratch.

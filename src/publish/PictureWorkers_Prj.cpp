@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/DecodeBudget.h"
+#include "platform/picture/PictureFootprint.h"
 #include "pool/Assert.h"
+#include "pool/Exceptions.h"
 #include "publish/PictureProcessing_Prj.h"
 
 TPictureWorkers::Context TPictureWorkers::MakeContext(const TOutputPictures& run) {
@@ -82,6 +85,8 @@ void TPictureWorkers::Stop() {
     stop_ = true;
   }
   queued_.notify_all();
+  // A job waiting for room in the decode budget gives up rather than keep the stop waiting.
+  vl::picture::TDecodeBudget::Shared().WakeWaiters();
   for (std::thread& thread : threads_)
     if (thread.joinable()) thread.join();
   {
@@ -93,6 +98,7 @@ void TPictureWorkers::Stop() {
 }
 
 void TPictureWorkers::Work(Context& context) {
+  const vl::picture::TDecodeBudget::StopScope budgetStop(stop_);
   for (;;) {
     const TPictureJob* job = nullptr;
     std::size_t number = 0;
@@ -115,6 +121,10 @@ void TPictureWorkers::Work(Context& context) {
 TPictureWorkers::Outcome TPictureWorkers::Run(const TPictureJob& job, Context& context) const {
   Outcome outcome;
   try {
+    // Workers decode side by side, and the editor's thumbnails beside them: each picture waits until
+    // it fits the budget they share, and holds its share until the job is done.
+    const auto held =
+        vl::picture::TDecodeBudget::Shared().Reserve(vl::picture::WholeDecodeBytes(job.File, job.Divisor));
     vl::Bitmap32 picture;
     if (!LoadJobPicture(job, *context.Machine, picture, outcome.LoadError)) {
       outcome.Kind = End::Unread;
@@ -127,6 +137,9 @@ TPictureWorkers::Outcome TPictureWorkers::Run(const TPictureJob& job, Context& c
     outcome.Written = FinishPictureJob(job, std::move(picture), *context.Machine, *context.Pictures,
                                        [this] { return stop_.load(); });
     outcome.Kind = outcome.Written.empty() ? End::Stopped : End::Written;
+  } catch (const EAbort&) {
+    // Stopped while it waited for the budget.
+    outcome.Kind = End::Stopped;
   } catch (...) {
     outcome.Kind = End::Failed;
     outcome.Error = std::current_exception();

@@ -16,6 +16,7 @@
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
+#include "platform/picture/DecodeBudget.h"
 #include "pool/Exceptions.h"
 #include "publish/OutputProgress.h"
 #include "publish/PrjVisitorOutput_Prj.h"
@@ -161,6 +162,29 @@ TEST(PublishWorkers, ManyWorkersWriteWhatOneWorkerWrites) {
     EXPECT_EQ(one.unread, expected);
     EXPECT_EQ(many.unread, expected);
   }
+}
+
+TEST(PublishWorkers, WorkersTogetherStayWithinTheDecodeBudget) {
+  vl::picture::TDecodeBudget& budget = vl::picture::TDecodeBudget::Shared();
+  const std::int64_t limit = budget.Limit();
+  MixedShow show;
+  const Published one = Publish(show, 1, 2, 0);
+  // Room for the largest photo (1200 x 900 whole, a picture and a working copy) and little more.
+  const std::int64_t room = 1200 * 900 * 8 + 1000;
+  budget.SetLimit(room);
+  budget.ResetHighWater();
+  const Published many = Publish(show, 4, 2, 0);
+  const std::int64_t highWater = budget.HighWater();
+  budget.SetLimit(limit);
+  ASSERT_TRUE(many.result);
+  EXPECT_EQ(many.files.size(), one.files.size());
+  for (const auto& [name, bytes] : one.files)
+    EXPECT_TRUE(many.files.count(name) && many.files.at(name) == bytes) << name;
+  EXPECT_EQ(many.unread, one.unread);
+  // The workers reserved their pictures, and never more than the budget at once.
+  EXPECT_GT(highWater, 0);
+  EXPECT_LE(highWater, room);
+  EXPECT_EQ(budget.Held(), 0);
 }
 
 TEST(PublishWorkers, GraphicsProcessingWritesWhatOneWorkerWrites) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "editor/browsers/ThumbnailMaker.h"
@@ -13,7 +14,11 @@
 #include "model/gfx/MachinePictures.h"
 #include "platform/Bitmap32.h"
 #include "platform/kestroGfxUtils.h"
+#include "platform/picture/DecodeBudget.h"
+#include "platform/picture/JpegCodec.h"
 #include "platform/picture/JpegHeader.h"
+#include "platform/picture/PictureFootprint.h"
+#include "platform/picture/PngReader.h"
 
 namespace vl::browsers {
 
@@ -21,16 +26,42 @@ namespace {
 
 TFramePictureCache* currentPass = nullptr;
 
-// The size a JPEG is seen at, from its header; 0 x 0 for any other file or a header not read.
-QSize JpegSizeOf(const std::string& fileName) {
+std::string LowerExtension(const std::string& fileName) {
   const std::size_t dot = fileName.find_last_of('.');
   std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+// The size a JPEG is seen at, from its header; 0 x 0 for any other file or a header not read.
+QSize JpegSizeOf(const std::string& fileName) {
+  const std::string ext = LowerExtension(fileName);
   if (ext != ".jpg" && ext != ".jpeg") return {};
   std::ifstream header(fileName, std::ios::binary);
   int width = 0, height = 0;
   vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(header), width, height);
   return width > 0 && height > 0 ? QSize(width, height) : QSize();
+}
+
+// The size of a PNG the image machine reads as one (not by an extension it reads otherwise), from its
+// header; 0 x 0 for any other file.
+QSize PngSizeOf(const std::string& fileName) {
+  const std::string ext = LowerExtension(fileName);
+  if (ext == ".jpg" || ext == ".jpeg" || ext == ".gif" || ext == ".afi" || ext == ".vst" || ext == ".dcx" ||
+      ext == ".pcc")
+    return {};
+  int width = 0, height = 0;
+  return vl::picture::PngSize(vl::picture::ReadRegularFileHead(fileName, 24), width, height)
+             ? QSize(width, height)
+             : QSize();
+}
+
+// A PNG shrunk to `small` as its rows are decoded, whatever its kind; empty when it cannot be read
+// that way (the whole load judges it).
+std::optional<vl::Bitmap32> FittedPng(const std::string& fileName, QSize whole, QSize small) {
+  const auto held = vl::picture::TDecodeBudget::Shared().Reserve(
+      vl::picture::PngResizedBytes(whole.width(), small.width(), small.height()));
+  return vl::picture::DecodePngFileResized(fileName, small.width(), small.height());
 }
 
 // A whole picture shrunk to fit into box, as the object lays it out (never enlarged).
@@ -68,6 +99,25 @@ TFramePicture DecodeFramePicture(const TFramePictureKey& key) {
   const QSize header = JpegSizeOf(key.Path);
   // A JPEG's header tells the fit before the decode, which then reads no more than the thumbnail shows.
   const QSize decodeBox = header.isEmpty() ? QSize() : AtScale(FitOf(header, key.Box), key.Scale);
+  // A PNG much larger than the thumbnail shows it is shrunk as it is decoded, as the whole picture
+  // would be below, without ever holding it.
+  if (const QSize png = PngSizeOf(key.Path); !png.isEmpty()) {
+    const QSize fit = FitOf(png, key.Box);
+    const QSize small = AtScale(fit, key.Scale);
+    if (png.width() > 2 * small.width() && png.height() > 2 * small.height()) {
+      if (std::optional<vl::Bitmap32> fitted = FittedPng(key.Path, png, small)) {
+        vl::MakeOpaque(*fitted);
+        out.Shown = {std::move(*fitted), {fit.width(), fit.height()}};
+        return out;
+      }
+    }
+  }
+  // Workers decode side by side: each waits until its picture fits the shared budget.
+  const int divisor = header.isEmpty() ? 1
+                                       : vl::picture::FitScaleDivisor(decodeBox.width(), decodeBox.height(),
+                                                                      header.width(), header.height());
+  const auto held =
+      vl::picture::TDecodeBudget::Shared().Reserve(vl::picture::WholeDecodeBytes(key.Path, divisor));
   vl::Bitmap32 picture = vl::DecodePictureFitted(key.Path, decodeBox.width(), decodeBox.height(), out.Error);
   if (picture.Empty()) {
     out.Failed = true;

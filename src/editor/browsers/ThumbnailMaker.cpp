@@ -3,10 +3,16 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <chrono>
+#include <optional>
 
 #include "editor/base/Config_VL.h"
 #include "model/ModelHost.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/DecodeBudget.h"
+#include "platform/picture/JpegCodec.h"
+#include "platform/picture/LegacyFormats.h"
+#include "platform/picture/PictureFootprint.h"
+#include "platform/picture/PngReader.h"
 
 namespace vl::browsers {
 
@@ -34,9 +40,46 @@ ThumbnailSettings DefaultSettings() {
   return settings;
 }
 
+// A PNG larger than the view, shrunk as its rows are decoded whatever its kind: only the thumbnail and
+// a few rows are held, never the whole picture. Empty for any other file, a PNG the view shows whole
+// and a PNG the fitted decode cannot read (the whole load judges and reports it).
+std::optional<MadeThumbnail> FittedPngThumbnail(const std::string& path, const std::string& ext, QSize view) {
+  // The extensions the image machine reads otherwise, whatever their content.
+  if (ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || vl::picture::IsLegacyExtension(ext)) return {};
+  int width = 0, height = 0;
+  if (!vl::picture::PngSize(vl::picture::ReadRegularFileHead(path, 24), width, height)) return {};
+  const QSize picture(width, height);
+  const ThumbnailFit fit = FitThumbnail(picture, picture, view);
+  if (!fit.Scaled) return {};
+  const auto held = vl::picture::TDecodeBudget::Shared().Reserve(
+      vl::picture::PngResizedBytes(width, fit.Size.width(), fit.Size.height()));
+  std::optional<vl::Bitmap32> fitted =
+      vl::picture::DecodePngFileResized(path, fit.Size.width(), fit.Size.height());
+  if (!fitted) return {};
+  // Opaque, as the machine's resize makes every picture.
+  vl::MakeOpaque(*fitted);
+  MadeThumbnail made;
+  made.Picture = fitted->ToQImage();
+  made.Scaled = true;
+  return made;
+}
+
+// What the machine's whole load of the file holds: a JPEG decodes at its thumbnail scale.
+std::int64_t ThumbnailLoadBytes(const std::string& path, const std::string& ext, QSize jpegBox) {
+  int divisor = 1;
+  int width = 0, height = 0;
+  if ((ext == ".JPG" || ext == ".JPEG") && vl::picture::PictureHeaderSize(path, width, height))
+    divisor = vl::picture::ThumbnailScaleDivisor(jpegBox.width(), jpegBox.height(), width, height);
+  return vl::picture::WholeDecodeBytes(path, divisor);
+}
+
 }  // namespace
 
 MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox) {
+  const std::string ext = UpperExtension(path);
+  if (std::optional<MadeThumbnail> png = FittedPngThumbnail(path, ext, view)) return std::move(*png);
+  // Workers decode side by side: each waits until its picture fits the shared budget.
+  const auto held = vl::picture::TDecodeBudget::Shared().Reserve(ThumbnailLoadBytes(path, ext, jpegBox));
   TGfxMachine machine;
   // The error picture needs the program's fonts: the caller makes it from the reason.
   machine.MakesErrorPictures = false;
@@ -50,7 +93,6 @@ MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox
     made.Error = machine.LoadFailed ? machine.LoadError : "The picture is empty";
     return made;
   }
-  const std::string ext = UpperExtension(path);
   const QSize picture(machine.Current->Width(), machine.Current->Height());
   const bool jpeg = (ext == ".JPG" || ext == ".JPEG") && machine.JpegWidth > 0 && machine.JpegHeight > 0;
   const QSize full = jpeg ? QSize(machine.JpegWidth, machine.JpegHeight) : picture;

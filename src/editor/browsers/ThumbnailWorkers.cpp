@@ -5,12 +5,19 @@
 
 #include <algorithm>
 
+#include "platform/picture/DecodeBudget.h"
+
 namespace vl::browsers {
 
 TThumbnailWorkers::TThumbnailWorkers(int threads) {
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   threads_.reserve(static_cast<std::size_t>(threads));
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+  for (int i = 0; i < threads; ++i)
+    threads_.emplace_back([this, stop = budgetStop_] {
+      // The thread keeps the flag its waits for decode memory look at, whatever becomes of this.
+      const vl::picture::TDecodeBudget::StopScope budgetStop(*stop);
+      Run();
+    });
 }
 
 TThumbnailWorkers::~TThumbnailWorkers() {
@@ -20,6 +27,9 @@ TThumbnailWorkers::~TThumbnailWorkers() {
     slots_.clear();
   }
   wake_.notify_all();
+  // A job waiting for room in the decode budget gives up rather than keep the stop waiting.
+  *budgetStop_ = true;
+  vl::picture::TDecodeBudget::Shared().WakeWaiters();
   for (std::thread& thread : threads_) thread.join();
 }
 

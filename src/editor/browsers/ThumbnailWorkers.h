@@ -63,6 +63,8 @@ class TThumbnailWorkers {
   std::deque<Slot> slots_;  // in submission order
   std::uint64_t nextTicket_ = 1;
   bool stopping_ = false;
+  // Set by the stop: ends the workers' waits for decode memory.
+  std::shared_ptr<std::atomic<bool>> budgetStop_ = std::make_shared<std::atomic<bool>>(false);
   std::vector<std::thread> threads_;
 };
 

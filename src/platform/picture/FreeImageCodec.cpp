@@ -6,6 +6,7 @@
 
 #include "platform/picture/FreeImageSetup.h"
 #include "platform/picture/PictureLimits.h"
+#include "platform/picture/PixelDataCheck.h"
 #include "pool/Exceptions.h"
 
 namespace vl::picture {
@@ -69,6 +70,9 @@ Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeNa
   const FREE_IMAGE_FORMAT byName = FormatOfName(typeName);
   if (fif == FIF_UNKNOWN || (fif == FIF_RAW && byName != FIF_UNKNOWN)) fif = byName;
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) LoadFailed(name);
+  // FreeImage pads these formats' short pixel data silently: a file cut short is damaged.
+  if (fif == FIF_TARGA) CheckTargaData(bytes, name);
+  if (fif == FIF_PCX) CheckPcxData(bytes, name);
 
   // FreeImage's default JPEG decoding (fast DCT and upsampling, also inside JNG) damages rows of some
   // pictures with the system's libjpeg; the accurate path decodes them right.

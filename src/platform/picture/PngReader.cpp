@@ -15,6 +15,7 @@
 
 #include <png.h>
 
+#include "platform/PassResampler.h"
 #include "platform/RowResampler.h"
 
 #include "platform/picture/PictureLimits.h"
@@ -75,7 +76,7 @@ class PngRowReader {
   PngRowReader& operator=(const PngRowReader&) = delete;
 
   // Reads the header; false on any error.
-  bool Header(int& width, int& height, bool& streamable) {
+  bool Header(int& width, int& height) {
     if (!png_ || !info_) return false;
     if (setjmp(png_jmpbuf(png_))) return false;
     png_set_read_fn(png_, this, &OnRead);
@@ -84,30 +85,61 @@ class PngRowReader {
     if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
-    streamable =
-        png_get_bit_depth(png_, info_) <= 8 && png_get_interlace_type(png_, info_) == PNG_INTERLACE_NONE;
     return true;
   }
 
-  // Decodes every row as 0xAARRGGBB pixels (opaque where the file has no transparency) into `sink`,
-  // after Header said the file is streamable; false on any error.
-  bool Rows(RowResampler& sink, int width, int height) {
+  // Decodes every pixel as 0xAARRGGBB (opaque where the file has no transparency) into the
+  // resampler of the picture's size; false on any error. Every kind takes this path: 16 bits per
+  // channel are scaled to 8 (rounded, as the whole decode converts them), and an interlaced file is
+  // read pass by pass, each pass's pixels summed where they belong, so no row of the whole picture is
+  // ever held.
+  bool Rows(RowResampler& rows, PassResampler& passes, int width, int height) {
     // Scratch outside the jumped-over region, so the long jump cannot skip its destructor.
     row_.assign(static_cast<std::size_t>(width), 0);
     if (setjmp(png_jmpbuf(png_))) return false;
     const int colorType = png_get_color_type(png_, info_);
+    const int bitDepth = png_get_bit_depth(png_, info_);
+    // The whole decode reads grey pictures of up to 8 bits through a colour table whose transparent
+    // entry is transparent black: the same here, so a picture looks the same whichever way it was read.
+    const bool transparentBlack =
+        colorType == PNG_COLOR_TYPE_GRAY && bitDepth <= 8 && png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
+    const auto read = [&](int count) {
+      png_read_row(png_, reinterpret_cast<png_bytep>(row_.data()), nullptr);
+      if (transparentBlack)
+        for (int x = 0; x < count; ++x)
+          if (AlphaOf(row_[static_cast<std::size_t>(x)]) == 0) row_[static_cast<std::size_t>(x)] = 0;
+    };
+    if (bitDepth == 16) png_set_scale_16(png_);
     png_set_expand(png_);  // palette to RGB, grey below 8 bits to 8, a transparent colour to alpha
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png_);
     png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);  // no effect where an alpha channel came out
     png_set_bgr(png_);                             // B, G, R, A in memory: one little-endian ARGB word
     png_read_update_info(png_, info_);
     if (png_get_rowbytes(png_, info_) != static_cast<std::size_t>(width) * 4) return false;
-    for (int y = 0; y < height; ++y) {
-      png_read_row(png_, reinterpret_cast<png_bytep>(row_.data()), nullptr);
-      sink.AddRow(row_.data());
+    if (png_get_interlace_type(png_, info_) == PNG_INTERLACE_NONE) {
+      for (int y = 0; y < height; ++y) {
+        read(width);
+        rows.AddRow(row_.data());
+      }
+      return true;
+    }
+    // Without libpng's interlace handling each pass comes as a small picture of its own; libpng skips
+    // the passes that hold no pixel of a picture this small.
+    const auto w = static_cast<png_uint_32>(width), h = static_cast<png_uint_32>(height);
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+      const png_uint_32 cols = PNG_PASS_COLS(w, pass), passRows = PNG_PASS_ROWS(h, pass);
+      if (cols == 0 || passRows == 0) continue;
+      for (png_uint_32 r = 0; r < passRows; ++r) {
+        read(static_cast<int>(cols));
+        passes.AddPassRow(static_cast<int>(PNG_ROW_FROM_PASS_ROW(r, pass)),
+                          static_cast<int>(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass),
+                          row_.data(), static_cast<int>(cols));
+      }
     }
     return true;
   }
+
+  bool Interlaced() const { return png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE; }
 
  private:
   static void OnRead(png_structp png, png_bytep out, png_size_t count) {
@@ -154,12 +186,16 @@ std::optional<Bitmap32> Resized(PngRowReader& reader, int width, int height) {
   // The rows come out as native ARGB words only on a little-endian machine.
   if (QSysInfo::ByteOrder != QSysInfo::LittleEndian || width < 1 || height < 1) return {};
   int srcWidth = 0, srcHeight = 0;
-  bool streamable = false;
-  if (!reader.Header(srcWidth, srcHeight, streamable) || !streamable) return {};
+  if (!reader.Header(srcWidth, srcHeight)) return {};
   if (std::int64_t{srcWidth} * srcHeight > MaxPicturePixels()) return {};
-  RowResampler resampler(srcWidth, srcHeight, width, height, ResampleFilter::Linear);
-  if (!reader.Rows(resampler, srcWidth, srcHeight)) return {};
-  return resampler.Take();
+  // Only the resampler the file's layout needs holds an output; the other is one pixel.
+  const bool interlaced = reader.Interlaced();
+  RowResampler rows(interlaced ? 1 : srcWidth, interlaced ? 1 : srcHeight, interlaced ? 1 : width,
+                    interlaced ? 1 : height, ResampleFilter::Linear);
+  PassResampler passes(interlaced ? srcWidth : 1, interlaced ? srcHeight : 1, interlaced ? width : 1,
+                       interlaced ? height : 1, ResampleFilter::Linear);
+  if (!reader.Rows(rows, passes, srcWidth, srcHeight)) return {};
+  return interlaced ? passes.Take() : rows.Take();
 }
 
 struct FileCloser {
@@ -179,6 +215,12 @@ std::optional<Bitmap32> DecodePngFileResized(const std::string& fileName, int wi
   if (!file) return {};
   PngRowReader reader(file.get());
   return Resized(reader, width, height);
+}
+
+std::int64_t PngResizedBytes(int srcWidth, int width, int height) {
+  // Per output pixel: the bitmap, a copy of it and the sums of an interlaced file (4 + 4 + 16 bytes);
+  // per source column: libpng's two rows of up to 8 bytes a pixel, ours, and the floats of one row.
+  return std::int64_t{width} * height * 24 + std::int64_t{srcWidth} * (16 + 4 + 16) + (std::int64_t{1} << 16);
 }
 
 bool IsPng(const std::string& bytes) {

@@ -2,6 +2,7 @@
 // An in-process PNG reader (Qt's, over libpng), cheap enough for hundreds of thumbnails. libpng checks
 // every chunk it reads, so PNG files need no separate decoder process.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,11 +29,15 @@ bool PngSize(const std::string& bytes, int& width, int& height);
 
 // The PNG scaled to width x height as it is decoded: rows are resampled as they come, so only the
 // output and a few rows are held whatever the picture's size. The pixels are those of
-// Resized(DecodePng(bytes), width, height, Linear). Empty for the files it leaves to DecodePng
-// (interlaced, 16 bits per channel, pictures beyond the cap) and for files it cannot read, which
-// DecodePng then judges and reports. Any thread may call it.
+// Resized(DecodePng(bytes), width, height, Linear) for every kind of PNG; an interlaced one holds
+// the output's sums instead of rows (16 bytes per output pixel), and its pixels may differ from the
+// whole decode's by the rounding of those sums. Empty for pictures beyond the cap and for files it
+// cannot read, which DecodePng then judges and reports. Any thread may call it.
 std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, int height);
 // The same for a file, read as it is decoded.
 std::optional<Bitmap32> DecodePngFileResized(const std::string& fileName, int width, int height);
+// The most DecodePngResized holds for a picture srcWidth wide shrunk to width x height: the output
+// with its sums and one copy, and a few rows of the source.
+std::int64_t PngResizedBytes(int srcWidth, int width, int height);
 
 }  // namespace vl::picture

@@ -7,8 +7,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "PngFixtures.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/picture/PngReader.h"
 #include "pool/Exceptions.h"
@@ -93,13 +96,81 @@ TEST(PngReader, ResizedDecodeGivesThePixelsOfResizingTheWholePicture) {
       SCOPED_TRACE(std::string(k.name) + " to " + std::to_string(s.w) + "x" + std::to_string(s.h));
       const std::string bytes = Png(k.image);
       const std::optional<Bitmap32> resized = DecodePngResized(bytes, s.w, s.h);
-      const bool sixteen = k.image.depth() == 64 || k.image.format() == QImage::Format_Grayscale16;
-      if (sixteen) {
-        EXPECT_FALSE(resized) << "16-bit files are left to the whole decode";
-        continue;
-      }
       ASSERT_TRUE(resized);
       EXPECT_EQ(*resized, Resized(DecodePng(bytes, "a.png"), s.w, s.h, ResampleFilter::Linear));
+    }
+  }
+}
+
+// The largest difference of any channel of any pixel; the sizes must agree.
+int MostDifferent(const Bitmap32& a, const Bitmap32& b) {
+  EXPECT_EQ(a.Width(), b.Width());
+  EXPECT_EQ(a.Height(), b.Height());
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 256;
+  int most = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      const Color32 p = a.ScanLine(y)[x], q = b.ScanLine(y)[x];
+      for (const int shift : {0, 8, 16, 24})
+        most = std::max(most, std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)));
+    }
+  return most;
+}
+
+TEST(PngReader, ResizedDecodeOfEveryLayoutIsTheWholePictureResized) {
+  using test::PngColour;
+  struct Kind {
+    test::PngLayout layout;
+    // Qt's whole decode scrambles 16-bit RGB with a transparent colour; the pixels the file holds
+    // (opaque: the transparent colour never occurs) stand in for it.
+    bool againstSource = false;
+  } kinds[] = {
+      {{PngColour::Grey, 1}},
+      {{PngColour::Grey, 4}},
+      {{PngColour::Grey, 8}},
+      {{PngColour::Grey, 16}},
+      {{PngColour::Grey, 4, false, true}},
+      {{PngColour::Grey, 8, false, true}},
+      {{PngColour::Grey, 16, false, true}},
+      {{PngColour::GreyAlpha, 8}},
+      {{PngColour::GreyAlpha, 16}},
+      {{PngColour::Rgb, 8}},
+      {{PngColour::Rgb, 16}},
+      {{PngColour::Rgb, 8, false, true}},
+      {{PngColour::Rgb, 16, false, true}, true},
+      {{PngColour::Rgba, 8}},
+      {{PngColour::Rgba, 16}},
+      {{PngColour::Palette, 2}},
+      {{PngColour::Palette, 8}},
+      {{PngColour::Palette, 8, false, true}},
+  };
+  struct Size {
+    int srcW, srcH, w, h;
+  } sizes[] = {{61, 47, 17, 13}, {300, 200, 160, 107}, {3, 2, 2, 1}, {1, 1, 1, 1}, {20, 10, 45, 23}};
+  // Every channel varies; green at its top now and then, so grey's transparent colour occurs.
+  const auto pixel = [](int x, int y) {
+    return Color32FromARGB((x + 3 * y) * 5 & 0xFF, (x * 7 + y) & 0xFF, (x * 7 + y * 3) & 0xFF,
+                           (x * y + 3) >> 1 & 0xFF);
+  };
+  for (Kind kind : kinds) {
+    for (const bool interlaced : {false, true}) {
+      kind.layout.Interlaced = interlaced;
+      for (const Size& s : sizes) {
+        SCOPED_TRACE(test::PngLayoutName(kind.layout) + " " + std::to_string(s.srcW) + "x" +
+                     std::to_string(s.srcH) + " to " + std::to_string(s.w) + "x" + std::to_string(s.h));
+        const std::string bytes = test::MakePng(s.srcW, s.srcH, kind.layout, pixel);
+        const std::optional<Bitmap32> resized = DecodePngResized(bytes, s.w, s.h);
+        ASSERT_TRUE(resized);
+        Bitmap32 source(s.srcW, s.srcH);
+        for (int y = 0; y < s.srcH; ++y)
+          for (int x = 0; x < s.srcW; ++x) source.SetPixel(x, y, pixel(x, y) | 0xFF000000u);
+        const Bitmap32 whole = Resized(kind.againstSource ? source : DecodePng(bytes, "a.png"), s.w, s.h,
+                                       ResampleFilter::Linear);
+        // Rows are summed in the order the whole resample sums them; an interlaced file's passes
+        // are not, which may round a channel the other way. 16 bits round to 8 on one side only
+        // where the source stands in.
+        EXPECT_LE(MostDifferent(*resized, whole), (interlaced ? 1 : 0) + (kind.againstSource ? 1 : 0));
+      }
     }
   }
 }

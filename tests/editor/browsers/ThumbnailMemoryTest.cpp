@@ -1,0 +1,192 @@
+// Thumbnails of huge pictures in small files: a PNG of any kind (16-bit, interlaced) is shrunk as it
+// is decoded, so its thumbnail costs little memory whatever the picture's size, and its pixels are
+// right; the thumbnail workers share one decode budget, and a stop ends a job's wait for it.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "BrowserTestSupport.h"
+#include "PngFixtures.h"
+#include "TestEnvironment.h"
+#include "editor/browsers/ThumbnailMaker.h"
+#include "editor/browsers/ThumbnailWorkers.h"
+#include "platform/picture/DecodeBudget.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vl::test::PngColour;
+using vl::test::PngLayout;
+
+// What a thumbnail decode in a child process reports back.
+struct ChildReport {
+  bool failed = true;
+  int width = 0, height = 0;
+  std::uint32_t centre = 0;
+  long grownKb = -1;  // the peak resident size above the one at the decode's start
+};
+
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The thumbnail made in a child process of its own, whose peak resident size starts at what it
+// inherited: its growth is what the decode took, whatever this process did before.
+ChildReport ThumbnailInChild(const std::string& path, QSize view) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    alarm(120);  // a decode that hangs ends the child
+    ChildReport report;
+    const long start = ResidentKb();
+    const vl::browsers::MadeThumbnail made = vl::browsers::DecodeThumbnail(path, view, view);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    report.failed = made.Failed;
+    report.width = made.Picture.width();
+    report.height = made.Picture.height();
+    if (!made.Picture.isNull()) report.centre = made.Picture.pixel(report.width / 2, report.height / 2);
+    report.grownKb = usage.ru_maxrss - start;
+    const bool written = write(fds[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    _exit(written ? 0 : 1);
+  }
+  close(fds[1]);
+  ChildReport report;
+  pollfd ready{fds[0], POLLIN, 0};
+  if (pid > 0 && poll(&ready, 1, 150000) == 1 && read(fds[0], &report, sizeof report) != sizeof report)
+    report = {};
+  close(fds[0]);
+  if (pid > 0) {
+    kill(pid, SIGKILL);  // already gone unless it hangs
+    waitpid(pid, nullptr, 0);
+  }
+  return report;
+}
+
+TEST(ThumbnailMemory, HugePngsOfEveryKindBecomeThumbnailsInLittleMemory) {
+  struct Case {
+    int width, height;
+    PngLayout layout;
+  };
+  // Whole, each would take 100 MB to 700 MB; the files are small, the rows barely change.
+  const Case cases[] = {
+      {11000, 12000, {PngColour::Grey, 8}},
+      {4000, 4000, {PngColour::Rgba, 16}},
+      {4000, 4000, {PngColour::Rgb, 8, true}},
+      {4000, 3000, {PngColour::GreyAlpha, 16, true}},
+      {4000, 4000, {PngColour::Palette, 8, true, true}},
+  };
+  const auto folder = vl::test::MakeTempDir("huge");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(vl::test::PngLayoutName(c.layout) + " " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height));
+    // A vertical ramp, opaque: the thumbnail's centre is half way up it.
+    const auto path = folder / "huge.png";
+    vl::test::WriteFileBytes(path, vl::test::MakePng(
+                                       c.width, c.height, c.layout,
+                                       [&c](int, int y) {
+                                         const int v = y * 255 / (c.height - 1);
+                                         return vl::Color32FromARGB(255, 255 - v, v, 0x40);
+                                       },
+                                       1));
+    ASSERT_LT(std::filesystem::file_size(path), 4u << 20);
+    const ChildReport made = ThumbnailInChild(path.string(), QSize(160, 120));
+    ASSERT_FALSE(made.failed);
+    EXPECT_TRUE(made.width == 160 || made.height == 120) << made.width << " x " << made.height;
+    EXPECT_LE(made.width, 160);
+    EXPECT_LE(made.height, 120);
+    EXPECT_NEAR(made.width * c.height, made.height * c.width, c.height);
+    EXPECT_GE(made.grownKb, 0);
+    EXPECT_LT(made.grownKb, 40 * 1024) << "the decode took " << made.grownKb / 1024 << " MB";
+    if (c.layout.Colour == PngColour::Palette) continue;  // its colours are the palette's, not the ramp's
+    EXPECT_NEAR(qGreen(made.centre), 128, 4);
+    if (c.layout.Colour == PngColour::Rgb || c.layout.Colour == PngColour::Rgba) {
+      EXPECT_NEAR(qRed(made.centre), 127, 4);
+      EXPECT_NEAR(qBlue(made.centre), 0x40, 2);
+    }
+  }
+}
+
+// The shared budget's accounting, reset for the test and put back at its end.
+class SharedBudget {
+ public:
+  explicit SharedBudget(std::int64_t limit) : limit_(Budget().Limit()) {
+    Budget().SetLimit(limit);
+    Budget().ResetHighWater();
+  }
+  ~SharedBudget() { Budget().SetLimit(limit_); }
+  static vl::picture::TDecodeBudget& Budget() { return vl::picture::TDecodeBudget::Shared(); }
+
+ private:
+  std::int64_t limit_;
+};
+
+TEST(ThumbnailMemory, WorkersTogetherStayWithinTheDecodeBudget) {
+  const vl::test::ThumbnailRig rig;
+  const auto folder = vl::test::MakeTempDir("many");
+  // Each bitmap decodes whole: 2 MB of pixels and a working copy; the budget lets two in at a time.
+  const std::int64_t each = 800 * 640 * 8;
+  const SharedBudget budget(2 * each + each / 2);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 8; ++i) {
+    paths.push_back((folder / ("p" + std::to_string(i) + ".bmp")).string());
+    vl::test::WriteBmp(paths.back(), 800, 640, 0xFF000000u + static_cast<std::uint32_t>(i) * 0x101010u);
+  }
+  vl::browsers::TThumbnailWorkers workers(4);
+  for (const std::string& path : paths)
+    workers.Submit(vl::browsers::MakeThumbnailRequest(path, {}, QSize(160, 120)));
+  std::vector<std::pair<std::uint64_t, vl::browsers::ThumbnailOutcome>> done;
+  const auto until = std::chrono::steady_clock::now() + 60s;
+  while (done.size() < paths.size() && std::chrono::steady_clock::now() < until) {
+    for (auto& ready : workers.TakeReady()) done.push_back(std::move(ready));
+    std::this_thread::yield();
+  }
+  ASSERT_EQ(done.size(), paths.size());
+  for (const auto& [ticket, outcome] : done) EXPECT_FALSE(outcome.Made.Failed) << outcome.Made.Error;
+  // Every decode reserved its picture, and never more than the budget was held at once.
+  EXPECT_GE(SharedBudget::Budget().HighWater(), each);
+  EXPECT_LE(SharedBudget::Budget().HighWater(), 2 * each + each / 2);
+  EXPECT_EQ(SharedBudget::Budget().Held(), 0);
+}
+
+TEST(ThumbnailMemory, StoppingTheWorkersEndsAJobWaitingForTheBudget) {
+  const vl::test::ThumbnailRig rig;
+  const auto folder = vl::test::MakeTempDir("stop");
+  const auto path = folder / "p.bmp";
+  vl::test::WriteBmp(path, 400, 300);
+  const SharedBudget budget(1000);
+  // Another decode holds the whole budget: the worker's job has to wait for it.
+  auto full = SharedBudget::Budget().Reserve(1000);
+  auto workers = std::make_unique<vl::browsers::TThumbnailWorkers>(1);
+  workers->Submit(vl::browsers::MakeThumbnailRequest(path.string(), {}, QSize(160, 120)));
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (SharedBudget::Budget().Waiting() == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::yield();
+  ASSERT_EQ(SharedBudget::Budget().Waiting(), 1);
+  auto stopped = std::async(std::launch::async, [&workers] { workers.reset(); });
+  const bool promptly = stopped.wait_for(10s) == std::future_status::ready;
+  full = {};  // lets a stop that did not end the wait finish, so the test ends either way
+  stopped.wait();
+  EXPECT_TRUE(promptly) << "the stop waited for the budget";
+  EXPECT_EQ(SharedBudget::Budget().Waiting(), 0);
+}
+
+}  // namespace
