@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include "model/gfx/MachinePictures.h"
 #include "platform/Bitmap32.h"
 #include "platform/kestroGfxUtils.h"
-#include "platform/picture/JpegHeader.h"
 
 namespace vl::browsers {
 
@@ -27,9 +25,13 @@ QSize JpegSizeOf(const std::string& fileName) {
   std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (ext != ".jpg" && ext != ".jpeg") return {};
-  std::ifstream header(fileName, std::ios::binary);
+  // Never waits on a FIFO under the name: what is no regular file has no size, and its load says why.
   int width = 0, height = 0;
-  vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(header), width, height);
+  try {
+    GetJpegSize(fileName, width, height);
+  } catch (const std::exception&) {
+    return {};
+  }
   return width > 0 && height > 0 ? QSize(width, height) : QSize();
 }
 
