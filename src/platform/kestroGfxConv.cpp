@@ -1,8 +1,10 @@
 #include "platform/kestroGfxConv.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "pool/Assert.h"
+#include "pool/RegularFile.h"
 
 namespace {
 
@@ -34,7 +36,12 @@ QImage BitmapTo8BitWithPalette(const QImage& Bitmap, const vl::Palette* Palette)
 void LoadMergedPalette(const std::string& FileName) {
   auto& merged = TheMergedPalette();
   if (merged) return;
-  const QImage picture(QString::fromStdString(FileName));
+  // Read only as a regular file: a FIFO under the name would hold the caller for good.
+  std::string bytes;
+  vl::RegularFile file = vl::RegularFile::Open(FileName);
+  if (file.ReadAll(bytes, std::int64_t{1} << 30) != vl::RegularFile::ReadResult::Ok) return;
+  QImage picture;
+  picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
   if (picture.colorCount() > 0) merged = std::make_unique<vl::Palette>(picture.colorTable());
 }
 

@@ -3,13 +3,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <istream>
 
 #include "platform/picture/JpegHeader.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 #include "pool/kestroStrings.h"
 
 int DisplayBitsPerPixel() {
@@ -122,8 +121,11 @@ std::uint16_t ReadBigEndianWord(std::istream& Stream) {
 }
 
 void GetJpegSize(const std::string& FileName, int& Width, int& Height) {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+  // Opened only as a regular file: a FIFO under a picture's name would hold the reader for good.
+  const vl::RegularFile file = vl::RegularFile::Open(FileName);
+  if (!file.IsOpen()) throw EFOpenError(file.Refusal(FileName));
+  vl::RegularFile::InputBuffer buffer(file);
+  std::istream in(&buffer);
   // The size the picture is seen at, as the decoder turns it, so sizes worked out from the header
   // fit the decoded picture.
   const vl::picture::JpegHeaderInfo info = vl::picture::ReadJpegHeader(in);

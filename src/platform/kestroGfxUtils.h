@@ -61,5 +61,6 @@ std::uint16_t ReadBigEndianWord(std::istream& Stream);
 // to that header. Every start-of-frame kind counts (baseline, extended, progressive, lossless,
 // arithmetic). The size is the one the picture is seen at: sides swapped when the EXIF orientation
 // turns it a quarter. A file that does not start like a JPEG, or whose header ends before a frame
-// header, leaves Width and Height unchanged. A file that cannot be opened raises EFOpenError.
+// header, leaves Width and Height unchanged. A file that cannot be opened, or is no regular file (a FIFO, a
+// device, a folder: never opened), raises EFOpenError naming it.
 void GetJpegSize(const std::string& FileName, int& Width, int& Height);

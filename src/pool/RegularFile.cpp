@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include "pool/Exceptions.h"
 
 namespace vl {
 
@@ -96,6 +99,86 @@ RegularFile::ReadResult RegularFile::ReadAll(std::string& bytes, std::int64_t li
   }
   bytes.resize(done);
   return ReadResult::Ok;
+}
+
+RegularFile::ReadResult RegularFile::ReadHead(std::string& bytes, std::size_t count) {
+  bytes.clear();
+  if (fd_ < 0) return ReadResult::Failed;
+  bytes.resize(count);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error_ = errno;
+      bytes.clear();
+      return ReadResult::Failed;
+    }
+    if (got == 0) break;  // a shorter file
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return ReadResult::Ok;
+}
+
+std::string RegularFile::Refusal(const std::string& name) const {
+  switch (problem_) {
+    case Problem::None:
+      break;
+    case Problem::Missing:
+      return "File \"" + name + "\" does not exist";
+    case Problem::NotRegular:
+      return "The file \"" + name + "\" is not a regular file";
+    case Problem::Unreadable:
+      return "Cannot open file \"" + name + "\". " + std::strerror(error_);
+  }
+  return {};
+}
+
+std::string RegularFile::ReadWhole(const std::string& path, std::int64_t limit, const std::string& name) {
+  RegularFile file = Open(path);
+  if (!file.IsOpen()) throw EFOpenError(file.Refusal(name));
+  std::string bytes;
+  switch (file.ReadAll(bytes, limit)) {
+    case ReadResult::Ok:
+      return bytes;
+    case ReadResult::TooLarge:
+      throw EFOpenError("The file \"" + name + "\" is too large.");
+    case ReadResult::Failed:
+      break;
+  }
+  throw EFOpenError("Cannot read file \"" + name + "\". " + std::strerror(file.Error()));
+}
+
+void RegularFile::StreamCloser::operator()(std::FILE* stream) const {
+  std::fclose(stream);
+}
+
+RegularFile::Stream RegularFile::OpenStream() const {
+  if (fd_ < 0) return nullptr;
+  // A descriptor of its own, so the stream's close leaves this object's open; it shares the file's
+  // position, which only the stream moves (this object reads at explicit offsets).
+  const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return nullptr;
+  if (::lseek(copy, 0, SEEK_SET) != 0) {
+    ::close(copy);
+    return nullptr;
+  }
+  std::FILE* stream = ::fdopen(copy, "rb");
+  if (!stream) ::close(copy);
+  return Stream(stream);
+}
+
+RegularFile::InputBuffer::int_type RegularFile::InputBuffer::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (fd_ < 0) return traits_type::eof();
+  ssize_t got;
+  do got = ::pread(fd_, buffer_, sizeof buffer_, static_cast<off_t>(offset_));
+  while (got < 0 && errno == EINTR);
+  if (got <= 0) return traits_type::eof();
+  offset_ += got;
+  setg(buffer_, buffer_, buffer_ + got);
+  return traits_type::to_int_type(*gptr());
 }
 
 }  // namespace vl

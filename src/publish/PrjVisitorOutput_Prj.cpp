@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -24,6 +23,7 @@
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 #include "pool/kestroError.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
@@ -149,10 +149,9 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
   vl::Bitmap32 LoadPicture(const std::string& fileName) override {
     if (divisor_ > 1 && fileName == file_) {
       try {
-        std::string bytes;
-        std::ifstream in(fileName, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof()) return vl::picture::DecodeJpegScaled(bytes, divisor_, false, fileName);
+        // Read only as a regular file: a FIFO under the name would hold the run for good.
+        const std::string bytes = vl::RegularFile::ReadWhole(fileName, std::int64_t{1} << 30, fileName);
+        return vl::picture::DecodeJpegScaled(bytes, divisor_, false, fileName);
       } catch (const std::exception&) {
         // The usual loader gives its error picture for what cannot be decoded.
       }
@@ -463,10 +462,10 @@ void TPrjVisitorOutput::CommitJob(std::size_t number) {
       break;
     case TPictureWorkers::End::Unread: {
       // As the walk's loader records it: for objects a missing file by its name, else the reader's
-      // reason.
+      // reason (a device or FIFO under the name exists and is refused as no regular file).
       std::error_code error;
       const std::string reason =
-          !jobs_[number].MissingByName || fs::is_regular_file(job.File, error)
+          !jobs_[number].MissingByName || fs::exists(job.File, error)
               ? outcome.LoadError
               : "File \"" + fs::path(job.File).filename().string() + "\" does not exist";
       UnreadPictures.AddAt(jobs_[number].UnreadPlace, job.File, reason);

@@ -59,8 +59,14 @@ class TPackWriter {
 
   // Appends exactly `size` bytes of the file `source` (which must still have that size).
   void CopyFrom(const std::string& source, std::uint64_t size) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Without O_NONBLOCK a FIFO put in the file's place since it was looked at would hold the run.
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0) throw EFOpenError("Cannot open file \"" + source + "\". " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(in);
+      throw EFOpenError("The file \"" + source + "\" is not a regular file");
+    }
     std::string buffer(kChunk, '\0');
     std::uint64_t left = size;
     while (left > 0) {

@@ -81,9 +81,11 @@ vl::Bitmap32 TRecordingPictureSource::LoadPicture(const std::string& fileName) {
   machine_.LoadError.clear();
   vl::Bitmap32 picture = inner_.LoadPicture(fileName);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error))
-    list_.Add(fileName,
-              "File \"" + std::filesystem::path(fileName).filename().string() + "\" does not exist");
+  const std::string name = std::filesystem::path(fileName).filename().string();
+  if (!std::filesystem::exists(fileName, error))
+    list_.Add(fileName, "File \"" + name + "\" does not exist");
+  else if (!std::filesystem::is_regular_file(fileName, error))
+    list_.Add(fileName, "The file \"" + name + "\" is not a regular file");
   else
     list_.AddFailedLoad(machine_, fileName);
   return picture;

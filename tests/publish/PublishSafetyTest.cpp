@@ -14,6 +14,7 @@
 
 #include "CancelledProgress.h"
 #include "DamagedPictures.h"
+#include "FifoTraps.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
@@ -267,6 +268,47 @@ TEST(PublishSafety, PicturesThatCannotBeFoundOrReadAreNamedAtTheEndAndKeepTheErr
     // The slides are written all the same, with the error picture in place of the missing one.
     EXPECT_FALSE(Decode(dest / "Slide002.JPG").isNull());
   }
+}
+
+// A FIFO named like a picture would hold the run for good, and a device linked as a picture exists
+// yet holds none: as a picture slide and as a complex slide's picture, each is refused at once and
+// named at the end as no regular file, and the run goes on.
+TEST(PublishSafety, PicturesThatAreNoRegularFilesAreRefusedAtOnceAndNamed) {
+  for (const std::uint8_t purpose : {TPrjVisitorOutput::PurposeDisk, TPrjVisitorOutput::PurposeGraphics})
+    for (const bool machineSource : {false, true}) {
+      SCOPED_TRACE(std::to_string(purpose) + (machineSource ? ", through the image machine" : ""));
+      std::optional<MachinePictureSource> source;
+      if (machineSource) source.emplace();
+      vl::test::ScopedScriptedDialogs dialogs;
+      dialogs->AnswerMessage(vl::ModalResult::OK);
+      PublishShow show;
+      show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
+      vl::test::MakeFifo(show.dir / "pipe.jpg");
+      fs::create_symlink("/dev/zero", show.dir / "zero.jpg");
+      show.AddImage("fine.bmp");
+      show.AddImage("pipe.jpg");
+      show.AddImage("zero.jpg");
+      show.AddFrame("pipe.jpg");
+      show.AddFrame("zero.jpg");
+      show.Save();
+      const fs::path dest = MakeTempDir("dest");
+      auto visitor = show.Visitor(purpose, dest);
+
+      bool ran = false;
+      EXPECT_TRUE(vl::test::ReturnsPromptly([&] { ran = visitor->Run(false); }, {show.dir / "pipe.jpg"}));
+      ASSERT_TRUE(ran);
+
+      std::map<std::string, std::string> reasons;
+      for (const TUnreadPicture& entry : visitor->UnreadPictures.Entries())
+        reasons[fs::path(entry.File).filename().string()] = entry.Reason;
+      EXPECT_EQ(reasons, (std::map<std::string, std::string>{
+                             {"pipe.jpg", "The file \"pipe.jpg\" is not a regular file"},
+                             {"zero.jpg", "The file \"zero.jpg\" is not a regular file"}}));
+      ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+      EXPECT_EQ(dialogs->MessageTexts()[0].find("does not exist"), std::string::npos)
+          << dialogs->MessageTexts()[0];
+      EXPECT_FALSE(Decode(dest / "Slide002.JPG").isNull());
+    }
 }
 
 TEST(PublishSafety, PicturesCutShortAreNamedWithThoseThatCannotBeRead) {

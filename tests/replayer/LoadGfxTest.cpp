@@ -8,9 +8,12 @@
 #include <QImageWriter>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "FifoTraps.h"
 #include "HostileJpegs.h"
 #include "JpegFixtures.h"
 #include "TestEnvironment.h"
@@ -353,6 +356,20 @@ TEST_F(LoadGfxTest, WhatHoldsNoPictureGivesAPictureThatSaysWhy) {
   }
   EXPECT_EQ(*LoadGfx((dir / "gone").string()),
             TextPictureOf("File not found. (" + (dir / "gone").string() + ")"));
+}
+
+// The show's preparation reads a picture's bytes before it decodes them: a FIFO, or a link to one,
+// under a picture's name is refused at once (as no file), never waited on.
+TEST_F(LoadGfxTest, PictureBytesOfAFifoOrALinkToOneAreRefusedAtOnce) {
+  vl::test::MakeFifo(dir / "pipe.jpg");
+  fs::create_symlink(dir / "pipe.jpg", dir / "link.jpg");
+  for (const char* name : {"pipe.jpg", "link.jpg"}) {
+    SCOPED_TRACE(name);
+    std::optional<std::string> bytes = std::string("not read");
+    EXPECT_TRUE(vl::test::ReturnsPromptly([&] { bytes = vl::ReadPictureBytes((dir / name).string(), name); },
+                                          {dir / "pipe.jpg"}));
+    EXPECT_FALSE(bytes.has_value());
+  }
 }
 
 TEST_F(LoadGfxTest, DamagedFilesRaiseNamingTheFile) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -37,9 +36,13 @@ std::string LowerExtension(const std::string& fileName) {
 QSize JpegSizeOf(const std::string& fileName) {
   const std::string ext = LowerExtension(fileName);
   if (ext != ".jpg" && ext != ".jpeg") return {};
-  std::ifstream header(fileName, std::ios::binary);
+  // Never waits on a FIFO under the name: what is no regular file has no size, and its load says why.
   int width = 0, height = 0;
-  vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(header), width, height);
+  try {
+    GetJpegSize(fileName, width, height);
+  } catch (const std::exception&) {
+    return {};
+  }
   return width > 0 && height > 0 ? QSize(width, height) : QSize();
 }
 

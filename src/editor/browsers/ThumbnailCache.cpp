@@ -11,6 +11,7 @@
 #include "pool/AtomicFile.h"
 #include "pool/Exceptions.h"
 #include "pool/LocalDateTime.h"
+#include "pool/RegularFile.h"
 
 namespace vl::browsers {
 
@@ -19,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxNameBytes = 255;
+// A cached thumbnail is a small bitmap; anything larger is not one of ours.
+constexpr std::int64_t kMaxCacheFileBytes = std::int64_t{64} << 20;
+
 std::uint64_t Fnv1a64(const std::string& text) {
   std::uint64_t hash = 14695981039346656037ull;
   for (unsigned char c : text) {
@@ -114,8 +118,15 @@ std::optional<QImage> TThumbnailCache::Load(const std::string& sourcePath, const
     fs::remove(cachePath, ec);
     return std::nullopt;
   }
+  // Read only as a regular file: a FIFO put in the cache folder would hold the worker for good.
+  std::string bytes;
+  vl::RegularFile file = vl::RegularFile::Open(cachePath);
+  if (file.ReadAll(bytes, kMaxCacheFileBytes) != vl::RegularFile::ReadResult::Ok) return std::nullopt;
   QImage picture;
-  if (!picture.load(QString::fromStdString(cachePath), "BMP") || picture.isNull()) return std::nullopt;
+  if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
+                            "BMP") ||
+      picture.isNull())
+    return std::nullopt;
   return picture;
 }
 

@@ -29,7 +29,8 @@ class TThumbnailWorkers {
  public:
   // threads 0: one per core.
   explicit TThumbnailWorkers(int threads);
-  // Drops the queued requests and waits for the running ones.
+  // Drops the queued requests and waits a little for the running ones; a job that does not end
+  // by then (a decoder stuck on a file) is left to finish on its own, and its outcome is dropped.
   ~TThumbnailWorkers();
   TThumbnailWorkers(const TThumbnailWorkers&) = delete;
   TThumbnailWorkers& operator=(const TThumbnailWorkers&) = delete;
@@ -55,7 +56,16 @@ class TThumbnailWorkers {
     bool Done = false;
     ThumbnailOutcome Outcome;
   };
-  void Run();
+  // What a worker thread shares with the owner beyond the owner's life: whether the owner is gone, how
+  // many threads still run and how many are in the owner's state (not in a job) now.
+  struct Presence {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool OwnerGone = false;
+    int Running = 0;
+    int InOwner = 0;
+  };
+  void Run(Presence& presence);
   Slot* Find(std::uint64_t ticket);
 
   mutable std::mutex mutex_;
@@ -65,6 +75,7 @@ class TThumbnailWorkers {
   bool stopping_ = false;
   // Set by the stop: ends the workers' waits for decode memory.
   std::shared_ptr<std::atomic<bool>> budgetStop_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<Presence> presence_ = std::make_shared<Presence>();
   std::vector<std::thread> threads_;
 };
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <new>
 #include <optional>
 #include <tuple>
@@ -31,6 +31,7 @@
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 #include "pool/kestroShellOps.h"
 #include "pool/kestroStrings.h"
 
@@ -38,7 +39,7 @@ namespace {
 
 // Files larger than this are refused before they are read (no picture format needs more for a
 // picture within the pixel cap).
-constexpr std::uintmax_t kMaxPictureFileBytes = std::uintmax_t{1} << 30;
+constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{1} << 30;
 
 std::string UpperExtension(const std::string& fileName) {
   const std::string name = fileName.substr(fileName.find_last_of("/\\") + 1);
@@ -58,32 +59,33 @@ std::string NameWithoutFolder(const std::string& fileName) {
   return fileName.substr(fileName.find_last_of("/\\") + 1);
 }
 
-// The size of a picture file, after the checks every picture read makes.
-std::uintmax_t PictureFileSize(const std::string& fileName) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-  if (error) throw Exception("Could not load image \"" + fileName + "\".");
-  if (size > kMaxPictureFileBytes)
-    throw Exception("The file \"" + fileName + "\" is too large for a picture.");
-  return size;
+// A picture file, opened only when it is a regular file (never waiting on a FIFO put in its place).
+vl::RegularFile OpenPictureFile(const std::string& fileName) {
+  vl::RegularFile file = vl::RegularFile::Open(fileName);
+  if (!file.IsOpen()) throw Exception(file.Refusal(NameWithoutFolder(fileName)));
+  return file;
 }
 
 std::string ReadPictureBytes(const std::string& fileName) {
-  const std::uintmax_t size = PictureFileSize(fileName);
-  std::ifstream in(fileName, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-    throw Exception("Could not load image \"" + fileName + "\".");
-  return bytes;
+  vl::RegularFile file = OpenPictureFile(fileName);
+  std::string bytes;
+  switch (file.ReadAll(bytes, kMaxPictureFileBytes)) {
+    case vl::RegularFile::ReadResult::Ok:
+      return bytes;
+    case vl::RegularFile::ReadResult::TooLarge:
+      throw Exception("The file \"" + fileName + "\" is too large for a picture.");
+    case vl::RegularFile::ReadResult::Failed:
+      break;
+  }
+  throw Exception("Could not load image \"" + fileName + "\".");
 }
 
 // The file's first bytes (fewer when it is shorter), after the checks every picture read makes.
 std::string ReadPictureHead(const std::string& fileName) {
-  PictureFileSize(fileName);
-  std::ifstream in(fileName, std::ios::binary);
-  std::string head(32, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  vl::RegularFile file = OpenPictureFile(fileName);
+  std::string head;
+  if (file.ReadHead(head, 32) != vl::RegularFile::ReadResult::Ok)
+    throw Exception("Could not load image \"" + fileName + "\".");
   return head;
 }
 
@@ -362,7 +364,9 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
       // by the whole load below.
       int width = 0, height = 0;
       {
-        std::ifstream header(fileName, std::ios::binary);
+        const vl::RegularFile file = OpenPictureFile(fileName);
+        vl::RegularFile::InputBuffer buffer(file);
+        std::istream header(&buffer);
         vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(header), width, height);
       }
       if (width > 0 && height > 0) {

@@ -4,13 +4,13 @@
 #include <libiptcdata/iptc-jpeg.h>
 
 #include <QString>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "platform/metadata/JpegSegments.h"
 #include "pool/AtomicFile.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 #include "pool/kestroStrings.h"
 
 namespace vl::metadata {
@@ -68,12 +68,8 @@ void SetBytes(IptcDataSet* ds, const std::string& bytes) {
 }
 
 std::string ReadFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\".");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + fileName + "\".");
-  return bytes.str();
+  // Never waits on a FIFO or device under the picture's name; no picture file needs a gigabyte.
+  return RegularFile::ReadWhole(fileName, std::int64_t{1} << 30, fileName);
 }
 
 }  // namespace

@@ -1,23 +1,19 @@
 #include "platform/metadata/PictureMetadata.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
 #include "platform/metadata/ExifSummary.h"
 #include "platform/metadata/JpegSegments.h"
 #include "platform/metadata/MetadataXml.h"
 #include "platform/metadata/TiffMetadata.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 
 namespace vl::metadata {
 
 PictureMetadata PictureMetadata::Read(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\".");
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + fileName + "\".");
-  const std::string bytes = buffer.str();
+  // Never waits on a FIFO or device under the picture's name; no picture file needs a gigabyte.
+  const std::string bytes = RegularFile::ReadWhole(fileName, std::int64_t{1} << 30, fileName);
 
   PictureMetadata m;
   m.fileName_ = fileName;

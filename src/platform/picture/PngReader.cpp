@@ -20,6 +20,7 @@
 
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 
 namespace vl::picture {
 
@@ -198,10 +199,6 @@ std::optional<Bitmap32> Resized(PngRowReader& reader, int width, int height) {
   return interlaced ? passes.Take() : rows.Take();
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, int height) {
@@ -211,9 +208,11 @@ std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, in
 }
 
 std::optional<Bitmap32> DecodePngFileResized(const std::string& fileName, int width, int height) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-  if (!file) return {};
-  PngRowReader reader(file.get());
+  // Only a regular file is opened: a FIFO under the name would hold this thread until a writer came.
+  const RegularFile file = RegularFile::Open(fileName);
+  const RegularFile::Stream stream = file.OpenStream();
+  if (!stream) return {};
+  PngRowReader reader(stream.get());
   return Resized(reader, width, height);
 }
 
@@ -270,8 +269,10 @@ Bitmap32 DecodePng(const std::string& bytes, const std::string& name) {
 }
 
 Bitmap32 DecodePngFile(const std::string& fileName, const std::string& name) {
-  QFile file(QString::fromStdString(fileName));
-  if (!file.open(QIODevice::ReadOnly)) LoadFailed(name);
+  const RegularFile regular = RegularFile::Open(fileName);
+  if (!regular.IsOpen()) throw Exception(regular.Refusal(name));
+  QFile file;
+  if (!file.open(regular.Fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) LoadFailed(name);
   const QByteArray signature = file.peek(sizeof kSignature - 1);
   if (!IsPng(signature.toStdString())) LoadFailed(name);
   return DecodeFrom(file, name);

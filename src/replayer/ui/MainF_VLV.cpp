@@ -24,6 +24,7 @@
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
 #include "pool/FlagScope.h"
+#include "pool/RegularFile.h"
 #include "pool/kestroError.h"
 #include "replayer/players/ShowPlayerFactory.h"
 #include "replayer/ui/PrintF_Prj.h"
@@ -107,8 +108,13 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
   splashImage_->setObjectName("SplashImage");
   splashImage_->setAlignment(Qt::AlignCenter);
   const QString own = QFileInfo(QString::fromStdString(projectFile_)).absolutePath() + "/VLRPSPLG.JPG";
+  // Read only as a regular file: a FIFO under the name would hold the show's start for good.
+  std::string bytes;
+  vl::RegularFile file = vl::RegularFile::Open(own.toStdString());
   QPixmap picture;
-  if (!QFileInfo::exists(own) || !picture.load(own)) picture = BuiltInPicture("Vellumark");
+  if (file.ReadAll(bytes, std::int64_t{1} << 30) != vl::RegularFile::ReadResult::Ok ||
+      !picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size())))
+    picture = BuiltInPicture("Vellumark");
   splashImage_->setPixmap(picture);
   splashImage_->setCursor(Qt::PointingHandCursor);
   splashImage_->setGeometry(rect());

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "FifoTraps.h"
 #include "JpegFixtures.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
@@ -117,6 +118,26 @@ TEST(FramePictureDecodeTest, AFileThatCannotBeReadFailsWithTheReason) {
     EXPECT_TRUE(made.Failed) << path;
     EXPECT_FALSE(made.Error.empty()) << path;
     EXPECT_TRUE(made.Shown.Picture.Empty()) << path;
+  }
+}
+
+// A complex slide's picture that is a FIFO (or a device) named like a JPEG: its thumbnail fails at once
+// and says why, naming the file, instead of holding the strip's worker for good.
+TEST(FramePictureDecodeTest, AFifoOrADeviceUnderAPicturesNameFailsAtOnceNamingIt) {
+  const std::filesystem::path folder = vl::test::MakeTempDir("framepictures");
+  vl::test::MakeFifo(folder / "pipe.jpg");
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.jpg");
+  for (const char* name : {"pipe.jpg", "zero.jpg"}) {
+    SCOPED_TRACE(name);
+    TFramePicture made;
+    EXPECT_TRUE(vl::test::ReturnsPromptly(
+        [&] {
+          made = vl::browsers::DecodeFramePicture(
+              vl::browsers::FramePictureKey((folder / name).string(), {400, 300}, 0.1));
+        },
+        {folder / "pipe.jpg"}));
+    EXPECT_TRUE(made.Failed);
+    EXPECT_EQ(made.Error, std::string("The file \"") + name + "\" is not a regular file");
   }
 }
 

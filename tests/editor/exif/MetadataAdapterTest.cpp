@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QXmlStreamReader>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "ExifFixtures.h"
+#include "FifoTraps.h"
+#include "TestEnvironment.h"
 #include "platform/metadata/IptcBlock.h"
 #include "platform/metadata/JpegSegments.h"
 #include "platform/metadata/MetadataXml.h"
+#include "platform/metadata/PictureMetadata.h"
 #include "pool/Exceptions.h"
 
 using namespace vl::metadata;
@@ -152,4 +158,28 @@ TEST(MetadataXml, TextsAreEscapedAndTheDocumentReadsBack) {
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << text;
   EXPECT_EQ(file, "a&b.jpg");
   EXPECT_EQ(values, QStringList({"Make=ACME", "Caption=<a href=\"x\">Tom & 'Jerry'</a>\nlinetwo"}));
+}
+
+// The EXIF and IPTC forms read a picture's metadata from the file: a FIFO named like a photo is
+// refused at once with a message naming it, never read.
+TEST(PictureMetadata, AFifoNamedLikeAPhotoIsRefusedAtOnceNamingIt) {
+  const std::filesystem::path dir = vl::test::MakeTempDir("metadata");
+  const std::filesystem::path fifo = dir / "pipe.jpg";
+  vl::test::MakeFifo(fifo);
+  const auto refusal = [&](const std::function<void()>& read) {
+    std::string message;
+    EXPECT_TRUE(vl::test::ReturnsPromptly(
+        [&] {
+          try {
+            read();
+          } catch (const EFOpenError& e) {
+            message = e.Message();
+          }
+        },
+        {fifo}));
+    return message;
+  };
+  const std::string expected = "The file \"" + fifo.string() + "\" is not a regular file";
+  EXPECT_EQ(refusal([&] { PictureMetadata::Read(fifo.string()); }), expected);
+  EXPECT_EQ(refusal([&] { IptcBlock().WriteIntoJpeg(fifo.string()); }), expected);
 }

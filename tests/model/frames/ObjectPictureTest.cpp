@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "FifoTraps.h"
 #include "TestEnvironment.h"
 #include "TestFrame.h"
 #include "model/MediaObject_VL.h"
@@ -112,6 +114,23 @@ TEST(ObjectPictureTest, AnUnreadableFileShowsTheMachinesErrorPicture) {
   EXPECT_TRUE(machine.LoadFailed);
   ASSERT_NE(object->Source, nullptr);
   EXPECT_FALSE(object->Source->Empty());
+}
+
+// A complex slide whose picture is a FIFO named like a JPEG or PNG renders at once (a tool's render of
+// the slide, the publisher's, the editor's): the object shows the error picture that says why.
+TEST(ObjectPictureTest, AFifoUnderAPicturesNameShowsTheErrorPictureAtOnce) {
+  const fs::path dir = MakeTempDir("fifo");
+  const std::vector<fs::path> fifos = {dir / "pipe.jpg", dir / "pipe.png"};
+  for (const fs::path& fifo : fifos) MakeFifo(fifo);
+  for (const fs::path& fifo : fifos) {
+    SCOPED_TRACE(fifo.filename().string());
+    Bitmap32 picture;
+    EXPECT_TRUE(ReturnsPromptly([&] { picture = ShownInObject(fifo.string(), 160, 120); }, fifos));
+    const TGfxMachine& machine = GfxMachine();
+    EXPECT_TRUE(machine.LoadFailed);
+    EXPECT_EQ(machine.LoadError, "The file \"" + fifo.filename().string() + "\" is not a regular file");
+    EXPECT_FALSE(picture.Empty());
+  }
 }
 
 }  // namespace

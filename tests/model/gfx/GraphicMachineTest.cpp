@@ -2,17 +2,23 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <vector>
 
+#include "FifoTraps.h"
 #include "PictureFixtures.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "model/ModelHost.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "model/gfx/MachinePictures.h"
+#include "platform/kestroGfxUtils.h"
 #include "platform/picture/BmpWriter.h"
 #include "platform/picture/FreeImageCodec.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/PcxCodec.h"
+#include "platform/picture/PngReader.h"
 #include "pool/Exceptions.h"
 
 namespace {
@@ -172,6 +178,60 @@ TEST_F(GraphicMachineTest, WhatIsNoRegularFileIsNeverOpened) {
       ASSERT_NE(machine_.Current, nullptr);
       EXPECT_EQ(*machine_.Current, ErrorPicture(machine_.LoadError));
     }
+  }
+}
+
+// Every read of a picture or its header, whatever asks for it (an object's picture fitted into its box,
+// a header read for the scale, a PNG read as it decodes), refuses a FIFO at once and names it; none
+// waits for a writer.
+TEST_F(GraphicMachineTest, EveryPictureReadRefusesAFifoAtOnceNamingIt) {
+  const std::vector<std::filesystem::path> fifos = {dir_ / "pipe.jpg", dir_ / "pipe.png"};
+  for (const std::filesystem::path& fifo : fifos) vl::test::MakeFifo(fifo);
+  const std::string jpg = Path("pipe.jpg"), png = Path("pipe.png");
+  const std::string notRegular = "is not a regular file";
+  const auto refusedNaming = [&](const std::string& name, const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const std::exception& e) {
+      return std::string(e.what()).find("\"" + name + "\"") != std::string::npos &&
+             std::string(e.what()).find(notRegular) != std::string::npos;
+    }
+    return false;
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> refused;
+  } cases[] = {
+      {"object picture fitted",
+       [&] {
+         const vl::Bitmap32 picture = vl::LoadPictureWithMachine(jpg, 160, 120);
+         return GfxMachine().LoadFailed && GfxMachine().LoadError.find(notRegular) != std::string::npos &&
+                picture == *TGfxMachine::LoadErrorPicture(GfxMachine().LoadError);
+       }},
+      {"decode fitted",
+       [&] {
+         std::string error;
+         return vl::DecodePictureFitted(jpg, 160, 120, error).Empty() &&
+                error == "The file \"pipe.jpg\" is not a regular file";
+       }},
+      {"JPEG size",
+       [&] {
+         return refusedNaming(jpg, [&] {
+           int w = 0, h = 0;
+           GetJpegSize(jpg, w, h);
+         });
+       }},
+      {"JPEG scaled",
+       [&] { return refusedNaming("pipe.jpg", [&] { TGfxMachine::DecodeJpegFileScaled(jpg, 2); }); }},
+      {"PNG read as decoded",
+       [&] { return refusedNaming(png, [&] { vl::picture::DecodePngFile(png, png); }); }},
+      {"PNG resized as decoded", [&] { return !vl::picture::DecodePngFileResized(png, 4, 4).has_value(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool refused = false;
+    EXPECT_TRUE(vl::test::ReturnsPromptly([&] { refused = c.refused(); }, fifos));
+    EXPECT_TRUE(refused);
   }
 }
 
