@@ -31,6 +31,10 @@ std::string TempPrefixFor(const std::filesystem::path& target) {
   return prefix;
 }
 
+// The room the temporary name takes beyond the target's name: the dot, ".tmp", the process id (an int),
+// "_", the counter (an unsigned int), "_" and the random part (below 1000000).
+static_assert(kAtomicTempNameExtra == 1 + 4 + 10 + 1 + 10 + 1 + 6);
+
 // A temporary name beside the target that no other writer picks: process id, a counter and a random
 // part. The leading dot keeps it out of ordinary folder listings for the moment it exists.
 std::filesystem::path TempNameFor(const std::filesystem::path& target) {

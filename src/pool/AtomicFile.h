@@ -3,11 +3,16 @@
 // temporary file in the target's folder, are flushed to disk, and the temporary file is renamed over
 // the target. Readers see either the old content or the new one, never a mix.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace vl {
+
+// How many bytes longer than the file's own name the name of its temporary file may be. A file whose
+// name is within the folder's limit less this much can always be written.
+constexpr std::size_t kAtomicTempNameExtra = 33;
 
 // Where a producer hands the bytes of a file, in order, as it makes them.
 using ByteSink = std::function<void(std::string_view bytes)>;

@@ -1,5 +1,6 @@
 #include "pool/AtomicFile.h"
 
+#include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -110,6 +111,14 @@ TEST(AtomicFileStreamTest, AWriterNeverCommittedLeavesNoTrace) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(OtherEntries(dir), 0);
   EXPECT_THROW(vl::AtomicFileWriter((dir / "missing" / "out.bin").string()), EFCreateError);
+}
+
+// Callers that make names (recovery copies of long-named projects) rely on this room being enough.
+TEST(AtomicFileStreamTest, ANameThatLeavesRoomForTheTemporaryNameIsWritten) {
+  const fs::path dir = vl::test::MakeTempDir("atomic");
+  const fs::path file = dir / std::string(NAME_MAX - vl::kAtomicTempNameExtra, 'n');
+  vl::ReplaceFileAtomically(file.string(), "bytes");
+  EXPECT_EQ(vl::test::ReadFileBytes(file), "bytes");
 }
 
 // ------------------------------------------------------------------- links in shared folders
