@@ -8,8 +8,11 @@ function(vl_target_defaults target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(VL_FUZZ)
-    # Instrument the libraries the fuzzers link, so coverage guides them through our code.
+    # Instrument the libraries the fuzzers link, so coverage guides them through our code. The
+    # programs and tools that link the same libraries take the sanitizer runtimes, which also answer
+    # the coverage calls; only the fuzz targets link libFuzzer itself (fuzz/CMakeLists.txt).
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
 

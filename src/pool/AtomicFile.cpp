@@ -13,26 +13,13 @@
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
 #include "pool/RunLeftovers.h"
+#include "pool/SharedFolderLinks.h"
 
 namespace vl {
 namespace {
 
 [[noreturn]] void Fail(const std::string& fileName, int error) {
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
-}
-
-// Follows a chain of symbolic links to the file that should really be replaced; gives up after a
-// bounded number of steps (a loop of links) and then lets the rename replace the link itself.
-std::filesystem::path FinalTarget(const std::filesystem::path& path) {
-  std::filesystem::path current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(current, ec)) return current;
-    std::filesystem::path next = std::filesystem::read_symlink(current, ec);
-    if (ec) return current;
-    current = next.is_absolute() ? next : current.parent_path() / next;
-  }
-  return path;
 }
 
 // What every temporary name of the target starts with; the writer's process id follows it.
@@ -43,6 +30,10 @@ std::string TempPrefixFor(const std::filesystem::path& target) {
   prefix += ".tmp";
   return prefix;
 }
+
+// The room the temporary name takes beyond the target's name: the dot, ".tmp", the process id (an int),
+// "_", the counter (an unsigned int), "_" and the random part (below 1000000).
+static_assert(kAtomicTempNameExtra == 1 + 4 + 10 + 1 + 10 + 1 + 6);
 
 // A temporary name beside the target that no other writer picks: process id, a counter and a random
 // part. The leading dot keeps it out of ordinary folder listings for the moment it exists.
@@ -75,7 +66,11 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 AtomicFileWriter::AtomicFileWriter(const std::string& fileName) : fileName_(fileName) {
   if (fileName.empty()) Fail(ENOENT);
-  const std::filesystem::path target = FinalTarget(std::filesystem::path(fileName));
+  // The file a link points at is replaced, not the link, where the system would follow the link.
+  std::string refused;
+  const std::filesystem::path target = FollowLinksAsSystem(fileName, refused);
+  if (!refused.empty())
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + RefusedLinkReason(refused));
   target_ = target.string();
 
   // The mode the new file takes: the old file's, or the process default (0666 less the umask, which
@@ -152,7 +147,9 @@ void ReplaceFileAtomically(const std::string& fileName, const std::function<void
 
 void RemoveDeadTemporariesOf(const std::string& fileName) {
   if (fileName.empty()) return;
-  const std::filesystem::path target = FinalTarget(std::filesystem::path(fileName));
+  std::string refused;
+  const std::filesystem::path target = FollowLinksAsSystem(fileName, refused);
+  if (!refused.empty()) return;
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   RemoveLeftoversOfDeadRuns(folder.string(), TempPrefixFor(target), '_', LeftoverKind::File);
 }

@@ -3,18 +3,26 @@
 // temporary file in the target's folder, are flushed to disk, and the temporary file is renamed over
 // the target. Readers see either the old content or the new one, never a mix.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace vl {
 
+// How many bytes longer than the file's own name the name of its temporary file may be. A file whose
+// name is within the folder's limit less this much can always be written.
+constexpr std::size_t kAtomicTempNameExtra = 33;
+
 // Where a producer hands the bytes of a file, in order, as it makes them.
 using ByteSink = std::function<void(std::string_view bytes)>;
 
 // Replaces the file `fileName` with `bytes`. An existing file keeps its permission bits; a symbolic
-// link is followed, so the file it points at is replaced and the link stays. On any failure the old
-// file is untouched, no temporary file is left, and EFCreateError names `fileName`.
+// link is followed, so the file it points at is replaced and the link stays, where the system would
+// follow it: a link in a folder that is sticky and writable by everyone (like /tmp) is followed only
+// when it belongs to the user or to the folder's owner, otherwise the write is refused naming the link.
+// On any failure the old file is untouched, no temporary file is left, and EFCreateError names
+// `fileName`.
 void ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);
 
 // The same replacement for content too large to hold in memory at once: `produce` hands the bytes to

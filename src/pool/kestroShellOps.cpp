@@ -16,6 +16,7 @@
 
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/SharedFolderLinks.h"
 #include "pool/ShellLauncher.h"
 #include "pool/Trash.h"
 #include "pool/kestroError.h"
@@ -83,6 +84,14 @@ std::string Quoted(const std::string& text) {
                            " (System message: " + reason + ")";
   if (sourceSide) throw EFOpenError(text);
   throw EFCreateError(text);
+}
+
+// A link another user planted in a shared folder under the target's name is not followed (the copy
+// would land where that user chose): the copy is refused, naming the link.
+void RefuseUnfollowedLink(const fs::path& source, const fs::path& target) {
+  std::string refused;
+  vl::FollowLinksAsSystem(target.string(), refused);
+  if (!refused.empty()) CopyFailed(false, source, target, vl::RefusedLinkReason(refused));
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -288,7 +297,11 @@ void ShellCopy(const std::string& source, const std::string& destination) {
   const auto fromStatus = fs::status(from, ec);
   if (source.empty() || !fs::exists(fromStatus)) CopyFailed(true, from, to, std::strerror(ENOENT));
   if (destination.empty()) CopyFailed(false, from, to, std::strerror(ENOENT));
-  if (fs::is_directory(fs::status(to, ec))) to /= from.filename();
+  RefuseUnfollowedLink(from, to);
+  if (fs::is_directory(fs::status(to, ec))) {
+    to /= from.filename();
+    RefuseUnfollowedLink(from, to);
+  }
   if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return;
   if (to.has_parent_path()) {
     fs::create_directories(to.parent_path(), ec);

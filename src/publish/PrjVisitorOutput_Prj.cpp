@@ -1,10 +1,14 @@
 #include "publish/PrjVisitorOutput_Prj.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -24,6 +28,7 @@
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
 #include "pool/RegularFile.h"
+#include "pool/SharedFolderLinks.h"
 #include "pool/kestroError.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
@@ -34,6 +39,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The piece a copy reads and writes at a time.
+constexpr std::size_t kCopyChunk = 1 << 20;
+// Names tried for a copy's temporary file before giving up: more than any folder has taken.
+constexpr int kTempAttempts = 100;
 
 constexpr const char* kImagesNotice =
     "Images in generated slides in the output are processed so they will not be larger than necessary in "
@@ -88,19 +98,67 @@ void Notice(const std::string& id, const std::string& text) {
   if (vl::ModelHost* host = vl::Host()) host->InformSilenceable(id, text);
 }
 
+// Copies the open file `in` into the open file `out`; false with errno set when a read or write fails.
+bool CopyBytes(int in, int out) {
+  std::string buffer(kCopyChunk, '\0');
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return false;
+      done += put;
+    }
+  }
+}
+
 // Copies source over target so that target is never seen half written: the bytes go to a temporary
 // file beside it, which is then renamed. The copy keeps the source's permission bits (the replayer
 // stays executable). Raises EFCreateError naming the target.
 void CopyFileReplacing(const std::string& source, const std::string& target) {
+  const auto failed = [&](const std::string& reason) {
+    return EFCreateError("Cannot copy \"" + source + "\" to \"" + target + "\". " + reason);
+  };
+  std::string refused;
+  vl::FollowLinksAsSystem(target, refused);
+  if (!refused.empty()) throw failed(vl::RefusedLinkReason(refused));
+  // Non-blocking, so that a pipe in the source's place is refused instead of waited on.
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) throw failed(std::strerror(errno));
+  struct stat info {};
+  const bool statted = ::fstat(in, &info) == 0;
+  if (!statted || !S_ISREG(info.st_mode)) {
+    const std::string reason = statted ? "Not a regular file" : std::strerror(errno);
+    ::close(in);
+    throw failed(reason);
+  }
+  // The temporary file is made anew, never opened through a link or file already under its name (in
+  // a shared output folder that may be another user's): a name that is taken is passed over.
   const fs::path to(target);
-  const fs::path temp = to.parent_path() / (".~" + to.filename().string() + "." + std::to_string(::getpid()));
-  std::error_code error;
-  fs::copy_file(source, temp, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::rename(temp, to, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw EFCreateError("Cannot copy \"" + source + "\" to \"" + target + "\". " + error.message());
+  const std::string stem = ".~" + to.filename().string() + "." + std::to_string(::getpid());
+  std::string temp;
+  int out = -1;
+  for (int attempt = 0; attempt < kTempAttempts && out < 0; ++attempt) {
+    temp = (to.parent_path() / (attempt == 0 ? stem : stem + "." + std::to_string(attempt))).string();
+    out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0 && errno != EEXIST) break;
+  }
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    throw failed(std::strerror(error));
+  }
+  int error = CopyBytes(in, out) ? 0 : errno;
+  ::close(in);
+  if (error == 0 && ::fchmod(out, info.st_mode & 07777) != 0) error = errno;
+  if (::close(out) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    throw failed(std::strerror(error));
   }
 }
 

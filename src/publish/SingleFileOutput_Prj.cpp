@@ -13,6 +13,7 @@
 
 #include "pool/AtomicFile.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 #include "pool/RunLeftovers.h"
 #include "pool/kestroEssentials.h"
 #include "publish/SingleFileFormat.h"
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+// The autorun file is a few lines; anything larger in its place is not what the run wrote.
+constexpr std::int64_t kMaxAutorunSize = 64 * 1024;
 
 [[noreturn]] void FailCreate(const std::string& fileName, int error) {
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
@@ -161,10 +164,13 @@ std::string PackSingleFile(const std::string& stubPath, const std::string& workF
     const std::uint64_t size = RegularFileSize(path, isRegular);
     if (!isRegular) continue;
     if (name == "AUTORUN.INF") {
-      std::error_code copyError;
-      fs::copy_file(path, destFolder + "/" + name, fs::copy_options::overwrite_existing, copyError);
-      if (copyError)
-        throw EFCreateError("Cannot create file \"" + destFolder + "/" + name + "\". " + copyError.message());
+      // Written as every output file is, so a link in its place is followed only where the system
+      // would follow it.
+      std::string text;
+      vl::RegularFile file = vl::RegularFile::Open(path);
+      if (!file.IsOpen() || file.ReadAll(text, kMaxAutorunSize) != vl::RegularFile::ReadResult::Ok)
+        throw EFOpenError("Cannot open file \"" + path + "\".");
+      vl::ReplaceFileAtomically(destFolder + "/" + name, text);
       continue;
     }
     std::string why;

@@ -1,15 +1,19 @@
 #include "pool/AtomicFile.h"
 
+#include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
+#include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "ForeignLinks.h"
 #include "TestEnvironment.h"
 #include "pool/Exceptions.h"
 
@@ -108,5 +112,89 @@ TEST(AtomicFileStreamTest, AWriterNeverCommittedLeavesNoTrace) {
   EXPECT_EQ(OtherEntries(dir), 0);
   EXPECT_THROW(vl::AtomicFileWriter((dir / "missing" / "out.bin").string()), EFCreateError);
 }
+
+// Callers that make names (recovery copies of long-named projects) rely on this room being enough.
+TEST(AtomicFileStreamTest, ANameThatLeavesRoomForTheTemporaryNameIsWritten) {
+  const fs::path dir = vl::test::MakeTempDir("atomic");
+  const fs::path file = dir / std::string(NAME_MAX - vl::kAtomicTempNameExtra, 'n');
+  vl::ReplaceFileAtomically(file.string(), "bytes");
+  EXPECT_EQ(vl::test::ReadFileBytes(file), "bytes");
+}
+
+// ------------------------------------------------------------------- links in shared folders
+
+// A link under the name being written, in a folder like /tmp (sticky, everyone may write) or an
+// ordinary one, pointing at a victim's file elsewhere. The writer follows it only where the system
+// would: another user's link in a shared folder would have us replace that user's victim file.
+struct LinkCase {
+  const char* name;
+  bool sharedFolder;
+  bool linkOfOtherUser;
+  bool folderOfOtherUser;
+  // The name written is the user's own link in an ordinary folder that leads to the case's link.
+  bool reachedThroughOwnLink;
+  bool followed;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class AtomicFileLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(AtomicFileLinkTest, ALinkIsFollowedOnlyWhereTheSystemWouldFollowIt) {
+  const LinkCase& c = GetParam();
+  if (c.linkOfOtherUser || c.folderOfOtherUser) {
+    const std::string skip = vl::test::ForeignLinksSkipReason();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+  }
+  const fs::path root = vl::test::MakeTempDir("links");
+  const fs::path victim = root / "victim" / "notes.txt";
+  vl::test::WriteFileBytes(victim, "the victim's notes");
+  const fs::path folder = root / "output";
+  fs::create_directory(folder);
+  if (c.folderOfOtherUser) vl::test::GiveTo(folder, vl::test::kOtherUser);
+  if (c.sharedFolder) vl::test::MakeSharedFolder(folder);
+  const fs::path link = folder / "AUTOSHOW.VLP";
+  fs::create_symlink(victim, link);
+  if (c.linkOfOtherUser) vl::test::GiveTo(link, vl::test::kOtherUser);
+  fs::path written = link;
+  if (c.reachedThroughOwnLink) {
+    written = root / "mine" / "show.VLP";
+    fs::create_directory(written.parent_path());
+    fs::create_symlink(link, written);
+  }
+
+  if (c.followed) {
+    vl::ReplaceFileAtomically(written.string(), "new bytes");
+    EXPECT_EQ(vl::test::ReadFileBytes(victim), "new bytes");
+  } else {
+    try {
+      vl::ReplaceFileAtomically(written.string(), "new bytes");
+      ADD_FAILURE() << "the write went through";
+    } catch (const EFCreateError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("\"" + written.string() + "\""), std::string::npos) << message;
+      EXPECT_NE(message.find("\"" + link.string() + "\" is a symbolic link owned by another user"),
+                std::string::npos)
+          << message;
+    }
+    EXPECT_EQ(vl::test::ReadFileBytes(victim), "the victim's notes");
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  // Nothing else appeared beside the victim's file or the link (no temporary left).
+  EXPECT_EQ(std::distance(fs::directory_iterator(victim.parent_path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, AtomicFileLinkTest,
+    ::testing::Values(LinkCase{"OtherUsersLinkInASharedFolderIsRefused", true, true, false, false, false},
+                      LinkCase{"OtherUsersLinkReachedThroughOwnLinkIsRefused", true, true, false, true,
+                               false},
+                      LinkCase{"OtherUsersLinkInAnOrdinaryFolderIsFollowed", false, true, false, false, true},
+                      LinkCase{"OwnLinkInASharedFolderIsFollowed", true, false, false, false, true},
+                      LinkCase{"FolderOwnersLinkInASharedFolderIsFollowed", true, true, true, false, true}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

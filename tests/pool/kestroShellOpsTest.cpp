@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ForeignLinks.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "pool/Exceptions.h"
@@ -107,6 +108,35 @@ TEST(ShellCopyTest, FailuresRaiseNamingBothFilesAndTheReason) {
   EXPECT_THROW(ShellCopy((dir / "pipe").string(), (dir / "target.txt").string()), EFOpenError);
   EXPECT_EQ(ReadFileBytes(dir / "target.txt"), "keep me");
   EXPECT_THROW(ShellCopy(dir.string(), (dir / "inside").string()), EFCreateError);
+}
+
+// A link another user planted under the target's name in a shared folder (sticky, everyone may write)
+// would have the copy land in a folder that user chose, or replace their file; the copy is refused
+// naming the link. The user's own link there is the user's choice and is followed.
+TEST(ShellCopyTest, AnotherUsersLinkInASharedFolderIsRefusedAndTheUsersOwnFollowed) {
+  const std::string skip = vl::test::ForeignLinksSkipReason();
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  const fs::path dir = MakeTempDir();
+  WriteFileBytes(dir / "Slide001.JPG", "picture");
+  const fs::path victim = dir / "victim";
+  fs::create_directory(victim);
+  const fs::path shared = dir / "shared";
+  vl::test::MakeSharedFolder(shared);
+  vl::test::PlantForeignLink(victim, shared / "Slide001.JPG");
+
+  try {
+    ShellCopy((dir / "Slide001.JPG").string(), (shared / "Slide001.JPG").string());
+    ADD_FAILURE() << "the copy went through the link";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + (shared / "Slide001.JPG").string() + "\" is a symbolic link"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(fs::is_empty(victim));
+
+  fs::create_symlink(victim, shared / "mine");
+  ShellCopy((dir / "Slide001.JPG").string(), (shared / "mine").string());
+  EXPECT_EQ(ReadFileBytes(victim / "Slide001.JPG"), "picture");
 }
 
 TEST(CopyFileToFolderTest, CopiesUnderTheSourceNameOrShowsAnErrorAndRaises) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ForeignLinks.h"
 #include "TestEnvironment.h"
 #include "pool/Exceptions.h"
 #include "pool/kestroEssentials.h"
@@ -86,6 +87,30 @@ TEST(SingleFileOutput, AutorunFileIsCopiedBesideAndFoldersAndLinksAreSkipped) {
   EXPECT_EQ(ReadFileBytes(exe), "S" + U32(1) + "x" + U32(1) + "1" + U32(1 ^ 1) + U32(1));
   EXPECT_EQ(ReadFileBytes(dest / "AUTORUN.INF"), "[Autorun]\r\nOpen=\"Show.exe\"\r\n");
   EXPECT_EQ(ReadFileBytes(dest / "Other show.exe"), "kept");
+}
+
+TEST(SingleFileOutput, TheAutorunFileIsNotWrittenThroughAnotherUsersLinkInASharedFolder) {
+  const std::string skip = vl::test::ForeignLinksSkipReason();
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  const fs::path work = MakeTempDir("work");
+  const fs::path dest = MakeTempDir("shared") / "show";
+  vl::test::MakeSharedFolder(dest);
+  const fs::path victim = MakeTempDir("victim") / "notes.txt";
+  WriteFileBytes(victim, "the victim's own file");
+  vl::test::PlantForeignLink(victim, dest / "AUTORUN.INF");
+  const fs::path stub = MakeTempDir("elements") / "Extractor.exe";
+  WriteFileBytes(stub, "S");
+  WriteFileBytes(work / "AUTORUN.INF", "[Autorun]\r\nOpen=\"Show.exe\"\r\n");
+
+  try {
+    PackSingleFile(stub.string(), work.string(), dest.string(), "Show.exe");
+    ADD_FAILURE() << "the autorun file went through the link";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + (dest / "AUTORUN.INF").string() + "\" is a symbolic link"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(ReadFileBytes(victim), "the victim's own file");
 }
 
 TEST(SingleFileOutput, FailuresLeaveTheOldExecutableAndNoPartialFile) {

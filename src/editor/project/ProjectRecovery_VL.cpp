@@ -1,6 +1,14 @@
 #include "editor/project/ProjectRecovery_VL.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -22,11 +30,80 @@ constexpr const char* kPendingFile = "Pending.txt";
 constexpr const char* kUnnamed = "Untitled";
 // More copies of one project within one second than anyone makes by hand.
 constexpr int kMaxSameName = 1000;
+// What a copy's folder name adds to the project's name: " 2024-05-01 10.22.31 (1000)".
+constexpr std::size_t kFolderNameExtra = 27;
+constexpr const char* kProjectExtension = ".VLP";
+// A name is never cut shorter than this, however little room a file system gives.
+constexpr std::size_t kShortestName = 16;
+// What the private folder used instead of a link adds to the recovery folder's name (mkdtemp's pattern).
+constexpr const char* kPrivateSuffix = "-XXXXXX";
 
-// The project's file name without folder and extension, or kUnnamed.
-std::string CopyName(const std::string& projectFile) {
+// A name longer than limit bytes is cut there (never inside a UTF-8 character) and ends in a short
+// hash of the whole name instead, so two long names that start alike still give two names.
+std::string Fitted(const std::string& name, std::size_t limit) {
+  if (name.size() <= limit) return name;
+  std::uint32_t hash = 2166136261u;  // FNV-1a: the same name gives the same hash in every run
+  for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(hash));
+  std::size_t cut = limit - std::strlen(tail);
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut) + tail;
+}
+
+// The longest name the file system takes in folder.
+std::size_t NameLimit(const fs::path& folder) {
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? std::min<std::size_t>(static_cast<std::size_t>(limit), NAME_MAX) : NAME_MAX;
+}
+
+// The project's file name without folder and extension, or kUnnamed; shortened so that every name the
+// copy gives in folder fits the file system: the copy's folder (the name, the time and a number) and
+// its project file with the temporary file it is written through.
+std::string CopyName(const std::string& projectFile, const fs::path& folder) {
   std::string name = fs::path(projectFile).stem().string();
-  return name.empty() ? kUnnamed : name;
+  if (name.empty()) name = kUnnamed;
+  const std::size_t room =
+      std::max(kFolderNameExtra, std::strlen(kProjectExtension) + vl::kAtomicTempNameExtra);
+  const std::size_t limit = NameLimit(folder);
+  return Fitted(name, limit > room + kShortestName ? limit - room : kShortestName);
+}
+
+// The folder the copies go to. A symbolic link in the recovery folder's place is not followed: whoever
+// put it there chose where the user's work would be written. The copies then go to a private folder of
+// their own beside it ("Recovery-XXXXXX", made new for this copy), which PendingRecoveryCopies reads as
+// well, so the copy is still kept and offered. Anything else is used as it is (a file there fails).
+fs::path CopiesFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder.parent_path(), error);
+  if (error) throw EFCreateError("Cannot create the folder \"" + folder.string() + "\": " + error.message());
+  if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+    throw EFCreateError("Cannot create the folder \"" + folder.string() + "\": " + std::strerror(errno));
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return folder;
+  std::string pattern = folder.string() + kPrivateSuffix;
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw EFCreateError("Cannot create the folder \"" + pattern + "\": " + std::strerror(errno));
+  return pattern;
+}
+
+// The folders copies lie in: folder itself unless a link has its place, and the private folders
+// CopiesFolder made beside it (real folders of this user).
+std::vector<fs::path> FoldersWithCopies(const fs::path& folder) {
+  std::vector<fs::path> folders;
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) folders.push_back(folder);
+  const std::string prefix = folder.filename().string() + "-";
+  const std::size_t length = prefix.size() + std::strlen(kPrivateSuffix) - 1;
+  std::error_code error;
+  for (fs::directory_iterator it(folder.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != length || name.rfind(prefix, 0) != 0) continue;
+    if (::lstat(it->path().c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
+      folders.push_back(it->path());
+  }
+  return folders;
 }
 
 std::string TimeStamp() {
@@ -40,8 +117,6 @@ std::string TimeStamp() {
 // A new, empty folder for the copy under folder.
 fs::path MakeCopyFolder(const fs::path& folder, const std::string& name) {
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) throw EFCreateError("Cannot create the folder \"" + folder.string() + "\": " + error.message());
   const std::string base = name + " " + TimeStamp();
   for (int n = 1; n <= kMaxSameName; ++n) {
     const fs::path candidate = folder / (n == 1 ? base : base + " (" + std::to_string(n) + ")");
@@ -62,7 +137,7 @@ std::string ProjectFileIn(const fs::path& folder) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code kind;
-    if (it->path().extension() == ".VLP" && it->is_regular_file(kind)) return it->path().string();
+    if (it->path().extension() == kProjectExtension && it->is_regular_file(kind)) return it->path().string();
   }
   return {};
 }
@@ -78,9 +153,10 @@ std::string RecoveryFolder() {
 }
 
 TRecoveryCopy WriteRecoveryCopy(const TPrjDataSaved& project, const std::string& folder) {
-  const std::string name = CopyName(project.FileName);
-  const fs::path copyFolder = MakeCopyFolder(folder, name);
-  TRecoveryCopy written{(copyFolder / (name + ".VLP")).string(), project.FileName};
+  const fs::path copies = CopiesFolder(folder);
+  const std::string name = CopyName(project.FileName, copies);
+  const fs::path copyFolder = MakeCopyFolder(copies, name);
+  TRecoveryCopy written{(copyFolder / (name + kProjectExtension)).string(), project.FileName};
   try {
     // Saving renames, rebases and clears the flags of what it saves: a copy takes that, never the
     // project that is still open.
@@ -104,15 +180,17 @@ std::vector<TRecoveryCopy> PendingRecoveryCopies(const std::string& folder) {
     TRecoveryCopy copy;
   };
   std::vector<Found> found;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const fs::path marker = it->path() / kPendingFile;
-    std::error_code status;
-    if (!it->is_directory(status) || !fs::is_regular_file(marker, status)) continue;
-    TRecoveryCopy copy{ProjectFileIn(it->path()), ReadWhole(marker)};
-    if (copy.File.empty()) continue;  // the user took the project file away: nothing left to offer
-    const fs::file_time_type time = fs::last_write_time(marker, status);
-    found.push_back({status ? fs::file_time_type::min() : time, std::move(copy)});
+  for (const fs::path& copies : FoldersWithCopies(folder)) {
+    std::error_code error;
+    for (fs::directory_iterator it(copies, error), end; !error && it != end; it.increment(error)) {
+      const fs::path marker = it->path() / kPendingFile;
+      std::error_code status;
+      if (!it->is_directory(status) || !fs::is_regular_file(marker, status)) continue;
+      TRecoveryCopy copy{ProjectFileIn(it->path()), ReadWhole(marker)};
+      if (copy.File.empty()) continue;  // the user took the project file away: nothing left to offer
+      const fs::file_time_type time = fs::last_write_time(marker, status);
+      found.push_back({status ? fs::file_time_type::min() : time, std::move(copy)});
+    }
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.time != b.time ? a.time < b.time : a.copy.File < b.copy.File;

@@ -164,4 +164,89 @@ TEST(ProjectRecovery, EachAnswerAtStartUp) {
   }
 }
 
+// A name of n copies of one CJK character (three bytes each) ending in `last`.
+std::string CjkName(int n, const std::string& last) {
+  std::string name;
+  for (int i = 1; i < n; ++i) name += "\xE6\xBC\xA2";  // U+6F22
+  return name + last;
+}
+
+TEST(ProjectRecovery, AProjectWhoseNameIsTooLongForAFolderNameGetsItsCopyAndItIsOffered) {
+  const fs::path folder = vl::test::MakeTempDir("data") / "Recovery";
+  const fs::path shows = vl::test::MakeTempDir("shows");
+  // Two names of 80 characters (240 bytes) that differ in their last character only.
+  const std::string names[] = {CjkName(80, "\xE5\xAD\x97"), CjkName(80, "\xE6\x96\x87")};
+  std::vector<TRecoveryCopy> copies;
+  for (const std::string& name : names) {
+    TPrjDataSaved project;
+    project.AddNode(TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr));
+    project.FileName = (shows / (name + ".VLP")).string();
+    copies.push_back(WriteRecoveryCopy(project, folder.string()));
+  }
+
+  for (const TRecoveryCopy& copy : copies) {
+    EXPECT_TRUE(fs::is_regular_file(copy.File)) << copy.File;
+    const fs::path file(copy.File);
+    for (const fs::path& part : {file.filename(), file.parent_path().filename()})
+      EXPECT_LE(part.string().size(), 255u) << part;
+    // The names start with the project's name cut between whole characters.
+    const std::string stem = file.stem().string();
+    const std::string kept = stem.substr(0, stem.rfind('~'));
+    EXPECT_GT(kept.size(), 150u);
+    EXPECT_EQ(kept.size() % 3, 0u);
+    EXPECT_EQ(names[0].rfind(kept, 0), 0u) << stem;
+    EXPECT_EQ(file.parent_path().filename().string().rfind(kept + "~", 0), 0u);
+  }
+  EXPECT_NE(fs::path(copies[0].File).filename(), fs::path(copies[1].File).filename());
+
+  const std::vector<TRecoveryCopy> pending = PendingRecoveryCopies(folder.string());
+  ASSERT_EQ(pending.size(), 2u);
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::Yes);
+  std::vector<std::string> opened;
+  OfferRecoveryCopies(
+      [&](const std::string& file) {
+        opened.push_back(file);
+        return true;
+      },
+      folder.string());
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0] == copies[0].File || opened[0] == copies[1].File) << opened[0];
+  TPrjDataSaved recovered;
+  Load(recovered, opened[0]);
+  EXPECT_EQ(recovered.GetCount(), 1);
+  EXPECT_NE(dialogs->MessageTexts().at(0).find((shows / names[0]).string()), std::string::npos);
+}
+
+TEST(ProjectRecovery, ARecoveryFolderThatIsALinkIsNotFollowedAndTheCopyIsStillKeptAndOffered) {
+  const fs::path data = vl::test::MakeTempDir("data");
+  const fs::path elsewhere = vl::test::MakeTempDir("elsewhere");
+  const fs::path link = data / "Recovery";
+  fs::create_directory_symlink(elsewhere, link);
+  TPrjDataSaved project;
+  project.AddNode(TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr));
+
+  const TRecoveryCopy copy = WriteRecoveryCopy(project, link.string());
+
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing is written where the link points";
+  EXPECT_TRUE(fs::is_symlink(link));
+  ASSERT_TRUE(fs::is_regular_file(copy.File));
+  const fs::path copies = fs::path(copy.File).parent_path().parent_path();
+  EXPECT_EQ(copies.parent_path(), data);
+  EXPECT_FALSE(fs::is_symlink(copies));
+  EXPECT_EQ(copies.filename().string().rfind("Recovery-", 0), 0u) << copies;
+
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::Yes);
+  std::vector<std::string> opened;
+  OfferRecoveryCopies(
+      [&](const std::string& file) {
+        opened.push_back(file);
+        return true;
+      },
+      link.string());
+  EXPECT_EQ(opened, std::vector<std::string>{copy.File});
+  EXPECT_NE(dialogs->MessageTexts().at(0).find(copy.File), std::string::npos);
+}
+
 }  // namespace

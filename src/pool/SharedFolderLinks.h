@@ -1,0 +1,21 @@
+#pragma once
+// Symbolic links in shared folders. In a folder that is sticky and writable by everyone (like /tmp, or
+// an output folder a group shares), anyone may plant a link under a name another user is about to
+// write. The system therefore follows a link there only when it belongs to the user who follows it or
+// to the folder's owner (the fs.protected_symlinks rule). Code that resolves links by itself, or that
+// puts a file in place by renaming, never gets that check from the system: it applies this rule.
+
+#include <string>
+
+namespace vl {
+
+// Follows the chain of symbolic links that starts at `path` as the system would, hop by hop, each
+// link judged in the folder it lies in. Returns the path at the chain's end (`path` itself when it is
+// no link; `path` again when the chain does not end, a loop). When a link on the way may not be
+// followed, its path goes into `refused` and the result is "".
+std::string FollowLinksAsSystem(const std::string& path, std::string& refused);
+
+// Why a link was not followed, in words for a message: the link's path and the reason.
+std::string RefusedLinkReason(const std::string& link);
+
+}  // namespace vl
