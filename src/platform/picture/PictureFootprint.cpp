@@ -1,14 +1,15 @@
 #include "platform/picture/PictureFootprint.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <istream>
 
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/picture/PngReader.h"
+#include "pool/RegularFile.h"
 
 namespace vl::picture {
 
@@ -48,24 +49,25 @@ bool PcxSize(const std::string& head, std::size_t at, int& width, int& height) {
 }  // namespace
 
 std::string ReadRegularFileHead(const std::string& fileName, std::size_t count) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) return {};
-  std::ifstream in(fileName, std::ios::binary);
-  std::string head(count, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(count));
-  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  // Opened as a regular file without blocking, and read on that descriptor: a FIFO or device under
+  // the name, even one swapped in after a look at the name, gives nothing and holds no worker.
+  vl::RegularFile file = vl::RegularFile::Open(fileName);
+  std::string head;
+  if (file.ReadHead(head, count) != vl::RegularFile::ReadResult::Ok) return {};
   return head;
 }
 
 bool PictureHeaderSize(const std::string& fileName, int& width, int& height) {
-  const std::string head = ReadRegularFileHead(fileName, 64);
-  if (head.empty()) return false;
-  std::ifstream in(fileName, std::ios::binary);
+  vl::RegularFile file = vl::RegularFile::Open(fileName);
+  std::string head;
+  if (file.ReadHead(head, 64) != vl::RegularFile::ReadResult::Ok || head.empty()) return false;
   const std::string ext = UpperExtension(fileName);
   if (IsPng(head)) return PngSize(head, width, height);
   if (head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
       static_cast<unsigned char>(head[1]) == 0xD8) {
     int w = 0, h = 0;
+    vl::RegularFile::InputBuffer buffer(file);
+    std::istream in(&buffer);
     OrientedJpegSize(ReadJpegHeader(in), w, h);
     return Positive(w, h, width, height);
   }
@@ -82,9 +84,8 @@ bool PictureHeaderSize(const std::string& fileName, int& width, int& height) {
     if (head.size() < 8) return false;
     const std::uint32_t page = Little(head, 4, 4);
     std::string pcx(12, '\0');
-    in.seekg(page);
-    in.read(pcx.data(), static_cast<std::streamsize>(pcx.size()));
-    return in.gcount() == 12 && PcxSize(pcx, 0, width, height);
+    return ::pread(file.Fd(), pcx.data(), pcx.size(), static_cast<off_t>(page)) == 12 &&
+           PcxSize(pcx, 0, width, height);
   }
   return PcxSize(head, 0, width, height);
 }
