@@ -522,8 +522,9 @@ int TVLObject::DesignDepth() const {
 }
 
 void TVLObject::PaintDesignAids(vl::PaintContext& context) {
-  const int d = DesignDepth() + 1;
-  if (ShowObjectOutlines && d > 0) {
+  // The depth is looked for only where outlines are drawn: it walks up to the selected object.
+  const int d = ShowObjectOutlines ? DesignDepth() + 1 : 0;
+  if (d > 0) {
     vl::Color32 color;
     switch (d) {
       case 1:

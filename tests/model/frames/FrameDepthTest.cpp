@@ -105,5 +105,48 @@ TEST(FrameDepthTest, PreparingTwiceAsDeepAFrameTakesTwiceTheWork) {
   EXPECT_LT(large / small, 2.2);
 }
 
+// The frame editor outlines each object below the selected one with a pen as wide as the levels below it
+// and a colour for the first four: a chain as deep as a frame holds is outlined too.
+TEST(FrameDepthTest, OutlinesBelowTheSelectedObjectFollowTheLevelsBelowEachObject) {
+  struct Outlines {
+    Outlines() { ShowObjectOutlines = true; }
+    ~Outlines() {
+      ShowObjectOutlines = false;
+      DesignSelectedObject = nullptr;
+    }
+  } outlines;
+  auto paint = [](int depth) {
+    TestFrame frame;
+    Control host;
+    host.SetBounds(0, 0, 64, 64);
+    TVLObject* top = frame.Add(TVLObject::TypeSimple, nullptr, 0, 0, 64, 64);
+    TVLObject* parent = top;
+    for (int d = 1; d <= depth; ++d)
+      parent = frame.Add(TVLObject::TypeSimple, parent, d == 1 ? 8 : 0, 0, 40, 40);
+    frame.AttachToControl(&host);
+    DesignSelectedObject = top;
+    Bitmap32 picture(64, 64, 0xFFFFFFFFu);
+    host.PaintTree(picture, {0, 0}, picture.BoundsRect());
+    DesignSelectedObject = nullptr;
+    frame.AttachToControl(nullptr);
+    return picture;
+  };
+  // Three below the selected one: the first has two levels below it (a pen of 3 in the third colour,
+  // from its second pixel), the rest lie over it from the same corner.
+  const Bitmap32 three = paint(3);
+  EXPECT_EQ(three.Pixel(0, 0), 0xFFFFFFFFu);    // the selected object has no outline
+  EXPECT_EQ(three.Pixel(8, 20), 0xFF404040u);   // the last, pen 1 from its corner
+  EXPECT_EQ(three.Pixel(9, 20), 0xFF808080u);   // the middle one, pen 2 from its second pixel
+  EXPECT_EQ(three.Pixel(11, 20), 0xFF80C480u);  // the first, pen 3
+  EXPECT_EQ(three.Pixel(12, 20), 0xFFFFFFFFu);
+  // 9,999 below it: the last four are outlined as the last of any chain; every level above them is blue,
+  // its pen no wider than its object.
+  const Bitmap32 deep = paint(9999);
+  EXPECT_EQ(deep.Pixel(8, 20), 0xFF404040u);
+  EXPECT_EQ(deep.Pixel(12, 20), 0xFF80C4C4u);
+  EXPECT_EQ(deep.Pixel(13, 20), 0xFF0000FFu);
+  EXPECT_EQ(deep.Pixel(40, 30), 0xFF0000FFu);
+}
+
 }  // namespace
 }  // namespace vl::test
