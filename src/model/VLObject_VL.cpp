@@ -87,7 +87,8 @@ std::unique_ptr<TVLObject> TVLObject::CreateMediaObjectType(int type, vl::FrameO
 TVLObject::TVLObject(bool viaFactory, TPropValueList* parentProps)
     : TVLObject(viaFactory, parentProps, ObjectDescriptors()) {}
 
-TVLObject::TVLObject(bool viaFactory, TPropValueList* parentProps, TPropDescrList* descriptors) {
+TVLObject::TVLObject(bool viaFactory, TPropValueList* parentProps, TPropDescrList* descriptors)
+    : vl::Control(vl::Control::FramePart{}) {
   VL_ASSERT(viaFactory, "This must not be called directly. Use CreateMediaObjectType");
   Props.Descriptors = descriptors;
   SetLeft(0);
@@ -220,22 +221,14 @@ int TVLObject::AbsoluteTop() const {
   return y;
 }
 int TVLObject::FrameLeft() const {
-  int x = 0;
-  for (const TVLObject* o = this; o; o = dynamic_cast<const TVLObject*>(o->Parent())) x += o->Left();
-  return x;
+  return FrameOffset().X;
 }
 int TVLObject::FrameTop() const {
-  int y = 0;
-  for (const TVLObject* o = this; o; o = dynamic_cast<const TVLObject*>(o->Parent())) y += o->Top();
-  return y;
+  return FrameOffset().Y;
 }
 
 vl::Rect TVLObject::FrameClipRect() const {
-  vl::Rect r = vl::Rect::FromSize(FrameLeft(), FrameTop(), Width(), Height());
-  for (const TVLObject* o = dynamic_cast<const TVLObject*>(Parent()); o;
-       o = dynamic_cast<const TVLObject*>(o->Parent()))
-    r = r.Intersected(vl::Rect::FromSize(o->FrameLeft(), o->FrameTop(), o->Width(), o->Height()));
-  return r;
+  return FrameClip();
 }
 
 void TVLObject::SetModified(bool flag) {
@@ -436,9 +429,16 @@ void TVLObject::SetLevel(int target, vl::Bitmap32* frame) {
 }
 
 void TVLObject::ReleaseTree() {
-  SetLevel(0, nullptr);
-  for (vl::Control* child : Children())
-    if (auto* object = dynamic_cast<TVLObject*>(child)) object->ReleaseTree();
+  // Depth first through a list of objects still to release, so a deep tree needs no deep stack.
+  std::vector<TVLObject*> pending{this};
+  while (!pending.empty()) {
+    TVLObject* object = pending.back();
+    pending.pop_back();
+    object->SetLevel(0, nullptr);
+    const std::vector<vl::Control*>& children = object->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (auto* child = dynamic_cast<TVLObject*>(*it)) pending.push_back(child);
+  }
 }
 
 void TVLObject::ShowObject(bool applyBounds, bool withTransition) {
@@ -501,22 +501,30 @@ void TVLObject::AssignFrom(const TVLObject& source) {
 int TVLObject::DesignDepth() const {
   if (!DesignSelectedObject) return -1;
   bool below = false;
-  for (const vl::Control* c = Parent(); c; c = c->Parent())
-    if (c == DesignSelectedObject) below = true;
+  for (const vl::Control* c = Parent(); c && !below; c = c->Parent()) below = c == DesignSelectedObject;
   if (!below) return -1;
-  // Levels of objects below this one; bounded by the tree, which has no cycles.
-  std::function<int(const vl::Control*)> depth = [&](const vl::Control* c) {
-    int d = 0;
-    for (const vl::Control* child : c->Children())
-      if (dynamic_cast<const TVLObject*>(child)) d = std::max(d, 1 + depth(child));
-    return d;
-  };
-  return depth(this);
+  // Levels of objects below this one, counted level by level (a deep tree needs no deep stack). The
+  // outline's pen is never wider than the object and its colour stops changing after a few levels, so
+  // levels past both limits change nothing and are not counted.
+  const int limit = std::max(std::min(Width(), Height()), 4);
+  int depth = 0;
+  std::vector<const vl::Control*> level{this}, next;
+  while (depth < limit) {
+    next.clear();
+    for (const vl::Control* c : level)
+      for (const vl::Control* child : c->Children())
+        if (dynamic_cast<const TVLObject*>(child)) next.push_back(child);
+    if (next.empty()) break;
+    ++depth;
+    level.swap(next);
+  }
+  return depth;
 }
 
 void TVLObject::PaintDesignAids(vl::PaintContext& context) {
-  const int d = DesignDepth() + 1;
-  if (ShowObjectOutlines && d > 0) {
+  // The depth is looked for only where outlines are drawn: it walks up to the selected object.
+  const int d = ShowObjectOutlines ? DesignDepth() + 1 : 0;
+  if (d > 0) {
     vl::Color32 color;
     switch (d) {
       case 1:

@@ -144,7 +144,8 @@ class TVLObject : public vl::Control {
   // The object's position summed over its parents, stopping before RootViewControl.
   int AbsoluteLeft() const;
   int AbsoluteTop() const;
-  // The object's position summed over its parent objects only.
+  // The object's position summed over its parent objects only. Kept by the control tree from the
+  // parent's, so asking it for every object of a frame costs one step per object, however deep.
   int FrameLeft() const;
   int FrameTop() const;
 

@@ -1,6 +1,7 @@
 #include "editor/frame/kestroControlsDesigner.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace vl::design {
 namespace {
@@ -152,39 +153,54 @@ void TksControlsDesigner::SetRoot(Control* root) {
   hooked_ = true;
 }
 
+namespace {
+
+// The controls below top, depth first and each parent before its children, through a list of those
+// still to visit: a tree as deep as a frame's objects nest needs no deep stack.
+template <class F>
+void ForEachBelow(Control& top, F f) {
+  std::vector<Control*> pending(top.Children().rbegin(), top.Children().rend());
+  while (!pending.empty()) {
+    Control* control = pending.back();
+    pending.pop_back();
+    f(*control);
+    const std::vector<Control*>& children = control->Children();
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+}
+
+}  // namespace
+
 void TksControlsDesigner::HookTree(Control& control) {
-  const std::vector<Control*> children = control.Children();
-  for (Control* child : children) {
-    saved_.push_back({child, child->OnClick, child->OnMouseDown, child->OnMouseUp, child->OnMouseMove});
-    child->OnClick = [](Control&) {};
-    child->OnMouseDown = [this](Control& sender, MouseButton, ShiftState, int x, int y) {
+  ForEachBelow(control, [this](Control& child) {
+    saved_.push_back({&child, child.OnClick, child.OnMouseDown, child.OnMouseUp, child.OnMouseMove});
+    child.OnClick = [](Control&) {};
+    child.OnMouseDown = [this](Control& sender, MouseButton, ShiftState, int x, int y) {
       ChildMouseDown(sender, x, y);
     };
-    child->OnMouseUp = [this](Control& sender, MouseButton, ShiftState, int x, int y) {
+    child.OnMouseUp = [this](Control& sender, MouseButton, ShiftState, int x, int y) {
       ChildMouseUp(sender, x, y);
     };
-    child->OnMouseMove = [this](Control& sender, ShiftState, int x, int y) { ChildMouseMove(sender, x, y); };
-    HookTree(*child);
-  }
+    child.OnMouseMove = [this](Control& sender, ShiftState, int x, int y) { ChildMouseMove(sender, x, y); };
+  });
 }
 
 // Each control takes the record made for it, found by identity rather than by its place in the walk,
 // so that a tree whose shape changed while hooked (an object deleted, its children moved up) still
 // gives every control its own handlers.
 void TksControlsDesigner::UnhookTree(Control& control) {
-  const std::vector<Control*> children = control.Children();
-  for (Control* child : children) {
-    auto record = std::find_if(saved_.begin(), saved_.end(),
-                               [&](const SavedHandlers& s) { return s.control == child; });
-    if (record != saved_.end()) {
-      child->OnClick = std::move(record->click);
-      child->OnMouseDown = std::move(record->down);
-      child->OnMouseUp = std::move(record->up);
-      child->OnMouseMove = std::move(record->move);
-      saved_.erase(record);
-    }
-    UnhookTree(*child);
-  }
+  std::unordered_map<const Control*, SavedHandlers*> records;
+  for (SavedHandlers& s : saved_) records.emplace(s.control, &s);
+  ForEachBelow(control, [&records](Control& child) {
+    const auto record = records.find(&child);
+    if (record == records.end()) return;
+    SavedHandlers& saved = *record->second;
+    child.OnClick = std::move(saved.click);
+    child.OnMouseDown = std::move(saved.down);
+    child.OnMouseUp = std::move(saved.up);
+    child.OnMouseMove = std::move(saved.move);
+    records.erase(record);
+  });
 }
 
 void TksControlsDesigner::UnhookAll() {

@@ -6,7 +6,13 @@
 //
 // Children are not owned: whoever creates a control frees it. A control that is freed leaves its parent
 // and sets its children's parent to none, so no control is ever left pointing at a freed one.
+//
+// Trees may be thousands of levels deep (a frame's objects nest as a file says). Nothing here recurses,
+// and where a control lies (in the root, in its frame) is worked out once from its parent's place and
+// kept until its bounds, parent or visibility, or those of an ancestor, change: asking it for every
+// control of a tree costs one step per control, not one per ancestor.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -57,6 +63,10 @@ class Control {
   using InvalidateHandler = std::function<void(const Rect& area)>;
 
   Control() = default;
+  // A control that is a part of a frame: its frame position goes on from its parent's when that is
+  // a frame part too (see FrameOffset).
+  struct FramePart {};
+  explicit Control(FramePart) : framePart_(true) {}
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
   virtual ~Control();
@@ -93,6 +103,14 @@ class Control {
   Point RootOffset() const;
   // The part of the root's coordinates the control may paint: its area cut by every ancestor's area.
   Rect VisibleRootRect() const;
+  // The same within the control's frame: its position summed over itself and the frame parts above it
+  // without a break, and its area in those coordinates cut by the area of each of those frame parts.
+  Point FrameOffset() const;
+  Rect FrameClip() const;
+
+  // How many times a control's place was worked out from its parent's, over the whole process: tests
+  // count with it that a pass over a tree takes one step per control.
+  static std::uint64_t PlacementSteps();
 
   // Asks the tree's root to repaint an area given in this control's coordinates.
   void Invalidate(const Rect& area);
@@ -120,11 +138,31 @@ class Control {
  private:
   void DetachChild(Control* child);
 
+  // Where the control lies, worked out from the parent's place.
+  struct Placement {
+    const Control* Root = nullptr;
+    Point RootOffset;
+    Rect RootVisible;
+    // The control and every ancestor below the root are visible.
+    bool Shown = true;
+    Point FrameOffset;
+    Rect FrameClip;
+  };
+  // The place, worked out first for the control and the ancestors that lost theirs.
+  const Placement& Placed() const;
+  void PlaceFromParent() const;
+  // Drops the place of the control and of its descendants (which were worked out from it).
+  void Unplace();
+
   Rect bounds_;
   Control* parent_ = nullptr;
   std::vector<Control*> children_;
   bool visible_ = true;
   bool enabled_ = true;
+  bool framePart_ = false;
+  // Kept only while placed_; a placed control's parent is placed too.
+  mutable bool placed_ = false;
+  mutable Placement placement_;
 };
 
 }  // namespace vl

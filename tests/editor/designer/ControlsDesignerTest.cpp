@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,36 @@ TEST(ControlsDesignerTest, LettingGoGivesEveryControlItsOwnHandlersBack) {
   }  // the designer's end lets go too
   for (Control* c : {&a1, &b}) fireAll(*c);
   EXPECT_EQ(calls, (std::vector<std::string>{"a1 click", "a1 down", "a1 up", "a1 move"}));
+}
+
+// A frame's objects may nest as deep as a frame holds them: every control of a chain of 10,000 is taken
+// over and given its own handler back.
+TEST(ControlsDesignerTest, AChainOfTenThousandIsHookedAndLetGoWhole) {
+  constexpr int kDepth = 10000;
+  Control root;
+  root.SetBounds(0, 0, 100, 100);
+  std::vector<std::unique_ptr<Control>> chain;
+  std::vector<int> clicked;
+  Control* parent = &root;
+  for (int i = 0; i < kDepth; ++i) {
+    chain.push_back(std::make_unique<Control>());
+    chain.back()->SetParent(parent);
+    chain.back()->OnClick = [&clicked, i](Control&) { clicked.push_back(i); };
+    parent = chain.back().get();
+  }
+  {
+    TksControlsDesigner designer;
+    designer.SetRoot(&root);
+    chain.back()->OnClick(*chain.back());
+    chain.front()->OnClick(*chain.front());
+    EXPECT_TRUE(clicked.empty());
+    designer.SetRoot(nullptr);
+  }
+  for (const auto& c : chain) c->OnClick(*c);
+  ASSERT_EQ(clicked.size(), static_cast<size_t>(kDepth));
+  EXPECT_EQ(clicked.front(), 0);
+  EXPECT_EQ(clicked.back(), kDepth - 1);
+  while (!chain.empty()) chain.pop_back();
 }
 
 }  // namespace
