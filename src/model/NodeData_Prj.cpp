@@ -16,10 +16,13 @@
 #include "model/SlideNodes_Prj.h"
 #include "pool/Assert.h"
 #include "pool/FastIniFile.h"
+#include "pool/FileExtension.h"
 #include "pool/kestroError.h"
 #include "pool/kestroStrings.h"
 
 namespace {
+
+using vl::LowerExtension;
 
 template <class T>
 std::unique_ptr<TVLNodeData> Construct(TPropValueList* parentList) {
@@ -60,14 +63,6 @@ std::string LowerAscii(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
   return text;
-}
-
-// The extension of the file name part (after the last "/" or "\"), from its last "." on, lower-cased.
-std::string LowerExtension(const std::string& fileName) {
-  const auto slash = fileName.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : LowerAscii(name.substr(dot));
 }
 
 std::unique_ptr<TPropDescrList>& BaseDescriptorHolder() {

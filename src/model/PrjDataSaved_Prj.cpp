@@ -11,20 +11,12 @@
 #include "model/PrjIniFileSaver_Prj.h"
 #include "model/PropValue.h"
 #include "pool/FastIniFile.h"
+#include "pool/FileExtension.h"
 
 namespace {
 
-std::string LowerExtension(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return ext;
-}
-
 using vl::FlagScope;
+using vl::LowerExtension;
 
 // The relative media paths of a project that is saved into another folder, rewritten to name the same
 // files from there (vl::RebasedMediaPath). Values change in place, without change notices: the save

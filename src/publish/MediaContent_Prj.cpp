@@ -10,19 +10,11 @@
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioErrors.h"
 #include "platform/audio/MediaFile.h"
+#include "pool/FileExtension.h"
 
 namespace vl::output {
 
 namespace {
-
-std::string LowerExtension(const std::string& file) {
-  const std::size_t sep = file.find_last_of("/\\");
-  const std::size_t dot = file.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-  std::string ext = file.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
 
 // Any rate will do: nothing is decoded, the header is read when the decoder opens the file.
 constexpr int kAnyRate = 44100;

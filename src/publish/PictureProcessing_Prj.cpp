@@ -14,26 +14,19 @@
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/FileExtension.h"
 #include "pool/kestroStrings.h"
 #include "publish/RunSources_Prj.h"
 #include "publish/UnreadPictures_Prj.h"
 
 namespace {
 
+using vl::LowerExtension;
+
 constexpr int kCellWidth = 160;
 constexpr int kCellHeight = 100;
 // Enough pictures for a palette, while the strip stays a bounded allocation (64 MiB).
 constexpr std::size_t kMaxPaletteCells = 1024;
-
-std::string LowerExtensionOf(const std::string& path) {
-  // Names stored on Windows may use "\" as their separator.
-  const std::size_t sep = path.find_last_of("/\\");
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-  std::string ext = path.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
 
 bool IsBmpOrJpeg(const std::string& lowerExt) {
   return lowerExt == ".bmp" || lowerExt == ".jpg" || lowerExt == ".jpeg";
@@ -190,7 +183,7 @@ std::string TOutputPictures::SaveProcessedBitmap(vl::Bitmap32 bitmap, const std:
 
 std::string TOutputPictures::OutputPictureFile(const std::string& source, const std::string& name,
                                                bool skipLogo, int colourDepth, int format) {
-  if (Purpose == PurposePreview && IsBmpOrJpeg(LowerExtensionOf(source))) return source;
+  if (Purpose == PurposePreview && IsBmpOrJpeg(LowerExtension(source))) return source;
   machine_.LoadFromFile(source);
   if (Unread != nullptr) Unread->AddFailedLoad(machine_, source);
   VL_ASSERT(machine_.Current != nullptr, "The image machine has no current picture");
@@ -199,7 +192,7 @@ std::string TOutputPictures::OutputPictureFile(const std::string& source, const 
 }
 
 std::string TOutputPictures::CopyUnchangedPicture(const std::string& source, const std::string& name) {
-  const std::string ext = LowerExtensionOf(source);
+  const std::string ext = LowerExtension(source);
   VL_ASSERT(IsBmpOrJpeg(ext), "Only BMP and JPEG files are copied unchanged");
   const std::string target = DestFolder + "/" + name + ext;
   if (Sources != nullptr) Sources->CheckTarget(target);
@@ -259,14 +252,14 @@ void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, c
   auto* image = dynamic_cast<TVLImageObject*>(node.GetObject(objectIndex));
   VL_ASSERT(image != nullptr, "The object is no picture object");
   const std::string file = image->GetNormPict_FileName();
-  if (Purpose == PurposePreview && IsBmpOrJpeg(LowerExtensionOf(file))) {
+  if (Purpose == PurposePreview && IsBmpOrJpeg(LowerExtension(file))) {
     image->SetNormPict_FileName(InProjectFolder(file, projectFolder));
     return;
   }
   if (file.empty() && image->GetNodeRefIdx() == -1) return;
 
   const bool background = image->GetIsBackground();
-  const std::string sourceExt = LowerExtensionOf(file);
+  const std::string sourceExt = LowerExtension(file);
   if (background && preventGfxChange && !file.empty() && IsBmpOrJpeg(sourceExt) &&
       IsReadablePicture(image->ResolvedFileName())) {
     image->SetNormPict_FileName(CopyUnchangedPicture(image->ResolvedFileName(), name));
@@ -317,7 +310,7 @@ std::optional<TPictureJob> TOutputPictures::PlanImageObject(TFrameNodeData& node
   const std::string file = image->GetNormPict_FileName();
   if (Purpose == PurposePreview || file.empty()) return std::nullopt;
   const bool background = image->GetIsBackground();
-  if (background && preventGfxChange && IsBmpOrJpeg(LowerExtensionOf(file))) return std::nullopt;
+  if (background && preventGfxChange && IsBmpOrJpeg(LowerExtension(file))) return std::nullopt;
   // A size that follows the picture would be set by the render that a worker's picture skips.
   if (image->EffectiveVertAutoSize() || image->EffectiveHorzAutoSize()) return std::nullopt;
   const bool transparent = image->GetTransparent();

@@ -18,19 +18,13 @@
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/PictureFootprint.h"
 #include "platform/picture/PngReader.h"
+#include "pool/FileExtension.h"
 
 namespace vl::browsers {
 
 namespace {
 
 TFramePictureCache* currentPass = nullptr;
-
-std::string LowerExtension(const std::string& fileName) {
-  const std::size_t dot = fileName.find_last_of('.');
-  std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
 
 // The size a JPEG is seen at, from its header; 0 x 0 for any other file or a header not read.
 QSize JpegSizeOf(const std::string& fileName) {

@@ -13,20 +13,11 @@
 #include "platform/picture/LegacyFormats.h"
 #include "platform/picture/PictureFootprint.h"
 #include "platform/picture/PngReader.h"
+#include "pool/FileExtension.h"
 
 namespace vl::browsers {
 
 namespace {
-
-std::string UpperExtension(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return ext;
-}
 
 ThumbnailSettings DefaultSettings() {
   ThumbnailSettings settings;

@@ -31,29 +31,19 @@
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/FileExtension.h"
 #include "pool/RegularFile.h"
 #include "pool/kestroShellOps.h"
 #include "pool/kestroStrings.h"
 
 namespace {
 
+using vl::LowerExtension;
+using vl::UpperExtension;
+
 // Files larger than this are refused before they are read (no picture format needs more for a
 // picture within the pixel cap).
 constexpr std::int64_t kMaxPictureFileBytes = std::int64_t{1} << 30;
-
-std::string UpperExtension(const std::string& fileName) {
-  const std::string name = fileName.substr(fileName.find_last_of("/\\") + 1);
-  const std::size_t dot = name.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
-}
-
-std::string LowerExtension(const std::string& fileName) {
-  std::string ext = UpperExtension(fileName);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
 
 std::string NameWithoutFolder(const std::string& fileName) {
   return fileName.substr(fileName.find_last_of("/\\") + 1);

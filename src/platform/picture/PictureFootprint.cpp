@@ -9,21 +9,12 @@
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/picture/PngReader.h"
+#include "pool/FileExtension.h"
 #include "pool/RegularFile.h"
 
 namespace vl::picture {
 
 namespace {
-
-std::string UpperExtension(const std::string& fileName) {
-  const std::size_t slash = fileName.find_last_of('/');
-  const std::size_t dot = fileName.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = fileName.substr(dot);
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return ext;
-}
 
 std::uint32_t Little(const std::string& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
