@@ -12,6 +12,7 @@
 
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
+#include "pool/FittedName.h"
 #include "pool/RunLeftovers.h"
 #include "pool/SharedFolderLinks.h"
 
@@ -22,11 +23,15 @@ namespace {
   throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
 }
 
-// What every temporary name of the target starts with; the writer's process id follows it.
+// What every temporary name of the target starts with; the writer's process id follows it. A target
+// whose name leaves no room for the rest within the folder's limit is named by a fitted form of its
+// name, which is the same for every writer, so dead writers' temporaries are still found.
 std::string TempPrefixFor(const std::filesystem::path& target) {
+  const std::size_t limit = FileNameLimit(target.parent_path());
+  const std::string name = target.filename().string();
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "." + std::string in optimised builds.
   std::string prefix = ".";
-  prefix += target.filename().string();
+  prefix += limit > kAtomicTempNameExtra ? FittedName(name, limit - kAtomicTempNameExtra) : name;
   prefix += ".tmp";
   return prefix;
 }

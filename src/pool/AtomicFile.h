@@ -11,7 +11,8 @@
 namespace vl {
 
 // How many bytes longer than the file's own name the name of its temporary file may be. A file whose
-// name is within the folder's limit less this much can always be written.
+// name is within the folder's limit less this much has its temporary named after it; a longer one,
+// after a fitted form of its name, so any name the folder takes can be written.
 constexpr std::size_t kAtomicTempNameExtra = 33;
 
 // Where a producer hands the bytes of a file, in order, as it makes them.

@@ -113,13 +113,32 @@ TEST(AtomicFileStreamTest, AWriterNeverCommittedLeavesNoTrace) {
   EXPECT_THROW(vl::AtomicFileWriter((dir / "missing" / "out.bin").string()), EFCreateError);
 }
 
-// Callers that make names (recovery copies of long-named projects) rely on this room being enough.
-TEST(AtomicFileStreamTest, ANameThatLeavesRoomForTheTemporaryNameIsWritten) {
+// Any name the folder takes can be written and written again, however little room it leaves for the
+// temporary name beside it: a project named in 80 CJK characters is 244 bytes with its extension.
+class AtomicFileNameLengthTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AtomicFileNameLengthTest, IsWrittenAndReplacedLeavingNothingElse) {
   const fs::path dir = vl::test::MakeTempDir("atomic");
-  const fs::path file = dir / std::string(NAME_MAX - vl::kAtomicTempNameExtra, 'n');
+  const fs::path file = dir / GetParam();
+  vl::ReplaceFileAtomically(file.string(), "old bytes");
   vl::ReplaceFileAtomically(file.string(), "bytes");
   EXPECT_EQ(vl::test::ReadFileBytes(file), "bytes");
+  EXPECT_EQ(OtherEntries(dir), 1);  // the file itself
 }
+
+std::string CjkProjectName() {
+  std::string name;
+  for (int i = 0; i < 80; ++i) name += "\xE5\xB1\xB1";  // U+5C71, three bytes each
+  return name + ".VLP";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AtomicFileNameLengthTest,
+                         ::testing::Values(std::string(NAME_MAX - vl::kAtomicTempNameExtra, 'n'),
+                                           std::string(NAME_MAX - vl::kAtomicTempNameExtra + 1, 'n'),
+                                           std::string(NAME_MAX, 'n'), CjkProjectName()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return "Bytes" + std::to_string(info.param.size());
+                         });
 
 // ------------------------------------------------------------------- links in shared folders
 

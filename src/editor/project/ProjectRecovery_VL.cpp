@@ -21,6 +21,7 @@
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/FittedName.h"
 
 namespace fs = std::filesystem;
 
@@ -38,25 +39,6 @@ constexpr std::size_t kShortestName = 16;
 // What the private folder used instead of a link adds to the recovery folder's name (mkdtemp's pattern).
 constexpr const char* kPrivateSuffix = "-XXXXXX";
 
-// A name longer than limit bytes is cut there (never inside a UTF-8 character) and ends in a short
-// hash of the whole name instead, so two long names that start alike still give two names.
-std::string Fitted(const std::string& name, std::size_t limit) {
-  if (name.size() <= limit) return name;
-  std::uint32_t hash = 2166136261u;  // FNV-1a: the same name gives the same hash in every run
-  for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
-  char tail[16];
-  std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(hash));
-  std::size_t cut = limit - std::strlen(tail);
-  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-  return name.substr(0, cut) + tail;
-}
-
-// The longest name the file system takes in folder.
-std::size_t NameLimit(const fs::path& folder) {
-  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  return limit > 0 ? std::min<std::size_t>(static_cast<std::size_t>(limit), NAME_MAX) : NAME_MAX;
-}
-
 // The project's file name without folder and extension, or kUnnamed; shortened so that every name the
 // copy gives in folder fits the file system: the copy's folder (the name, the time and a number) and
 // its project file with the temporary file it is written through.
@@ -65,8 +47,8 @@ std::string CopyName(const std::string& projectFile, const fs::path& folder) {
   if (name.empty()) name = kUnnamed;
   const std::size_t room =
       std::max(kFolderNameExtra, std::strlen(kProjectExtension) + vl::kAtomicTempNameExtra);
-  const std::size_t limit = NameLimit(folder);
-  return Fitted(name, limit > room + kShortestName ? limit - room : kShortestName);
+  const std::size_t limit = vl::FileNameLimit(folder);
+  return vl::FittedName(name, limit > room + kShortestName ? limit - room : kShortestName);
 }
 
 // The folder the copies go to. A symbolic link in the recovery folder's place is not followed: whoever
