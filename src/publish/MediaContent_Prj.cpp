@@ -44,13 +44,9 @@ std::string MidiFileProblem(const std::string& file) {
   }
   // "MThd" opens a Standard MIDI File, as the synthesiser's own check has it; an RMID file carries
   // one in a RIFF wrapper.
-  char head[12] = {};
-  ssize_t got;
-  do {
-    got = ::pread(opened.Fd(), head, sizeof head, 0);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) return "Cannot read the MIDI file \"" + file + "\": " + std::strerror(errno) + ".";
-  const std::string bytes(head, static_cast<std::size_t>(got));
+  std::string bytes;
+  if (opened.ReadHead(bytes, 12) != RegularFile::ReadResult::Ok)
+    return "Cannot read the MIDI file \"" + file + "\": " + std::strerror(opened.Error()) + ".";
   const bool smf = bytes.compare(0, 4, "MThd") == 0;
   const bool rmid =
       bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "RMID") == 0;
