@@ -3,35 +3,51 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace vl::test {
 namespace {
 
+// The folders of one test: HOME, the XDG folders, TMPDIR and the program folder, all empty.
+void UseFreshFolders(const fs::path& root) {
+  const fs::path dirs[] = {root / "home", root / "config", root / "data",   root / "cache",
+                           root / "tmp",  root / "app",    root / "runtime"};
+  for (const auto& d : dirs) fs::create_directories(d);
+  fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  setenv("HOME", (root / "home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+  setenv("TMPDIR", (root / "tmp").c_str(), 1);
+  setenv("VELLUMARK_APPDIR", (root / "app").c_str(), 1);
+}
+
+std::vector<std::function<void()>>& FreshStateHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
 struct Sandbox {
-  fs::path root;
+  fs::path root;     // removed when the process ends
+  fs::path current;  // the folders of the test that runs now
+  int tests = 0;
   Sandbox() {
     std::string pattern = (fs::temp_directory_path() / "vl-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the test sandbox");
     root = pattern;
-    const fs::path dirs[] = {root / "home", root / "config", root / "data",   root / "cache",
-                             root / "tmp",  root / "app",    root / "runtime"};
-    for (const auto& d : dirs) fs::create_directories(d);
-    fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    setenv("HOME", (root / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-    setenv("TMPDIR", (root / "tmp").c_str(), 1);
-    setenv("VELLUMARK_APPDIR", (root / "app").c_str(), 1);
+    current = root;
+    UseFreshFolders(current);
     // Tests never play to a real sound device or open a window on a display.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -40,17 +56,40 @@ struct Sandbox {
     std::error_code ec;
     if (!std::getenv("VL_KEEP_SANDBOX")) fs::remove_all(root, ec);
   }
+  // Every test after the first of a process (a test program run whole) starts on empty folders of
+  // its own and on forgotten per-user state, as the first one does.
+  void StartTest() {
+    if (tests++ == 0) return;
+    // What the state writes as it goes still lands in the folders of the test that made it.
+    for (const auto& hook : FreshStateHooks()) hook();
+    current = root / ("test-" + std::to_string(tests));
+    UseFreshFolders(current);
+  }
+};
+
+Sandbox& TheSandbox();
+
+class FreshFoldersPerTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { TheSandbox().StartTest(); }
 };
 
 Sandbox& TheSandbox() {
-  static Sandbox sandbox;
-  return sandbox;
+  static Sandbox* sandbox = [] {
+    static Sandbox made;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerTest);
+    return &made;
+  }();
+  return *sandbox;
 }
 
 }  // namespace
 
 const fs::path& SandboxDir() {
-  return TheSandbox().root;
+  return TheSandbox().current;
+}
+
+void OnFreshState(std::function<void()> forget) {
+  FreshStateHooks().push_back(std::move(forget));
 }
 
 fs::path AppDir() {

@@ -1,7 +1,9 @@
 #pragma once
-// Every test process runs in its own sandbox: a fresh temporary folder holds HOME, the XDG folders,
-// TMPDIR and the program folder (VELLUMARK_APPDIR). gtest_discover_tests runs one test per process,
-// so each test gets its own. The folder is removed when the process ends.
+// Every test runs in its own sandbox: a fresh temporary folder holds HOME, the XDG folders, TMPDIR and
+// the program folder (VELLUMARK_APPDIR). gtest_discover_tests runs one test per process; a test
+// program run whole gives each later test new empty folders and forgets the per-user state that
+// the code under test keeps in memory (see OnFreshState), so a test sees nothing an earlier one
+// left. The sandbox is removed when the process ends.
 
 #include <filesystem>
 #include <functional>
@@ -10,8 +12,12 @@
 
 namespace vl::test {
 
-// The sandbox root of this test process.
+// The sandbox folder of the running test.
 const std::filesystem::path& SandboxDir();
+// Registers what a test layer does to forget in-memory state between two tests of one process (a
+// singleton that caches a settings file); run before every test but the first, while the folders
+// are still those of the test before.
+void OnFreshState(std::function<void()> forget);
 // The program folder the code under test sees (VELLUMARK_APPDIR).
 std::filesystem::path AppDir();
 // The folder of the checked-in fixtures (tests/data).

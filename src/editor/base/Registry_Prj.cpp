@@ -7,7 +7,12 @@
 
 namespace {
 const char kKey[] = "\\Software\\kestro\\Vellumark2";
+
+std::unique_ptr<TPrjRegistry>& Instance() {
+  static std::unique_ptr<TPrjRegistry> instance;
+  return instance;
 }
+}  // namespace
 
 TPrjRegistry::TPrjRegistry() {
   vl::UserStore store(kKey);
@@ -36,6 +41,10 @@ void TPrjRegistry::Save() const {
 }
 
 TPrjRegistry& PrjRegistry() {
-  static std::unique_ptr<TPrjRegistry> instance = std::make_unique<TPrjRegistry>();
-  return *instance;
+  if (!Instance()) Instance() = std::make_unique<TPrjRegistry>();
+  return *Instance();
+}
+
+void FreePrjRegistry() {
+  Instance().reset();
 }

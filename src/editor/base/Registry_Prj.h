@@ -22,3 +22,5 @@ class TPrjRegistry {
 
 // The one TPrjRegistry, created on first call and freed (so written) at program end.
 TPrjRegistry& PrjRegistry();
+// Frees it (so writes it); the next PrjRegistry call reads the store anew.
+void FreePrjRegistry();

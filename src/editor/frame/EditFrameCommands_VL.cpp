@@ -283,7 +283,9 @@ void TEditFrameCommands::ApplyObjectChange(TVLObject& object) {
   objects.AutoSizeAll();
   node_.Layout();
   node_.RenderObjectsFrom(&object);
-  // The object comes in as it will in the show.
+  // The object comes in as it will in the show; one cut short before must not turn this one into
+  // the default wipe.
+  TransitionAborted = false;
   vl::ObjectTransitionPlayer* previous = TVLMediaObject::TransitionPlayer;
   TVLMediaObject::TransitionPlayer = editControl_ && editControl_->Presenter ? editControl_.get() : nullptr;
   try {

@@ -431,6 +431,8 @@ TEST_F(FrameEditorTest, WhileAnObjectComesInOnlyTheSurfaceTakesInput) {
     EXPECT_EQ(Shown(editor, 100, 100), Shown(editor, 60, 50));  // the whole object shows at the end
   }
   watch.during = nullptr;
+  // A come-in cut short does not cut the next one.
+  EXPECT_EQ(comeIn(), full);
   form.close();
   EXPECT_FALSE(editor.Designing());
 }
