@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QThread>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -83,10 +84,12 @@ class FilesViewTest : public testing::Test {
     // A test that failed while a decoder was held lets it go before the view waits for it.
     gate.Open();
   }
-  // Serves events (the pump's passes, the workers' wake-ups) until the condition holds.
+  // Serves events (the pump's passes, the workers' wake-ups) until the condition holds. Bounded by time,
+  // not by turns: the passes come quickly, while a decode in the separate decoder process may not.
   template <class Condition>
   void WaitFor(Condition condition, const std::function<void()>& eachTurn = {}) {
-    for (int turns = 0; !condition() && turns < 100000; ++turns) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
       if (eachTurn) eachTurn();
     }

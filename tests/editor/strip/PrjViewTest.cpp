@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -78,7 +79,9 @@ class PrjViewTest : public testing::Test {
   }
   // Runs the idle passes, serving the workers' wake-ups, until every thumbnail is made.
   void FinishThumbnails() {
-    for (int turns = 0; view->IdleWorkActive() && turns < 100000; ++turns) {
+    // Bounded by time, not by turns: the passes come quickly, while a decode may not.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (view->IdleWorkActive() && std::chrono::steady_clock::now() < deadline) {
       view->IdleStep();
       if (view->IdleWorkActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
