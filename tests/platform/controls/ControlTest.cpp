@@ -1,3 +1,4 @@
+#include "FilledControl.h"
 #include "platform/controls/Control.h"
 
 #include <memory>
@@ -9,19 +10,10 @@
 namespace vl {
 namespace {
 
-constexpr Color32 kRed = 0xFFFF0000u;
-constexpr Color32 kBlue = 0xFF0000FFu;
-constexpr Color32 kBlack = 0xFF000000u;
-
-// A control that fills itself with one colour.
-class Filled : public Control {
- public:
-  explicit Filled(Color32 c) : color(c) {}
-  Color32 color;
-
- protected:
-  void Paint(PaintContext& context) override { context.FillRect(ClientRect(), color); }
-};
+using test::Filled;
+using test::kBlack;
+using test::kBlue;
+using test::kRed;
 
 TEST(ControlTest, ChildrenKeepOrderAndLeaveTheirParentWhenFreed) {
   Control root;

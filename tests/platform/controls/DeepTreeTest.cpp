@@ -6,23 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "FilledControl.h"
 #include "platform/controls/Control.h"
 
 namespace vl {
 namespace {
 
-constexpr Color32 kRed = 0xFFFF0000u;
-constexpr Color32 kBlue = 0xFF0000FFu;
-constexpr Color32 kBlack = 0xFF000000u;
-
-class Filled : public Control {
- public:
-  explicit Filled(Color32 c) : color(c) {}
-  Color32 color;
-
- protected:
-  void Paint(PaintContext& context) override { context.FillRect(ClientRect(), color); }
-};
+using test::Filled;
+using test::kBlack;
+using test::kBlue;
+using test::kRed;
 
 // A chain of depth controls below a 300x300 root, each as large as the root, red and blue by turns; every
 // 50th steps one pixel right and down, so the deepest lies at (depth / 50, depth / 50).
