@@ -17,7 +17,6 @@
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/PictureFootprint.h"
-#include "platform/picture/PngReader.h"
 #include "pool/FileExtension.h"
 
 namespace vl::browsers {
@@ -38,27 +37,6 @@ QSize JpegSizeOf(const std::string& fileName) {
     return {};
   }
   return width > 0 && height > 0 ? QSize(width, height) : QSize();
-}
-
-// The size of a PNG the image machine reads as one (not by an extension it reads otherwise), from its
-// header; 0 x 0 for any other file.
-QSize PngSizeOf(const std::string& fileName) {
-  const std::string ext = LowerExtension(fileName);
-  if (ext == ".jpg" || ext == ".jpeg" || ext == ".gif" || ext == ".afi" || ext == ".vst" || ext == ".dcx" ||
-      ext == ".pcc")
-    return {};
-  int width = 0, height = 0;
-  return vl::picture::PngSize(vl::picture::ReadRegularFileHead(fileName, 24), width, height)
-             ? QSize(width, height)
-             : QSize();
-}
-
-// A PNG shrunk to `small` as its rows are decoded, whatever its kind; empty when it cannot be read
-// that way (the whole load judges it).
-std::optional<vl::Bitmap32> FittedPng(const std::string& fileName, QSize whole, QSize small) {
-  const auto held = vl::picture::TDecodeBudget::Shared().Reserve(
-      vl::picture::PngResizedBytes(whole.width(), small.width(), small.height()));
-  return vl::picture::DecodePngFileResized(fileName, small.width(), small.height());
 }
 
 // A whole picture shrunk to fit into box, as the object lays it out (never enlarged).
@@ -98,12 +76,11 @@ TFramePicture DecodeFramePicture(const TFramePictureKey& key) {
   const QSize decodeBox = header.isEmpty() ? QSize() : AtScale(FitOf(header, key.Box), key.Scale);
   // A PNG much larger than the thumbnail shows it is shrunk as it is decoded, as the whole picture
   // would be below, without ever holding it.
-  if (const QSize png = PngSizeOf(key.Path); !png.isEmpty()) {
+  if (const QSize png = PngPictureSize(key.Path); !png.isEmpty()) {
     const QSize fit = FitOf(png, key.Box);
     const QSize small = AtScale(fit, key.Scale);
     if (png.width() > 2 * small.width() && png.height() > 2 * small.height()) {
-      if (std::optional<vl::Bitmap32> fitted = FittedPng(key.Path, png, small)) {
-        vl::MakeOpaque(*fitted);
+      if (std::optional<vl::Bitmap32> fitted = DecodePngShrunk(key.Path, png.width(), small)) {
         out.Shown = {std::move(*fitted), {fit.width(), fit.height()}};
         return out;
       }

@@ -31,24 +31,16 @@ ThumbnailSettings DefaultSettings() {
   return settings;
 }
 
-// A PNG larger than the view, shrunk as its rows are decoded whatever its kind: only the thumbnail and
-// a few rows are held, never the whole picture. Empty for any other file, a PNG the view shows whole
-// and a PNG the fitted decode cannot read (the whole load judges and reports it).
-std::optional<MadeThumbnail> FittedPngThumbnail(const std::string& path, const std::string& ext, QSize view) {
-  // The extensions the image machine reads otherwise, whatever their content.
-  if (ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || vl::picture::IsLegacyExtension(ext)) return {};
-  int width = 0, height = 0;
-  if (!vl::picture::PngSize(vl::picture::ReadRegularFileHead(path, 24), width, height)) return {};
-  const QSize picture(width, height);
+// A PNG larger than the view, shrunk as its rows are decoded: only the thumbnail and a few rows are
+// held, never the whole picture. Empty for any other file, a PNG the view shows whole and a PNG the
+// fitted decode cannot read (the whole load judges and reports it).
+std::optional<MadeThumbnail> FittedPngThumbnail(const std::string& path, QSize view) {
+  const QSize picture = PngPictureSize(path);
+  if (picture.isEmpty()) return {};
   const ThumbnailFit fit = FitThumbnail(picture, picture, view);
   if (!fit.Scaled) return {};
-  const auto held = vl::picture::TDecodeBudget::Shared().Reserve(
-      vl::picture::PngResizedBytes(width, fit.Size.width(), fit.Size.height()));
-  std::optional<vl::Bitmap32> fitted =
-      vl::picture::DecodePngFileResized(path, fit.Size.width(), fit.Size.height());
+  std::optional<vl::Bitmap32> fitted = DecodePngShrunk(path, picture.width(), fit.Size);
   if (!fitted) return {};
-  // Opaque, as the machine's resize makes every picture.
-  vl::MakeOpaque(*fitted);
   MadeThumbnail made;
   made.Picture = fitted->ToQImage();
   made.Scaled = true;
@@ -66,9 +58,25 @@ std::int64_t ThumbnailLoadBytes(const std::string& path, const std::string& ext,
 
 }  // namespace
 
+QSize PngPictureSize(const std::string& path) {
+  const std::string ext = UpperExtension(path);
+  if (ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || vl::picture::IsLegacyExtension(ext)) return {};
+  int width = 0, height = 0;
+  if (!vl::picture::PngSize(vl::picture::ReadRegularFileHead(path, 24), width, height)) return {};
+  return {width, height};
+}
+
+std::optional<vl::Bitmap32> DecodePngShrunk(const std::string& path, int wholeWidth, QSize small) {
+  const auto held = vl::picture::TDecodeBudget::Shared().Reserve(
+      vl::picture::PngResizedBytes(wholeWidth, small.width(), small.height()));
+  std::optional<vl::Bitmap32> fitted = vl::picture::DecodePngFileResized(path, small.width(), small.height());
+  if (fitted) vl::MakeOpaque(*fitted);
+  return fitted;
+}
+
 MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox) {
   const std::string ext = UpperExtension(path);
-  if (std::optional<MadeThumbnail> png = FittedPngThumbnail(path, ext, view)) return std::move(*png);
+  if (std::optional<MadeThumbnail> png = FittedPngThumbnail(path, view)) return std::move(*png);
   // Workers decode side by side: each waits until its picture fits the shared budget.
   const auto held = vl::picture::TDecodeBudget::Shared().Reserve(ThumbnailLoadBytes(path, ext, jpegBox));
   TGfxMachine machine;

@@ -9,10 +9,12 @@
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "editor/browsers/FrameThumbnailPictures.h"
 #include "editor/browsers/IconGeometry.h"
+#include "platform/Bitmap32.h"
 
 namespace vl::browsers {
 
@@ -30,6 +32,14 @@ struct MadeThumbnail {
 // jpegBox and turned by its orientation. Nothing raises for an undecodable file: it comes back Failed
 // with the reason. Touches no widget, setting or shared machine, so any thread may call it.
 MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox);
+// The size of a file the image machine reads as a PNG (any name but those it reads by their extension:
+// GIF, JPEG and the legacy kinds), from its header; empty for any other file. Any thread.
+QSize PngPictureSize(const std::string& path);
+// A PNG of width wholeWidth shrunk to small as its rows are decoded, whatever its kind, never holding
+// the whole picture: it waits for its share of the decode budget, and is made opaque as the machine's
+// resize makes every picture. Empty when it cannot be read that way (the whole load judges it). Any
+// thread.
+std::optional<vl::Bitmap32> DecodePngShrunk(const std::string& path, int wholeWidth, QSize small);
 // The image machine's error picture for a thumbnail that failed (main thread: it draws text).
 QImage ThumbnailErrorPicture(const std::string& reason);
 // The thumbnail size of the preferences, which JPEG scales are chosen for (main thread).
