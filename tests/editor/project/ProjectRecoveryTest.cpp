@@ -29,6 +29,18 @@ void Load(TPrjDataSaved& project, const fs::path& file) {
   project.SetModified(false);
 }
 
+// The copies the start-up offer opens from folder, with the answers the test's dialogs give.
+std::vector<std::string> OpenedOnOffer(const fs::path& folder) {
+  std::vector<std::string> opened;
+  OfferRecoveryCopies(
+      [&](const std::string& file) {
+        opened.push_back(file);
+        return true;
+      },
+      folder.string());
+  return opened;
+}
+
 // Every picture path the project stores (nodes and frame objects), as stored or resolved from its file.
 std::vector<std::string> Pictures(const TPrjDataSaved& project, bool resolved) {
   std::vector<std::string> found;
@@ -144,13 +156,7 @@ TEST(ProjectRecovery, EachAnswerAtStartUp) {
     vl::test::ScopedScriptedDialogs dialogs;
     dialogs->AnswerMessage(c.answer);
     if (c.messages > 1) dialogs->AnswerMessage(vl::ModalResult::OK);
-    std::vector<std::string> opened;
-    OfferRecoveryCopies(
-        [&](const std::string& file) {
-          opened.push_back(file);
-          return true;
-        },
-        folder.string());
+    const std::vector<std::string> opened = OpenedOnOffer(folder);
     EXPECT_EQ(opened, c.opened ? std::vector<std::string>{copy.File} : std::vector<std::string>{});
     EXPECT_EQ(PendingRecoveryCopies(folder.string()).size(), c.stillPending ? 1u : 0u);
     const std::vector<std::string> texts = dialogs->MessageTexts();
@@ -203,13 +209,7 @@ TEST(ProjectRecovery, AProjectWhoseNameIsTooLongForAFolderNameGetsItsCopyAndItIs
   ASSERT_EQ(pending.size(), 2u);
   vl::test::ScopedScriptedDialogs dialogs;
   dialogs->AnswerMessage(vl::ModalResult::Yes);
-  std::vector<std::string> opened;
-  OfferRecoveryCopies(
-      [&](const std::string& file) {
-        opened.push_back(file);
-        return true;
-      },
-      folder.string());
+  const std::vector<std::string> opened = OpenedOnOffer(folder);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0] == copies[0].File || opened[0] == copies[1].File) << opened[0];
   TPrjDataSaved recovered;
@@ -238,13 +238,7 @@ TEST(ProjectRecovery, ARecoveryFolderThatIsALinkIsNotFollowedAndTheCopyIsStillKe
 
   vl::test::ScopedScriptedDialogs dialogs;
   dialogs->AnswerMessage(vl::ModalResult::Yes);
-  std::vector<std::string> opened;
-  OfferRecoveryCopies(
-      [&](const std::string& file) {
-        opened.push_back(file);
-        return true;
-      },
-      link.string());
+  const std::vector<std::string> opened = OpenedOnOffer(link);
   EXPECT_EQ(opened, std::vector<std::string>{copy.File});
   EXPECT_NE(dialogs->MessageTexts().at(0).find(copy.File), std::string::npos);
 }
