@@ -31,6 +31,31 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Opens the folder `path` (relative, checked) below the open folder `dir`, making each part that is
+// missing with mode 0700. A part that exists must be a folder, never a link; -1 with errno set when
+// anything is in the way.
+int OpenFolders(int dir, const std::string& path) {
+  int current = ::dup(dir);
+  for (std::size_t start = 0; current >= 0;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? slash : slash - start);
+    if (::mkdirat(current, part.c_str(), 0700) != 0 && errno != EEXIST) {
+      const int error = errno;
+      ::close(current);
+      errno = error;
+      return -1;
+    }
+    const int next = ::openat(current, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    ::close(current);
+    errno = error;
+    current = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return current;
+}
+
 // The child of RunReplayer; the signals the stub forwards go to it.
 volatile sig_atomic_t g_child = 0;
 
@@ -70,17 +95,22 @@ bool WriteFiles(const std::string& folder, std::string_view image, const singlef
   bool ok = true;
   for (const singlefile::PackedFile& file : payload.Files) {
     std::string why;
-    if (!singlefile::IsSafeFileName(file.Name, &why) || file.Offset > image.size() ||
+    if (!singlefile::IsSafeRelativeName(file.Name, &why) || file.Offset > image.size() ||
         file.Size > image.size() - file.Offset) {
       error = "refused packed file \"" + file.Name + "\"";
       ok = false;
       break;
     }
     const mode_t mode = file.Name == singlefile::kReplayerName ? 0700 : 0600;
-    const int fd =
-        ::openat(dir, file.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const std::size_t slash = file.Name.rfind('/');
+    const int parent = slash == std::string::npos ? dir : OpenFolders(dir, file.Name.substr(0, slash));
+    const std::string leaf = slash == std::string::npos ? file.Name : file.Name.substr(slash + 1);
+    const int fd = parent < 0 ? -1
+                              : ::openat(parent, leaf.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) error = SystemError("cannot create " + folder + "/" + file.Name);
+    if (parent >= 0 && parent != dir) ::close(parent);
     if (fd < 0) {
-      error = SystemError("cannot create " + folder + "/" + file.Name);
       ok = false;
       break;
     }

@@ -17,7 +17,8 @@ std::string TemporaryBase();
 // set when it cannot be made.
 bool MakePrivateFolder(const std::string& base, std::string& folder, std::string& error);
 
-// Writes every packed file of `payload` (parsed from `image`) into `folder`. Each file is created
+// Writes every packed file of `payload` (parsed from `image`) into `folder`, making the folders that
+// relative names need (mode 0700, never through a link). Each file is created
 // exclusively and never through a symbolic link: a name that already exists in the folder, in any
 // form, fails the whole extraction. The replayer is made executable by the owner; every other file
 // is readable and writable by the owner only.

@@ -34,6 +34,7 @@
 #include "pool/kestroStrings.h"
 #include "publish/MediaContent_Prj.h"
 #include "publish/PrjVisitorOutputHTML_Prj.h"
+#include "publish/ReplayerBundle.h"
 #include "publish/SingleFileOutput_Prj.h"
 
 namespace fs = std::filesystem;
@@ -425,7 +426,12 @@ void TPrjVisitorOutput::StartRun() {
     sources_.CheckTarget(Settings.DestFolder + "/" + name);
     CopyFileReplacing(ElementsFolder() + "/" + name, Settings.DestFolder + "/" + name);
   };
-  if (Settings.IncludePlayer) copyElement("Start.exe");
+  // The replayer travels with its libraries, so that the show plays where Vellumark is not installed.
+  if (Settings.IncludePlayer)
+    for (const std::string& name : vl::ReplayerBundleFiles(ElementsFolder())) {
+      vl::MakeFoldersFor(Settings.DestFolder, name);
+      copyElement(name);
+    }
   if (Settings.Purpose == PurposeHTML)
     for (const char* name : {"None.GIF", "Menu.GIF", "Prev.GIF", "Next.GIF", "Exit.GIF"}) copyElement(name);
 

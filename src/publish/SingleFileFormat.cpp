@@ -19,6 +19,23 @@ bool IsSafeFileName(std::string_view name, std::string* why) {
   return true;
 }
 
+bool IsSafeRelativeName(std::string_view name, std::string* why) {
+  auto refuse = [why](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (name.size() > kMaxNameLength) return refuse("file name longer than 255 bytes");
+  if (!name.empty() && name.front() == '/') return refuse("absolute file name");
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = name.find('/', start);
+    const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    if (slash != std::string_view::npos && part.empty()) return refuse("file name with an empty folder part");
+    if (!IsSafeFileName(part, why)) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
 void AppendUInt32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
@@ -54,7 +71,7 @@ ParseResult ParsePayload(std::string_view image) {
     const std::string_view name = image.substr(pos, n);
     pos += n;
     std::string why;
-    if (!IsSafeFileName(name, &why)) return fail("refused " + why);
+    if (!IsSafeRelativeName(name, &why)) return fail("refused " + why);
     if (!names.insert(name).second) return fail("the file name \"" + std::string(name) + "\" occurs twice");
     if (trailer - pos < 4)
       return fail("the size of \"" + std::string(name) + "\" runs past the end of the show");

@@ -36,8 +36,13 @@ struct ParseResult {
 // control characters, not "." or "..". On refusal `why` (when given) says what is wrong.
 bool IsSafeFileName(std::string_view name, std::string* why = nullptr);
 
+// Whether a file may be packed or extracted under the relative `name`: 1 to 255 bytes in all, made of
+// names that each pass IsSafeFileName, joined by "/" (the replayer's libraries lie in a folder of
+// their own). No absolute names, no empty, "." or ".." parts.
+bool IsSafeRelativeName(std::string_view name, std::string* why = nullptr);
+
 // Reads the layout from the bytes of a whole single-file executable. Every length is checked
-// against the bytes at hand, every name with IsSafeFileName, names must be unique, the entries must
+// against the bytes at hand, every name with IsSafeRelativeName, names must be unique, the entries must
 // end exactly at the check word and the check word must match. Never reads outside `image`.
 ParseResult ParsePayload(std::string_view image);
 

@@ -16,6 +16,7 @@
 #include "pool/RegularFile.h"
 #include "pool/RunLeftovers.h"
 #include "pool/kestroEssentials.h"
+#include "publish/ReplayerBundle.h"
 #include "publish/SingleFileFormat.h"
 
 namespace fs = std::filesystem;
@@ -153,6 +154,11 @@ std::string PackSingleFile(const std::string& stubPath, const std::string& workF
     names.push_back(it->path().filename().string());
   if (ec) throw EFOpenError("Cannot open folder \"" + workFolder + "\". " + ec.message());
   std::sort(names.begin(), names.end());
+  // The replayer's libraries are the one folder that travels, under names relative to the show.
+  const std::string libraries = workFolder + "/" + vl::kReplayerLibraryFolder;
+  if (fs::is_directory(fs::symlink_status(libraries, ec)))
+    for (std::string& name : vl::FilesBelow(libraries, std::string(vl::kReplayerLibraryFolder) + "/"))
+      names.push_back(std::move(name));
 
   const std::string target = destFolder + "/" + exeName;
   TPackWriter writer(target);
@@ -174,7 +180,7 @@ std::string PackSingleFile(const std::string& stubPath, const std::string& workF
       continue;
     }
     std::string why;
-    if (!vl::singlefile::IsSafeFileName(name, &why))
+    if (!vl::singlefile::IsSafeRelativeName(name, &why))
       throw EFCreateError("Cannot pack file \"" + path + "\": " + why);
     if (size > kMax) throw EFCreateError("Cannot pack file \"" + path + "\": 4 GiB or larger");
     std::string head;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,38 @@ TEST(Extractor, PackedShowExtractsRunsTheReplayerAndCleansUp) {
   EXPECT_TRUE(fs::is_empty(tmp)) << "the private folder is removed";
 }
 
+TEST(Extractor, TheReplayersLibraryFolderIsPackedAndExtractedOwnerOnly) {
+  const fs::path work = MakeTempDir("work");
+  const fs::path dest = MakeTempDir("dest");
+  const fs::path tmp = MakeTempDir("tmp");
+  const fs::path record = MakeTempDir("record") / "args.txt";
+  // The replayer reads a plugin where Qt looks for it and records the folders' modes.
+  WriteFileBytes(work / "Start.exe",
+                 "#!/bin/sh\n"
+                 "{ cat StartLibs/plugins/platforms/libqxcb.so; echo; cat StartLibs/libQt6Core.so.6; echo;"
+                 " stat -c %a StartLibs StartLibs/plugins/platforms; } > \"$VL_RECORD\"\n");
+  WriteFileBytes(work / "AUTOSHOW.VLP", "[Settings]\r\n");
+  fs::create_directories(work / "StartLibs" / "plugins" / "platforms");
+  WriteFileBytes(work / "StartLibs" / "libQt6Core.so.6", "core");
+  WriteFileBytes(work / "StartLibs" / "plugins" / "platforms" / "libqxcb.so", "xcb");
+  // Only the replayer's folder travels; any other folder in the work folder stays behind.
+  fs::create_directories(work / "Other");
+  WriteFileBytes(work / "Other" / "note.txt", "left");
+  const std::string exe = PackSingleFile(VL_EXTRACTOR_STUB, work.string(), dest.string(), "Show.exe");
+  const vl::singlefile::ParseResult packed = vl::singlefile::ParsePayload(ReadFileBytes(exe));
+  ASSERT_TRUE(packed.Ok) << packed.Error;
+  std::vector<std::string> names;
+  for (const auto& file : packed.Files) names.push_back(file.Name);
+
+  const RunResult result = RunShow(exe, tmp, record);
+
+  EXPECT_EQ(names, (std::vector<std::string>{"AUTOSHOW.VLP", "Start.exe", "StartLibs/libQt6Core.so.6",
+                                             "StartLibs/plugins/platforms/libqxcb.so"}));
+  EXPECT_EQ(result.ExitCode, 0) << result.Stderr;
+  EXPECT_EQ(Lines(ReadFileBytes(record)), (std::vector<std::string>{"xcb", "core", "700", "700"}));
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the private folder is removed with its folders";
+}
+
 TEST(Extractor, ShowPublishedAsOneFileExtractsAndStartsItsReplayer) {
   vl::test::ScopedScriptedDialogs dialogs;
   vl::test::PublishShow show;
@@ -145,12 +178,14 @@ TEST(Extractor, ShowPublishedAsOneFileExtractsAndStartsItsReplayer) {
 
   EXPECT_EQ(result.ExitCode, 7) << result.Stderr;
   const std::vector<std::string> lines = Lines(ReadFileBytes(record));
-  ASSERT_EQ(lines.size(), 6u) << ReadFileBytes(record);
+  ASSERT_EQ(lines.size(), 8u) << ReadFileBytes(record);
   const std::string folder = lines[2];
   EXPECT_EQ(lines[0], folder + "/Start.exe");
   EXPECT_EQ(lines[1], folder + "/AUTOSHOW.VLP");
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
-            (std::vector<std::string>{"AUTOSHOW.VLP", "Slide001.JPG", "Start.exe"}));
+  // The replayer's Qt settings and its library folder came with it.
+  std::set<std::string> listed(lines.begin() + 3, lines.end());
+  EXPECT_EQ(listed,
+            (std::set<std::string>{"AUTOSHOW.VLP", "Slide001.JPG", "Start.exe", "StartLibs", "qt.conf"}));
   EXPECT_TRUE(fs::is_empty(tmp)) << "the private folder is removed";
 }
 
@@ -167,7 +202,13 @@ TEST(Extractor, HostileShowsAreRefusedWithNothingWritten) {
   const Case cases[] = {
       {"parent folder", StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"..", "x"}})},
       {"escape", StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"../evil", "x"}})},
-      {"subfolder", StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"sub/evil", "x"}})},
+      {"absolute name", StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"/tmp/evil", "x"}})},
+      {"empty folder part", StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"sub//evil", "x"}})},
+      {"escape from a folder",
+       StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"sub/../../evil", "x"}})},
+      {"backslash", StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"sub\\evil", "x"}})},
+      {"file where a folder goes",
+       StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"sub", "x"}, {"sub/evil", "x"}})},
       {"duplicate", StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}, {"Start.exe", "#!/bin/sh\n"}})},
       {"bad check word", StubWith({{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}}, true)},
       {"length past end", sizePastEnd},

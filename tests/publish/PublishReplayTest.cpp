@@ -2,6 +2,7 @@
 // player for every node, and every picture a frame names loads through the replayer's own loader.
 #include <gtest/gtest.h>
 
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
@@ -116,6 +117,8 @@ TEST(PublishReplay, TheReplayerPlaysAPublishedShowToItsEnd) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("SDL_AUDIODRIVER", "dummy");
   environment.insert("QT_QPA_PLATFORM", "offscreen");
+  // The show's stand-in Qt settings lead Qt to the show's own plugins, which hold no offscreen one.
+  environment.insert("QT_PLUGIN_PATH", QLibraryInfo::path(QLibraryInfo::PluginsPath));
   environment.insert("VELLUMARK_APPDIR", QString::fromStdString(dest.string()));
   replayer.setProcessEnvironment(environment);
   replayer.setWorkingDirectory(QString::fromStdString(dest.string()));

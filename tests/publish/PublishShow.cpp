@@ -15,9 +15,15 @@ namespace vl::test {
 
 PublishShow::PublishShow() : dir(MakeTempDir("source")), project(std::make_unique<TPrjDataSaved>()) {
   project->FileName = (dir / "My show.VLP").string();
-  fs::create_directories(AppDir() / "Elements");
-  WriteFileBytes(AppDir() / "Elements" / "Start.exe", kStandInReplayer);
-  fs::permissions(AppDir() / "Elements" / "Start.exe", fs::perms::owner_all);
+  const fs::path elements = AppDir() / "Elements";
+  fs::create_directories(elements / "StartLibs" / "plugins" / "platforms");
+  WriteFileBytes(elements / "Start.exe", kStandInReplayer);
+  fs::permissions(elements / "Start.exe", fs::perms::owner_all);
+  for (const std::string& name : StandInLibraries()) WriteFileBytes(elements / name, "stand-in " + name);
+}
+
+std::vector<std::string> PublishShow::StandInLibraries() {
+  return {"qt.conf", "StartLibs/libStandIn.so.1", "StartLibs/plugins/platforms/libStandInPlatform.so"};
 }
 
 fs::path PublishShow::Picture(const std::string& name, int w, int h, unsigned rgb, const char* format) {

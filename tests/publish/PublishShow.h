@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/PrjDataSaved_Prj.h"
 #include "publish/PrjVisitorOutput_Prj.h"
@@ -41,6 +42,9 @@ struct PublishShow {
                                              bool singleFile = false);
 
   static constexpr const char* kStandInReplayer = "#!/bin/sh\necho stand-in replayer \"$@\"\n";
+  // What travels with the stand-in replayer, as names relative to the program folder's Elements: its
+  // Qt settings file and libraries, one of them in a plugin folder. Each holds "stand-in <name>".
+  static std::vector<std::string> StandInLibraries();
 };
 
 }  // namespace vl::test

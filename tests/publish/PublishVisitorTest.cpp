@@ -108,6 +108,9 @@ TEST(PublishVisitor, DiskOutputMakesAShowFolderThatNeedsNothingElse) {
   ASSERT_TRUE(visitor->Run(false));
 
   EXPECT_EQ(ReadFileBytes(dest / "Start.exe"), PublishShow::kStandInReplayer);
+  // The replayer's libraries and Qt settings travel with it, in their folders.
+  for (const std::string& name : PublishShow::StandInLibraries())
+    EXPECT_EQ(ReadFileBytes(dest / name), "stand-in " + name);
   EXPECT_EQ(visitor->RunProgram, "\"" + dest.string() + "/Start.exe\"");
   EXPECT_EQ(visitor->RunParameters, "\"" + dest.string() + "/AUTOSHOW.VLP\"");
   EXPECT_FALSE(fs::exists(dest / "AUTORUN.INF"));
@@ -185,6 +188,8 @@ TEST(PublishVisitor, EachPurposeWritesItsOwnSetOfFiles) {
 
     EXPECT_EQ(fs::exists(dest / "AUTOSHOW.VLP"), c.projectFile);
     EXPECT_EQ(fs::exists(dest / "Start.exe"), c.player);
+    for (const std::string& name : PublishShow::StandInLibraries())
+      EXPECT_EQ(fs::exists(dest / name), c.player);
     EXPECT_EQ(fs::exists(dest / "Audio_003.WAV"), c.audio);
     EXPECT_EQ(fs::exists(dest / "Slide001.JPG"), c.slidePicture);
     EXPECT_EQ(fs::exists(dest / "Slide002.JPG") || fs::exists(dest / "Slide002.BMP"), c.framePicture);
@@ -273,6 +278,11 @@ TEST(PublishVisitor, FailuresAreReportedAndNothingPassesForSuccess) {
       {"replayer missing",
        [](PublishShow&, fs::path&) { fs::remove(vl::test::AppDir() / "Elements" / "Start.exe"); },
        "Start.exe"},
+      {"replayer's libraries missing",
+       [](PublishShow&, fs::path&) { fs::remove_all(vl::test::AppDir() / "Elements" / "StartLibs"); },
+       "The replayer's libraries are missing"},
+      {"library folder taken by a file",
+       [](PublishShow&, fs::path& dest) { WriteFileBytes(dest / "StartLibs", "x"); }, "StartLibs"},
       {"picture cannot be written",
        [](PublishShow&, fs::path& dest) { fs::create_directories(dest / "Slide001.JPG" / "in the way"); },
        "Slide001"},
@@ -341,7 +351,9 @@ std::map<std::string, int> PackedSlideWidths(const fs::path& exe) {
   EXPECT_TRUE(parsed.Ok) << parsed.Error;
   std::map<std::string, int> widths;
   for (const vl::singlefile::PackedFile& file : parsed.Files) {
-    if (file.Name == "AUTOSHOW.VLP" || file.Name == "Start.exe") continue;
+    if (file.Name == "AUTOSHOW.VLP" || file.Name == "Start.exe" || file.Name == "qt.conf" ||
+        file.Name.rfind("StartLibs/", 0) == 0)
+      continue;
     const QImage picture = QImage::fromData(reinterpret_cast<const uchar*>(image.data() + file.Offset),
                                             static_cast<int>(file.Size));
     widths[file.Name] = picture.width();

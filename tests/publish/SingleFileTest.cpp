@@ -227,8 +227,11 @@ TEST(SingleFilePayload, HostilePayloadsAreRefused) {
   const Case cases[] = {
       {"parent", ImageBuilder{"#!", {{"..", "x"}}}.Build(), "\"..\""},
       {"dot", ImageBuilder{"#!", {{".", "x"}}}.Build(), "\"..\""},
-      {"slash", ImageBuilder{"#!", {{"../evil", "x"}}}.Build(), "separator"},
-      {"absolute", ImageBuilder{"#!", {{"/tmp/evil", "x"}}}.Build(), "separator"},
+      {"parent first", ImageBuilder{"#!", {{"../evil", "x"}}}.Build(), "\"..\""},
+      {"parent inside", ImageBuilder{"#!", {{"StartLibs/../../evil", "x"}}}.Build(), "\"..\""},
+      {"absolute", ImageBuilder{"#!", {{"/tmp/evil", "x"}}}.Build(), "absolute"},
+      {"empty part", ImageBuilder{"#!", {{"StartLibs//evil", "x"}}}.Build(), "empty folder part"},
+      {"trailing slash", ImageBuilder{"#!", {{"StartLibs/", "x"}}}.Build(), "empty"},
       {"backslash", ImageBuilder{"#!", {{"..\\evil", "x"}}}.Build(), "separator"},
       {"empty name", ImageBuilder{"#!", {{"", "x"}}}.Build(), "empty"},
       {"control", ImageBuilder{"#!", {{"a\nb", "x"}}}.Build(), "control"},
@@ -247,6 +250,19 @@ TEST(SingleFilePayload, HostilePayloadsAreRefused) {
     EXPECT_TRUE(result.Files.empty()) << c.What;
     EXPECT_NE(result.Error.find(c.Error), std::string::npos) << c.What << ": " << result.Error;
   }
+}
+
+TEST(SingleFilePayload, FilesInFoldersKeepTheirRelativeNames) {
+  const std::string image =
+      ImageBuilder{"#!stub", {{"Start.exe", "x"}, {"StartLibs/plugins/platforms/libqxcb.so", "plugin"}}}
+          .Build();
+
+  const auto result = vl::singlefile::ParsePayload(image);
+
+  ASSERT_TRUE(result.Ok) << result.Error;
+  ASSERT_EQ(result.Files.size(), 2u);
+  EXPECT_EQ(result.Files[1].Name, "StartLibs/plugins/platforms/libqxcb.so");
+  EXPECT_EQ(image.substr(result.Files[1].Offset, result.Files[1].Size), "plugin");
 }
 
 TEST(SingleFilePayload, EmptyPayloadAfterTheStubIsAValidShowOfNoFiles) {
