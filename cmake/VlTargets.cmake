@@ -28,11 +28,15 @@ function(vl_library name)
   endif()
 endfunction()
 
-# vl_test(NAME [WIDGETS] SOURCES... LIBS...) - one GoogleTest program, registered with CTest test by
-# test (one process per test, so each runs in its own sandbox). WIDGETS gives it a QApplication,
-# otherwise it gets an offscreen QGuiApplication.
+# vl_test(NAME [WIDGETS] [TIMEOUT SECONDS] SOURCES... LIBS...) - one GoogleTest program, registered with
+# CTest test by test (one process per test, so each runs in its own sandbox), each allowed 120 s unless
+# TIMEOUT says otherwise. WIDGETS gives it a QApplication, otherwise it gets an offscreen
+# QGuiApplication.
 function(vl_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   if(ARG_WIDGETS)
     set(main vl_test_main_widgets)
   else()
@@ -43,7 +47,7 @@ function(vl_test name)
   vl_target_defaults(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # Fails the configure step when TARGET can reach FORBIDDEN through its link libraries.
