@@ -338,7 +338,8 @@ bool TPrjVisitorOutput::Run(bool rangeOnly) {
         work = std::make_unique<TSingleFileWorkFolder>();
         Settings.DestFolder = work->Path();
       } else {
-        RunProgram = "\"" + dest + "/Start.exe\"";
+        // A show without its own replayer (the editor's preview) plays in the program folder's.
+        RunProgram = "\"" + (Settings.IncludePlayer ? dest : ElementsFolder()) + "/Start.exe\"";
         RunParameters = "\"" + dest + "/" + ProjectFileName + "\"";
       }
       result = Execute(rangeOnly) && !Aborted;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "pool/Exceptions.h"
 
@@ -30,6 +31,12 @@ void CollectFiles(const fs::path& folder, const std::string& prefix, std::vector
 }
 
 }  // namespace
+
+std::string ReplayerNeeds() {
+  return "The show plays on another computer with nothing to install: it needs a 64-bit Linux desktop "
+         "with X11 (or XWayland) and the GNU C library " +
+         std::to_string(__GLIBC__) + "." + std::to_string(__GLIBC_MINOR__) + " or newer.";
+}
 
 std::vector<std::string> FilesBelow(const std::string& folder, const std::string& prefix) {
   std::vector<std::string> names;

@@ -13,6 +13,10 @@ inline constexpr const char* kReplayerFile = "Start.exe";
 inline constexpr const char* kReplayerQtConf = "qt.conf";
 inline constexpr const char* kReplayerLibraryFolder = "StartLibs";
 
+// What another computer needs to play a show that carries its replayer, in words for the user: a
+// 64-bit Linux desktop with X11 and at least the C library the replayer was built against.
+std::string ReplayerNeeds();
+
 // The regular files below `folder`, as names relative to it joined by "/" and prefixed with `prefix`,
 // sorted. Symbolic links and anything else that is not a file or folder are left out; links are never
 // followed. Raises EFOpenError naming the folder when it cannot be listed.

@@ -188,6 +188,12 @@ TEST(PublishVisitor, EachPurposeWritesItsOwnSetOfFiles) {
 
     EXPECT_EQ(fs::exists(dest / "AUTOSHOW.VLP"), c.projectFile);
     EXPECT_EQ(fs::exists(dest / "Start.exe"), c.player);
+    if (c.purpose == TPrjVisitorOutput::PurposePreview || c.player) {
+      // The program that plays the output is there: the show's own replayer, or the program folder's.
+      ASSERT_GE(visitor->RunProgram.size(), 2u);
+      EXPECT_TRUE(fs::is_regular_file(visitor->RunProgram.substr(1, visitor->RunProgram.size() - 2)))
+          << visitor->RunProgram;
+    }
     for (const std::string& name : PublishShow::StandInLibraries())
       EXPECT_EQ(fs::exists(dest / name), c.player);
     EXPECT_EQ(fs::exists(dest / "Audio_003.WAV"), c.audio);

@@ -222,7 +222,8 @@ TEST(PublishWorkers, GraphicsProcessingWritesWhatOneWorkerWrites) {
       unread.push_back(UnreadFiles(*visitor));
     }
 
-    EXPECT_EQ(outputs[0].size(), 6u) << "the player and five pictures";
+    EXPECT_EQ(outputs[0].size(), 6u + PublishShow::StandInLibraries().size())
+        << "the player with its libraries and five pictures";
     EXPECT_TRUE(outputs[0] == outputs[1]);
     const std::vector<std::string> expected = {(show.dir / "broken.jpg").string(),
                                                (show.dir / "gone.jpg").string()};

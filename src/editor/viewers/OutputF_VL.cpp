@@ -786,7 +786,8 @@ bool TOutputForm::Publish(const TOutputValues& values) {
   if (result && !progress_->Cancelled()) {
     // The end of the run is said where its progress showed, with what it made.
     const int written = vl::output::FilesWritten(before, vl::output::ReadFolderState(dest));
-    progress_->ShowDone(vl::output::PublishedSummary(vl::output::SlideCount(*project_), written, dest));
+    progress_->ShowDone(vl::output::PublishedSummary(vl::output::SlideCount(*project_), written, dest,
+                                                     settings.IncludePlayer));
   }
   if (progress_->Cancelled()) {
     PrjMsgViewer().Info(kCancelledText);

@@ -2,6 +2,7 @@
 
 #include "model/NodeData_Prj.h"
 #include "model/PrjData_Prj.h"
+#include "publish/ReplayerBundle.h"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +53,10 @@ int SlideCount(const TPrjData& project) {
   return slides;
 }
 
-std::string PublishedSummary(int slides, int files, const std::string& destination) {
-  return Counted(slides, "slide") + " published, " + Counted(files, "file") + " written to " + destination +
-         ".";
+std::string PublishedSummary(int slides, int files, const std::string& destination, bool withReplayer) {
+  const std::string done =
+      Counted(slides, "slide") + " published, " + Counted(files, "file") + " written to " + destination + ".";
+  return withReplayer ? done + " " + ReplayerNeeds() : done;
 }
 
 }  // namespace vl::output

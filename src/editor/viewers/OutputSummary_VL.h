@@ -26,7 +26,9 @@ int FilesWritten(const FolderState& before, const FolderState& after);
 // The project's slides: its nodes apart from the sound-only ones.
 int SlideCount(const TPrjData& project);
 
-// "2 slides published, 5 files written to <destination>."
-std::string PublishedSummary(int slides, int files, const std::string& destination);
+// "2 slides published, 5 files written to <destination>.", then, for a show that carries its replayer,
+// what the computer it is given to needs to play it.
+std::string PublishedSummary(int slides, int files, const std::string& destination,
+                             bool withReplayer = false);
 
 }  // namespace vl::output

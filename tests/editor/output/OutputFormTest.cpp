@@ -27,6 +27,7 @@
 #include "pool/ShellLauncher.h"
 #include "pool/kestroStrings.h"
 #include "publish/PrjVisitorOutput_Prj.h"
+#include "publish/ReplayerBundle.h"
 
 namespace {
 
@@ -118,8 +119,9 @@ TEST(OutputForm, TheProgressDialogSaysThatPublishingEndedAndWhatItWrote) {
     if (auto* dialog = dynamic_cast<TProgressDialog*>(widget); dialog && dialog->isVisible()) done = dialog;
   ASSERT_NE(done, nullptr);
   EXPECT_EQ(done->MainJobLabel->text().toStdString(), "Done generating Slide Show");
-  EXPECT_EQ(done->SubJobLabel->text().toStdString(),
-            "2 slides published, " + std::to_string(files) + " files written to " + dest.string() + ".");
+  EXPECT_EQ(done->SubJobLabel->text().toStdString(), "2 slides published, " + std::to_string(files) +
+                                                         " files written to " + dest.string() + ". " +
+                                                         vl::ReplayerNeeds());
   EXPECT_TRUE(done->SubJobLabel->isVisible());
   EXPECT_EQ(done->CloseButton->text(), "&Close");
   EXPECT_TRUE(w.form.isEnabled());

@@ -530,5 +530,10 @@ TEST(OutputSummary, TheSummaryCountsSlidesAndFiles) {
   EXPECT_EQ(vl::output::PublishedSummary(2, 5, "/home/me/Show"),
             "2 slides published, 5 files written to /home/me/Show.");
   EXPECT_EQ(vl::output::PublishedSummary(1, 1, "/s"), "1 slide published, 1 file written to /s.");
+  // A show given away with its replayer: the summary says what the other computer needs.
+  const std::string given = vl::output::PublishedSummary(3, 90, "/s", true);
+  EXPECT_EQ(given.rfind("3 slides published, 90 files written to /s. ", 0), 0u) << given;
+  EXPECT_NE(given.find("64-bit Linux desktop with X11 (or XWayland) and the GNU C library 2."), std::string::npos)
+      << given;
   EXPECT_TRUE(vl::output::ReadFolderState((vl::test::SandboxDir() / "absent").string()).empty());
 }
