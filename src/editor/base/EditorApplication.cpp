@@ -17,13 +17,29 @@ std::string LoopExceptionText(const std::exception_ptr& error) {
   }
 }
 
+namespace {
+
+// Whether the error is a file's fault (one that could not be opened, read or written), which the user
+// is told about, rather than the program's.
+bool IsFileFault(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EStreamError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 bool ReportLoopException(const std::exception_ptr& error) {
   const std::string text = LoopExceptionText(error);
   if (text.empty()) return false;
   // The log line first: should the box fail, the trace still has it. Written at every log level, as
   // such a report is what the log is kept for.
   try {
-    PrjJobLog().LogAction("Unhandled exception: " + text, 0);
+    PrjJobLog().LogAction((IsFileFault(error) ? "File refused: " : "Unhandled exception: ") + text, 0);
   } catch (...) {
   }
   try {

@@ -131,7 +131,7 @@ void TProjectDocuments::PrjRead(const std::string& fileName) {
   try {
     project->LoadFromIniFile(fileName, true);
   } catch (const std::exception& e) {
-    throw Exception(NotOpenedText(fileName, e.what(), Document() != nullptr));
+    throw EFOpenError(NotOpenedText(fileName, e.what(), Document() != nullptr));
   }
   read_ = std::move(project);
 }

@@ -14,6 +14,8 @@
 #include "TestEnvironment.h"
 #include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
+#include "editor/base/EditorApplication.h"
+#include "editor/base/JobLog_Prj.h"
 #include "editor/base/StatusBar_Prj.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
@@ -223,13 +225,20 @@ TEST(DocumentsWindow, AProjectWithAnIllegalNodeCountIsNotOpenedAndTheEditorSaysS
   TMainForm& form = session->MainForm();
   const fs::path file = vl::test::MakeTempDir("count") / "Huge.VLP";
   fs::copy_file(vl::test::DataDir() / "project" / "HugeCount.VLP", file);
+  PrjJobLog().FileName = (vl::test::AppDir() / "JobLog.txt").string();
   std::string message;
   try {
     session->MainDM().Documents().OpenFile(file.string());
     ADD_FAILURE() << "the project opened";
   } catch (const std::exception& e) {
     message = e.what();
+    // As the event loop reports it: said to the user, and logged as the file's fault.
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    ReportLoopException(std::current_exception());
   }
+  const std::string log = vl::test::ReadFileBytes(vl::test::AppDir() / "JobLog.txt");
+  EXPECT_NE(log.find("Action: File refused: The project"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unhandled exception"), std::string::npos) << log;
   EXPECT_TRUE(message.starts_with("The project \"" + file.string() +
                                   "\" was not opened, and no project is open now."))
       << message;
@@ -238,7 +247,8 @@ TEST(DocumentsWindow, AProjectWithAnIllegalNodeCountIsNotOpenedAndTheEditorSaysS
   ServePosted();
   EXPECT_EQ(form.ProjectView(), nullptr);
   EXPECT_EQ(form.StatusBar->ModifiedPanel->text(), "") << "nothing is open, so nothing is modified";
-  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_EQ(dialogs->Recorded()[0].message.kind, vl::MsgKind::Error);
 }
 
 // A damaged project is the file's fault: the editor says which file, what is wrong with it and that
