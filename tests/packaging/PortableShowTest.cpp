@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -52,13 +53,17 @@ int RunProgram(const QString& program, const QStringList& arguments, std::string
   return process.exitCode();
 }
 
-// The libraries `file` loads, as the host's loader finds them.
-std::vector<fs::path> LoadedBy(const fs::path& file) {
+// The libraries `files` load, as the host's loader finds them (one ldd for all).
+std::vector<fs::path> LoadedBy(const std::vector<fs::path>& files) {
+  QStringList arguments;
+  for (const fs::path& file : files) arguments << QString::fromStdString(file.string());
   std::string output;
-  RunProgram("ldd", {QString::fromStdString(file.string())}, output);
+  RunProgram("ldd", arguments, output);
   std::vector<fs::path> found;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
+    // "\tname => /path (address)" or "\t/path (address)"; headers name the file asked about.
+    if (line.empty() || (line[0] != '\t' && line[0] != ' ')) continue;
     const auto arrow = line.find("=> /");
     std::string path = arrow != std::string::npos ? line.substr(arrow + 3) : line;
     path.erase(0, path.find_first_not_of(" \t"));
@@ -99,13 +104,12 @@ fs::path DesktopRoot() {
         }
     }
   }
-  std::set<fs::path> copied;
-  for (const fs::path& library : listed) {
-    std::vector<fs::path> closure = LoadedBy(library);
-    closure.push_back(library);
-    for (const fs::path& file : closure)
-      if (copied.insert(file).second) CopyIntoRoot(root, file);
-  }
+  // Each library once, however many names lead to it.
+  std::set<fs::path> files;
+  for (const fs::path& library : listed) files.insert(fs::canonical(library));
+  std::vector<fs::path> closure = LoadedBy(std::vector<fs::path>(files.begin(), files.end()));
+  closure.insert(closure.end(), listed.begin(), listed.end());
+  for (const fs::path& file : std::set<fs::path>(closure.begin(), closure.end())) CopyIntoRoot(root, file);
   fs::copy("/etc/fonts", root / "etc/fonts", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   for (const fs::path fonts : {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/dejavu"})
     if (fs::is_directory(fonts)) {
@@ -182,47 +186,38 @@ pid_t DescendantNamed(pid_t ancestor, const std::string& name) {
 SandboxRun RunInSandbox(const fs::path& root, const std::string& program, int display) {
   const QString socket = QString("/tmp/.X11-unix/X%1").arg(display);
   const std::string folder = fs::path(program).parent_path().string();
+  QStringList arguments;
+  // This computer's part: the root file system given, a fresh /proc, /dev and /tmp, the X socket.
+  arguments << "--bind" << QString::fromStdString(root.string()) << "/"
+            << "--proc"
+            << "/proc"
+            << "--dev"
+            << "/dev"
+            << "--tmpfs"
+            << "/tmp"
+            << "--dir"
+            << "/tmp/.X11-unix"
+            << "--bind" << socket << socket;
+  arguments << "--unshare-pid"
+            << "--unshare-ipc"
+            << "--die-with-parent"
+            << "--clearenv";
+  const std::vector<std::pair<const char*, QString>> environment = {
+      {"DISPLAY", QString(":%1").arg(display)},
+      {"SDL_AUDIODRIVER", "dummy"},
+      {"HOME", "/tmp"},
+      {"XDG_RUNTIME_DIR", "/tmp"},
+      {"PATH", "/usr/bin:/bin"},
+      // Qt names a library its platform plugin misses only when asked to.
+      {"QT_DEBUG_PLUGINS", "1"}};
+  for (const auto& [name, value] : environment) arguments << "--setenv" << name << value;
+  // A sanitizer build's replayer keeps the settings the suite runs it with.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) arguments << "--setenv" << name << value;
+  arguments << "--chdir" << QString::fromStdString(folder) << QString::fromStdString(program);
   QProcess sandbox;
   sandbox.setProcessChannelMode(QProcess::MergedChannels);
-  sandbox.start(VL_BWRAP, {"--bind",
-                           QString::fromStdString(root.string()),
-                           "/",
-                           "--proc",
-                           "/proc",
-                           "--dev",
-                           "/dev",
-                           "--tmpfs",
-                           "/tmp",
-                           "--dir",
-                           "/tmp/.X11-unix",
-                           "--bind",
-                           socket,
-                           socket,
-                           "--unshare-pid",
-                           "--unshare-ipc",
-                           "--die-with-parent",
-                           "--clearenv",
-                           "--setenv",
-                           "DISPLAY",
-                           QString(":%1").arg(display),
-                           "--setenv",
-                           "SDL_AUDIODRIVER",
-                           "dummy",
-                           "--setenv",
-                           "HOME",
-                           "/tmp",
-                           "--setenv",
-                           "XDG_RUNTIME_DIR",
-                           "/tmp",
-                           "--setenv",
-                           "QT_DEBUG_PLUGINS",
-                           "1",
-                           "--setenv",
-                           "PATH",
-                           "/usr/bin:/bin",
-                           "--chdir",
-                           QString::fromStdString(folder),
-                           QString::fromStdString(program)});
+  sandbox.start(VL_BWRAP, arguments);
   SandboxRun run;
   if (!sandbox.waitForStarted(10000)) return run;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kShowSeconds);
