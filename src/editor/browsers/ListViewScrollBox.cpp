@@ -91,9 +91,11 @@ void TVL_ListViewScrollBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   event->accept();
-  if (activate && OnActivate) {
-    if (TVLNodeIconView* view = CurrentItem()) OnActivate(*view);
-  }
+  // The item's own double-click event: whatever a double click on it does, Enter does, in every
+  // list that wires its items (the browsers and the strip).
+  if (!activate) return;
+  if (TVLNodeIconView* view = CurrentItem(); view != nullptr && view->OnDoubleClick)
+    view->OnDoubleClick(*view);
 }
 
 void TVL_ListViewScrollBox::keyReleaseEvent(QKeyEvent* event) {
