@@ -135,6 +135,15 @@ bool TVL_ListViewScrollBox::PopupItemMenu(const QPoint& globalPos) {
 }
 
 void TVL_ListViewScrollBox::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu key opens the current item's menu over the item, as a right click on it would.
+  TVLNodeIconView* current = CurrentItem();
+  if (event->reason() == QContextMenuEvent::Keyboard && current != nullptr) {
+    ensureWidgetVisible(current, 0, 0);
+    if (PopupItemMenu(current->mapToGlobal(current->rect().center()))) {
+      event->accept();
+      return;
+    }
+  }
   // Items open their own menu; what reaches the list came from its empty area (or an arrow).
   if (ListPopupMenu == nullptr) {
     event->ignore();

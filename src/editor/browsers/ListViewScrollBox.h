@@ -61,7 +61,8 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   std::function<void()> OnAutoPreview;
   bool AutoPreviewEnabled = false;
   // The main window's pop-up menus (not owned; null for none): over an item, which the right press
-  // has selected first, and over the list's empty area.
+  // has selected first (the menu key opens it over the current item), and over the list's empty
+  // area.
   QMenu* ItemPopupMenu = nullptr;
   QMenu* ListPopupMenu = nullptr;
   // Opens the item pop-up at the global position; false when the list has none.

@@ -270,7 +270,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   commands_ = std::make_unique<TMainCommands>(*commandContext_);
   ConnectCommands();
   SetMainWindowHandle(this);
-  focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshUI(); });
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && now->window() == this && now != menuBar()) lastControl_ = now;
+    RefreshUI();
+  });
   StatusBar->SetHintText("Initializing...");
 }
 
@@ -527,14 +530,21 @@ TVLNodeData* TMainForm::CurrentNode() const {
   return current ? current->NodeData() : nullptr;
 }
 
+QWidget* TMainForm::ActiveControl() const {
+  // The window's focus child is set by a click even before the window is active again, when the
+  // application's focus widget is still none or another window's.
+  QWidget* focus = focusWidget();
+  return focus == menuBar() ? lastControl_.data() : focus;
+}
+
 bool TMainForm::IsBrowserActive() const {
   const TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
-  return browser && IsControlInside(QApplication::focusWidget(), browser);
+  return browser && IsControlInside(ActiveControl(), browser);
 }
 
 bool TMainForm::IsProjectActive() const {
   TPrjView* view = ProjectView();
-  return view && !view->Destroying() && IsControlInside(QApplication::focusWidget(), &view->List());
+  return view && !view->Destroying() && IsControlInside(ActiveControl(), &view->List());
 }
 
 TVL_ListViewScrollBox* TMainForm::ActiveListView() const {

@@ -7,6 +7,7 @@
 // saving first, and a refused or failed save keeps the window open.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +78,12 @@ class TMainForm : public QMainWindow {
   TPrjView* ProjectView() const;
   // The list of the active browser tab (Files or Repository).
   TVL_BrowseViewScrollBox* ActiveBrowserList() const;
-  // The keyboard focus is in the active browser list / in the project's strip.
+  // The control of this window that the commands work on: the one with the window's keyboard focus,
+  // also while the window waits for its activation (a click right after start-up or after a question
+  // box); a menu opened from the keyboard, which takes the focus into the menu bar, keeps the one
+  // before it.
+  QWidget* ActiveControl() const;
+  // The active control is in the active browser list / in the project's strip.
   bool IsBrowserActive() const;
   bool IsProjectActive() const;
   // The list with the focus, browser or strip, or null.
@@ -216,6 +222,8 @@ class TMainForm : public QMainWindow {
   // The open document's notices refresh the title and the commands.
   TProjectDocument::TSubscription documentNotices_;
   QMetaObject::Connection focusConnection_;
+  // The last control of this window other than the menu bar that had the focus.
+  QPointer<QWidget> lastControl_;
   bool shownOnce_ = false;
   bool startupDone_ = false;
   int explorerFolderWidth_ = 0;
