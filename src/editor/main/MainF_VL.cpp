@@ -265,6 +265,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   documents.OnClosed = [this] { ProjectClosed(); };
 
   BuildMenus();
+  ShowDefaultViewItem();
   BuildPopups();
   commandContext_ = std::make_unique<CommandContext>(*this);
   commands_ = std::make_unique<TMainCommands>(*commandContext_);
@@ -819,6 +820,13 @@ QWidget* TMainForm::DockPreview(QWidget* control) {
   return panel;
 }
 
+void TMainForm::ShowDefaultViewItem() {
+  const TCommandId id =
+      host_.Prefs().FullscreenPreviewDefault() ? TCommandId::ViewFullscreen : TCommandId::ViewThumbnail;
+  // The pop-ups take the default over from this menu each time they are filled.
+  ThumbnailMenu->setDefaultAction(Actions->Action(id));
+}
+
 void TMainForm::ThumbnailDoubleClicked() {
   vl::PostMessage(this,
                   host_.Prefs().FullscreenPreviewDefault() ? kViewFullscreenMessage : kViewThumbnailMessage);
@@ -930,6 +938,7 @@ void TMainForm::ShowPreferences(const std::string& page) {
   const bool icons = prefs.ShowAssociatedIcons();
   const int style = prefs.ThumbnailStyle();
   if (prefs.Form().exec() != QDialog::Accepted) return;
+  ShowDefaultViewItem();
   if (prefs.ThumbnailSize() != size || prefs.ShowAssociatedIcons() != icons ||
       prefs.ThumbnailStyle() != style)
     ThumbnailLookChanged();

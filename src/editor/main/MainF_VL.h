@@ -191,6 +191,9 @@ class TMainForm : public QMainWindow {
   void ShowBrowser(bool show);
   // While the path panel shows, it lists the Files view's paths.
   void SyncPathPanel();
+  // The preference says what a double click does: its command is the bold default item of the
+  // "Thumb&nail" menu and of the thumbnail pop-ups.
+  void ShowDefaultViewItem();
   // A thumbnail of a browser or the strip was double-clicked.
   void ThumbnailDoubleClicked();
   void ViewCurrentThumbnail(bool fullScreen);
