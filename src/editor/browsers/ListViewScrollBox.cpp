@@ -91,9 +91,11 @@ void TVL_ListViewScrollBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   event->accept();
-  if (activate && OnActivate) {
-    if (TVLNodeIconView* view = CurrentItem()) OnActivate(*view);
-  }
+  // The item's own double-click event: whatever a double click on it does, Enter does, in every
+  // list that wires its items (the browsers and the strip).
+  if (!activate) return;
+  if (TVLNodeIconView* view = CurrentItem(); view != nullptr && view->OnDoubleClick)
+    view->OnDoubleClick(*view);
 }
 
 void TVL_ListViewScrollBox::keyReleaseEvent(QKeyEvent* event) {
@@ -133,6 +135,15 @@ bool TVL_ListViewScrollBox::PopupItemMenu(const QPoint& globalPos) {
 }
 
 void TVL_ListViewScrollBox::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu key opens the current item's menu over the item, as a right click on it would.
+  TVLNodeIconView* current = CurrentItem();
+  if (event->reason() == QContextMenuEvent::Keyboard && current != nullptr) {
+    ensureWidgetVisible(current, 0, 0);
+    if (PopupItemMenu(current->mapToGlobal(current->rect().center()))) {
+      event->accept();
+      return;
+    }
+  }
   // Items open their own menu; what reaches the list came from its empty area (or an arrow).
   if (ListPopupMenu == nullptr) {
     event->ignore();

@@ -60,16 +60,16 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   std::function<void()> OnSelectionChanged;
   std::function<void()> OnAutoPreview;
   bool AutoPreviewEnabled = false;
-  // Runs the current item's double-click event on Enter.
-  std::function<void(TVLNodeIconView&)> OnActivate;
   // The main window's pop-up menus (not owned; null for none): over an item, which the right press
-  // has selected first, and over the list's empty area.
+  // has selected first (the menu key opens it over the current item), and over the list's empty
+  // area.
   QMenu* ItemPopupMenu = nullptr;
   QMenu* ListPopupMenu = nullptr;
   // Opens the item pop-up at the global position; false when the list has none.
   bool PopupItemMenu(const QPoint& globalPos);
 
  protected:
+  // Enter runs the current item's double-click event; the arrows step.
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -265,12 +265,16 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   documents.OnClosed = [this] { ProjectClosed(); };
 
   BuildMenus();
+  ShowDefaultViewItem();
   BuildPopups();
   commandContext_ = std::make_unique<CommandContext>(*this);
   commands_ = std::make_unique<TMainCommands>(*commandContext_);
   ConnectCommands();
   SetMainWindowHandle(this);
-  focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshUI(); });
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && now->window() == this && now != menuBar()) lastControl_ = now;
+    RefreshUI();
+  });
   StatusBar->SetHintText("Initializing...");
 }
 
@@ -527,14 +531,21 @@ TVLNodeData* TMainForm::CurrentNode() const {
   return current ? current->NodeData() : nullptr;
 }
 
+QWidget* TMainForm::ActiveControl() const {
+  // The window's focus child is set by a click even before the window is active again, when the
+  // application's focus widget is still none or another window's.
+  QWidget* focus = focusWidget();
+  return focus == menuBar() ? lastControl_.data() : focus;
+}
+
 bool TMainForm::IsBrowserActive() const {
   const TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
-  return browser && IsControlInside(QApplication::focusWidget(), browser);
+  return browser && IsControlInside(ActiveControl(), browser);
 }
 
 bool TMainForm::IsProjectActive() const {
   TPrjView* view = ProjectView();
-  return view && !view->Destroying() && IsControlInside(QApplication::focusWidget(), &view->List());
+  return view && !view->Destroying() && IsControlInside(ActiveControl(), &view->List());
 }
 
 TVL_ListViewScrollBox* TMainForm::ActiveListView() const {
@@ -809,6 +820,13 @@ QWidget* TMainForm::DockPreview(QWidget* control) {
   return panel;
 }
 
+void TMainForm::ShowDefaultViewItem() {
+  const TCommandId id =
+      host_.Prefs().FullscreenPreviewDefault() ? TCommandId::ViewFullscreen : TCommandId::ViewThumbnail;
+  // The pop-ups take the default over from this menu each time they are filled.
+  ThumbnailMenu->setDefaultAction(Actions->Action(id));
+}
+
 void TMainForm::ThumbnailDoubleClicked() {
   vl::PostMessage(this,
                   host_.Prefs().FullscreenPreviewDefault() ? kViewFullscreenMessage : kViewThumbnailMessage);
@@ -920,6 +938,7 @@ void TMainForm::ShowPreferences(const std::string& page) {
   const bool icons = prefs.ShowAssociatedIcons();
   const int style = prefs.ThumbnailStyle();
   if (prefs.Form().exec() != QDialog::Accepted) return;
+  ShowDefaultViewItem();
   if (prefs.ThumbnailSize() != size || prefs.ShowAssociatedIcons() != icons ||
       prefs.ThumbnailStyle() != style)
     ThumbnailLookChanged();

@@ -7,6 +7,7 @@
 // saving first, and a refused or failed save keeps the window open.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +78,12 @@ class TMainForm : public QMainWindow {
   TPrjView* ProjectView() const;
   // The list of the active browser tab (Files or Repository).
   TVL_BrowseViewScrollBox* ActiveBrowserList() const;
-  // The keyboard focus is in the active browser list / in the project's strip.
+  // The control of this window that the commands work on: the one with the window's keyboard focus,
+  // also while the window waits for its activation (a click right after start-up or after a question
+  // box); a menu opened from the keyboard, which takes the focus into the menu bar, keeps the one
+  // before it.
+  QWidget* ActiveControl() const;
+  // The active control is in the active browser list / in the project's strip.
   bool IsBrowserActive() const;
   bool IsProjectActive() const;
   // The list with the focus, browser or strip, or null.
@@ -185,6 +191,9 @@ class TMainForm : public QMainWindow {
   void ShowBrowser(bool show);
   // While the path panel shows, it lists the Files view's paths.
   void SyncPathPanel();
+  // The preference says what a double click does: its command is the bold default item of the
+  // "Thumb&nail" menu and of the thumbnail pop-ups.
+  void ShowDefaultViewItem();
   // A thumbnail of a browser or the strip was double-clicked.
   void ThumbnailDoubleClicked();
   void ViewCurrentThumbnail(bool fullScreen);
@@ -216,6 +225,8 @@ class TMainForm : public QMainWindow {
   // The open document's notices refresh the title and the commands.
   TProjectDocument::TSubscription documentNotices_;
   QMetaObject::Connection focusConnection_;
+  // The last control of this window other than the menu bar that had the focus.
+  QPointer<QWidget> lastControl_;
   bool shownOnce_ = false;
   bool startupDone_ = false;
   int explorerFolderWidth_ = 0;

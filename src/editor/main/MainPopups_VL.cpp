@@ -49,4 +49,7 @@ void TMainPopups::Fill(TPopupKind kind, QMenu& popup) {
     for (QAction* item : thumbnail)
       if (item->objectName() == name) utils.MergeMenuItem(*item, popup);
   }
+  // The thumbnail pop-ups show the menu's default item (what a double click does) as it does.
+  if (kind == TPopupKind::PrjThumbnail || kind == TPopupKind::SourceThumbnail)
+    popup.setDefaultAction(thumbnailMenu_.defaultAction());
 }

@@ -2,7 +2,8 @@
 // The main window's four pop-up menus, made from the lists of MainPopupRules_VL. Their items are the
 // command table's actions themselves (a pop-up shows the same QAction as the main menu), merged in
 // through TksMenuUtils. The two thumbnail pop-ups are filled again from the "Thumb&nail" menu each
-// time they open, after the window has brought the commands' states up to date.
+// time they open, after the window has brought the commands' states up to date, and show its default
+// item as theirs.
 
 #include <functional>
 
