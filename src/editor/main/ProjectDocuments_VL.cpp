@@ -36,6 +36,12 @@ std::string NotOpenedText(const std::string& fileName, const std::string& reason
          "\r\n\r\n" + why;
 }
 
+std::string SaveFailedText(const std::string& reason) {
+  return "There was a problem while trying to save the slide show project. (System message: " + reason +
+         ")\n\nDo you want to save it under another name or in another folder? Your changes stay in the "
+         "editor either way.";
+}
+
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName) {
   if (!hasProject) return appTitle;
   if (fileName.empty()) return appTitle + " - (unnamed project)";
@@ -151,9 +157,10 @@ bool TProjectDocuments::PrjSave() {
   try {
     document.Project().SaveToIniFile(target);
   } catch (const std::exception& e) {
-    PrjMsgViewer().Error(
-        "There was a problem while trying to save the slide show project. (System message: " +
-        std::string(e.what()) + ")");
+    // The edits are still here; a place that can be written (another folder, another disk) keeps them.
+    if (vl::ShowMessage(vl::MsgKind::Error, SaveFailedText(e.what()), vl::mbYes | vl::mbNo, vl::mbYes) ==
+        vl::ModalResult::Yes)
+      return handler_.DoSaveAs();
     return false;
   }
   recent_.Add(target);

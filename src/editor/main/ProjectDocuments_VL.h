@@ -7,8 +7,9 @@
 // Opening reads the whole file before the open project goes: a file that cannot be read (missing,
 // damaged) is refused with a message that names it, and the open project stays as it was.
 //
-// Saving writes the project file in one atomic replace. A save that fails says so, keeps the old
-// file, the old name and the "Modified" state, and stops the Close, New or Open that asked for it.
+// Saving writes the project file in one atomic replace. A save that fails says why and offers Save As;
+// declined (or failed again), it keeps the old file, the old name and the "Modified" state, and stops
+// the Close, New or Open that asked for it.
 // Saving into another folder keeps every picture found (the model rebases the relative media paths).
 
 #include <functional>
@@ -26,6 +27,10 @@ class TProjectDocument;
 // The window title: the application title, then " - " and the project's file name without its
 // folder in double quotation marks, or " - (unnamed project)" while it has none.
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName);
+
+// What the editor says when the project could not be saved for reason; it asks whether to save it
+// elsewhere (Yes runs Save As).
+std::string SaveFailedText(const std::string& reason);
 
 // What the editor says when a project file could not be read: the project is not opened and the
 // editor goes on with the project that was open (projectOpen) or without one, then the reason

@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
 #include "model/FrameObjectOwner.h"
 #include "model/MediaPaths.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -115,7 +116,8 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
 
   const std::string problem =
       "There was a problem while trying to save the slide show project. (System message: ";
-  dialogs->AnswerMessage(vl::ModalResult::OK);
+  // Asked to save it elsewhere, the user says No.
+  dialogs->AnswerMessage(vl::ModalResult::No);
   EXPECT_FALSE(documents.Handler().Save());
   ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
   EXPECT_EQ(dialogs->MessageTexts()[0].rfind(problem, 0), 0u) << dialogs->MessageTexts()[0];
@@ -127,7 +129,7 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
   // Close, New and Open each offer to save; the save fails again and the project stays open.
   for (int i = 0; i < 3; ++i) {
     dialogs->AnswerMessage(vl::ModalResult::Yes);
-    dialogs->AnswerMessage(vl::ModalResult::OK);
+    dialogs->AnswerMessage(vl::ModalResult::No);
   }
   EXPECT_FALSE(documents.Handler().Close());
   EXPECT_FALSE(documents.Handler().New());
@@ -139,6 +141,42 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
   EXPECT_EQ(View().Document().FileName, file.string());
 }
 
+// The project's folder went away while it was open: Save says why and offers to save elsewhere, where
+// the edits are saved; the project goes on under its new name.
+TEST_F(Documents, AFailedSaveSaysWhyAndOffersSaveAsWhichKeepsTheEdits) {
+  const fs::path dir = vl::test::MakeTempDir("failing");
+  const fs::path file = vl::test::CopySampleProject(dir / "card");
+  ASSERT_TRUE(documents.OpenFile(file.string()));
+  {
+    const TProjectEdit edit = View().Document().Edit("Drag-move within project");
+    View().MoveItem(0, 2);
+  }
+  const int movedKind = View().Project().GetItem(2)->GetKind();
+  fs::remove_all(dir / "card");
+  const fs::path elsewhere = vl::test::MakeTempDir("elsewhere") / "Kept.VLP";
+
+  dialogs->AnswerMessage(vl::ModalResult::Yes);
+  dialogs->AnswerFile({true, {elsewhere.string()}, 1});
+  EXPECT_TRUE(documents.Handler().Save());
+
+  ASSERT_EQ(dialogs->Recorded().size(), 2u);
+  const vl::MessageRequest& said = dialogs->Recorded()[0].message;
+  EXPECT_EQ(said.kind, vl::MsgKind::Error);
+  EXPECT_EQ(said.text.rfind(SaveFailedText("").substr(0, 60), 0), 0u) << said.text;
+  EXPECT_NE(said.text.find("No such file or directory"), std::string::npos) << said.text;
+  EXPECT_TRUE(said.text.ends_with(SaveFailedText("").substr(SaveFailedText("").find(")")))) << said.text;
+  EXPECT_EQ(said.buttons, vl::mbYes | vl::mbNo);
+  EXPECT_EQ(dialogs->Recorded()[1].what, "save");
+  EXPECT_EQ(dialogs->Recorded()[1].file.fileName, file.string());
+  EXPECT_EQ(View().Document().FileName, elsewhere.string());
+  EXPECT_FALSE(View().Document().GetModified());
+  EXPECT_EQ(documents.Title("Vellumark"), "Vellumark - \"Kept.VLP\"");
+  TPrjDataSaved reread;
+  reread.LoadFromIniFile(elsewhere.string(), true);
+  EXPECT_EQ(reread.GetItem(2)->GetKind(), movedKind);
+  EXPECT_NE(reread.GetItem(0)->GetKind(), movedKind);
+}
+
 TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
   const fs::path dir = vl::test::MakeTempDir("saveas-fails");
   const fs::path file = vl::test::CopySampleProject(dir / "show");
@@ -146,7 +184,7 @@ TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
   ASSERT_TRUE(documents.OpenFile(file.string()));
   View().Document().SetModified(true);
   dialogs->AnswerFile({true, {(dir / "blocker" / "New.VLP").string()}, 1});
-  dialogs->AnswerMessage(vl::ModalResult::OK);
+  dialogs->AnswerMessage(vl::ModalResult::No);
   EXPECT_FALSE(documents.Handler().SaveAs());
   EXPECT_EQ(View().Document().FileName, file.string());
   EXPECT_EQ(View().Project().FileName, file.string());
