@@ -30,8 +30,7 @@ bool TksEditorDocHandler::Open() {
 }
 
 bool TksEditorDocHandler::Save() {
-  if (document_ != nullptr && !document_->FileName.empty()) return DoSave();
-  return SaveAs();
+  return SaveDocument();
 }
 
 bool TksEditorDocHandler::SaveAs() {
@@ -109,6 +108,7 @@ void TksEditorDocHandler::DoClose() {
 
 bool TksEditorDocHandler::SaveDocument() {
   if (document_ == nullptr || document_->FileName.empty()) return DoSaveAs();
+  if (OnQuerySaveOver && !OnQuerySaveOver(*this)) return false;
   return DoSave();
 }
 

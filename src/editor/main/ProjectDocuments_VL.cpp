@@ -42,6 +42,14 @@ std::string SaveFailedText(const std::string& reason) {
          "editor either way.";
 }
 
+std::string ChangedOnDiskText(const std::string& fileName) {
+  return "The project file \"" + fileName +
+         "\" was changed on disk since you opened or last saved it here, perhaps by another program or "
+         "another Vellumark window.\n\nDo you want to replace it with your version?\n\nYes replaces "
+         "the file on disk. No reloads the file from disk; your unsaved changes are then lost. Cancel "
+         "saves nothing.";
+}
+
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName) {
   if (!hasProject) return appTitle;
   if (fileName.empty()) return appTitle + " - (unnamed project)";
@@ -63,6 +71,7 @@ TProjectDocuments::TProjectDocuments() {
   handler_.OnPrjRead = [this](TksEditorDocHandler&, const std::string& fileName) { PrjRead(fileName); };
   handler_.OnPrjOpen = [this](TksEditorDocHandler&) { PrjOpen(); };
   handler_.OnPrjSave = [this](TksEditorDocHandler&) { return PrjSave(); };
+  handler_.OnQuerySaveOver = [this](TksEditorDocHandler&) { return QuerySaveOver(); };
   handler_.OnPrjClose = [this](TksEditorDocHandler&) { PrjClose(); };
   handler_.OnTestDirty = [this](TksEditorDocHandler&, bool& dirty) {
     dirty = Document() && Document()->GetModified();
@@ -118,6 +127,7 @@ bool TProjectDocuments::QuerySave(std::string& fileName) {
 }
 
 void TProjectDocuments::PrjNew() {
+  diskStamp_ = {};
   // A new document starts with nothing to undo.
   auto created = std::make_unique<TProjectDocument>();
   strip_ = std::make_unique<TPrjView>(*created, StripParent);
@@ -134,6 +144,8 @@ void TProjectDocuments::PrjRead(const std::string& fileName) {
   PrjMsgViewer().ResetNoToAll();
   // Read before the open project goes: a file that cannot be read leaves it open as it was.
   auto project = std::make_unique<TPrjDataSaved>();
+  // Stamped before reading: a change made while it is read counts as made after.
+  readStamp_ = vl::StampOf(fileName);
   try {
     project->LoadFromIniFile(fileName, true);
   } catch (const std::exception& e) {
@@ -148,6 +160,7 @@ void TProjectDocuments::PrjOpen() {
   document.ReplaceProject(std::move(read_));
   // Views made for the nodes may mark them (a thumbnail's size); what was just read is not modified.
   document.SetModified(false);
+  diskStamp_ = readStamp_;
   recent_.Add(document.FileName);
 }
 
@@ -163,8 +176,28 @@ bool TProjectDocuments::PrjSave() {
       return handler_.DoSaveAs();
     return false;
   }
+  diskStamp_ = vl::StampOf(target);
   recent_.Add(target);
   return true;
+}
+
+bool TProjectDocuments::QuerySaveOver() {
+  const std::string fileName = Document()->FileName;
+  const vl::FileStamp now = vl::StampOf(fileName);
+  // A file that is gone holds nobody's work; one as this editor left it holds only its own.
+  if (!now.exists || now == diskStamp_) return true;
+  switch (vl::ShowMessage(vl::MsgKind::Warning, ChangedOnDiskText(fileName),
+                          vl::mbYes | vl::mbNo | vl::mbCancel, vl::mbCancel)) {
+    case vl::ModalResult::Yes:
+      return true;
+    case vl::ModalResult::No:
+      // The project as it is on disk now takes the place of the edited one (nothing is asked: the
+      // user chose to drop the changes). Nothing was saved.
+      handler_.PrjOpen(fileName);
+      return false;
+    default:
+      return false;
+  }
 }
 
 void TProjectDocuments::PrjClose() {

@@ -7,6 +7,10 @@
 // Opening reads the whole file before the open project goes: a file that cannot be read (missing,
 // damaged) is refused with a message that names it, and the open project stays as it was.
 //
+// Saving over the project's own file first looks whether someone else (another editor, another
+// program) changed the file since it was opened or last saved here; then it asks before replacing their
+// work, and offers to reload the file instead.
+//
 // Saving writes the project file in one atomic replace. A save that fails says why and offers Save As;
 // declined (or failed again), it keeps the old file, the old name and the "Modified" state, and stops
 // the Close, New or Open that asked for it.
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "editor/main/RecentProjects_VL.h"
+#include "pool/FileStamp.h"
 #include "pool/kestroEditorDocHandler.h"
 
 class QWidget;
@@ -31,6 +36,10 @@ std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std
 // What the editor says when the project could not be saved for reason; it asks whether to save it
 // elsewhere (Yes runs Save As).
 std::string SaveFailedText(const std::string& reason);
+
+// The question before a save over fileName when someone changed the file since it was opened or last
+// saved here: Yes replaces it, No reloads it (the unsaved changes are dropped), Cancel saves nothing.
+std::string ChangedOnDiskText(const std::string& fileName);
 
 // What the editor says when a project file could not be read: the project is not opened and the
 // editor goes on with the project that was open (projectOpen) or without one, then the reason
@@ -77,12 +86,17 @@ class TProjectDocuments {
   void PrjRead(const std::string& fileName);
   void PrjOpen();
   bool PrjSave();
+  bool QuerySaveOver();
   void PrjClose();
 
   TksEditorDocHandler handler_;
   TRecentProjects recent_;
   // The project PrjRead read, until PrjOpen puts it in the fresh document.
   std::unique_ptr<TPrjDataSaved> read_;
+  // The project file as PrjRead found it before reading, until PrjOpen takes it.
+  vl::FileStamp readStamp_;
+  // The document's file as this editor last read or wrote it.
+  vl::FileStamp diskStamp_;
   // The strip of the handler's document; it goes when the document does.
   std::unique_ptr<TPrjView> strip_;
 };

@@ -177,6 +177,81 @@ TEST_F(Documents, AFailedSaveSaysWhyAndOffersSaveAsWhichKeepsTheEdits) {
   EXPECT_NE(reread.GetItem(0)->GetKind(), movedKind);
 }
 
+std::vector<int> Kinds(const TPrjDataSaved& project) {
+  std::vector<int> kinds;
+  for (int i = 0; i < project.GetCount(); ++i) kinds.push_back(project.GetItem(i)->GetKind());
+  return kinds;
+}
+
+void MoveSlide(TPrjView& view, int from, int to) {
+  const TProjectEdit edit = view.Document().Edit("Drag-move within project");
+  view.MoveItem(from, to);
+}
+
+// Two editors have the same project open and both change it. The other one saves first; Save here then
+// asks before replacing the other's work, and each answer does what it says. A file that nobody else
+// changed is saved without a question.
+TEST_F(Documents, SaveAsksBeforeReplacingAFileChangedOnDiskAndOffersToReload) {
+  const struct {
+    const char* name;
+    bool changed;
+    vl::ModalResult answer;
+    bool saved;
+    bool reloaded;
+  } cases[] = {
+      {"unchanged: no question", false, vl::ModalResult::None, true, false},
+      {"Yes replaces the other's work", true, vl::ModalResult::Yes, true, false},
+      {"No reloads the file", true, vl::ModalResult::No, false, true},
+      {"Cancel saves nothing", true, vl::ModalResult::Cancel, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shared"));
+    ASSERT_TRUE(documents.OpenFile(file.string()));
+    MoveSlide(View(), 0, 2);
+    const std::vector<int> ours = Kinds(View().Project());
+    std::vector<int> theirs = ours;
+    if (c.changed) {
+      QWidget otherPanel;
+      new QVBoxLayout(&otherPanel);
+      TProjectDocuments other;
+      other.StripParent = &otherPanel;
+      ASSERT_TRUE(other.OpenFile(file.string()));
+      MoveSlide(*other.View(), 3, 0);
+      theirs = Kinds(other.View()->Project());
+      ASSERT_TRUE(other.Handler().Save());
+    }
+    const std::string onDisk = vl::test::ReadFileBytes(file);
+    const size_t asked = dialogs->MessageTexts().size();
+    if (c.changed) dialogs->AnswerMessage(c.answer);
+
+    EXPECT_EQ(documents.Handler().Save(), c.saved);
+
+    const std::vector<std::string> texts = dialogs->MessageTexts();
+    ASSERT_EQ(texts.size(), asked + (c.changed ? 1 : 0));
+    if (c.changed) {
+      EXPECT_EQ(texts.back(), ChangedOnDiskText(file.string()));
+    }
+    TPrjDataSaved disk;
+    disk.LoadFromIniFile(file.string(), true);
+    EXPECT_EQ(Kinds(disk), c.saved ? ours : theirs);
+    if (!c.saved) {
+      EXPECT_EQ(vl::test::ReadFileBytes(file), onDisk);
+    }
+    EXPECT_EQ(Kinds(View().Project()), c.reloaded ? theirs : ours);
+    EXPECT_EQ(View().Document().GetModified(), !c.saved && !c.reloaded);
+    EXPECT_EQ(View().Document().FileName, file.string());
+    // Saved or reloaded, the file is as this editor knows it: the next save asks nothing.
+    if (c.saved || c.reloaded) {
+      MoveSlide(View(), 1, 0);
+      EXPECT_TRUE(documents.Handler().Save());
+      EXPECT_EQ(dialogs->MessageTexts().size(), texts.size());
+    }
+    documents.Handler().DoClose();
+  }
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
 TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
   const fs::path dir = vl::test::MakeTempDir("saveas-fails");
   const fs::path file = vl::test::CopySampleProject(dir / "show");
