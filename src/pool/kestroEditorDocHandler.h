@@ -70,7 +70,7 @@ class TksEditorDocHandler {
   void DoNew();
   bool DoSave();
   void DoClose();
-  // Save As for a document without a file of its own (no FileName, or one that asks where to save),
+  // Save As for a document without a file of its own (no FileName, or AskWhereToSave),
   // else OnQuerySaveOver and the save under its FileName.
   bool SaveDocument();
   bool DoSaveAs();

@@ -50,10 +50,13 @@ std::string ChangedOnDiskText(const std::string& fileName) {
          "saves nothing.";
 }
 
-std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName) {
+std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName,
+                         bool recovered) {
   if (!hasProject) return appTitle;
-  if (fileName.empty()) return appTitle + " - (unnamed project)";
-  return appTitle + " - \"" + fileName.substr(fileName.rfind('/') + 1) + "\"";
+  if (fileName.empty())
+    return appTitle + (recovered ? " - (unnamed project, recovered)" : " - (unnamed project)");
+  return appTitle + " - \"" + fileName.substr(fileName.rfind('/') + 1) + "\"" +
+         (recovered ? " (recovered)" : "");
 }
 
 TStartupProject StartupProjectStep(bool loadLast, const std::string& lastProject, bool lastExists,
@@ -74,7 +77,8 @@ TProjectDocuments::TProjectDocuments() {
   handler_.OnQuerySaveOver = [this](TksEditorDocHandler&) { return QuerySaveOver(); };
   handler_.OnPrjClose = [this](TksEditorDocHandler&) { PrjClose(); };
   handler_.OnTestDirty = [this](TksEditorDocHandler&, bool& dirty) {
-    dirty = Document() && Document()->GetModified();
+    // A recovered project holds changes that no project file has yet.
+    dirty = Document() && (Document()->GetModified() || recovered_.has_value());
   };
 }
 
@@ -94,11 +98,50 @@ TPrjView* TProjectDocuments::View() const {
 
 std::string TProjectDocuments::Title(const std::string& appTitle) const {
   const TProjectDocument* document = Document();
+  if (document != nullptr && recovered_) return ProjectTitle(appTitle, true, recovered_->Origin, true);
   return ProjectTitle(appTitle, document != nullptr, document ? document->FileName : std::string());
 }
 
 bool TProjectDocuments::OpenFile(const std::string& fileName) {
   return handler_.CloseQuery() && handler_.PrjOpen(fileName);
+}
+
+bool TProjectDocuments::OpenRecoveryCopy(const TRecoveryCopy& copy) {
+  if (!handler_.CloseQuery()) return false;
+  openingCopy_ = true;
+  bool opened = false;
+  try {
+    opened = handler_.PrjOpen(copy.File);
+  } catch (...) {
+    openingCopy_ = false;
+    throw;
+  }
+  openingCopy_ = false;
+  if (!opened) return false;
+  recovered_ = copy;
+  TProjectDocument& document = *Document();
+  document.AskWhereToSave = true;
+  document.ProposedFileName = copy.Origin;
+  document.SetModified(true);
+  return true;
+}
+
+std::optional<TRecoveryCopy> TProjectDocuments::KeepForRecovery() {
+  const TProjectDocument* document = Document();
+  // Closed after this, the project is not declined: its old copy stays unless a new one replaces it.
+  keepOnClose_ = true;
+  if (document == nullptr || !handler_.IsDirty()) return std::nullopt;
+  const TRecoveryCopy copy =
+      recovered_ ? WriteRecoveryCopy(document->Project(), RecoveryFolder(), recovered_->Origin)
+                 : WriteRecoveryCopy(document->Project());
+  if (recovered_) DiscardRecoveryCopy(*recovered_);
+  return copy;
+}
+
+std::string TProjectDocuments::LastProjectFile() const {
+  const TProjectDocument* document = Document();
+  if (document == nullptr) return {};
+  return recovered_ ? recovered_->Origin : document->FileName;
 }
 
 bool TProjectDocuments::QueryOpen(std::string& fileName) {
@@ -161,7 +204,7 @@ void TProjectDocuments::PrjOpen() {
   // Views made for the nodes may mark them (a thumbnail's size); what was just read is not modified.
   document.SetModified(false);
   diskStamp_ = readStamp_;
-  recent_.Add(document.FileName);
+  if (!openingCopy_) recent_.Add(document.FileName);
 }
 
 bool TProjectDocuments::PrjSave() {
@@ -178,6 +221,11 @@ bool TProjectDocuments::PrjSave() {
   }
   diskStamp_ = vl::StampOf(target);
   recent_.Add(target);
+  // The recovered changes are in a file of the user's choosing now: the copy has done its work.
+  if (recovered_) {
+    DropSavedRecoveryCopy(*recovered_, target);
+    recovered_.reset();
+  }
   return true;
 }
 
@@ -201,6 +249,10 @@ bool TProjectDocuments::QuerySaveOver() {
 }
 
 void TProjectDocuments::PrjClose() {
+  // Every close but the one after a stop request (KeepForRecovery) follows the question whether to
+  // save, which a recovered project always gets: closed unsaved, it was declined.
+  if (recovered_ && !keepOnClose_) DiscardRecoveryCopy(*recovered_);
+  recovered_.reset();
   strip_.reset();
   if (OnClosed) OnClosed();
 }

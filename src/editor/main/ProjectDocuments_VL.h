@@ -18,9 +18,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/main/RecentProjects_VL.h"
+#include "editor/project/ProjectRecovery_VL.h"
 #include "pool/FileStamp.h"
 #include "pool/kestroEditorDocHandler.h"
 
@@ -30,8 +32,11 @@ class TPrjView;
 class TProjectDocument;
 
 // The window title: the application title, then " - " and the project's file name without its
-// folder in double quotation marks, or " - (unnamed project)" while it has none.
-std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName);
+// folder in double quotation marks, or " - (unnamed project)" while it has none. A recovered project
+// (fileName: the project it came from) says so: " - \"Show.VLP\" (recovered)", " - (unnamed project,
+// recovered)".
+std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName,
+                         bool recovered = false);
 
 // What the editor says when the project could not be saved for reason; it asks whether to save it
 // elsewhere (Yes runs Save As).
@@ -69,6 +74,19 @@ class TProjectDocuments {
 
   // Opens the file when the open project may be dropped; false when refused or not opened.
   bool OpenFile(const std::string& fileName);
+  // Opens a recovery copy as OpenFile does. Until it is saved, it is the recovered project: the title
+  // says so, it counts as changed, Save asks where (proposing the project it came from), and it is not
+  // remembered as a recent or last project. Saved elsewhere, the copy goes; closed without saving
+  // (the user declined it), it goes too.
+  bool OpenRecoveryCopy(const TRecoveryCopy& copy);
+  // The editor is stopped by the system: the open project's unsaved changes go to a new recovery copy
+  // (nothing when there are none), which replaces the recovery copy it was opened from. Raises when no
+  // copy could be written; the copy it was opened from then stays. Either way the project that is
+  // closed next is not taken as declined.
+  std::optional<TRecoveryCopy> KeepForRecovery();
+  // The project file the next start opens again: the open project's, or for a recovered project the
+  // project it came from ("" when none).
+  std::string LastProjectFile() const;
 
   // The panel the new project's strip goes into (the main window's slide strip panel).
   QWidget* StripParent = nullptr;
@@ -97,6 +115,12 @@ class TProjectDocuments {
   vl::FileStamp readStamp_;
   // The document's file as this editor last read or wrote it.
   vl::FileStamp diskStamp_;
+  // The recovery copy the open project was opened from, until it is saved elsewhere or closed.
+  std::optional<TRecoveryCopy> recovered_;
+  // Set while a recovery copy opens: it is no recent project.
+  bool openingCopy_ = false;
+  // Set by KeepForRecovery: the project closed next was not declined.
+  bool keepOnClose_ = false;
   // The strip of the handler's document; it goes when the document does.
   std::unique_ptr<TPrjView> strip_;
 };
