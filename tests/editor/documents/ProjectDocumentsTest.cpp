@@ -11,6 +11,7 @@
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
+#include "editor/project/ProjectRecovery_VL.h"
 #include "model/FrameObjectOwner.h"
 #include "model/MediaPaths.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -250,6 +251,34 @@ TEST_F(Documents, SaveAsksBeforeReplacingAFileChangedOnDiskAndOffersToReload) {
     documents.Handler().DoClose();
   }
   EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+// A recovered project that the system stops again: its changes go to a new copy for the same original
+// project, which replaces the copy it was opened from.
+TEST_F(Documents, ARecoveredProjectStoppedAgainGoesToANewCopyForTheSameProject) {
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shows"));
+  TPrjDataSaved project;
+  project.LoadFromIniFile(file.string(), true);
+  project.FileName = file.string();
+  project.MoveItem(0, 2);
+  const TRecoveryCopy first = WriteRecoveryCopy(project);
+  ASSERT_TRUE(documents.OpenRecoveryCopy(first));
+  MoveSlide(View(), 1, 0);
+  const std::vector<int> edited = Kinds(View().Project());
+
+  const std::optional<TRecoveryCopy> second = documents.KeepForRecovery();
+  documents.Handler().DoClose();
+
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->Origin, file.string());
+  EXPECT_FALSE(fs::exists(fs::path(first.File).parent_path()));
+  const std::vector<TRecoveryCopy> pending = PendingRecoveryCopies();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].File, second->File);
+  TPrjDataSaved kept;
+  kept.LoadFromIniFile(second->File, true);
+  EXPECT_EQ(Kinds(kept), edited);
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
 }
 
 TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {

@@ -243,6 +243,28 @@ TEST(ProjectRecovery, EachAnswerAtStartUp) {
   }
 }
 
+// Saved elsewhere, the copy goes; a picture saved with the copy (pasted into the project) stays while the
+// saved project names it.
+TEST(ProjectRecovery, ACopySavedElsewhereGoesButKeepsThePicturesTheSavedProjectNames) {
+  const fs::path folder = vl::test::MakeTempDir("data") / "Recovery";
+  TPrjDataSaved project;
+  project.AddNode(TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr));
+  const TRecoveryCopy copy = WriteRecoveryCopy(project, folder.string());
+  const fs::path copyFolder = fs::path(copy.File).parent_path();
+  vl::test::WriteFileBytes(copyFolder / "Picture1.bmp", "BM named");
+  vl::test::WriteFileBytes(copyFolder / "Picture11.bmp", "BM not named");
+  const fs::path saved = vl::test::MakeTempDir("shows") / "Kept.VLP";
+  vl::test::WriteFileBytes(saved,
+                           "[Nodes0]\r\nFilePath=\"" + (copyFolder / "Picture1.bmp").string() + "\"\r\n");
+
+  DropSavedRecoveryCopy(copy, saved.string());
+
+  EXPECT_FALSE(fs::exists(copy.File));
+  EXPECT_FALSE(fs::exists(copyFolder / "Picture11.bmp"));
+  EXPECT_EQ(vl::test::ReadFileBytes(copyFolder / "Picture1.bmp"), "BM named");
+  EXPECT_TRUE(PendingRecoveryCopies(folder.string()).empty());
+}
+
 // A name of n copies of one CJK character (three bytes each) ending in `last`.
 std::string CjkName(int n, const std::string& last) {
   std::string name;
