@@ -271,6 +271,8 @@ void MarkRecoveryOffered(const TRecoveryCopy& copy) {
 void DiscardRecoveryCopy(const TRecoveryCopy& copy) {
   const fs::path folder = fs::path(copy.File).parent_path();
   std::error_code ignored;
+  // Only a folder this unit made and still marks as a copy's: never anything of the user's.
+  if (!fs::is_regular_file(folder / kPendingFile, ignored)) return;
   fs::remove_all(folder, ignored);
   // A private folder made for copies goes once it holds none (rmdir leaves one that is not empty).
   ::rmdir(folder.parent_path().c_str());
@@ -285,6 +287,7 @@ void DropSavedRecoveryCopy(const TRecoveryCopy& copy, const std::string& savedFi
     MarkRecoveryOffered(copy);
     return;
   }
+  if (!fs::is_regular_file(folder / kPendingFile, error)) return;
   const std::string savedText = ReadWhole(saved);
   std::vector<fs::path> unused;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

@@ -61,11 +61,11 @@ std::vector<TRecoveryCopy> PendingRecoveryCopies(const std::string& folder = Rec
 void MarkRecoveryOffered(const TRecoveryCopy& copy);
 
 // The user declined the copy (or a newer copy replaces it): its folder goes, and so does the private
-// folder it lay in once that is empty.
+// folder it lay in once that is empty. A copy that is no longer pending is left alone.
 void DiscardRecoveryCopy(const TRecoveryCopy& copy);
 
 // The copy was saved as savedFile elsewhere: the copy goes, except the files beside it that the saved
-// project still names (pictures saved with the copy).
+// project still names (pictures saved with the copy). A copy that is no longer pending is left alone.
 void DropSavedRecoveryCopy(const TRecoveryCopy& copy, const std::string& savedFile);
 
 // The start-up question (Yes opens the copy, No deletes it, Cancel keeps it for the next start), the
