@@ -15,4 +15,8 @@ class TksAbstractPrj {
 
   bool Modified = false;
   std::string FileName;
+  // Set while the document's file is not its home (a recovery copy): Save asks where to save it, as
+  // Save As does, proposing ProposedFileName; a save under a chosen name clears both.
+  bool AskWhereToSave = false;
+  std::string ProposedFileName;
 };

@@ -30,8 +30,7 @@ bool TksEditorDocHandler::Open() {
 }
 
 bool TksEditorDocHandler::Save() {
-  if (document_ != nullptr && !document_->FileName.empty()) return DoSave();
-  return SaveAs();
+  return SaveDocument();
 }
 
 bool TksEditorDocHandler::SaveAs() {
@@ -108,13 +107,14 @@ void TksEditorDocHandler::DoClose() {
 }
 
 bool TksEditorDocHandler::SaveDocument() {
-  if (document_ == nullptr || document_->FileName.empty()) return DoSaveAs();
+  if (document_ == nullptr || document_->FileName.empty() || document_->AskWhereToSave) return DoSaveAs();
+  if (OnQuerySaveOver && !OnQuerySaveOver(*this)) return false;
   return DoSave();
 }
 
 bool TksEditorDocHandler::DoSaveAs() {
   if (document_ == nullptr) return false;
-  std::string fileName = document_->FileName;
+  std::string fileName = document_->AskWhereToSave ? document_->ProposedFileName : document_->FileName;
   if (!QuerySave(fileName) || fileName.empty()) return false;
   if (FileExists(fileName) &&
       vl::ShowMessage(vl::MsgKind::Confirmation,
@@ -130,6 +130,13 @@ bool TksEditorDocHandler::DoSaveAs() {
     if (document_ != nullptr) document_->FileName = oldName;
     throw;
   }
-  if (!saved && document_ != nullptr) document_->FileName = oldName;
+  if (document_ != nullptr) {
+    if (!saved) {
+      document_->FileName = oldName;
+    } else {
+      document_->AskWhereToSave = false;
+      document_->ProposedFileName.clear();
+    }
+  }
   return saved;
 }

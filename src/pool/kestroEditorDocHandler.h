@@ -41,6 +41,9 @@ class TksEditorDocHandler {
   NotifyEvent OnPrjClose;
   // Saves the document under its FileName; false when saving failed (the handler has told the user).
   std::function<bool(TksEditorDocHandler& sender)> OnPrjSave;
+  // Asked before a save over the document's own file (Save, and the save that Close, New and Open
+  // offer), not after Save As; false stops that save (the user kept the file as it is). May stay unset.
+  std::function<bool(TksEditorDocHandler& sender)> OnQuerySaveOver;
   std::function<void(TksEditorDocHandler& sender, bool& dirty)> OnTestDirty;
   // Kept for the application; the handler itself never fires it.
   std::function<void(TksEditorDocHandler& sender, bool& canClose)> OnPrjCloseQuery;
@@ -67,6 +70,8 @@ class TksEditorDocHandler {
   void DoNew();
   bool DoSave();
   void DoClose();
+  // Save As for a document without a file of its own (no FileName, or AskWhereToSave),
+  // else OnQuerySaveOver and the save under its FileName.
   bool SaveDocument();
   bool DoSaveAs();
 

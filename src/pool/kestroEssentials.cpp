@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "pool/Exceptions.h"
 #include "pool/kestroStrings.h"
@@ -73,6 +74,14 @@ std::string PrivateRuntimeFolder() {
   return folder == "/" ? std::string() : folder;
 }
 
+// $TMPDIR (or /tmp) without trailing "/".
+std::string TempBase() {
+  std::string base;
+  if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) base = tmp;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base.empty() ? "/tmp" : base;
+}
+
 // The folders made in place of a taken fixed name, one per temporary base folder, removed with
 // their content when the program ends (static destruction: a normal return from main or exit).
 class TFallbackFolders {
@@ -134,16 +143,25 @@ std::string TksEssentials::TempDir() const {
     const std::string folder = runtime + "/vellumark";
     if (WhyNotPrivate(folder).empty()) return folder + "/";
   }
-  std::string base;
-  if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) base = tmp;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  if (base.empty()) base = "/tmp";
+  const std::string base = TempBase();
   const std::string folder = base + "/vellumark-" + std::to_string(getuid());
   const std::string whyNot = WhyNotPrivate(folder);
   if (whyNot.empty()) return folder + "/";
   // Someone else holds the name (or it cannot be made): a folder of our own beside it serves this
   // run, so that nobody can keep us from working by taking a name first.
   return FallbackFolders().For(base, folder, whyNot) + "/";
+}
+
+void TksEssentials::RemoveEmptyTempDirs() const {
+  std::vector<std::string> folders = {TempBase() + "/vellumark-" + std::to_string(getuid())};
+  if (const std::string runtime = PrivateRuntimeFolder(); !runtime.empty())
+    folders.push_back(runtime + "/vellumark");
+  for (const std::string& folder : folders) {
+    struct stat info {};
+    // Only a real folder of ours: rmdir refuses one that is not empty, so another run's files stay.
+    if (lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid())
+      ::rmdir(folder.c_str());
+  }
 }
 
 std::string TksEssentials::SystemDir() const {

@@ -34,6 +34,10 @@ class TksEssentials {
   // A folder of ours that others may enter is closed again. Raises EFCreateError naming the folder
   // only when none of these can be had.
   std::string TempDir() const;
+  // Removes the fixed temporary folders of TempDir (1 and 2) when they are empty, so that a program
+  // that ends leaves no empty folder behind; a folder that holds anything (another run's files) stays,
+  // and nothing is made.
+  void RemoveEmptyTempDirs() const;
 
   // There is no system folder of the Windows kind here. Callers that look for shared system files
   // get the shared library folder "/usr/lib/".

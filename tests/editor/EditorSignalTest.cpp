@@ -224,20 +224,9 @@ TEST(EditorSignal, TheProgramEndsInOrderOnEachStopSignal) {
   }
 }
 
-TEST(EditorSignal, UnsavedChangesGoToARecoveryCopyThatTheNextStartOffers) {
-  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shows") / "Sample");
-  {
-    // The project is the last one, so the editor opens it at start.
-    vl::test::ScopedScriptedDialogs dialogs;
-    std::unique_ptr<TEditorSession> session = Start();
-    ASSERT_TRUE(session->MainDM().Documents().OpenFile(file.string()));
-    session->MainForm().close();
-  }
-  const std::string saved = vl::test::ReadFileBytes(file);
-  TPrjDataSaved original;
-  original.LoadFromIniFile(file.string(), true);
-  const int menuKind = original.GetItem(0)->GetKind();
-
+// Runs the edited editor, which opens the last project and changes it, and stops it with SIGTERM once
+// it has; err: what it wrote on its terminal.
+void StopAnEditedEditor(std::string& err) {
   QProcess editor;
   StartInSandbox(editor, QCoreApplication::applicationFilePath(), {kEditedEditor});
   ASSERT_TRUE(editor.waitForStarted(20000));
@@ -248,8 +237,29 @@ TEST(EditorSignal, UnsavedChangesGoToARecoveryCopyThatTheNextStartOffers) {
   ASSERT_EQ(editor.readLine().trimmed().toStdString(), kEditedLine)
       << editor.readAllStandardError().toStdString();
   StopWith(editor, SIGTERM);
+  err = editor.readAllStandardError().toStdString();
   EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(editor.exitCode(), 0);
+  EXPECT_EQ(editor.exitCode(), 0) << err;
+}
+
+// Opens file in the editor and closes it, so that the next start opens it as the last project.
+void MakeLastProject(const fs::path& file) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(file.string()));
+  session->MainForm().close();
+}
+
+TEST(EditorSignal, UnsavedChangesGoToARecoveryCopyThatTheNextStartOffers) {
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shows") / "Sample");
+  ASSERT_NO_FATAL_FAILURE(MakeLastProject(file));
+  const std::string saved = vl::test::ReadFileBytes(file);
+  TPrjDataSaved original;
+  original.LoadFromIniFile(file.string(), true);
+  const int menuKind = original.GetItem(0)->GetKind();
+
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(StopAnEditedEditor(err));
 
   // Nobody was asked; the project file is as it was; the edit is in the recovery copy.
   EXPECT_EQ(vl::test::ReadFileBytes(file), saved);
@@ -284,7 +294,37 @@ TEST(EditorSignal, UnsavedChangesGoToARecoveryCopyThatTheNextStartOffers) {
       EXPECT_TRUE(fs::is_regular_file(node->ResolvedMediaPath())) << node->GetMediaFilePath();
     }
   }
-  EXPECT_TRUE(PendingRecoveryCopies().empty());
+  // Opened, the copy is the recovered project until it is saved elsewhere or declined.
+  EXPECT_EQ(session->MainForm().windowTitle(), "Vellumark - \"Sample.VLP\" (recovered)");
+  EXPECT_EQ(PendingRecoveryCopies().size(), 1u);
+}
+
+// The recovery folder cannot be written (a file has its place): the copy goes to a private folder in
+// the temporary folder, the editor says where on its terminal, and the next start offers it there.
+TEST(EditorSignal, WhenTheRecoveryFolderCannotBeWrittenTheCopyGoesToTheTemporaryFolder) {
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shows") / "Sample");
+  ASSERT_NO_FATAL_FAILURE(MakeLastProject(file));
+  vl::test::WriteFileBytes(RecoveryFolder(), "a file where the folder should be");
+
+  std::string err;
+  ASSERT_NO_FATAL_FAILURE(StopAnEditedEditor(err));
+
+  const std::vector<TRecoveryCopy> pending = PendingRecoveryCopies();
+  ASSERT_EQ(pending.size(), 1u) << err;
+  const TRecoveryCopy copy = pending[0];
+  EXPECT_EQ(copy.Origin, file.string());
+  EXPECT_EQ(fs::path(copy.File).parent_path().parent_path().parent_path(), vl::test::SandboxDir() / "tmp");
+  EXPECT_NE(err.find("the unsaved changes were kept in \"" + copy.File + "\""), std::string::npos) << err;
+
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::Yes);
+  std::unique_ptr<TEditorSession> session = Start();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return dialogs->PendingAnswers() == 0; }));
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_NE(dialogs->MessageTexts()[0].find("\"" + copy.File + "\""), std::string::npos);
+  ASSERT_NE(session->MainForm().ProjectView(), nullptr);
+  EXPECT_EQ(session->MainForm().ProjectView()->Document().FileName, copy.File);
+  EXPECT_EQ(session->MainForm().windowTitle(), "Vellumark - \"Sample.VLP\" (recovered)");
 }
 
 // A stop during a publish cancels it as its Cancel button does: it ends at its next slide and leaves no

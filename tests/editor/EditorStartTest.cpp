@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include <unistd.h>
@@ -270,6 +271,37 @@ TEST(EditorStart, TheEditorRemovesItsPreviewFolderWhenItEnds) {
   session.reset();
   EXPECT_FALSE(fs::exists(preview));
   EXPECT_TRUE(fs::is_directory(ksEssentials().TempDir()));
+}
+
+TEST(EditorStart, TheEditorLeavesNoEmptyTemporaryFolderBehind) {
+  const struct {
+    const char* name;
+    bool runtime;  // XDG_RUNTIME_DIR names a private folder
+    fs::path folder;
+  } cases[] = {
+      {"in the runtime folder", true, vl::test::SandboxDir() / "runtime" / "vellumark"},
+      {"in TMPDIR", false, vl::test::SandboxDir() / "tmp" / ("vellumark-" + std::to_string(::getuid()))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<vl::test::ScopedEnv> noRuntime;
+    if (!c.runtime) noRuntime.emplace("XDG_RUNTIME_DIR", "");
+    {
+      vl::test::ScopedScriptedDialogs dialogs;
+      std::unique_ptr<TEditorSession> session = StartEditor();
+      ASSERT_EQ(fs::path(ksEssentials().TempDir()), c.folder / "");
+      EXPECT_TRUE(fs::is_directory(c.folder));
+    }
+    EXPECT_FALSE(fs::exists(c.folder));
+  }
+  // A folder that holds another run's file stays, with the file.
+  const fs::path other = fs::path(ksEssentials().TempDir()) / "DtaSdr34-1" / "AUTOSHOW.VLP";
+  vl::test::WriteFileBytes(other, "x");
+  {
+    vl::test::ScopedScriptedDialogs dialogs;
+    std::unique_ptr<TEditorSession> session = StartEditor();
+  }
+  EXPECT_TRUE(fs::is_regular_file(other));
 }
 
 struct RootCase {

@@ -51,6 +51,8 @@ TMainDM::~TMainDM() {
   vl::InstallModelHost(previousHost_);
   TImageNodeData::RemovePastedPictures();
   vl::TPreviewRun::RemovePreviewFolder();
+  // With this run's own folders gone, an empty temporary folder is left to nobody.
+  ksEssentials().RemoveEmptyTempDirs();
   FreePrjConfig();
 }
 

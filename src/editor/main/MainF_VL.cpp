@@ -758,8 +758,8 @@ bool TMainForm::event(QEvent* event) {
         Actions->Action(TCommandId::PrjNew)->trigger();
         break;
       case kOfferRecoveryMessage:
-        OfferRecoveryCopies([this](const std::string& file) {
-          const bool opened = host_.Documents().OpenFile(file);
+        OfferRecoveryCopies([this](const TRecoveryCopy& copy) {
+          const bool opened = host_.Documents().OpenRecoveryCopy(copy);
           RefreshUI();
           return opened;
         });
@@ -885,11 +885,12 @@ void TMainForm::CloseOnStopRequest() {
   if (closed_) return;
   TPrjJobLog& log = PrjJobLog();
   log.LogAction("Stop requested by the system", 1);
-  if (const TPrjView* view = ProjectView(); view != nullptr && view->Document().GetModified()) {
+  {
     try {
-      const TRecoveryCopy copy = WriteRecoveryCopy(view->Project());
-      log.LogAction("Unsaved changes kept in " + copy.File, 1);
-      std::fprintf(stderr, "Vellumark: the unsaved changes were kept in \"%s\".\n", copy.File.c_str());
+      if (const std::optional<TRecoveryCopy> copy = host_.Documents().KeepForRecovery()) {
+        log.LogAction("Unsaved changes kept in " + copy->File, 1);
+        std::fprintf(stderr, "Vellumark: the unsaved changes were kept in \"%s\".\n", copy->File.c_str());
+      }
     } catch (const std::exception& e) {
       // Nobody may be there to read a box: the log and the terminal are told.
       log.LogAction("Unsaved changes lost: " + std::string(e.what()), 1);
@@ -906,8 +907,7 @@ void TMainForm::FormClose() {
   log.LogProcEntry("TMainForm", "FormClose", 2);
   Preferences& prefs = host_.Prefs();
   if (prefs.SaveStartupFolderAtExit()) prefs.SetStartupFolder(CurrentFolder());
-  const TPrjView* project = ProjectView();
-  prefs.SetLastProject(project ? project->Document().FileName : std::string());
+  prefs.SetLastProject(host_.Documents().LastProjectFile());
   prefs.Save();
   FormViewController->Snapshot();
   // The tree's stored width excludes the explorer folder: it is hidden first.

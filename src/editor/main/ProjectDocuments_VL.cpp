@@ -36,10 +36,27 @@ std::string NotOpenedText(const std::string& fileName, const std::string& reason
          "\r\n\r\n" + why;
 }
 
-std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName) {
+std::string SaveFailedText(const std::string& reason) {
+  return "There was a problem while trying to save the slide show project. (System message: " + reason +
+         ")\n\nDo you want to save it under another name or in another folder? Your changes stay in the "
+         "editor either way.";
+}
+
+std::string ChangedOnDiskText(const std::string& fileName) {
+  return "The project file \"" + fileName +
+         "\" was changed on disk since you opened or last saved it here, perhaps by another program or "
+         "another Vellumark window.\n\nDo you want to replace it with your version?\n\nYes replaces "
+         "the file on disk. No reloads the file from disk; your unsaved changes are then lost. Cancel "
+         "saves nothing.";
+}
+
+std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName,
+                         bool recovered) {
   if (!hasProject) return appTitle;
-  if (fileName.empty()) return appTitle + " - (unnamed project)";
-  return appTitle + " - \"" + fileName.substr(fileName.rfind('/') + 1) + "\"";
+  if (fileName.empty())
+    return appTitle + (recovered ? " - (unnamed project, recovered)" : " - (unnamed project)");
+  return appTitle + " - \"" + fileName.substr(fileName.rfind('/') + 1) + "\"" +
+         (recovered ? " (recovered)" : "");
 }
 
 TStartupProject StartupProjectStep(bool loadLast, const std::string& lastProject, bool lastExists,
@@ -57,9 +74,11 @@ TProjectDocuments::TProjectDocuments() {
   handler_.OnPrjRead = [this](TksEditorDocHandler&, const std::string& fileName) { PrjRead(fileName); };
   handler_.OnPrjOpen = [this](TksEditorDocHandler&) { PrjOpen(); };
   handler_.OnPrjSave = [this](TksEditorDocHandler&) { return PrjSave(); };
+  handler_.OnQuerySaveOver = [this](TksEditorDocHandler&) { return QuerySaveOver(); };
   handler_.OnPrjClose = [this](TksEditorDocHandler&) { PrjClose(); };
   handler_.OnTestDirty = [this](TksEditorDocHandler&, bool& dirty) {
-    dirty = Document() && Document()->GetModified();
+    // A recovered project holds changes that no project file has yet.
+    dirty = Document() && (Document()->GetModified() || recovered_.has_value());
   };
 }
 
@@ -79,11 +98,50 @@ TPrjView* TProjectDocuments::View() const {
 
 std::string TProjectDocuments::Title(const std::string& appTitle) const {
   const TProjectDocument* document = Document();
+  if (document != nullptr && recovered_) return ProjectTitle(appTitle, true, recovered_->Origin, true);
   return ProjectTitle(appTitle, document != nullptr, document ? document->FileName : std::string());
 }
 
 bool TProjectDocuments::OpenFile(const std::string& fileName) {
   return handler_.CloseQuery() && handler_.PrjOpen(fileName);
+}
+
+bool TProjectDocuments::OpenRecoveryCopy(const TRecoveryCopy& copy) {
+  if (!handler_.CloseQuery()) return false;
+  openingCopy_ = true;
+  bool opened = false;
+  try {
+    opened = handler_.PrjOpen(copy.File);
+  } catch (...) {
+    openingCopy_ = false;
+    throw;
+  }
+  openingCopy_ = false;
+  if (!opened) return false;
+  recovered_ = copy;
+  TProjectDocument& document = *Document();
+  document.AskWhereToSave = true;
+  document.ProposedFileName = copy.Origin;
+  document.SetModified(true);
+  return true;
+}
+
+std::optional<TRecoveryCopy> TProjectDocuments::KeepForRecovery() {
+  const TProjectDocument* document = Document();
+  // Closed after this, the project is not declined: its old copy stays unless a new one replaces it.
+  keepOnClose_ = true;
+  if (document == nullptr || !handler_.IsDirty()) return std::nullopt;
+  const TRecoveryCopy copy =
+      recovered_ ? WriteRecoveryCopy(document->Project(), RecoveryFolder(), recovered_->Origin)
+                 : WriteRecoveryCopy(document->Project());
+  if (recovered_) DiscardRecoveryCopy(*recovered_);
+  return copy;
+}
+
+std::string TProjectDocuments::LastProjectFile() const {
+  const TProjectDocument* document = Document();
+  if (document == nullptr) return {};
+  return recovered_ ? recovered_->Origin : document->FileName;
 }
 
 bool TProjectDocuments::QueryOpen(std::string& fileName) {
@@ -112,6 +170,7 @@ bool TProjectDocuments::QuerySave(std::string& fileName) {
 }
 
 void TProjectDocuments::PrjNew() {
+  diskStamp_ = {};
   // A new document starts with nothing to undo.
   auto created = std::make_unique<TProjectDocument>();
   strip_ = std::make_unique<TPrjView>(*created, StripParent);
@@ -128,6 +187,8 @@ void TProjectDocuments::PrjRead(const std::string& fileName) {
   PrjMsgViewer().ResetNoToAll();
   // Read before the open project goes: a file that cannot be read leaves it open as it was.
   auto project = std::make_unique<TPrjDataSaved>();
+  // Stamped before reading: a change made while it is read counts as made after.
+  readStamp_ = vl::StampOf(fileName);
   try {
     project->LoadFromIniFile(fileName, true);
   } catch (const std::exception& e) {
@@ -142,7 +203,8 @@ void TProjectDocuments::PrjOpen() {
   document.ReplaceProject(std::move(read_));
   // Views made for the nodes may mark them (a thumbnail's size); what was just read is not modified.
   document.SetModified(false);
-  recent_.Add(document.FileName);
+  diskStamp_ = readStamp_;
+  if (!openingCopy_) recent_.Add(document.FileName);
 }
 
 bool TProjectDocuments::PrjSave() {
@@ -151,16 +213,46 @@ bool TProjectDocuments::PrjSave() {
   try {
     document.Project().SaveToIniFile(target);
   } catch (const std::exception& e) {
-    PrjMsgViewer().Error(
-        "There was a problem while trying to save the slide show project. (System message: " +
-        std::string(e.what()) + ")");
+    // The edits are still here; a place that can be written (another folder, another disk) keeps them.
+    if (vl::ShowMessage(vl::MsgKind::Error, SaveFailedText(e.what()), vl::mbYes | vl::mbNo, vl::mbYes) ==
+        vl::ModalResult::Yes)
+      return handler_.DoSaveAs();
     return false;
   }
+  diskStamp_ = vl::StampOf(target);
   recent_.Add(target);
+  // The recovered changes are in a file of the user's choosing now: the copy has done its work.
+  if (recovered_) {
+    DropSavedRecoveryCopy(*recovered_, target);
+    recovered_.reset();
+  }
   return true;
 }
 
+bool TProjectDocuments::QuerySaveOver() {
+  const std::string fileName = Document()->FileName;
+  const vl::FileStamp now = vl::StampOf(fileName);
+  // A file that is gone holds nobody's work; one as this editor left it holds only its own.
+  if (!now.exists || now == diskStamp_) return true;
+  switch (vl::ShowMessage(vl::MsgKind::Warning, ChangedOnDiskText(fileName),
+                          vl::mbYes | vl::mbNo | vl::mbCancel, vl::mbCancel)) {
+    case vl::ModalResult::Yes:
+      return true;
+    case vl::ModalResult::No:
+      // The project as it is on disk now takes the place of the edited one (nothing is asked: the
+      // user chose to drop the changes). Nothing was saved.
+      handler_.PrjOpen(fileName);
+      return false;
+    default:
+      return false;
+  }
+}
+
 void TProjectDocuments::PrjClose() {
+  // Every close but the one after a stop request (KeepForRecovery) follows the question whether to
+  // save, which a recovered project always gets: closed unsaved, it was declined.
+  if (recovered_ && !keepOnClose_) DiscardRecoveryCopy(*recovered_);
+  recovered_.reset();
   strip_.reset();
   if (OnClosed) OnClosed();
 }

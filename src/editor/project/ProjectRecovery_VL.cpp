@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
 #include "pool/FittedName.h"
+#include "pool/UserStore.h"
 
 namespace fs = std::filesystem;
 
@@ -69,22 +71,28 @@ fs::path CopiesFolder(const fs::path& folder) {
   return pattern;
 }
 
-// The folders copies lie in: folder itself unless a link has its place, and the private folders
-// CopiesFolder made beside it (real folders of this user).
+// The private folders made as base + kPrivateSuffix (real folders of this user).
+void AddPrivateFolders(const fs::path& base, std::vector<fs::path>& folders) {
+  const std::string prefix = base.filename().string() + "-";
+  const std::size_t length = prefix.size() + std::strlen(kPrivateSuffix) - 1;
+  std::error_code error;
+  for (fs::directory_iterator it(base.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != length || name.rfind(prefix, 0) != 0) continue;
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
+      folders.push_back(it->path());
+  }
+}
+
+// The folders copies lie in: folder itself unless a link has its place, the private folders
+// CopiesFolder made beside it and those made in the temporary folder.
 std::vector<fs::path> FoldersWithCopies(const fs::path& folder) {
   std::vector<fs::path> folders;
   struct stat info {};
   if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) folders.push_back(folder);
-  const std::string prefix = folder.filename().string() + "-";
-  const std::size_t length = prefix.size() + std::strlen(kPrivateSuffix) - 1;
-  std::error_code error;
-  for (fs::directory_iterator it(folder.parent_path(), error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != length || name.rfind(prefix, 0) != 0) continue;
-    if (::lstat(it->path().c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
-      folders.push_back(it->path());
-  }
+  AddPrivateFolders(folder, folders);
+  AddPrivateFolders(RecoveryTempBase(), folders);
   return folders;
 }
 
@@ -124,21 +132,15 @@ std::string ProjectFileIn(const fs::path& folder) {
   return {};
 }
 
-std::string Described(const TRecoveryCopy& copy) {
-  return copy.Origin.empty() ? "an unnamed project" : "the project \"" + copy.Origin + "\"";
+std::string Described(const std::string& origin) {
+  return origin.empty() ? "an unnamed project" : "the project \"" + origin + "\"";
 }
 
-}  // namespace
-
-std::string RecoveryFolder() {
-  return UserDataRoot() + "/Recovery";
-}
-
-TRecoveryCopy WriteRecoveryCopy(const TPrjDataSaved& project, const std::string& folder) {
-  const fs::path copies = CopiesFolder(folder);
-  const std::string name = CopyName(project.FileName, copies);
+// Writes the copy into a new folder of its own in copies.
+TRecoveryCopy WriteCopyInto(const TPrjDataSaved& project, const fs::path& copies, const std::string& origin) {
+  const std::string name = CopyName(origin.empty() ? project.FileName : origin, copies);
   const fs::path copyFolder = MakeCopyFolder(copies, name);
-  TRecoveryCopy written{(copyFolder / (name + kProjectExtension)).string(), project.FileName};
+  TRecoveryCopy written{(copyFolder / (name + kProjectExtension)).string(), origin};
   try {
     // Saving renames, rebases and clears the flags of what it saves: a copy takes that, never the
     // project that is still open.
@@ -154,6 +156,85 @@ TRecoveryCopy WriteRecoveryCopy(const TPrjDataSaved& project, const std::string&
     throw;
   }
   return written;
+}
+
+// A private folder in the temporary folder, made new for one copy.
+fs::path TempCopiesFolder() {
+  std::string pattern = RecoveryTempBase() + kPrivateSuffix;
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw EFCreateError("Cannot create the folder \"" + pattern + "\": " + std::strerror(errno));
+  return pattern;
+}
+
+// The note of changes that could not be kept, in the user's settings (key, section and values).
+constexpr const char* kNoteKey = "Software\\Vellumark";
+constexpr const char* kNoteSection = "Recovery";
+constexpr const char* kNoteProject = "LostProject";
+constexpr const char* kNoteReason = "LostReason";
+
+void NoteLostChanges(const std::string& origin, const std::string& reason) {
+  try {
+    vl::UserStore store(kNoteKey);
+    store.WriteString(kNoteSection, kNoteProject, origin);
+    store.WriteString(kNoteSection, kNoteReason, reason);
+  } catch (const std::exception&) {
+    // Nowhere to write even this: the terminal and the log are all that is left to tell.
+  }
+}
+
+// Says once what an earlier run could not keep; false when the question got no answer.
+bool TellLostChanges() {
+  vl::UserStore store(kNoteKey);
+  if (!store.ValueExists(kNoteSection, kNoteReason)) return true;
+  const std::string text = RecoveryLostText(store.ReadString(kNoteSection, kNoteProject, ""),
+                                            store.ReadString(kNoteSection, kNoteReason, ""));
+  if (vl::ShowMessage(vl::MsgKind::Warning, text, vl::mbOK) == vl::ModalResult::None) return false;
+  try {
+    store.EraseSection(kNoteSection);
+  } catch (const std::exception&) {
+    // Said again at the next start: better twice than never.
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string RecoveryFolder() {
+  return UserDataRoot() + "/Recovery";
+}
+
+std::string RecoveryTempBase() {
+  std::string base;
+  if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) base = tmp;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (base.empty()) base = "/tmp";
+  return base + "/vellumark-" + std::to_string(::getuid()) + "-recovery";
+}
+
+TRecoveryCopy WriteRecoveryCopy(const TPrjDataSaved& project, const std::string& folder,
+                                const std::optional<std::string>& origin) {
+  const std::string from = origin ? *origin : project.FileName;
+  std::string why;
+  try {
+    return WriteCopyInto(project, CopiesFolder(folder), from);
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  // The next safe place: a private folder in the temporary folder, which the next start reads too.
+  try {
+    const fs::path copies = TempCopiesFolder();
+    try {
+      return WriteCopyInto(project, copies, from);
+    } catch (...) {
+      std::error_code ignored;
+      fs::remove(copies, ignored);
+      throw;
+    }
+  } catch (const std::exception& e) {
+    why += "; " + std::string(e.what());
+  }
+  NoteLostChanges(from, why);
+  throw EFCreateError(why);
 }
 
 std::vector<TRecoveryCopy> PendingRecoveryCopies(const std::string& folder) {
@@ -187,30 +268,81 @@ void MarkRecoveryOffered(const TRecoveryCopy& copy) {
   fs::remove(fs::path(copy.File).parent_path() / kPendingFile, ignored);
 }
 
+void DiscardRecoveryCopy(const TRecoveryCopy& copy) {
+  const fs::path folder = fs::path(copy.File).parent_path();
+  std::error_code ignored;
+  // Only a folder this unit made and still marks as a copy's: never anything of the user's.
+  if (!fs::is_regular_file(folder / kPendingFile, ignored)) return;
+  fs::remove_all(folder, ignored);
+  // A private folder made for copies goes once it holds none (rmdir leaves one that is not empty).
+  ::rmdir(folder.parent_path().c_str());
+}
+
+void DropSavedRecoveryCopy(const TRecoveryCopy& copy, const std::string& savedFile) {
+  const fs::path folder = fs::path(copy.File).parent_path();
+  const fs::path saved(savedFile);
+  std::error_code error;
+  if (fs::equivalent(saved.parent_path(), folder, error)) {
+    // Saved into the copy's own folder: what lies there is the user's now.
+    MarkRecoveryOffered(copy);
+    return;
+  }
+  if (!fs::is_regular_file(folder / kPendingFile, error)) return;
+  const std::string savedText = ReadWhole(saved);
+  std::vector<fs::path> unused;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    // Pictures saved with the copy are still named by the saved project: they stay where it finds them.
+    if (it->path() == fs::path(copy.File) || name == kPendingFile ||
+        savedText.find(name) == std::string::npos)
+      unused.push_back(it->path());
+  }
+  for (const fs::path& path : unused) fs::remove_all(path, error);
+  if (fs::remove(folder, error)) ::rmdir(folder.parent_path().c_str());
+}
+
 std::string RecoveryQuestion(const TRecoveryCopy& copy) {
-  return "Vellumark was ended before the changes to " + Described(copy) +
+  return "Vellumark was ended before the changes to " + Described(copy.Origin) +
          " were saved. They were kept in the recovery copy \"" + copy.File +
-         "\".\n\nDo you want to open the recovery copy now? (Use Save As to keep it where you want it.)";
+         "\".\n\nDo you want to open the recovery copy now?\n\nYes opens it; save it to keep the changes "
+         "where you want them. No deletes the recovery copy. Cancel keeps it and asks again at the next "
+         "start.";
 }
 
 std::string RecoveryKeptText(const TRecoveryCopy& copy) {
-  return "The recovery copy stays in \"" + copy.File +
-         "\". You can open it later with Open in the File menu, or delete its folder when you no longer "
-         "need it.";
+  return "The recovery copy stays in \"" + copy.File + "\". Vellumark asks about it again at the next start.";
 }
 
-void OfferRecoveryCopies(const std::function<bool(const std::string& file)>& open,
+std::string RecoveryLostText(const std::string& origin, const std::string& reason) {
+  return "Vellumark was ended before the changes to " + Described(origin) +
+         " were saved, and they could not be kept: no recovery copy could be written (" + reason +
+         "). Those changes are lost.";
+}
+
+void OfferRecoveryCopies(const std::function<bool(const TRecoveryCopy& copy)>& open,
                          const std::string& folder) {
+  if (!TellLostChanges()) return;
   for (const TRecoveryCopy& copy : PendingRecoveryCopies(folder)) {
-    const vl::ModalResult answer =
-        vl::ShowMessage(vl::MsgKind::Confirmation, RecoveryQuestion(copy), vl::mbYes | vl::mbNo, vl::mbYes);
-    if (answer == vl::ModalResult::Yes) {
-      MarkRecoveryOffered(copy);
-      open(copy.File);
-      return;
+    switch (vl::ShowMessage(vl::MsgKind::Confirmation, RecoveryQuestion(copy),
+                            vl::mbYes | vl::mbNo | vl::mbCancel, vl::mbYes)) {
+      case vl::ModalResult::Yes:
+        // Pending until it is saved elsewhere or declined, so that a crash cannot lose it; one that does
+        // not open (the user was told why) is not offered again.
+        try {
+          if (!open(copy)) MarkRecoveryOffered(copy);
+        } catch (...) {
+          MarkRecoveryOffered(copy);
+          throw;
+        }
+        return;
+      case vl::ModalResult::No:
+        DiscardRecoveryCopy(copy);
+        break;
+      case vl::ModalResult::Cancel:
+        vl::ShowMessage(vl::MsgKind::Information, RecoveryKeptText(copy), vl::mbOK);
+        break;
+      default:
+        return;
     }
-    if (answer != vl::ModalResult::No) return;
-    MarkRecoveryOffered(copy);
-    vl::ShowMessage(vl::MsgKind::Information, RecoveryKeptText(copy), vl::mbOK);
   }
 }

@@ -27,6 +27,7 @@
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
+#include "editor/project/ProjectRecovery_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 
 namespace fs = std::filesystem;
@@ -382,6 +383,68 @@ TEST(DocumentsWindow, ClosingTheWindowOffersToSaveAndCancelKeepsItOpen) {
   EXPECT_TRUE(form.close());
   EXPECT_EQ(form.ProjectView(), nullptr);
   EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+// A recovery copy that the next start opens: the title says it is recovered, Save asks where
+// (proposing the project it came from), the last project stays the original one, and the copy goes
+// once it has been saved elsewhere or declined.
+TEST(DocumentsWindow, ARecoveredProjectSaysSoAsksWhereToSaveAndItsCopyGoesOnceDecided) {
+  const struct {
+    const char* name;
+    bool save;  // else declined when the window closes
+  } cases[] = {{"saved over the original", true}, {"declined when the window closes", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("recovered"));
+    const std::string original = vl::test::ReadFileBytes(file);
+    TPrjDataSaved project;
+    project.LoadFromIniFile(file.string(), true);
+    project.FileName = file.string();
+    project.MoveItem(0, 2);
+    const int movedKind = project.GetItem(2)->GetKind();
+    const TRecoveryCopy copy = WriteRecoveryCopy(project);
+
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::Yes);
+    std::unique_ptr<TEditorSession> session = Start();
+    ServePosted();
+    TMainForm& form = session->MainForm();
+    ASSERT_NE(form.ProjectView(), nullptr);
+    EXPECT_EQ(form.windowTitle(), "Vellumark - \"Sample.VLP\" (recovered)");
+    EXPECT_TRUE(form.ProjectView()->Document().GetModified());
+    for (const std::string& recent : session->MainDM().Documents().Recent().Items())
+      EXPECT_NE(recent, copy.File);
+
+    if (c.save) {
+      dialogs->AnswerFile({true, {file.string()}, 1});
+      dialogs->AnswerMessage(vl::ModalResult::OK);  // replace the original
+      Act(form, TCommandId::PrjSave)->trigger();
+      const std::vector<vl::test::RecordedDialog> shown = dialogs->Recorded();
+      ASSERT_EQ(shown.size(), 3u);
+      EXPECT_EQ(shown[1].what, "save");
+      EXPECT_EQ(shown[1].file.fileName, file.string());
+      EXPECT_EQ(shown[1].file.initialDir, file.parent_path().string());
+      EXPECT_EQ(form.windowTitle(), "Vellumark - \"Sample.VLP\"");
+      EXPECT_FALSE(form.ProjectView()->Document().GetModified());
+      TPrjDataSaved saved;
+      saved.LoadFromIniFile(file.string(), true);
+      EXPECT_EQ(saved.GetItem(2)->GetKind(), movedKind);
+      EXPECT_FALSE(fs::exists(fs::path(copy.File).parent_path()));
+      // The project is at home now: Save writes it without a question, and closing asks nothing.
+      Act(form, TCommandId::PrjSave)->trigger();
+      EXPECT_EQ(dialogs->Recorded().size(), 3u);
+    } else {
+      dialogs->AnswerMessage(vl::ModalResult::No);  // save changes?
+    }
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(session->MainDM().Prefs().LastProject(), file.string());
+    if (!c.save) {
+      EXPECT_EQ(vl::test::ReadFileBytes(file), original);
+    }
+    EXPECT_FALSE(fs::exists(fs::path(copy.File).parent_path()));
+    EXPECT_TRUE(PendingRecoveryCopies().empty());
+    EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+  }
 }
 
 TEST(DocumentsWindow, TheReopenMenuListsRecentProjects) {

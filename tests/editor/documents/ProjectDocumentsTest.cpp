@@ -10,6 +10,8 @@
 #include "TestEnvironment.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
+#include "editor/project/ProjectRecovery_VL.h"
 #include "model/FrameObjectOwner.h"
 #include "model/MediaPaths.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -115,7 +117,8 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
 
   const std::string problem =
       "There was a problem while trying to save the slide show project. (System message: ";
-  dialogs->AnswerMessage(vl::ModalResult::OK);
+  // Asked to save it elsewhere, the user says No.
+  dialogs->AnswerMessage(vl::ModalResult::No);
   EXPECT_FALSE(documents.Handler().Save());
   ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
   EXPECT_EQ(dialogs->MessageTexts()[0].rfind(problem, 0), 0u) << dialogs->MessageTexts()[0];
@@ -127,7 +130,7 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
   // Close, New and Open each offer to save; the save fails again and the project stays open.
   for (int i = 0; i < 3; ++i) {
     dialogs->AnswerMessage(vl::ModalResult::Yes);
-    dialogs->AnswerMessage(vl::ModalResult::OK);
+    dialogs->AnswerMessage(vl::ModalResult::No);
   }
   EXPECT_FALSE(documents.Handler().Close());
   EXPECT_FALSE(documents.Handler().New());
@@ -139,6 +142,145 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFileAndModifiedAndStopsCloseNewAndOpen) 
   EXPECT_EQ(View().Document().FileName, file.string());
 }
 
+// The project's folder went away while it was open: Save says why and offers to save elsewhere, where
+// the edits are saved; the project goes on under its new name.
+TEST_F(Documents, AFailedSaveSaysWhyAndOffersSaveAsWhichKeepsTheEdits) {
+  const fs::path dir = vl::test::MakeTempDir("failing");
+  const fs::path file = vl::test::CopySampleProject(dir / "card");
+  ASSERT_TRUE(documents.OpenFile(file.string()));
+  {
+    const TProjectEdit edit = View().Document().Edit("Drag-move within project");
+    View().MoveItem(0, 2);
+  }
+  const int movedKind = View().Project().GetItem(2)->GetKind();
+  fs::remove_all(dir / "card");
+  const fs::path elsewhere = vl::test::MakeTempDir("elsewhere") / "Kept.VLP";
+
+  dialogs->AnswerMessage(vl::ModalResult::Yes);
+  dialogs->AnswerFile({true, {elsewhere.string()}, 1});
+  EXPECT_TRUE(documents.Handler().Save());
+
+  ASSERT_EQ(dialogs->Recorded().size(), 2u);
+  const vl::MessageRequest& said = dialogs->Recorded()[0].message;
+  EXPECT_EQ(said.kind, vl::MsgKind::Error);
+  EXPECT_EQ(said.text.rfind(SaveFailedText("").substr(0, 60), 0), 0u) << said.text;
+  EXPECT_NE(said.text.find("No such file or directory"), std::string::npos) << said.text;
+  EXPECT_TRUE(said.text.ends_with(SaveFailedText("").substr(SaveFailedText("").find(")")))) << said.text;
+  EXPECT_EQ(said.buttons, vl::mbYes | vl::mbNo);
+  EXPECT_EQ(dialogs->Recorded()[1].what, "save");
+  EXPECT_EQ(dialogs->Recorded()[1].file.fileName, file.string());
+  EXPECT_EQ(View().Document().FileName, elsewhere.string());
+  EXPECT_FALSE(View().Document().GetModified());
+  EXPECT_EQ(documents.Title("Vellumark"), "Vellumark - \"Kept.VLP\"");
+  TPrjDataSaved reread;
+  reread.LoadFromIniFile(elsewhere.string(), true);
+  EXPECT_EQ(reread.GetItem(2)->GetKind(), movedKind);
+  EXPECT_NE(reread.GetItem(0)->GetKind(), movedKind);
+}
+
+std::vector<int> Kinds(const TPrjDataSaved& project) {
+  std::vector<int> kinds;
+  for (int i = 0; i < project.GetCount(); ++i) kinds.push_back(project.GetItem(i)->GetKind());
+  return kinds;
+}
+
+void MoveSlide(TPrjView& view, int from, int to) {
+  const TProjectEdit edit = view.Document().Edit("Drag-move within project");
+  view.MoveItem(from, to);
+}
+
+// Two editors have the same project open and both change it. The other one saves first; Save here then
+// asks before replacing the other's work, and each answer does what it says. A file that nobody else
+// changed is saved without a question.
+TEST_F(Documents, SaveAsksBeforeReplacingAFileChangedOnDiskAndOffersToReload) {
+  const struct {
+    const char* name;
+    bool changed;
+    vl::ModalResult answer;
+    bool saved;
+    bool reloaded;
+  } cases[] = {
+      {"unchanged: no question", false, vl::ModalResult::None, true, false},
+      {"Yes replaces the other's work", true, vl::ModalResult::Yes, true, false},
+      {"No reloads the file", true, vl::ModalResult::No, false, true},
+      {"Cancel saves nothing", true, vl::ModalResult::Cancel, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shared"));
+    ASSERT_TRUE(documents.OpenFile(file.string()));
+    MoveSlide(View(), 0, 2);
+    const std::vector<int> ours = Kinds(View().Project());
+    std::vector<int> theirs = ours;
+    if (c.changed) {
+      QWidget otherPanel;
+      new QVBoxLayout(&otherPanel);
+      TProjectDocuments other;
+      other.StripParent = &otherPanel;
+      ASSERT_TRUE(other.OpenFile(file.string()));
+      MoveSlide(*other.View(), 3, 0);
+      theirs = Kinds(other.View()->Project());
+      ASSERT_TRUE(other.Handler().Save());
+    }
+    const std::string onDisk = vl::test::ReadFileBytes(file);
+    const size_t asked = dialogs->MessageTexts().size();
+    if (c.changed) dialogs->AnswerMessage(c.answer);
+
+    EXPECT_EQ(documents.Handler().Save(), c.saved);
+
+    const std::vector<std::string> texts = dialogs->MessageTexts();
+    ASSERT_EQ(texts.size(), asked + (c.changed ? 1 : 0));
+    if (c.changed) {
+      EXPECT_EQ(texts.back(), ChangedOnDiskText(file.string()));
+    }
+    TPrjDataSaved disk;
+    disk.LoadFromIniFile(file.string(), true);
+    EXPECT_EQ(Kinds(disk), c.saved ? ours : theirs);
+    if (!c.saved) {
+      EXPECT_EQ(vl::test::ReadFileBytes(file), onDisk);
+    }
+    EXPECT_EQ(Kinds(View().Project()), c.reloaded ? theirs : ours);
+    EXPECT_EQ(View().Document().GetModified(), !c.saved && !c.reloaded);
+    EXPECT_EQ(View().Document().FileName, file.string());
+    // Saved or reloaded, the file is as this editor knows it: the next save asks nothing.
+    if (c.saved || c.reloaded) {
+      MoveSlide(View(), 1, 0);
+      EXPECT_TRUE(documents.Handler().Save());
+      EXPECT_EQ(dialogs->MessageTexts().size(), texts.size());
+    }
+    documents.Handler().DoClose();
+  }
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+// A recovered project that the system stops again: its changes go to a new copy for the same original
+// project, which replaces the copy it was opened from.
+TEST_F(Documents, ARecoveredProjectStoppedAgainGoesToANewCopyForTheSameProject) {
+  const fs::path file = vl::test::CopySampleProject(vl::test::MakeTempDir("shows"));
+  TPrjDataSaved project;
+  project.LoadFromIniFile(file.string(), true);
+  project.FileName = file.string();
+  project.MoveItem(0, 2);
+  const TRecoveryCopy first = WriteRecoveryCopy(project);
+  ASSERT_TRUE(documents.OpenRecoveryCopy(first));
+  MoveSlide(View(), 1, 0);
+  const std::vector<int> edited = Kinds(View().Project());
+
+  const std::optional<TRecoveryCopy> second = documents.KeepForRecovery();
+  documents.Handler().DoClose();
+
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->Origin, file.string());
+  EXPECT_FALSE(fs::exists(fs::path(first.File).parent_path()));
+  const std::vector<TRecoveryCopy> pending = PendingRecoveryCopies();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].File, second->File);
+  TPrjDataSaved kept;
+  kept.LoadFromIniFile(second->File, true);
+  EXPECT_EQ(Kinds(kept), edited);
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
 TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
   const fs::path dir = vl::test::MakeTempDir("saveas-fails");
   const fs::path file = vl::test::CopySampleProject(dir / "show");
@@ -146,7 +288,7 @@ TEST_F(Documents, AFailedSaveAsKeepsTheOldName) {
   ASSERT_TRUE(documents.OpenFile(file.string()));
   View().Document().SetModified(true);
   dialogs->AnswerFile({true, {(dir / "blocker" / "New.VLP").string()}, 1});
-  dialogs->AnswerMessage(vl::ModalResult::OK);
+  dialogs->AnswerMessage(vl::ModalResult::No);
   EXPECT_FALSE(documents.Handler().SaveAs());
   EXPECT_EQ(View().Document().FileName, file.string());
   EXPECT_EQ(View().Project().FileName, file.string());

@@ -1,9 +1,13 @@
-// Recovery copies: written beside nothing of the project's own, found again with every picture, offered
-// once at the next start.
+// Recovery copies: written beside nothing of the project's own (in the temporary folder when the
+// recovery folder cannot be written), found again with every picture, offered at the next start until
+// the user decides.
 #include "editor/project/ProjectRecovery_VL.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,8 +37,8 @@ void Load(TPrjDataSaved& project, const fs::path& file) {
 std::vector<std::string> OpenedOnOffer(const fs::path& folder) {
   std::vector<std::string> opened;
   OfferRecoveryCopies(
-      [&](const std::string& file) {
-        opened.push_back(file);
+      [&](const TRecoveryCopy& copy) {
+        opened.push_back(copy.File);
         return true;
       },
       folder.string());
@@ -125,13 +129,79 @@ TEST(ProjectRecovery, CopiesNeverShareAFolderAndANeverSavedProjectIsUntitled) {
   EXPECT_NE(RecoveryQuestion(first).find("\"" + file.string() + "\""), std::string::npos);
 }
 
-TEST(ProjectRecovery, ACopyThatCannotBeWrittenRaisesAndLeavesNothingPending) {
+// The recovery folder cannot be written: the copy goes to a private folder in the temporary folder,
+// and the next start offers it there, naming where it lies.
+TEST(ProjectRecovery, ARecoveryFolderThatCannotBeWrittenSendsTheCopyToTheTemporaryFolder) {
+  const struct {
+    const char* name;
+    bool readOnly;  // else a file has the folder's place
+  } cases[] = {{"a file in its place", false}, {"read-only", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.readOnly && ::geteuid() == 0) {
+      std::printf("read-only case skipped: root writes into read-only folders\n");
+      continue;
+    }
+    const fs::path blocked = vl::test::MakeTempDir("data") / "Recovery";
+    if (c.readOnly) {
+      fs::create_directories(blocked);
+      fs::permissions(blocked, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    } else {
+      vl::test::WriteFileBytes(blocked, "a file where the folder should be");
+    }
+    TPrjDataSaved project;
+    project.AddNode(TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr));
+    project.FileName = "/shows/Holiday.VLP";
+
+    const TRecoveryCopy copy = WriteRecoveryCopy(project, blocked.string());
+
+    ASSERT_TRUE(fs::is_regular_file(copy.File));
+    EXPECT_EQ(copy.Origin, "/shows/Holiday.VLP");
+    EXPECT_EQ(fs::path(copy.File).filename(), "Holiday.VLP");
+    const fs::path copies = fs::path(copy.File).parent_path().parent_path();
+    EXPECT_EQ(copies.parent_path(), vl::test::SandboxDir() / "tmp");
+    EXPECT_EQ(copies.filename().string().rfind("vellumark-" + std::to_string(::getuid()) + "-recovery-", 0),
+              0u)
+        << copies;
+    EXPECT_EQ(fs::status(copies).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::Yes);
+    EXPECT_EQ(OpenedOnOffer(blocked), std::vector<std::string>{copy.File});
+    EXPECT_NE(dialogs->MessageTexts().at(0).find("\"" + copy.File + "\""), std::string::npos);
+    DiscardRecoveryCopy(copy);
+    EXPECT_FALSE(fs::exists(copies));
+    if (c.readOnly) fs::permissions(blocked, fs::perms::owner_all, fs::perm_options::replace);
+  }
+}
+
+// Nowhere to write a copy: it raises, nothing is left pending, and the next start says plainly, once,
+// that the changes could not be kept.
+TEST(ProjectRecovery, ChangesThatCouldNotBeKeptAreNamedAtTheNextStart) {
   const fs::path blocked = vl::test::MakeTempDir("data") / "Recovery";
   vl::test::WriteFileBytes(blocked, "a file where the folder should be");
+  const fs::path tmp = vl::test::MakeTempDir("no-tmp") / "tmp";
+  vl::test::WriteFileBytes(tmp, "a file where the temporary folder should be");
   TPrjDataSaved project;
   project.AddNode(TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr));
-  EXPECT_THROW(WriteRecoveryCopy(project, blocked.string()), Exception);
-  EXPECT_TRUE(PendingRecoveryCopies(blocked.string()).empty());
+  project.FileName = "/shows/Holiday.VLP";
+  {
+    vl::test::ScopedEnv noTemp("TMPDIR", tmp.string());
+    EXPECT_THROW(WriteRecoveryCopy(project, blocked.string()), Exception);
+    EXPECT_TRUE(PendingRecoveryCopies(blocked.string()).empty());
+  }
+
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  EXPECT_TRUE(OpenedOnOffer(blocked).empty());
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  const std::string said = dialogs->MessageTexts()[0];
+  EXPECT_NE(said.find("\"/shows/Holiday.VLP\""), std::string::npos) << said;
+  EXPECT_NE(said.find("could not be kept"), std::string::npos) << said;
+  EXPECT_NE(said.find(blocked.string()), std::string::npos) << said;
+  // Said once.
+  EXPECT_TRUE(OpenedOnOffer(blocked).empty());
+  EXPECT_EQ(dialogs->MessageTexts().size(), 1u);
 }
 
 TEST(ProjectRecovery, EachAnswerAtStartUp) {
@@ -139,13 +209,15 @@ TEST(ProjectRecovery, EachAnswerAtStartUp) {
     const char* name;
     vl::ModalResult answer;
     bool opened;
-    bool stillPending;
-    size_t messages;  // the question, and the note on where the copy stays after No
+    bool stillPending;  // until it is saved elsewhere or declined, for an opened copy
+    bool kept;
+    size_t messages;  // the question, and the note on where the copy stays after Cancel
   };
   const Case cases[] = {
-      {"Yes opens it", vl::ModalResult::Yes, true, false, 1},
-      {"No leaves it and says where", vl::ModalResult::No, false, false, 2},
-      {"no answer asks again next time", vl::ModalResult::None, false, true, 1},
+      {"Yes opens it", vl::ModalResult::Yes, true, true, true, 1},
+      {"No deletes it", vl::ModalResult::No, false, false, false, 1},
+      {"Cancel keeps it, says where and asks again next time", vl::ModalResult::Cancel, false, true, true, 2},
+      {"no answer asks again next time", vl::ModalResult::None, false, true, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,8 +238,31 @@ TEST(ProjectRecovery, EachAnswerAtStartUp) {
       EXPECT_EQ(texts[1], RecoveryKeptText(copy));
     }
     EXPECT_NE(texts.back().find(copy.File), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(copy.File));
+    EXPECT_EQ(fs::is_regular_file(copy.File), c.kept);
+    EXPECT_EQ(fs::exists(fs::path(copy.File).parent_path()), c.kept);
   }
+}
+
+// Saved elsewhere, the copy goes; a picture saved with the copy (pasted into the project) stays while the
+// saved project names it.
+TEST(ProjectRecovery, ACopySavedElsewhereGoesButKeepsThePicturesTheSavedProjectNames) {
+  const fs::path folder = vl::test::MakeTempDir("data") / "Recovery";
+  TPrjDataSaved project;
+  project.AddNode(TVLNodeData::CreateOfKind(6, project.Settings.get(), nullptr));
+  const TRecoveryCopy copy = WriteRecoveryCopy(project, folder.string());
+  const fs::path copyFolder = fs::path(copy.File).parent_path();
+  vl::test::WriteFileBytes(copyFolder / "Picture1.bmp", "BM named");
+  vl::test::WriteFileBytes(copyFolder / "Picture11.bmp", "BM not named");
+  const fs::path saved = vl::test::MakeTempDir("shows") / "Kept.VLP";
+  vl::test::WriteFileBytes(saved,
+                           "[Nodes0]\r\nFilePath=\"" + (copyFolder / "Picture1.bmp").string() + "\"\r\n");
+
+  DropSavedRecoveryCopy(copy, saved.string());
+
+  EXPECT_FALSE(fs::exists(copy.File));
+  EXPECT_FALSE(fs::exists(copyFolder / "Picture11.bmp"));
+  EXPECT_EQ(vl::test::ReadFileBytes(copyFolder / "Picture1.bmp"), "BM named");
+  EXPECT_TRUE(PendingRecoveryCopies(folder.string()).empty());
 }
 
 // A name of n copies of one CJK character (three bytes each) ending in `last`.
