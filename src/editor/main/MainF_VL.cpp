@@ -423,9 +423,11 @@ void TMainForm::BuildMenus() {
   }
   ToolBar3 = addToolBar("Preview Tool Bar");
   ToolBar3->setObjectName("ToolBar3");
-  const std::vector<QAction*> previewItems = viewerActions_->FillToolBar(*ToolBar3);
-  for (size_t i = 0; i < previewItems.size() && i < PreviewerToolBarPictures().size(); ++i)
-    previewItems[i]->setIcon(ToolBarPicture(PreviewerToolBarPictures()[i]));
+  // The pictures go to the previewer's commands themselves: its own window shows them too.
+  const std::vector<QAction*> previewCommands = viewerActions_->ToolBarActions();
+  for (size_t i = 0; i < previewCommands.size() && i < PreviewerToolBarPictures().size(); ++i)
+    previewCommands[i]->setIcon(ToolBarPicture(PreviewerToolBarPictures()[i]));
+  viewerActions_->FillToolBar(*ToolBar3);
 }
 
 void TMainForm::BuildPopups() {
