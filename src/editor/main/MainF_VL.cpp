@@ -964,6 +964,10 @@ std::unique_ptr<Form> CreateForm(const char* className) {
 }
 }  // namespace
 
+std::function<void(const vl::Bitmap32&)> TMainForm::ViewInPreviewer() {
+  return [this](const vl::Bitmap32& picture) { viewerActions_->ViewBitmap(picture); };
+}
+
 void TMainForm::AdjustPicture(const std::string& file) {
   std::unique_ptr<TAdjustForm> form = CreateForm<TAdjustForm>("TAdjustForm");
   if (!form) return;
@@ -974,6 +978,7 @@ void TMainForm::AdjustPicture(const std::string& file) {
   form->OnOriginalReplaced = [item] {
     if (item) item->RefreshThumbnail();
   };
+  form->OnBigView = ViewInPreviewer();
   form->exec();
 }
 
@@ -985,6 +990,7 @@ void TMainForm::CropPicture(const std::string& file) {
   form->OnOriginalReplaced = [item] {
     if (item) item->RefreshThumbnail();
   };
+  form->ViewBitmap = ViewInPreviewer();
   form->LoadPicture(file);
   form->exec();
 }
@@ -997,6 +1003,7 @@ void TMainForm::ChangeWallpaper() {
   std::unique_ptr<TWallPaperForm> form = CreateForm<TWallPaperForm>("TWallPaperForm");
   if (!form) return;
   form->setWindowTitle("Change Desktop Wallpaper");
+  form->ViewBitmap = ViewInPreviewer();
   form->exec();
 }
 
