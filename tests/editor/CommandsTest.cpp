@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <filesystem>
 #include <set>
@@ -37,6 +38,7 @@
 #include "editor/main/WindowCommands_VL.h"
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
+#include "editor/viewers/ViewControllerF_VL.h"
 #include "editor/viewers/ViewerActions_VL.h"
 #include "editor/main/ProjectDocuments_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
@@ -596,6 +598,54 @@ TEST_F(PictureWindow, AdjustAndCropOpenTheirFormsOnTheCurrentPicture) {
   EXPECT_EQ(Opened()[1].className, "TCropForm");
   EXPECT_EQ(Opened()[1].title, "Crop Picture");
   EXPECT_EQ(Opened()[1].file, "loaded");
+}
+
+// The previewer's tool bars as the user meets them in a floating window of the default size: the
+// commands the main window's tool bar shows with pictures show the same pictures, and every button
+// has room (none folds away behind the bar's extension arrow), also with the aspect commands.
+TEST_F(PictureWindow, ThePreviewersToolBarsShowPicturesAndFitItsWindow) {
+  TViewerActions* viewer = ViewerActions();
+  ASSERT_NE(viewer, nullptr);
+  viewer->FloatingWindowAction->setChecked(true);
+  viewer->ViewBitmap(vl::Bitmap32(40, 30, 0xFF2060A0u));
+  TViewControllerForm* previewer = viewer->Previewer();
+  ASSERT_NE(previewer, nullptr);
+  ASSERT_EQ(previewer->Mode(), vl::viewers::PreviewMode::Floating);
+  ASSERT_EQ(previewer->width(), 571);
+  previewer->SetAdjustVisible(true);
+  auto* bar = previewer->findChild<QToolBar*>("ToolBar");
+  auto* adjustBar = previewer->findChild<QToolBar*>("AdjustToolBar");
+  ASSERT_TRUE(bar && adjustBar);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return bar->isVisible() && adjustBar->isVisible(); }));
+  QCoreApplication::sendPostedEvents();
+
+  for (QToolBar* toolBar : {bar, adjustBar}) {
+    for (QAction* action : toolBar->actions()) {
+      if (action->isSeparator()) continue;
+      QWidget* button = toolBar->widgetForAction(action);
+      ASSERT_NE(button, nullptr) << action->text().toStdString();
+      EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+      EXPECT_TRUE(previewer->rect().contains(QRect(button->mapTo(previewer, QPoint()), button->size())))
+          << action->text().toStdString();
+    }
+    for (auto* extension : toolBar->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+      EXPECT_FALSE(extension->isVisible());
+  }
+  auto* mainBar = Form().findChild<QToolBar*>("ToolBar3");
+  ASSERT_NE(mainBar, nullptr);
+  const std::vector<QAction*> pictured = {viewer->ZoomInAction,     viewer->ZoomOutAction,
+                                          viewer->ZoomRectAction,   viewer->ZoomRevertToNormalAction,
+                                          viewer->EnhanceAction,    viewer->EnlargeToFitAction,
+                                          viewer->ShrinkToFitAction};
+  ASSERT_EQ(mainBar->actions().size(), static_cast<qsizetype>(pictured.size()));
+  for (size_t i = 0; i < pictured.size(); ++i) {
+    const QImage mine = mainBar->actions()[static_cast<qsizetype>(i)]->icon().pixmap(16).toImage();
+    auto* button = dynamic_cast<QToolButton*>(bar->widgetForAction(pictured[i]));
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(mine.isNull());
+    EXPECT_EQ(button->icon().pixmap(16).toImage(), mine) << pictured[i]->text().toStdString();
+  }
+  previewer->ClosePreviewer();
 }
 
 // Choosing a thumbnail while the focus stays in the Files view (as after a refresh) must update

@@ -18,6 +18,21 @@ const char* const kFields[] = {"WipeGroupIdx", "WipeIdx", "InheritWipeIdx"};
 
 }  // namespace
 
+QSize TTransitionPreview::FittedSize(int width, int height, int boxWidth, int boxHeight) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  boxWidth = std::max(1, boxWidth);
+  boxHeight = std::max(1, boxHeight);
+  if (width <= boxWidth && height <= boxHeight) return {width, height};
+  // The side that meets the box first sets the scale; the other follows, rounded, at least 1.
+  if (static_cast<long long>(width) * boxHeight >= static_cast<long long>(height) * boxWidth) {
+    const long long h = (static_cast<long long>(height) * boxWidth + width / 2) / width;
+    return {boxWidth, static_cast<int>(std::clamp<long long>(h, 1, boxHeight))};
+  }
+  const long long w = (static_cast<long long>(width) * boxHeight + height / 2) / height;
+  return {static_cast<int>(std::clamp<long long>(w, 1, boxWidth)), boxHeight};
+}
+
 TTransitionPreview::TTransitionPreview() {
   DataSet.AddField("WipeGroupIdx", vl::FieldType::Integer);
   DataSet.AddField("WipeIdx", vl::FieldType::Integer);
@@ -42,13 +57,18 @@ void TTransitionPreview::Build(TPropValueList* parentList, const vl::Bitmap32& p
   VL_ASSERT(background != nullptr, "Object 0 of the sample frame must be an image object");
   BackgroundObject = background;
   AnimatedObject = background;
-  // The picture is shown at its own size, cut to what the box shows.
-  const int width = std::max(1, std::min(boxWidth, picture.Width()));
-  const int height = std::max(1, std::min(boxHeight, picture.Height()));
+  // The picture is shown whole: one larger than the box (a camera's photo) is shrunk once, here, to
+  // fit it with its proportions, so that each frame of a transition draws the small copy.
+  const QSize fitted = FittedSize(picture.Width(), picture.Height(), boxWidth, boxHeight);
+  const int width = fitted.width();
+  const int height = fitted.height();
   background->SetBounds(0, 0, width, height);
   background->SetShrinkToFit(false);
   background->SetEnlargeToFit(false);
-  background->SetSourceCopy(picture);
+  if (width == picture.Width() && height == picture.Height())
+    background->SetSourceCopy(picture);
+  else
+    background->SetSourceCopy(vl::Resized(picture, width, height, vl::ResampleFilter::Box));
   SampleFrame->SetFrameWidth(width);
   SampleFrame->SetFrameHeight(height);
 

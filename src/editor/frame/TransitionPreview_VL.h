@@ -8,6 +8,7 @@
 // one runs (a timer tick, a second click) is kept and played once the running one has ended,
 // never inside it.
 
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,8 +42,12 @@ class TTransitionPreview {
   TTransitionPreview(const TTransitionPreview&) = delete;
   TTransitionPreview& operator=(const TTransitionPreview&) = delete;
 
+  // The size a width x height picture is shown at in a boxWidth x boxHeight box: its own when it
+  // fits, else shrunk with its proportions until it fits.
+  static QSize FittedSize(int width, int height, int boxWidth, int boxHeight);
+
   // Builds the sample frame on parentList (not owned): the picture fitted into boxWidth x boxHeight
-  // (cut, not scaled) as object 0, the side picture as object 1 and the text as object 2, both
+  // (shrunk whole when larger) as object 0, the side picture as object 1 and the text as object 2, both
   // suppressed; object 0 is the animated one. The view takes the frame and shows it at once.
   // Loads the table from the animated object's list.
   void Build(TPropValueList* parentList, const vl::Bitmap32& picture, const vl::Bitmap32& sidePicture,

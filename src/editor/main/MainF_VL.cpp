@@ -427,9 +427,11 @@ void TMainForm::BuildMenus() {
   }
   ToolBar3 = addToolBar("Preview Tool Bar");
   ToolBar3->setObjectName("ToolBar3");
-  const std::vector<QAction*> previewItems = viewerActions_->FillToolBar(*ToolBar3);
-  for (size_t i = 0; i < previewItems.size() && i < PreviewerToolBarPictures().size(); ++i)
-    previewItems[i]->setIcon(ToolBarPicture(PreviewerToolBarPictures()[i]));
+  // The pictures go to the previewer's commands themselves: its own window shows them too.
+  const std::vector<QAction*> previewCommands = viewerActions_->ToolBarActions();
+  for (size_t i = 0; i < previewCommands.size() && i < PreviewerToolBarPictures().size(); ++i)
+    previewCommands[i]->setIcon(ToolBarPicture(PreviewerToolBarPictures()[i]));
+  viewerActions_->FillToolBar(*ToolBar3);
 }
 
 void TMainForm::BuildPopups() {
@@ -981,6 +983,10 @@ std::unique_ptr<Form> CreateForm(const char* className) {
 }
 }  // namespace
 
+std::function<void(const vl::Bitmap32&)> TMainForm::ViewInPreviewer() {
+  return [this](const vl::Bitmap32& picture) { viewerActions_->ViewBitmap(picture); };
+}
+
 void TMainForm::AdjustPicture(const std::string& file) {
   std::unique_ptr<TAdjustForm> form = CreateForm<TAdjustForm>("TAdjustForm");
   if (!form) return;
@@ -991,6 +997,7 @@ void TMainForm::AdjustPicture(const std::string& file) {
   form->OnOriginalReplaced = [item] {
     if (item) item->RefreshThumbnail();
   };
+  form->OnBigView = ViewInPreviewer();
   form->exec();
 }
 
@@ -1002,6 +1009,7 @@ void TMainForm::CropPicture(const std::string& file) {
   form->OnOriginalReplaced = [item] {
     if (item) item->RefreshThumbnail();
   };
+  form->ViewBitmap = ViewInPreviewer();
   form->LoadPicture(file);
   form->exec();
 }
@@ -1014,6 +1022,7 @@ void TMainForm::ChangeWallpaper() {
   std::unique_ptr<TWallPaperForm> form = CreateForm<TWallPaperForm>("TWallPaperForm");
   if (!form) return;
   form->setWindowTitle("Change Desktop Wallpaper");
+  form->ViewBitmap = ViewInPreviewer();
   form->exec();
 }
 

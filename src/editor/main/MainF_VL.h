@@ -25,6 +25,9 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class TAudioPreview;
+namespace vl {
+class Bitmap32;
+}
 class TDialogCommands;
 class TMainCommands;
 class TEditorActions;
@@ -202,6 +205,8 @@ class TMainForm : public QMainWindow {
   // The delete and undo commands free the previewer first, unless it is the one deleting.
   void FreePreviewerUnlessDeleting();
   void ShowAbout();
+  // What the picture tools' view buttons do: show their picture in the previewer.
+  std::function<void(const vl::Bitmap32&)> ViewInPreviewer();
   // The picture tools on the current picture node's file.
   void AdjustPicture(const std::string& file);
   void CropPicture(const std::string& file);

@@ -109,7 +109,17 @@ void TNiceImageDisplay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   scrollBox_->setGeometry(rect());
   if (tile_ && active_) BuildTiled();
-  if (isVisible() && active_) Redraw(true);
+  // A hidden display hears of its new size as it is shown, before it counts as visible: it lays the
+  // picture out when it shows.
+  if (isVisible() && active_)
+    Redraw(true);
+  else
+    layoutPending_ = true;
+}
+
+void TNiceImageDisplay::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (layoutPending_ && active_) Redraw(true);
 }
 
 void TNiceImageDisplay::ApplySetting(bool& field, bool value) {
@@ -208,6 +218,7 @@ void TNiceImageDisplay::Redraw(bool withLayout) {
   UpdatesHeld held(this);
   rendered_ = QImage();
   if (withLayout && active_) {
+    layoutPending_ = false;
     vl::viewers::DisplayLayoutInput in;
     in.PictureWidth = picture_.Width();
     in.PictureHeight = picture_.Height();

@@ -21,6 +21,7 @@ class QMouseEvent;
 class QScrollArea;
 class QPaintEvent;
 class QResizeEvent;
+class QShowEvent;
 
 class TNiceImageDisplay : public QWidget {
  public:
@@ -91,6 +92,7 @@ class TNiceImageDisplay : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   class PaintBoxWidget;
@@ -127,6 +129,8 @@ class TNiceImageDisplay : public QWidget {
   bool rubberBandMode_ = false;
   bool dragging_ = false;
   bool laying_ = false;
+  // The size changed while hidden: the next show lays the picture out.
+  bool layoutPending_ = false;
   QPoint bandStart_;
   QPoint bandEnd_;
   Qt::CursorShape savedCursor_ = Qt::ArrowCursor;

@@ -88,10 +88,10 @@ using vl::viewers::PreviewMode;
 TViewControllerForm::TViewControllerForm(TViewerActions& actions) : QWidget(nullptr), actions_(actions) {
   setWindowTitle("Slide Preview");
   resize(kFloatingSize);
-  setAutoFillBackground(true);
+  // Only the panel around the picture is black: a black window palette would reach the menu and the
+  // tool bars, whose words then stand black on black.
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
-  setPalette(black);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -100,14 +100,17 @@ TViewControllerForm::TViewControllerForm(TViewerActions& actions) : QWidget(null
   layout->setMenuBar(menuBar_);
   auto* bars = new QWidget(this);
   bars->setAutoFillBackground(true);
-  bars->setPalette(QPalette());
-  auto* barsLayout = new QHBoxLayout(bars);
+  // The aspect commands (shown for a project's slides) get a row of their own under the others, so
+  // that at the floating window's first width no button folds away behind the bar's arrow.
+  auto* barsLayout = new QVBoxLayout(bars);
   barsLayout->setContentsMargins(0, 0, 0, 0);
+  barsLayout->setSpacing(0);
   toolBar_ = new QToolBar(bars);
+  toolBar_->setObjectName("ToolBar");
   adjustToolBar_ = new QToolBar(bars);
+  adjustToolBar_->setObjectName("AdjustToolBar");
   barsLayout->addWidget(toolBar_);
   barsLayout->addWidget(adjustToolBar_);
-  barsLayout->addStretch();
   layout->addWidget(bars);
   container_ = new QWidget(this);
   container_->setObjectName("ContainerPanel");
@@ -154,8 +157,11 @@ void TViewControllerForm::BuildMenus() {
   toolBar_->addActions({a.EnlargeToFitAction, a.ShrinkToFitAction});
   toolBar_->addSeparator();
   toolBar_->addAction(a.ShowMenuAction);
-  adjustToolBar_->addActions(
-      {a.AspectTopAction, a.AspectBottomAction, a.AspectLeftAction, a.AspectRightAction});
+  // The buttons carry the short hint ("Cut from bottom"); the menu keeps the full caption.
+  for (QAction* aspect : {a.AspectTopAction, a.AspectBottomAction, a.AspectLeftAction, a.AspectRightAction}) {
+    aspect->setIconText(aspect->statusTip());
+    adjustToolBar_->addAction(aspect);
+  }
 
   popupWhenFloating_ = new QMenu(this);
   popupWhenFloating_->addActions({a.ShowMenuAction, a.ViewNextNodeAction, a.ViewPrevNodeAction,

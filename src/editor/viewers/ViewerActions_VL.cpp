@@ -143,6 +143,7 @@ QAction* TViewerActions::Proxy(QAction* source, QWidget* owner) {
   auto follow = [source, proxy] {
     proxy->setEnabled(source->isEnabled());
     proxy->setChecked(source->isChecked());
+    proxy->setIcon(source->icon());
   };
   follow();
   connect(source, &QAction::changed, proxy, follow);
@@ -169,11 +170,14 @@ QMenu* TViewerActions::MakeSwitchesMenu(QWidget* parent) {
   return menu;
 }
 
+std::vector<QAction*> TViewerActions::ToolBarActions() const {
+  return {ZoomInAction,  ZoomOutAction,      ZoomRectAction,   ZoomRevertToNormalAction,
+          EnhanceAction, EnlargeToFitAction, ShrinkToFitAction};
+}
+
 std::vector<QAction*> TViewerActions::FillToolBar(QToolBar& bar) {
   std::vector<QAction*> items;
-  for (QAction* action : {ZoomInAction, ZoomOutAction, ZoomRectAction, ZoomRevertToNormalAction,
-                          EnhanceAction, EnlargeToFitAction, ShrinkToFitAction})
-    items.push_back(Proxy(action, &bar));
+  for (QAction* action : ToolBarActions()) items.push_back(Proxy(action, &bar));
   return items;
 }
 

@@ -143,8 +143,12 @@ class TViewerActions : public QObject {
   QMenu* MakeZoomMenu(QWidget* parent);
   QMenu* MakeSwitchesMenu(QWidget* parent);
   // The main window's previewer tool bar, made the same way: zoom in, zoom out, rectangle, 1:1,
-  // quality, enlarge and shrink to fit. Returns its items in that order.
+  // quality, enlarge and shrink to fit. Returns its items in that order; they take the pictures the
+  // commands have (ToolBarActions).
   std::vector<QAction*> FillToolBar(QToolBar& bar);
+  // The commands of that tool bar, in its order: the main window gives them their pictures, which
+  // the previewer's own tool bar shows too.
+  std::vector<QAction*> ToolBarActions() const;
 
   // Information the user may silence (through the message viewer); replaceable by tests.
   std::function<void(const std::string& text)> Inform;

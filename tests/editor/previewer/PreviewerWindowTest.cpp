@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -357,6 +360,68 @@ TEST_F(PreviewerWindowTest, ABarePictureOpensFullScreenAndClosesOnEsc) {
   QTest::keyClick(&Previewer(), Qt::Key_Escape);
   ASSERT_TRUE(vl::test::ServeUntil([&] { return Previewer().Mode() == PreviewMode::Hidden; }));
   EXPECT_EQ(host.Docked, nullptr);
+}
+
+// The pixels of an image that stand out from the colour at (x, y): text, lines, pictures.
+int PixelsUnlike(const QImage& image, QPoint background) {
+  const int ground = qGray(image.pixel(background));
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (std::abs(qGray(image.pixel(x, y)) - ground) > 96) ++count;
+  return count;
+}
+
+// The picture is black around it; the menu and the tool bar are not: they look like the desktop's
+// other bars, their words readable on their own ground, full screen and floating.
+TEST_F(PreviewerWindowTest, TheBarsAreReadableOverTheBlackAroundThePicture) {
+  host.Prefs.ShowMenu = true;
+  actions->ViewBitmap(vl::Bitmap32(200, 100, 0xFF000000u));
+  for (const bool floating : {false, true}) {
+    if (floating) actions->FloatingWindowAction->trigger();
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return Previewer().MainMenu()->isVisible(); }));
+    const QColor ground = QApplication::palette().color(QPalette::Window);
+    QMenuBar* menu = Previewer().MainMenu();
+    const QImage menuImage = menu->grab().toImage();
+    const QPoint empty(menuImage.width() - 3, menuImage.height() / 2);
+    EXPECT_EQ(QColor(menuImage.pixel(empty)), ground) << floating;
+    EXPECT_GT(PixelsUnlike(menuImage, empty), 50) << floating;  // "Navigate", "Zoom", ...
+
+    auto* bar = Previewer().findChild<QToolBar*>("ToolBar");
+    ASSERT_NE(bar, nullptr);
+    QWidget* bars = bar->parentWidget();
+    const QImage barsImage = bars->grab().toImage();
+    EXPECT_EQ(QColor(barsImage.pixel(barsImage.width() - 3, barsImage.height() / 2)), ground) << floating;
+    // An unchecked, enabled button: its words are readable too.
+    QWidget* button = bar->widgetForAction(actions->ZoomRectAction);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled() && !actions->ZoomRectAction->isChecked());
+    const QImage buttonImage = button->grab().toImage();
+    EXPECT_GT(PixelsUnlike(buttonImage, QPoint(1, buttonImage.height() / 2)), 20) << floating;
+  }
+}
+
+// Back from full screen the floating window shows the picture laid out for its own size, at once:
+// a picture smaller than the window sits in its middle.
+TEST_F(PreviewerWindowTest, FromFullScreenToFloatingThePictureIsPlacedForTheWindow) {
+  actions->ViewBitmap(vl::Bitmap32(120, 80, 0xFFFF0000u));
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::FullScreen);
+  auto& display = dynamic_cast<TViewImageForm&>(*Previewer().View()).Display();
+  const QRect screen = host.Main.screen()->geometry();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return display.width() == screen.width(); }));
+
+  actions->FloatingWindowAction->trigger();
+  ASSERT_EQ(Previewer().Mode(), PreviewMode::Floating);
+  QWidget* container = Previewer().ContainerPanel();
+  ASSERT_LT(container->width(), screen.width());
+  EXPECT_EQ(display.size(), container->size());
+  // Where the picture is painted, in the container.
+  const vl::Rect& dest = display.Layout().Dest;
+  const QPoint at = display.PaintBox()->mapTo(container, QPoint(dest.Left, dest.Top));
+  EXPECT_EQ(at.x(), (container->width() - 120) / 2) << vl::test::RectText(container->geometry());
+  EXPECT_EQ(at.y(), (container->height() - 80) / 2) << vl::test::RectText(container->geometry());
+  const QImage shown = container->grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(container->width() / 2, container->height() / 2)), QColor(Qt::red));
 }
 
 TEST_F(PreviewerWindowTest, ChangingADisplaySettingTellsItLastsForThisPictureOnly) {

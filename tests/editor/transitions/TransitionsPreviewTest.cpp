@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -261,6 +262,58 @@ TEST_F(PreviewFixture, AnUnreadableSlidePictureShowsTheErrorPicture) {
   EXPECT_EQ(*background->Source, error);
   EXPECT_FALSE(form->ShowOnSmallObjectsCheckBox->isVisibleTo(form.get()));
   EXPECT_TRUE(form->TransitionSelectFrame->InheritTransitionDBCheckBox->isVisibleTo(form.get()));
+}
+
+// A slide's photo larger than the preview is shown whole, shrunk to fit with its proportions, not
+// as a cut-out of its top-left corner.
+TEST_F(PreviewFixture, ASlidePictureLargerThanThePreviewIsShownWholeAndFitted) {
+  constexpr int kWidth = 1500;
+  constexpr int kHeight = 1000;
+  QImage photo(kWidth, kHeight, QImage::Format_RGB32);
+  photo.fill(Qt::red);
+  for (int y = 0; y < kHeight; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    for (int x = 0; x < kWidth; ++x)
+      if (y >= kHeight * 3 / 4)
+        row[x] = qRgb(0, 255, 0);
+      else if (x >= kWidth / 2)
+        row[x] = qRgb(0, 0, 255);
+  }
+  form->SamplePictureFile = (vl::test::SandboxDir() / "photo.png").string();
+  ASSERT_TRUE(photo.save(QString::fromStdString(form->SamplePictureFile)));
+  form->Prepare(1);
+
+  const QSize box = form->ScrollBox->maximumViewportSize();
+  const vl::Bitmap32 shown = form->Preview.View.Picture();
+  const int w = shown.Width();
+  const int h = shown.Height();
+  ASSERT_GT(w, 0);
+  EXPECT_LE(w, box.width());
+  EXPECT_LE(h, box.height());
+  // It fills the box on one side and keeps the photo's proportions.
+  EXPECT_TRUE(w == box.width() || h == box.height()) << w << "x" << h;
+  EXPECT_NEAR(static_cast<double>(w) / h, 1.5, 0.02) << w << "x" << h;
+  // Every part of the photo is there: red top left, blue top right, green along the bottom.
+  EXPECT_EQ(shown.Pixel(2, 2) & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(shown.Pixel(w - 3, 2) & 0xFFFFFFu, 0x0000FFu);
+  EXPECT_EQ(shown.Pixel(2, h - 3) & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(shown.Pixel(w - 3, h - 3) & 0xFFFFFFu, 0x00FF00u);
+}
+
+TEST(PreviewFitTest, LargerPicturesShrinkWithTheirProportionsSmallerOnesKeepTheirSize) {
+  const struct {
+    int w, h, boxW, boxH;
+    QSize fitted;
+  } cases[] = {
+      {320, 320, 684, 505, {320, 320}},    // the splash picture: as it is
+      {6000, 4000, 684, 505, {684, 456}},  // a 24 MP landscape photo: as wide as the box
+      {4000, 6000, 684, 505, {337, 505}},  // upright: as high as the box
+      {684, 505, 684, 505, {684, 505}},    // exactly the box
+      {100000, 1, 684, 505, {684, 1}},     // a line keeps at least one row
+      {0, 0, 684, 505, {1, 1}},            // no picture: one pixel
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TTransitionPreview::FittedSize(c.w, c.h, c.boxW, c.boxH), c.fitted) << c.w << "x" << c.h;
 }
 
 TEST_F(PreviewFixture, OnSmallObjectsTheTextComesInAndTheWholePictureStays) {
