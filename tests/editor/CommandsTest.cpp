@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -932,6 +935,59 @@ TEST_F(PictureWindow, EveryToolBarCommandHasAPicture) {
     for (QAction* action : bar->actions())
       EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Tools > Create New Folder, in its own group of the Tools menu (and nowhere in View), asks to show
+// the explorer folder first; once the user ticks "Don't show this message again" it goes on without
+// asking.
+TEST_F(PictureWindow, CreateNewFolderStandsInToolsAndItsQuestionCanBeSilenced) {
+  TMainForm& form = Form();
+  const auto menu = [&](const QString& title) -> QMenu* {
+    for (QAction* top : form.menuBar()->actions())
+      if (top->text() == title && top->menu() != nullptr) return top->menu();
+    return nullptr;
+  };
+  QMenu* tools = menu("&Tools");
+  QMenu* view = menu("&View");
+  ASSERT_NE(tools, nullptr);
+  ASSERT_NE(view, nullptr);
+  const QList<QAction*> items = tools->actions();
+  const auto at = std::find_if(items.begin(), items.end(),
+                               [](const QAction* a) { return a->text() == "Create New &Folder"; });
+  ASSERT_NE(at, items.end());
+  ASSERT_TRUE(at != items.begin() && at + 1 != items.end());
+  EXPECT_TRUE((*(at - 1))->isSeparator());
+  EXPECT_TRUE((*(at + 1))->isSeparator());
+  EXPECT_EQ((*(at - 2))->text(), Act(TCommandId::TransitionSelect)->text());
+  EXPECT_EQ((*(at + 2))->text(), Act(TCommandId::SetWallpaper)->text());
+  for (const QAction* item : view->actions()) EXPECT_NE(item->text(), "Create New &Folder");
+
+  const fs::path folder = form.CurrentFolder();
+  ExtraFiles extra{{folder / "New Folder", folder / "New Folder (2)"}};
+  {
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::Yes, true);
+    (*at)->trigger();
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    EXPECT_TRUE(dialogs->MessageTexts()[0].starts_with("In order to create a new folder"));
+    EXPECT_TRUE(dialogs->Recorded()[0].message.checkBoxCaption.has_value());
+  }
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.ShellList->isVisible(); }));
+  EXPECT_TRUE(fs::is_directory(folder / "New Folder"));
+  Act(TCommandId::ViewExplorerFolder)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return !form.ShellList->isVisible(); }));
+
+  vl::test::ScopedScriptedDialogs silent;  // any box fails the test
+  (*at)->trigger();
+  EXPECT_TRUE(silent->Recorded().empty());
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.ShellList->isVisible(); }));
+  EXPECT_TRUE(fs::is_directory(folder / "New Folder (2)"));
+  Act(TCommandId::ViewExplorerFolder)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return !form.ShellList->isVisible(); }));
 }
 
 }  // namespace

@@ -396,7 +396,6 @@ void TMainForm::BuildMenus() {
   add(view, TCommandId::ViewProjectWindow);
   add(view, TCommandId::ViewExplorerFolder);
   add(view, TCommandId::ViewPreviewWindow);
-  add(view, TCommandId::NewFolder);
   view->addSeparator();
   add(view, TCommandId::ViewToolbar);
   add(view, TCommandId::ViewStatusbar);
@@ -408,6 +407,8 @@ void TMainForm::BuildMenus() {
   tools->addSeparator();
   add(tools, TCommandId::RunFolder);
   add(tools, TCommandId::TransitionSelect);
+  tools->addSeparator();
+  add(tools, TCommandId::NewFolder);
   tools->addSeparator();
   add(tools, TCommandId::SetWallpaper);
   tools->addSeparator();
