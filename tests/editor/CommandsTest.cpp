@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -988,6 +990,34 @@ TEST_F(PictureWindow, CreateNewFolderStandsInToolsAndItsQuestionCanBeSilenced) {
   EXPECT_TRUE(fs::is_directory(folder / "New Folder (2)"));
   Act(TCommandId::ViewExplorerFolder)->trigger();
   ASSERT_TRUE(vl::test::ServeUntil([&] { return !form.ShellList->isVisible(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// Files dropped into the Files view are counted in the status bar, and the count stays there after
+// the view has been rebuilt to show them.
+TEST_F(PictureWindow, TheDropsCountStaysInTheStatusBarAfterTheFilesViewShowsTheFiles) {
+  TFilesView& files = *Form().FilesView;
+  const fs::path source = vl::test::MakeTempDir("source") / "Harbour.png";
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdString(source.string())));
+  ExtraFiles extra{{fs::path(Form().CurrentFolder()) / "Harbour.png"}};
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(source.string()))});
+  const QPoint at(10, 10);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(files.viewport(), &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(files.viewport(), &drop);
+  ASSERT_TRUE(fs::exists(extra.paths[0]));
+
+  ASSERT_TRUE(vl::test::ServeUntil(
+      [&] { return files.Count() == 2 && files.FinderHandler().FilesReady() && !files.IdleWorkActive(); }));
+  EXPECT_EQ(Form().StatusBar->HintPanel->text(), "1 file(s) were copied.   Files dropped at point (10,10).");
 }
 
 }  // namespace

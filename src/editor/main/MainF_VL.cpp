@@ -23,6 +23,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "editor/base/AppError_Prj.h"
 #include "editor/base/AudioPreview_VL.h"
@@ -293,7 +294,11 @@ TMainForm::~TMainForm() {
 
 void TMainForm::ConnectFilesView() {
   ApplyThumbnailSettings();
-  FilesView->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
+  FilesView->OnHint = [this](const std::string& text) {
+    // The view's progress hints pass; its last, empty one gives the place back to a drop's count.
+    const bool done = text.empty() && FilesView->FinderHandler().FilesReady();
+    StatusBar->SetHintText(done ? std::exchange(dropHint_, {}) : text);
+  };
   FilesView->OnStatusInfo = [this] { RefreshUI(); };
   FilesView->OnIdleWorkPending = [this] { host_.Idle().Kick(); };
   TParallelFilesFinderUpdateHandler& handler = FilesView->FinderHandler();
@@ -302,8 +307,14 @@ void TMainForm::ConnectFilesView() {
   // Files dropped from the desktop land in the shown folder; the view then shows them.
   auto* drops = new TBrowserFileDrops(*FilesView, [files = FilesView] { return files->Folder(); });
   drops->setObjectName("FilesView_DropFileSource");
-  drops->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
-  drops->OnDropped = [this] { FilesView->Rebuild(); };
+  drops->OnHint = [this](const std::string& text) {
+    StatusBar->SetHintText(text);
+    dropsHint_ = text;
+  };
+  drops->OnDropped = [this] {
+    dropHint_ = dropsHint_;
+    FilesView->Rebuild();
+  };
   // Thumbnails are made by the view's workers and shown in idle time, so the window never waits for a
   // folder.
   host_.Idle().SetHandler([this] {
