@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QPointer>
@@ -38,6 +40,7 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/Artwork_VL.h"
 #include "editor/main/ToolBarPictures_VL.h"
 #include "editor/main/WindowCommands_VL.h"
 #include "editor/tools/AdjustF_VL.h"
@@ -1018,6 +1021,87 @@ TEST_F(PictureWindow, TheDropsCountStaysInTheStatusBarAfterTheFilesViewShowsTheF
   ASSERT_TRUE(vl::test::ServeUntil(
       [&] { return files.Count() == 2 && files.FinderHandler().FilesReady() && !files.IdleWorkActive(); }));
   EXPECT_EQ(Form().StatusBar->HintPanel->text(), "1 file(s) were copied.   Files dropped at point (10,10).");
+}
+
+}  // namespace
+
+namespace {
+
+// A picture with a disc of `fill` and a ring of `ring`, the rest transparent.
+QImage Disc(QColor fill, QColor ring, int size = 24) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+      const int d = dx * dx + dy * dy;
+      if (d < (size - 6) * (size - 6))
+        image.setPixelColor(x, y, fill);
+      else if (d < size * size)
+        image.setPixelColor(x, y, ring);
+    }
+  return image;
+}
+
+TEST(ToolBarPictures, PaleColourlessPicturesReadAsDisabledOnTheirBar) {
+  const QColor light(239, 239, 239), dark(49, 54, 59);
+  const struct {
+    const char* what;
+    QImage picture;
+    QColor bar;
+    bool disabled;
+  } cases[] = {
+      {"pale grey on a light bar", Disc(QColor(212, 212, 212), QColor(170, 170, 170)), light, true},
+      {"white page with a small blue mark", Disc(Qt::white, QColor(40, 90, 200)), light, false},
+      {"dark grey on a light bar", Disc(QColor(35, 38, 41), QColor(35, 38, 41)), light, false},
+      {"pale grey on a dark bar", Disc(QColor(212, 212, 212), QColor(170, 170, 170)), dark, false},
+      {"blue on a light bar", Disc(QColor(60, 120, 220), QColor(30, 60, 110)), light, false},
+      {"nothing opaque", Disc(Qt::transparent, Qt::transparent), light, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadsAsDisabled(c.picture, c.bar), c.disabled) << c.what;
+}
+
+// With an icon theme whose picture for a command is pale grey, as GNOME's Adwaita keeps for its older
+// names, the tool bar shows our own picture for it; the theme's other pictures stay.
+TEST(ToolBarPictures, AThemesPalePicturesGiveWayToOurOwnOnTheToolBars) {
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString theme = QIcon::themeName();
+  const fs::path root = vl::test::MakeTempDir("icons");
+  const fs::path actions = root / "Pale" / "24x24" / "actions";
+  fs::create_directories(actions);
+  vl::test::WriteFileBytes(root / "Pale" / "index.theme",
+                           "[Icon Theme]\nName=Pale\nDirectories=24x24/actions\n\n"
+                           "[24x24/actions]\nSize=24\nContext=Actions\nType=Fixed\n");
+  const QColor bar = QGuiApplication::palette().color(QPalette::Window);
+  const QImage pale = Disc(bar.darker(112), bar.darker(130));
+  const QImage blue = Disc(QColor(60, 120, 220), QColor(30, 60, 110));
+  ASSERT_TRUE(pale.save(QString::fromStdString((actions / "zoom-in.png").string())));
+  ASSERT_TRUE(blue.save(QString::fromStdString((actions / "zoom-out.png").string())));
+  ASSERT_TRUE(pale.save(QString::fromStdString((actions / "media-playback-start.png").string())));
+  ASSERT_TRUE(blue.save(QString::fromStdString((actions / "document-new.png").string())));
+  QIcon::setThemeSearchPaths({QString::fromStdString(root.string())});
+  QIcon::setThemeName("Pale");
+  ASSERT_TRUE(QIcon::hasThemeIcon("zoom-in"));
+
+  vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
+  {
+    std::unique_ptr<TEditorSession> session = StartEditor();
+    TMainForm& form = session->MainForm();
+    const auto shown = [](const QAction* action) {
+      return action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto ours = [](const char* name) {
+      return ToolPictureArtwork(name).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QList<QAction*> preview = form.ToolBar3->actions();
+    ASSERT_GE(preview.size(), 2);
+    EXPECT_EQ(shown(preview[0]), ours("zoom-in"));
+    EXPECT_EQ(shown(preview[1]), blue);
+    EXPECT_EQ(shown(form.Actions->Action(TCommandId::RunProject)), ours("media-playback-start"));
+    EXPECT_EQ(shown(form.Actions->Action(TCommandId::PrjNew)), blue);
+  }
+  QIcon::setThemeSearchPaths(searchPaths);
+  QIcon::setThemeName(theme);
 }
 
 }  // namespace
