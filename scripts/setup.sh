@@ -9,7 +9,7 @@ shift || true
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev dpkg-dev file
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libfreeimage-dev libjpeg62-turbo-dev libturbojpeg0-dev libsdl2-dev libsndfile1-dev libexif-dev libiptcdata0-dev
+  libfreeimage-dev libjpeg62-turbo-dev libturbojpeg0-dev libsdl2-dev libsndfile1-dev libexif-dev libiptcdata0-dev libexiv2-dev
   libtiff-dev libpng-dev libglib2.0-dev gsettings-desktop-schemas
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev bubblewrap

@@ -5,10 +5,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QPointer>
@@ -16,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -34,6 +41,7 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/Commands_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/Artwork_VL.h"
 #include "editor/main/ToolBarPictures_VL.h"
 #include "editor/main/WindowCommands_VL.h"
 #include "editor/tools/AdjustF_VL.h"
@@ -982,6 +990,168 @@ TEST_F(PictureWindow, EveryToolBarCommandHasAPicture) {
     for (QAction* action : bar->actions())
       EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Tools > Create New Folder, in its own group of the Tools menu (and nowhere in View), asks to show
+// the explorer folder first; once the user ticks "Don't show this message again" it goes on without
+// asking.
+TEST_F(PictureWindow, CreateNewFolderStandsInToolsAndItsQuestionCanBeSilenced) {
+  TMainForm& form = Form();
+  const auto menu = [&](const QString& title) -> QMenu* {
+    for (QAction* top : form.menuBar()->actions())
+      if (top->text() == title && top->menu() != nullptr) return top->menu();
+    return nullptr;
+  };
+  QMenu* tools = menu("&Tools");
+  QMenu* view = menu("&View");
+  ASSERT_NE(tools, nullptr);
+  ASSERT_NE(view, nullptr);
+  const QList<QAction*> items = tools->actions();
+  const auto at = std::find_if(items.begin(), items.end(),
+                               [](const QAction* a) { return a->text() == "Create New &Folder"; });
+  ASSERT_NE(at, items.end());
+  ASSERT_TRUE(at != items.begin() && at + 1 != items.end());
+  EXPECT_TRUE((*(at - 1))->isSeparator());
+  EXPECT_TRUE((*(at + 1))->isSeparator());
+  EXPECT_EQ((*(at - 2))->text(), Act(TCommandId::TransitionSelect)->text());
+  EXPECT_EQ((*(at + 2))->text(), Act(TCommandId::SetWallpaper)->text());
+  for (const QAction* item : view->actions()) EXPECT_NE(item->text(), "Create New &Folder");
+
+  const fs::path folder = form.CurrentFolder();
+  ExtraFiles extra{{folder / "New Folder", folder / "New Folder (2)"}};
+  {
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::Yes, true);
+    (*at)->trigger();
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+    EXPECT_TRUE(dialogs->MessageTexts()[0].starts_with("In order to create a new folder"));
+    EXPECT_TRUE(dialogs->Recorded()[0].message.checkBoxCaption.has_value());
+  }
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.ShellList->isVisible(); }));
+  EXPECT_TRUE(fs::is_directory(folder / "New Folder"));
+  Act(TCommandId::ViewExplorerFolder)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return !form.ShellList->isVisible(); }));
+
+  vl::test::ScopedScriptedDialogs silent;  // any box fails the test
+  (*at)->trigger();
+  EXPECT_TRUE(silent->Recorded().empty());
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.ShellList->isVisible(); }));
+  EXPECT_TRUE(fs::is_directory(folder / "New Folder (2)"));
+  Act(TCommandId::ViewExplorerFolder)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return !form.ShellList->isVisible(); }));
+}
+
+}  // namespace
+
+namespace {
+
+// Files dropped into the Files view are counted in the status bar, and the count stays there after
+// the view has been rebuilt to show them.
+TEST_F(PictureWindow, TheDropsCountStaysInTheStatusBarAfterTheFilesViewShowsTheFiles) {
+  TFilesView& files = *Form().FilesView;
+  const fs::path source = vl::test::MakeTempDir("source") / "Harbour.png";
+  QImage image(20, 20, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdString(source.string())));
+  ExtraFiles extra{{fs::path(Form().CurrentFolder()) / "Harbour.png"}};
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(source.string()))});
+  const QPoint at(10, 10);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(files.viewport(), &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(files.viewport(), &drop);
+  ASSERT_TRUE(fs::exists(extra.paths[0]));
+
+  ASSERT_TRUE(vl::test::ServeUntil(
+      [&] { return files.Count() == 2 && files.FinderHandler().FilesReady() && !files.IdleWorkActive(); }));
+  EXPECT_EQ(Form().StatusBar->HintPanel->text(), "1 file(s) were copied.   Files dropped at point (10,10).");
+}
+
+}  // namespace
+
+namespace {
+
+// A picture with a disc of `fill` and a ring of `ring`, the rest transparent.
+QImage Disc(QColor fill, QColor ring, int size = 24) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+      const int d = dx * dx + dy * dy;
+      if (d < (size - 6) * (size - 6))
+        image.setPixelColor(x, y, fill);
+      else if (d < size * size)
+        image.setPixelColor(x, y, ring);
+    }
+  return image;
+}
+
+TEST(ToolBarPictures, PaleColourlessPicturesReadAsDisabledOnTheirBar) {
+  const QColor light(239, 239, 239), dark(49, 54, 59);
+  const struct {
+    const char* what;
+    QImage picture;
+    QColor bar;
+    bool disabled;
+  } cases[] = {
+      {"pale grey on a light bar", Disc(QColor(212, 212, 212), QColor(170, 170, 170)), light, true},
+      {"white page with a small blue mark", Disc(Qt::white, QColor(40, 90, 200)), light, false},
+      {"dark grey on a light bar", Disc(QColor(35, 38, 41), QColor(35, 38, 41)), light, false},
+      {"pale grey on a dark bar", Disc(QColor(212, 212, 212), QColor(170, 170, 170)), dark, false},
+      {"blue on a light bar", Disc(QColor(60, 120, 220), QColor(30, 60, 110)), light, false},
+      {"nothing opaque", Disc(Qt::transparent, Qt::transparent), light, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadsAsDisabled(c.picture, c.bar), c.disabled) << c.what;
+}
+
+// With an icon theme whose picture for a command is pale grey, as GNOME's Adwaita keeps for its older
+// names, the tool bar shows our own picture for it; the theme's other pictures stay.
+TEST(ToolBarPictures, AThemesPalePicturesGiveWayToOurOwnOnTheToolBars) {
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString theme = QIcon::themeName();
+  const fs::path root = vl::test::MakeTempDir("icons");
+  const fs::path actions = root / "Pale" / "24x24" / "actions";
+  fs::create_directories(actions);
+  vl::test::WriteFileBytes(root / "Pale" / "index.theme",
+                           "[Icon Theme]\nName=Pale\nDirectories=24x24/actions\n\n"
+                           "[24x24/actions]\nSize=24\nContext=Actions\nType=Fixed\n");
+  const QColor bar = QGuiApplication::palette().color(QPalette::Window);
+  const QImage pale = Disc(bar.darker(112), bar.darker(130));
+  const QImage blue = Disc(QColor(60, 120, 220), QColor(30, 60, 110));
+  ASSERT_TRUE(pale.save(QString::fromStdString((actions / "zoom-in.png").string())));
+  ASSERT_TRUE(blue.save(QString::fromStdString((actions / "zoom-out.png").string())));
+  ASSERT_TRUE(pale.save(QString::fromStdString((actions / "media-playback-start.png").string())));
+  ASSERT_TRUE(blue.save(QString::fromStdString((actions / "document-new.png").string())));
+  QIcon::setThemeSearchPaths({QString::fromStdString(root.string())});
+  QIcon::setThemeName("Pale");
+  ASSERT_TRUE(QIcon::hasThemeIcon("zoom-in"));
+
+  vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
+  {
+    std::unique_ptr<TEditorSession> session = StartEditor();
+    TMainForm& form = session->MainForm();
+    const auto shown = [](const QAction* action) {
+      return action->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto ours = [](const char* name) {
+      return ToolPictureArtwork(name).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QList<QAction*> preview = form.ToolBar3->actions();
+    ASSERT_GE(preview.size(), 2);
+    EXPECT_EQ(shown(preview[0]), ours("zoom-in"));
+    EXPECT_EQ(shown(preview[1]), blue);
+    EXPECT_EQ(shown(form.Actions->Action(TCommandId::RunProject)), ours("media-playback-start"));
+    EXPECT_EQ(shown(form.Actions->Action(TCommandId::PrjNew)), blue);
+  }
+  QIcon::setThemeSearchPaths(searchPaths);
+  QIcon::setThemeName(theme);
 }
 
 }  // namespace

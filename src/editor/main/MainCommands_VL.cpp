@@ -263,7 +263,8 @@ void TMainCommands::NewFolder() {
   if (!context_.Checked(TCommandId::ViewExplorerFolder)) {
     if (!PrjMsgViewer().Confirm(
             "In order to create a new folder, Vellumark must display the \"Explorer Folder\" "
-            "(You can do this manually next time in the View Menu)\n\nContinue?"))
+            "(You can do this manually next time in the View Menu)\n\nContinue?",
+            true))
       return;
     context_.Trigger(TCommandId::ViewExplorerFolder);
   }

@@ -23,6 +23,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "editor/base/AppError_Prj.h"
 #include "editor/base/AudioPreview_VL.h"
@@ -297,7 +298,11 @@ TMainForm::~TMainForm() {
 
 void TMainForm::ConnectFilesView() {
   ApplyThumbnailSettings();
-  FilesView->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
+  FilesView->OnHint = [this](const std::string& text) {
+    // The view's progress hints pass; its last, empty one gives the place back to a drop's count.
+    const bool done = text.empty() && FilesView->FinderHandler().FilesReady();
+    StatusBar->SetHintText(done ? std::exchange(dropHint_, {}) : text);
+  };
   FilesView->OnStatusInfo = [this] { RefreshUI(); };
   FilesView->OnIdleWorkPending = [this] { host_.Idle().Kick(); };
   TParallelFilesFinderUpdateHandler& handler = FilesView->FinderHandler();
@@ -306,8 +311,14 @@ void TMainForm::ConnectFilesView() {
   // Files dropped from the desktop land in the shown folder; the view then shows them.
   auto* drops = new TBrowserFileDrops(*FilesView, [files = FilesView] { return files->Folder(); });
   drops->setObjectName("FilesView_DropFileSource");
-  drops->OnHint = [this](const std::string& text) { StatusBar->SetHintText(text); };
-  drops->OnDropped = [this] { FilesView->Rebuild(); };
+  drops->OnHint = [this](const std::string& text) {
+    StatusBar->SetHintText(text);
+    dropsHint_ = text;
+  };
+  drops->OnDropped = [this] {
+    dropHint_ = dropsHint_;
+    FilesView->Rebuild();
+  };
   // Thumbnails are made by the view's workers and shown in idle time, so the window never waits for a
   // folder.
   host_.Idle().SetHandler([this] {
@@ -400,7 +411,6 @@ void TMainForm::BuildMenus() {
   add(view, TCommandId::ViewProjectWindow);
   add(view, TCommandId::ViewExplorerFolder);
   add(view, TCommandId::ViewPreviewWindow);
-  add(view, TCommandId::NewFolder);
   view->addSeparator();
   add(view, TCommandId::ViewToolbar);
   add(view, TCommandId::ViewStatusbar);
@@ -412,6 +422,8 @@ void TMainForm::BuildMenus() {
   tools->addSeparator();
   add(tools, TCommandId::RunFolder);
   add(tools, TCommandId::TransitionSelect);
+  tools->addSeparator();
+  add(tools, TCommandId::NewFolder);
   tools->addSeparator();
   add(tools, TCommandId::SetWallpaper);
   tools->addSeparator();

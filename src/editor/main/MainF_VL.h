@@ -240,4 +240,8 @@ class TMainForm : public QMainWindow {
   int stripHeight_ = -1;
   bool usedMarksPending_ = false;
   bool closed_ = false;
+  // The drops' last hint, and what a drop into the Files view did, kept to be shown again when the
+  // rebuild that shows the dropped files ends.
+  std::string dropsHint_;
+  std::string dropHint_;
 };

@@ -1,5 +1,9 @@
 #include "editor/main/ToolBarPictures_VL.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+#include <cstdlib>
+
 #include "editor/main/Artwork_VL.h"
 
 const std::vector<std::pair<TCommandId, const char*>>& MainToolBarCommands() {
@@ -26,6 +30,29 @@ const std::vector<const char*>& PreviewerToolBarPictures() {
   return names;
 }
 
+bool ReadsAsDisabled(const QImage& picture, const QColor& bar) {
+  const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+  long long shade = 0;
+  long long opaque = 0;
+  long long coloured = 0;
+  for (int y = 0; y < argb.height(); ++y)
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb pixel = argb.pixel(x, y);
+      if (qAlpha(pixel) < 128) continue;
+      ++opaque;
+      shade += qGray(pixel);
+      // A few tinted pixels of anti-aliasing make no colour.
+      if (QColor(pixel).hsvSaturation() > 60) ++coloured;
+    }
+  if (opaque == 0) return true;
+  const int difference = std::abs(static_cast<int>(shade / opaque) - qGray(bar.rgb()));
+  return coloured * 20 < opaque && difference < 64;
+}
+
 QIcon ToolBarPicture(const char* name) {
-  return QIcon::fromTheme(QString::fromLatin1(name), ToolPictureArtwork(name));
+  const QIcon theme = QIcon::fromTheme(QString::fromLatin1(name));
+  if (!theme.isNull() &&
+      !ReadsAsDisabled(theme.pixmap(24, 24).toImage(), QGuiApplication::palette().color(QPalette::Window)))
+    return theme;
+  return ToolPictureArtwork(name);
 }

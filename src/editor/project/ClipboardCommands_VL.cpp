@@ -78,15 +78,14 @@ bool PasteNodesText(TEditStrip& strip, const std::string& text) {
   const TProjectEdit edit = strip.Document().Edit(ProjectCaption(kPasteCaption));
   const TPastedNodeLinks links(nodes);
   const int first = strip.InsertionIndex();
+  const int count = static_cast<int>(nodes.size());
   int position = first;
-  strip.ClearSelection();
-  for (std::unique_ptr<TVLNodeData>& node : nodes) {
-    strip.InsertNode(std::move(node), position);
-    strip.AddToSelection(position);
-    ++position;
-  }
+  for (std::unique_ptr<TVLNodeData>& node : nodes) strip.InsertNode(std::move(node), position++);
   links.Restore(project, first);
+  // Selected once laid out, so that the strip scrolls to where the slides really are.
   strip.Layout();
+  strip.ClearSelection();
+  for (int i = first; i < first + count; ++i) strip.AddToSelection(i);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "editor/base/FormFactory_Prj.h"
 #include "editor/base/MsgDlg_Prj.h"
 #include "editor/tools/ExifTagPickDlg_VL.h"
+#include "pool/DialogService.h"
 #include "pool/kestroStrings.h"
 
 namespace {
@@ -96,6 +97,10 @@ TExifForm::TExifForm(QWidget* parent) : TksEditPopup(parent) {
   });
   PageControl->addTab(ExifTabSheet, "EXIF");
 
+  EditEXIFCommentAction = new QAction("Edit EXIF User Comment...", this);
+  EditEXIFCommentAction->setObjectName("EditEXIFCommentAction");
+  EditEXIFCommentAction->setEnabled(false);
+  connect(EditEXIFCommentAction, &QAction::triggered, this, [this] { EditEXIFCommentActionExecute(); });
   IPTCAsXMLAction = new QAction("Save as XML in Clipboard", this);
   IPTCAsXMLAction->setObjectName("IPTCAsXMLAction");
   TagsAction = new QAction("Select IPTC Fields...", this);
@@ -106,11 +111,12 @@ TExifForm::TExifForm(QWidget* parent) : TksEditPopup(parent) {
   if (auto* buttons = qobject_cast<QHBoxLayout*>(ButtonsPanel->layout())) {
     int at = 0;
     buttons->insertSpacing(at++, 8);
-    for (QAction* action : {TagsAction, IPTCAsXMLAction}) {
+    for (QAction* action : {TagsAction, IPTCAsXMLAction, EditEXIFCommentAction}) {
       // A push button, since a tool button would drop the caption's "...".
       auto* button = new QPushButton(action->text(), ButtonsPanel);
       button->setObjectName(action->objectName() + "Button");
       button->setAutoDefault(false);
+      button->setEnabled(action->isEnabled());
       connect(button, &QPushButton::clicked, action, &QAction::trigger);
       connect(action, &QAction::changed, button,
               [button, action] { button->setEnabled(action->isEnabled()); });
@@ -118,7 +124,7 @@ TExifForm::TExifForm(QWidget* parent) : TksEditPopup(parent) {
     }
   }
 
-  // OK writes the IPTC fields first, so that a failed write keeps the dialog open.
+  // OK writes the IPTC fields and the comment first, so that a failed write keeps the dialog open.
   disconnect(OKButton, &QPushButton::clicked, this, nullptr);
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
 
@@ -132,6 +138,7 @@ void TExifForm::LoadFile(const std::string& fileName) {
   viewer_.LoadFile(fileName);
   viewer_.SetRawValues(RawValuesCheckBox->isChecked());
   RawValuesCheckBox->setEnabled(viewer_.HasExif());
+  EditEXIFCommentAction->setEnabled(viewer_.UserCommentEditable());
   ShowExifLines();
   BuildIptcFields();
   PageControl->setCurrentWidget(viewer_.StartPage() == TExifPage::Iptc ? IPTCTabSheet : ExifTabSheet);
@@ -203,6 +210,24 @@ void TExifForm::OKButtonClick() {
     return;
   }
   TksEditPopup::OKButtonClick();
+}
+
+void TExifForm::EditEXIFCommentActionExecute() {
+  if (!viewer_.UserCommentEditable()) {
+    PrjMsgViewer().Info("No EXIF comment field detected");
+    return;
+  }
+  const std::optional<std::string> text =
+      vl::Dialogs().InputBox("Enter EXIF comment:",
+                             "Enter a new comment (limited to " +
+                                 std::to_string(TExifViewer::kUserCommentMaxLength) + " characters )",
+                             viewer_.UserComment());
+  if (!text) return;
+  try {
+    viewer_.SetUserComment(*text);
+  } catch (const std::exception& e) {
+    PrjMsgViewer().Error(e.what());
+  }
 }
 
 void TExifForm::IPTCAsXMLActionExecute() {

@@ -2,7 +2,8 @@
 // The EXIF viewer: a picture file's IPTC fields, editable and written back into the file on OK, and
 // its EXIF tags, maker's tags and summaries as read-only text, the tags' values readable or, switched,
 // as stored. "Select IPTC Fields..." chooses the
-// IPTC fields the file carries; "Save as XML in Clipboard" copies the metadata as XML.
+// IPTC fields the file carries; "Save as XML in Clipboard" copies the metadata as XML; "Edit EXIF
+// User Comment..." asks for a new comment, which OK writes into the file with the IPTC fields.
 // Registered with the form factory as "TExifForm".
 
 #include <functional>
@@ -31,6 +32,7 @@ class TExifForm : public TksEditPopup {
   void LoadFile(const std::string& fileName);
 
   void OKButtonClick();
+  void EditEXIFCommentActionExecute();
   void IPTCAsXMLActionExecute();
   void TagsActionExecute();
 
@@ -51,6 +53,7 @@ class TExifForm : public TksEditPopup {
   // Shows the EXIF tags' values as stored instead of readable.
   QCheckBox* RawValuesCheckBox;
   QLabel* DateTimeLabel;
+  QAction* EditEXIFCommentAction;
   QAction* IPTCAsXMLAction;
   QAction* TagsAction;
 

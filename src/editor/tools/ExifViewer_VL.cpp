@@ -1,10 +1,12 @@
 #include "editor/tools/ExifViewer_VL.h"
 
 #include <QDateTime>
+#include <QString>
 #include <algorithm>
 
 #include "platform/metadata/IptcTagTable.h"
 #include "pool/Assert.h"
+#include "pool/Exceptions.h"
 
 using namespace vl::metadata;
 
@@ -123,13 +125,31 @@ std::pair<std::vector<TTagItem>, std::vector<TTagItem>> TExifViewer::TagLists() 
 
 void TExifViewer::ApplyTagChoice(const std::vector<std::string>& used,
                                  const std::vector<std::string>& unused) {
-  VL_ASSERT(IptcWritable(), "IPTC fields are chosen for JPEG files only.");
+  VL_ASSERT(IptcWritable(), "IPTC fields are chosen for JPEG and TIFF files only.");
   IptcBlock& iptc = data_->Iptc();
   if (!hasIptc_) iptc.SetCreationDateTime(Clock());
   for (const std::string& name : used) iptc.AddTag(name);
   for (const std::string& name : unused) iptc.RemoveTag(name);
   hasIptc_ = true;
   changed_ = true;
+}
+
+bool TExifViewer::UserCommentEditable() const {
+  return data_ && data_->UserCommentWritable();
+}
+
+std::string TExifViewer::UserComment() const {
+  if (comment_) return *comment_;
+  return data_ && data_->UserComment() ? *data_->UserComment() : std::string();
+}
+
+void TExifViewer::SetUserComment(const std::string& text) {
+  VL_ASSERT(UserCommentEditable(), "The user comment is written into JPEG and TIFF files only.");
+  if (text == UserComment()) return;
+  if (QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).size() > kUserCommentMaxLength)
+    throw Exception("The EXIF comment holds at most " + std::to_string(kUserCommentMaxLength) +
+                    " characters.");
+  comment_ = text;
 }
 
 void TExifViewer::Keep(const std::vector<std::pair<int, std::string>>& texts) {
@@ -141,9 +161,10 @@ void TExifViewer::Keep(const std::vector<std::pair<int, std::string>>& texts) {
 
 void TExifViewer::Commit(const std::vector<std::pair<int, std::string>>& texts) {
   Keep(texts);
-  if (!changed_) return;
-  data_->WriteIptc();
+  if (!changed_ && !comment_) return;
+  data_->Write(changed_, comment_);
   changed_ = false;
+  comment_.reset();
 }
 
 std::string TExifViewer::XmlText() const {

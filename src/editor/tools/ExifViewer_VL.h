@@ -1,10 +1,11 @@
 #pragma once
 // What the EXIF viewer shows and does, without a screen: the lines of its EXIF page, the page it
-// opens on, its IPTC fields, the choice of IPTC fields and writing their texts back into the file.
-// EXIF is only ever read: nothing here offers to change it, since nothing would save it.
+// opens on, its IPTC fields, the choice of IPTC fields, the EXIF user comment, and writing the
+// fields' texts and the comment back into the file. Of the EXIF, only the user comment is ever written.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +44,7 @@ class TExifViewer {
 
   bool HasExif() const;
   bool HasIptc() const { return hasIptc_; }
-  // Whether IPTC can be chosen and written (JPEG files).
+  // Whether IPTC can be chosen and written (JPEG and TIFF files).
   bool IptcWritable() const;
   const std::vector<std::string>& ExifLines() const { return exifLines_; }
   // Whether the EXIF page shows the tags' values as stored instead of readable; readable at first.
@@ -62,10 +63,22 @@ class TExifViewer {
   // IPTC gets its creation date and time as well.
   void ApplyTagChoice(const std::vector<std::string>& used, const std::vector<std::string>& unused);
 
+  // The most characters a user comment may hold.
+  static constexpr int kUserCommentMaxLength = 2000;
+  // Whether the user comment can be edited: a JPEG or TIFF file the metadata writer reads; one
+  // without EXIF gets it.
+  bool UserCommentEditable() const;
+  // The comment as it will be written: the one set, else the file's; empty when there is none.
+  std::string UserComment() const;
+  // Keeps a new comment in memory until Commit; a text equal to the one shown changes nothing.
+  // A text beyond kUserCommentMaxLength characters is refused with Exception.
+  void SetUserComment(const std::string& text);
+
   // Sets the fields' texts (entry index, text) in memory.
   void Keep(const std::vector<std::pair<int, std::string>>& texts);
-  // Keeps the texts and writes the IPTC into the file when anything
-  // differs from what the file holds. The file is left whole when this fails.
+  // Keeps the texts and writes the IPTC and the user comment into the file, in one replace, when
+  // anything differs from what the file holds. The file is left whole when this fails, and what was
+  // set stays set for another try.
   void Commit(const std::vector<std::pair<int, std::string>>& texts);
 
   // The metadata as XML text, a line each.
@@ -78,5 +91,6 @@ class TExifViewer {
   std::vector<std::string> exifLines_;
   bool hasIptc_ = false;
   bool changed_ = false;
+  std::optional<std::string> comment_;  // set and not yet written
   bool rawValues_ = false;
 };

@@ -252,9 +252,11 @@ void TWallPaperForm::WallpaperOKClick() {
   const auto style = static_cast<vl::WallpaperStyle>(checked < 0 ? 0 : checked);
   try {
     const bool none = HistoryPosition == -1 && ComboBox1->currentIndex() == NoWallpaper;
-    const std::string target =
-        none ? std::string() : History.Commit(NewImageFileNameLabel->text().toStdString(), HistoryPosition);
-    desktop_->Apply(target, style);
+    const auto apply = [&](const std::string& file) { desktop_->Apply(file, style); };
+    if (none)
+      apply("");
+    else
+      History.Commit(NewImageFileNameLabel->text().toStdString(), HistoryPosition, apply);
   } catch (const Exception& e) {
     PrjMsgViewer().Error(e.Message());
     return;

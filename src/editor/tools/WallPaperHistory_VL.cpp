@@ -47,8 +47,12 @@ std::string TWallpaperHistory::NextFile() const {
   return folder_ + "/" + name;
 }
 
-std::string TWallpaperHistory::Commit(const std::string& shownFile, int position) {
-  if (position == 0 || shownFile.empty()) return shownFile;
+std::string TWallpaperHistory::Commit(const std::string& shownFile, int position,
+                                      const std::function<void(const std::string& file)>& apply) {
+  if (position == 0 || shownFile.empty()) {
+    if (apply) apply(shownFile);
+    return shownFile;
+  }
   std::ifstream in(shownFile, std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + shownFile + "\".");
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -57,6 +61,14 @@ std::string TWallpaperHistory::Commit(const std::string& shownFile, int position
   const std::string moved = position > 0 && FileAt(position) == shownFile ? shownFile : std::string();
   const std::string target = NextFile();
   vl::ReplaceFileAtomically(target, bytes);
+  try {
+    if (apply) apply(target);
+  } catch (...) {
+    // A picture the desktop refused is no part of the history.
+    std::error_code error;
+    fs::remove(target, error);
+    throw;
+  }
   if (!moved.empty()) {
     std::error_code error;
     fs::remove(moved, error);

@@ -4,6 +4,7 @@
 // the folder are no part of it. Positions count from the wallpaper being set: -1 is a new picture,
 // 0 the current wallpaper, k > 0 the picture k steps back.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,13 @@ class TWallpaperHistory {
   // Where the next wallpaper is kept: one above the newest number, or 0000000.bmp.
   std::string NextFile() const;
 
-  // Keeps the picture shown at `position` as the newest history picture and returns the file the
-  // desktop is to show. The current wallpaper (position 0) is nothing new: it is returned as it is and
-  // nothing is copied. A picture from the history moves to the newest number. Raises Exception when
-  // the copy fails.
-  std::string Commit(const std::string& shownFile, int position);
+  // Keeps the picture shown at `position` as the newest history picture, hands that file to `apply`
+  // (which shows it on the desktop) and returns it. The current wallpaper (position 0) is nothing new:
+  // it is handed on as it is and nothing is copied. A picture from the history moves to the newest
+  // number. Raises Exception when the copy fails. When `apply` raises, the desktop did not take the
+  // picture: the history stays as it was and the exception goes on.
+  std::string Commit(const std::string& shownFile, int position,
+                     const std::function<void(const std::string& file)>& apply = {});
 
  private:
   std::string folder_;

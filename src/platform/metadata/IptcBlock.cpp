@@ -8,9 +8,7 @@
 #include <cstdio>
 
 #include "platform/metadata/JpegSegments.h"
-#include "pool/AtomicFile.h"
 #include "pool/Exceptions.h"
-#include "pool/RegularFile.h"
 #include "pool/kestroStrings.h"
 
 namespace vl::metadata {
@@ -67,11 +65,6 @@ void SetBytes(IptcDataSet* ds, const std::string& bytes) {
                         static_cast<unsigned>(bytes.size()), IPTC_DONT_VALIDATE);
 }
 
-std::string ReadFile(const std::string& fileName) {
-  // Never waits on a FIFO or device under the picture's name; no picture file needs a gigabyte.
-  return RegularFile::ReadWhole(fileName, std::int64_t{1} << 30, fileName);
-}
-
 }  // namespace
 
 void IptcBlock::Release::operator()(_IptcData* data) const {
@@ -100,7 +93,13 @@ std::optional<IptcBlock> IptcBlock::FromJpeg(std::string_view jpeg) {
   unsigned length = 0;
   const int offset = iptc_jpeg_ps3_find_iptc(bytes, static_cast<unsigned>(ps3.size()), &length);
   if (offset <= 0 || length == 0 || offset + std::size_t{length} > ps3.size()) return std::nullopt;
-  IptcData* data = iptc_data_new_from_data(bytes + offset, length);
+  return FromBytes(std::string_view(ps3).substr(static_cast<std::size_t>(offset), length));
+}
+
+std::optional<IptcBlock> IptcBlock::FromBytes(std::string_view iptc) {
+  if (iptc.empty()) return std::nullopt;
+  IptcData* data = iptc_data_new_from_data(reinterpret_cast<const unsigned char*>(iptc.data()),
+                                           static_cast<unsigned>(iptc.size()));
   if (data == nullptr) return std::nullopt;
   IptcBlock block(data);
   if (data->count == 0) return std::nullopt;
@@ -241,8 +240,7 @@ std::string IptcBlock::Bytes() const {
   return bytes;
 }
 
-void IptcBlock::WriteIntoJpeg(const std::string& fileName) const {
-  const std::string jpeg = ReadFile(fileName);
+std::string IptcBlock::IntoJpeg(std::string_view jpeg, const std::string& fileName) const {
   const JpegLayout layout = ReadJpegLayout(jpeg);
   if (!layout.Valid) throw Exception("\"" + fileName + "\" is no readable JPEG file.");
   const std::string oldBlock = PhotoshopBlock(layout);
@@ -256,7 +254,7 @@ void IptcBlock::WriteIntoJpeg(const std::string& fileName) const {
       static_cast<unsigned>(block.size()));
   if (size < 0) throw Exception("The IPTC data could not be stored for \"" + fileName + "\".");
   block.resize(static_cast<std::size_t>(size));
-  ReplaceFileAtomically(fileName, WithPhotoshopBlock(jpeg, block));
+  return WithPhotoshopBlock(jpeg, block);
 }
 
 }  // namespace vl::metadata

@@ -41,6 +41,8 @@ class IptcBlock {
   // The IPTC block of a JPEG file's bytes; nothing when the file has none. Damaged data yields
   // nothing as well rather than a partial block.
   static std::optional<IptcBlock> FromJpeg(std::string_view jpeg);
+  // The block of datasets in IPTC's stored form; nothing when they are damaged or none.
+  static std::optional<IptcBlock> FromBytes(std::string_view iptc);
 
   bool DeclaresUtf8() const;
   int Count() const;
@@ -61,9 +63,9 @@ class IptcBlock {
 
   // The datasets in IPTC's stored form.
   std::string Bytes() const;
-  // Writes the block into the JPEG file `fileName`, replacing the IPTC of its Photoshop block and
-  // keeping every other byte; the old file stays whole when this fails (Exception or EStreamError).
-  void WriteIntoJpeg(const std::string& fileName) const;
+  // The JPEG file's bytes with this block in place of the IPTC of its Photoshop block, every other
+  // byte kept. Raises Exception naming `fileName` when they are no readable JPEG file.
+  std::string IntoJpeg(std::string_view jpeg, const std::string& fileName) const;
 
  private:
   explicit IptcBlock(_IptcData* data);

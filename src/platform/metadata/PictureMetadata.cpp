@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "platform/metadata/EmbeddedMetadata.h"
 #include "platform/metadata/ExifSummary.h"
 #include "platform/metadata/JpegSegments.h"
 #include "platform/metadata/MetadataXml.h"
 #include "platform/metadata/TiffMetadata.h"
+#include "pool/AtomicFile.h"
 #include "pool/Exceptions.h"
 #include "pool/RegularFile.h"
 
@@ -24,10 +26,22 @@ PictureMetadata PictureMetadata::Read(const std::string& fileName) {
     m.comment_ = vl::metadata::CommentText(layout);
     m.writable_ = true;
     m.iptc_ = IptcBlock::FromJpeg(bytes);
+    const EmbeddedMetadata embedded = ReadEmbeddedMetadata(bytes);
+    m.commentWritable_ = embedded.Known;
+    m.userComment_ = embedded.UserComment;
   } else if (LooksLikeTiff(bytes)) {
     TiffMetadata tiff = ReadTiffMetadata(bytes);
     m.exif_ = std::move(tiff.Exif);
-    m.readOnlyIptc_ = std::move(tiff.Iptc);
+    const EmbeddedMetadata embedded = ReadEmbeddedMetadata(bytes);
+    if (embedded.Known) {
+      m.writable_ = true;
+      m.commentWritable_ = true;
+      m.iptc_ = IptcBlock::FromBytes(embedded.Iptc);
+      m.userComment_ = embedded.UserComment;
+    } else {
+      // What the metadata writer cannot read stays shown only.
+      m.readOnlyIptc_ = std::move(tiff.Iptc);
+    }
   }
   return m;
 }
@@ -59,9 +73,24 @@ IptcBlock& PictureMetadata::Iptc() {
   return *iptc_;
 }
 
-void PictureMetadata::WriteIptc() const {
-  if (!writable_ || !iptc_) throw Exception("No IPTC to write into \"" + fileName_ + "\".");
-  iptc_->WriteIntoJpeg(fileName_);
+void PictureMetadata::Write(bool iptc, const std::optional<std::string>& userComment) {
+  if (!writable_ || (iptc && !iptc_) || (userComment && !UserCommentWritable()))
+    throw Exception("The metadata cannot be written into \"" + fileName_ + "\".");
+  if (!iptc && !userComment) return;
+  std::string bytes = RegularFile::ReadWhole(fileName_, std::int64_t{1} << 30, fileName_);
+  if (LooksLikeTiff(bytes)) {
+    EmbeddedChange change;
+    if (iptc) change.Iptc = iptc_->Bytes();
+    change.UserComment = userComment;
+    bytes = WithEmbeddedMetadata(bytes, change, fileName_);
+  } else {
+    if (userComment)
+      bytes = WithEmbeddedMetadata(bytes, EmbeddedChange{std::nullopt, userComment}, fileName_);
+    // The IPTC goes in last, through the Photoshop block writer that keeps every other byte.
+    if (iptc) bytes = iptc_->IntoJpeg(bytes, fileName_);
+  }
+  ReplaceFileAtomically(fileName_, bytes);
+  if (userComment) userComment_ = userComment;
 }
 
 std::vector<MetadataLine> PictureMetadata::IptcLines() const {

@@ -195,6 +195,35 @@ TEST(DocumentsWindow, CopyPasteAndCutInTheStrip) {
   EXPECT_EQ(dialogs->Recorded().size(), 0u);
 }
 
+// A slide pasted onto a row below the one in view is scrolled to, as well as selected.
+TEST(DocumentsWindow, APastedSlideOutOfViewIsScrolledTo) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(
+      vl::test::CopySampleProject(vl::test::MakeTempDir("clip")).string()));
+  TPrjView& view = *form.ProjectView();
+  view.SetSlidesPerRow(1);  // a row each: the strip shows one of them
+  form.activateWindow();
+  view.List().setFocus();
+  view.List().SelectItem(1, true, Qt::NoModifier, true);
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return form.IsProjectActive(); }));
+  form.RefreshUI();
+  const auto inView = [&](int index) {
+    const QWidget& item = *view.List().Items(index);
+    const QRect shown(item.mapTo(view.List().viewport(), QPoint(0, 0)), item.size());
+    return view.List().viewport()->rect().contains(shown);
+  };
+  ASSERT_TRUE(inView(1));
+  ASSERT_FALSE(inView(2));
+  Act(form, TCommandId::Copy)->trigger();
+  Act(form, TCommandId::Paste)->trigger();
+  ASSERT_EQ(view.Count(), 6);
+  EXPECT_EQ(view.SelectedIndexes(), std::vector<int>{2});
+  EXPECT_TRUE(inView(2));
+  EXPECT_EQ(dialogs->Recorded().size(), 0u);
+}
+
 TEST(DocumentsWindow, CopyingSlidesLeavesTheProjectUnmodified) {
   vl::test::ScopedScriptedDialogs dialogs;
   std::unique_ptr<TEditorSession> session = Start();

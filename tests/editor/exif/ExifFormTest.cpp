@@ -50,7 +50,7 @@ TEST(ExifForm, ShowsTheStartPageAndTheIptcPanelByWhatTheFileHolds) {
   const Case cases[] = {
       {"JPEG with IPTC", true, false, "IPTCTabSheet", "Manufacturer: FUJIFILM"},
       {"JPEG with EXIF only", false, false, "ExifTabSheet", "Manufacturer: FUJIFILM"},
-      {"TIFF, shown only", true, true, "IPTCTabSheet", ": Ann"},
+      {"TIFF with IPTC", true, true, "IPTCTabSheet", ": Ann"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,40 +71,85 @@ TEST(ExifForm, ShowsTheStartPageAndTheIptcPanelByWhatTheFileHolds) {
     EXPECT_EQ(form.NoIPTCPanel->isHidden(), c.iptc);
     EXPECT_EQ(form.NoIPTCPanel->text(), "No IPTC info available");
     EXPECT_EQ(form.IPTCAsXMLAction->isEnabled(), c.iptc);
-    EXPECT_EQ(form.TagsAction->isEnabled(), !c.tiff);
+    EXPECT_TRUE(form.TagsAction->isEnabled());
     const auto* tagsButton = form.findChild<QPushButton*>("TagsActionButton");
     ASSERT_NE(tagsButton, nullptr);
     EXPECT_EQ(tagsButton->text(), "Select IPTC Fields...");
-    EXPECT_EQ(tagsButton->isEnabled(), !c.tiff);
+    EXPECT_TRUE(tagsButton->isEnabled());
     EXPECT_EQ(form.IptcEdits().size(), c.iptc ? (c.tiff ? 1u : 2u) : 0u);
-    for (const QLineEdit* edit : form.IptcEdits()) EXPECT_EQ(edit->isReadOnly(), c.tiff);
+    for (const QLineEdit* edit : form.IptcEdits()) EXPECT_FALSE(edit->isReadOnly());
     EXPECT_TRUE(form.EXIFMemo->toPlainText().contains(c.exifLine));
     EXPECT_TRUE(form.EXIFMemo->isReadOnly());
   }
 }
 
-TEST(ExifForm, OffersNoExifCommentEditAndOkLeavesTheExifAlone) {
-  // The user comment can be read, but nothing would write a changed one into the file.
+// The comment button asks for the EXIF user comment; OK writes it into the file with the IPTC
+// fields, Cancel drops it, and an OK without a new comment leaves the EXIF as it was.
+TEST(ExifForm, TheCommentButtonAsksForTheCommentAndOkWritesItWithTheFields) {
   PhotoSpec spec;
   spec.UserComment = "Taken by Ann";
   spec.Iptc = {{"Caption", "Boats"}};
   const std::string file = WritePhoto(spec);
   const std::string before = vl::test::ReadFileBytes(file);
-  TExifForm form;
-  form.LoadFile(file);
-  EXPECT_TRUE(form.EXIFMemo->toPlainText().contains("Taken by Ann"));
-  for (const QAction* action : form.findChildren<QAction*>())
-    EXPECT_FALSE(action->text().contains("Comment")) << action->text().toStdString();
-  for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
-    EXPECT_FALSE(button->text().contains("Comment")) << button->text().toStdString();
+  const auto commentButton = [](TExifForm& form) {
+    auto* button = form.findChild<QPushButton*>("EditEXIFCommentActionButton");
+    EXPECT_NE(button, nullptr);
+    return button;
+  };
 
-  form.IptcEdits()[0]->setText("Boats at dusk");
-  form.OKButton->click();
-  EXPECT_EQ(form.result(), QDialog::Accepted);
+  {  // Only the fields edited: the Exif segment stays byte for byte.
+    TExifForm form;
+    form.LoadFile(file);
+    form.show();
+    EXPECT_TRUE(form.EXIFMemo->toPlainText().contains("Taken by Ann"));
+    form.IptcEdits()[0]->setText("Boats at dusk");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    const std::string after = vl::test::ReadFileBytes(file);
+    EXPECT_EQ(vl::test::SegmentsWithMarker(after, 0xE1), vl::test::SegmentsWithMarker(before, 0xE1));
+    EXPECT_EQ(vl::test::IptcOf(after),
+              (std::vector<std::pair<std::string, std::string>>{{"Caption", "Boats at dusk"}}));
+  }
+  const std::string edited = vl::test::ReadFileBytes(file);
+  {  // A comment answered, then Cancel: nothing is written.
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerInput("Lost on Cancel");
+    TExifForm form;
+    form.LoadFile(file);
+    form.show();
+    QPushButton* button = commentButton(form);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Edit EXIF User Comment...");
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    form.CancelButton->click();
+    EXPECT_EQ(vl::test::ReadFileBytes(file), edited);
+  }
+  {  // A comment answered, a field edited, then OK: both are in the file.
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerInput("Taken by Ann at the pier");
+    TExifForm form;
+    form.LoadFile(file);
+    form.show();
+    QPushButton* button = commentButton(form);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_EQ(dialogs->Recorded().size(), 1u);
+    EXPECT_EQ(dialogs->Recorded()[0].caption, "Enter EXIF comment:");
+    EXPECT_EQ(dialogs->Recorded()[0].prompt, "Enter a new comment (limited to 2000 characters )");
+    form.IptcEdits()[0]->setText("Boats at night");
+    form.OKButton->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+  }
   const std::string after = vl::test::ReadFileBytes(file);
-  EXPECT_EQ(vl::test::SegmentsWithMarker(after, 0xE1), vl::test::SegmentsWithMarker(before, 0xE1));
+  EXPECT_EQ(vl::test::ScanData(after), vl::test::ScanData(before));
   EXPECT_EQ(vl::test::IptcOf(after),
-            (std::vector<std::pair<std::string, std::string>>{{"Caption", "Boats at dusk"}}));
+            (std::vector<std::pair<std::string, std::string>>{{"Caption", "Boats at night"}}));
+  TExifForm reread;
+  reread.LoadFile(file);
+  EXPECT_TRUE(reread.EXIFMemo->toPlainText().contains("Taken by Ann at the pier"));
+  EXPECT_TRUE(reread.EXIFMemo->toPlainText().contains("Manufacturer: FUJIFILM"));
 }
 
 TEST(ExifForm, TheRawSwitchShowsTheValuesAsStoredAndBack) {

@@ -1,5 +1,5 @@
-// The EXIF viewer without a screen, on generated camera-like JPEG files: the page it opens on, the
-// EXIF page's lines, the IPTC fields, and writing IPTC back into the file.
+// The EXIF viewer without a screen, on generated camera-like JPEG and TIFF files: the page it opens
+// on, the EXIF page's lines, the IPTC fields, and writing IPTC and the user comment back into the file.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,8 +9,11 @@
 #include <filesystem>
 
 #include "ExifFixtures.h"
+#include "JpegFixtures.h"
 #include "TestEnvironment.h"
 #include "editor/tools/ExifViewer_VL.h"
+#include "platform/metadata/TiffMetadata.h"
+#include "platform/picture/FreeImageCodec.h"
 #include "pool/Exceptions.h"
 
 using vl::test::CameraJpeg;
@@ -217,24 +220,94 @@ TEST(ExifViewer, ChoosingFieldsForAFileWithoutIptcAddsTheCreationTime) {
                 {"DateCreated", "20250304"}, {"TimeCreated", "050607"}, {"Headline", "Storm"}}));
 }
 
-TEST(ExifViewer, TiffMetadataIsShownButNeverWritten) {
-  const auto path = vl::test::MakeTempDir("photos") / "scan.tif";
-  vl::test::WriteFileBytes(path, vl::test::TiffWithMetadata("Ann", "Boats at dusk"));
-  const std::string before = vl::test::ReadFileBytes(path);
+// IPTC fields and the EXIF user comment go into JPEG and TIFF files and come back, as other readers
+// see them too, while the picture decodes to the same pixels.
+TEST(ExifViewer, IptcAndTheUserCommentRoundTripThroughJpegAndTiffKeepingThePixels) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* name;
+    bool hadIptc;
+    std::string comment;
+  };
+  PhotoSpec bare;
+  bare.Exif = false;
+  PhotoSpec photo;
+  photo.UserComment = "Taken by Ann";
+  photo.Iptc = {{"Caption", "Boats"}};
+  const Case cases[] = {
+      {"JPEG with IPTC and a comment", CameraJpeg(photo), "photo.jpg", true, "Boats at the pier"},
+      {"JPEG, a comment beyond ASCII", CameraJpeg(photo), "photo.jpg", true,
+       "B\xC3\xA5ter ved kaia \xE2\x80\x94 \xE6\xB8\xAF"},
+      {"JPEG without EXIF or IPTC", CameraJpeg(bare), "photo.jpg", false, "First words"},
+      {"TIFF with IPTC, no comment yet", vl::test::TiffWithMetadata("Ann", "Boats"), "scan.tif", true,
+       "Scanned by Ann"},
+      {"TIFF without IPTC, a comment beyond ASCII",
+       vl::picture::EncodeWithFreeImage(vl::test::CornerMarkedPicture(), "tif", 0, "scan.tif"), "scan.tif",
+       false, "\xC3\x85lesund"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = vl::test::MakeTempDir("photos") / c.name;
+    vl::test::WriteFileBytes(path, c.bytes);
+    const auto decoded = [&] {
+      return vl::picture::DecodeWithFreeImage(vl::test::ReadFileBytes(path), c.name,
+                                              vl::picture::TypeChoice::ContentThenName, c.name);
+    };
+    const vl::Bitmap32 before = decoded();
+
+    TExifViewer viewer;
+    viewer.Clock = [] { return vl::metadata::CivilTime{2025, 3, 4, 5, 6, 7}; };
+    viewer.LoadFile(path.string());
+    ASSERT_TRUE(viewer.IptcWritable());
+    ASSERT_TRUE(viewer.UserCommentEditable());
+    if (!c.hadIptc) viewer.ApplyTagChoice({"Caption"}, {});
+    const std::vector<TIptcField> fields = viewer.IptcFields();
+    const auto caption = std::find_if(fields.begin(), fields.end(),
+                                      [](const TIptcField& f) { return f.Label == "Caption/Abstract"; });
+    ASSERT_NE(caption, fields.end());
+    EXPECT_FALSE(caption->ReadOnly);
+    viewer.SetUserComment(c.comment);
+    viewer.Commit({{caption->Index, "Boats at dusk"}});
+
+    const std::string after = vl::test::ReadFileBytes(path);
+    EXPECT_EQ(decoded(), before);
+    if (c.name == std::string("photo.jpg")) {
+      EXPECT_EQ(vl::test::ScanData(after), vl::test::ScanData(c.bytes));
+      const auto iptc = vl::test::IptcOf(after);
+      EXPECT_NE(std::find(iptc.begin(), iptc.end(),
+                          std::pair<std::string, std::string>{"Caption", "Boats at dusk"}),
+                iptc.end());
+    } else {
+      // FreeImage, which wrote none of it, reads the caption back.
+      const std::vector<vl::metadata::MetadataLine> iptc = vl::metadata::ReadTiffMetadata(after).Iptc;
+      EXPECT_TRUE(std::any_of(iptc.begin(), iptc.end(), [](const vl::metadata::MetadataLine& l) {
+        return l.Value == "Boats at dusk";
+      }));
+    }
+    TExifViewer again;
+    again.LoadFile(path.string());
+    EXPECT_EQ(again.UserComment(), c.comment);
+    const std::vector<TIptcField> read = again.IptcFields();
+    EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const TIptcField& f) {
+      return f.Label == "Caption/Abstract" && f.Value == "Boats at dusk";
+    }));
+  }
+}
+
+// A comment that is the one shown, or nothing set, leaves the file as it was; one too long is refused.
+TEST(ExifViewer, UnchangedOrRefusedCommentLeavesTheFileAlone) {
+  PhotoSpec spec;
+  spec.UserComment = "Taken by Ann";
+  const std::string file = WritePhoto(spec);
+  const std::string before = vl::test::ReadFileBytes(file);
   TExifViewer viewer;
-  viewer.LoadFile(path.string());
-  EXPECT_TRUE(viewer.HasExif());
-  EXPECT_TRUE(std::any_of(viewer.ExifLines().begin(), viewer.ExifLines().end(),
-                          [](const std::string& l) { return l.ends_with(": Ann"); }));
-  EXPECT_EQ(viewer.StartPage(), TExifPage::Iptc);
-  EXPECT_FALSE(viewer.IptcWritable());
-  const std::vector<TIptcField> fields = viewer.IptcFields();
-  ASSERT_EQ(fields.size(), 1u);
-  EXPECT_EQ(fields[0].Value, "Boats at dusk");
-  EXPECT_TRUE(fields[0].ReadOnly);
-  viewer.Commit({{0, "Changed"}});
-  EXPECT_EQ(vl::test::ReadFileBytes(path), before);
-  EXPECT_NE(viewer.XmlText().find(">Boats at dusk</dataset>"), std::string::npos);
+  viewer.LoadFile(file);
+  EXPECT_EQ(viewer.UserComment(), "Taken by Ann");
+  viewer.SetUserComment("Taken by Ann");
+  EXPECT_THROW(viewer.SetUserComment(std::string(TExifViewer::kUserCommentMaxLength + 1, 'x')), Exception);
+  viewer.Commit({});
+  EXPECT_EQ(vl::test::ReadFileBytes(file), before);
 }
 
 TEST(ExifViewer, DamagedExifListsWhatLibexifFoundWrong) {

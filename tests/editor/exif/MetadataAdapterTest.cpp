@@ -181,5 +181,23 @@ TEST(PictureMetadata, AFifoNamedLikeAPhotoIsRefusedAtOnceNamingIt) {
   };
   const std::string expected = "The file \"" + fifo.string() + "\" is not a regular file";
   EXPECT_EQ(refusal([&] { PictureMetadata::Read(fifo.string()); }), expected);
-  EXPECT_EQ(refusal([&] { IptcBlock().WriteIntoJpeg(fifo.string()); }), expected);
+  // A photo read, then put in place of by a FIFO before its fields are written.
+  const std::filesystem::path photo = dir / "photo.jpg";
+  vl::test::WriteFileBytes(photo, CameraJpeg({}));
+  PictureMetadata read = PictureMetadata::Read(photo.string());
+  read.Iptc().AddTag("Caption");
+  std::filesystem::remove(photo);
+  vl::test::MakeFifo(photo);
+  const std::string photoExpected = "The file \"" + photo.string() + "\" is not a regular file";
+  std::string message;
+  EXPECT_TRUE(vl::test::ReturnsPromptly(
+      [&] {
+        try {
+          read.Write(true, std::nullopt);
+        } catch (const EFOpenError& e) {
+          message = e.Message();
+        }
+      },
+      {photo}));
+  EXPECT_EQ(message, photoExpected);
 }

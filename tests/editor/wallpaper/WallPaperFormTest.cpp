@@ -6,14 +6,17 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/tools/WallPaperF_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
+#include "pool/Exceptions.h"
 #include "pool/kestroEssentials.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +31,7 @@ struct DesktopState {
   std::string file;
   WallpaperStyle style = WallpaperStyle::Centre;
   int applies = 0;
+  bool refuse = false;  // Apply fails, as a desktop that refuses the picture
 };
 
 class FakeDesktop : public vl::IDesktopWallpaper {
@@ -37,6 +41,7 @@ class FakeDesktop : public vl::IDesktopWallpaper {
   std::string CurrentFile() const override { return state_.file; }
   WallpaperStyle CurrentStyle() const override { return state_.style; }
   void Apply(const std::string& file, WallpaperStyle style) override {
+    if (state_.refuse) throw Exception("The desktop did not take the wallpaper.");
     state_.file = file;
     state_.style = style;
     ++state_.applies;
@@ -134,6 +139,38 @@ TEST_F(WallPaperFormTest, SteppingBackMovesTheHistoryPictureToTheNewestNumber) {
   EXPECT_EQ(desktop.file, (History() / "0000003.bmp").string());
   EXPECT_FALSE(fs::exists(History() / "0000001.bmp"));
   EXPECT_EQ(QImage(QString::fromStdString(desktop.file)).pixel(0, 0), qRgb(1, 0, 0));
+}
+
+// A picture the desktop refused goes into no history: the history keeps what it had, the user is
+// told why, and the dialog stays open.
+TEST_F(WallPaperFormTest, APictureTheDesktopRefusedStaysOutOfTheHistory) {
+  for (const bool stepBack : {false, true}) {
+    SCOPED_TRACE(stepBack ? "a history picture" : "a new picture");
+    fs::remove_all(History());
+    MakeHistory(3);
+    const std::string current = desktop.file;
+    desktop.refuse = true;
+    // A new picture from the selected slide, or one step back in the history.
+    auto form = Open(stepBack ? 0 : qRgb(10, 200, 30));
+    if (stepBack) form->RevertButton->click();
+    ASSERT_EQ(form->HistoryPosition, stepBack ? 1 : -1);
+    const std::size_t shown = dialogs->MessageTexts().size();
+    dialogs->AnswerMessage(ModalResult::OK);
+    form->OKButton->click();
+    ASSERT_EQ(dialogs->MessageTexts().size(), shown + 1);
+    EXPECT_NE(dialogs->MessageTexts().back().find("The desktop did not take the wallpaper"),
+              std::string::npos);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(desktop.file, current);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(History()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0000000.bmp", "0000001.bmp", "0000002.bmp"}));
+    EXPECT_EQ(QImage(QString::fromStdString((History() / "0000001.bmp").string())).pixel(0, 0),
+              qRgb(1, 0, 0));
+    desktop.refuse = false;
+  }
 }
 
 TEST_F(WallPaperFormTest, NoWallpaperSetsAnEmptyFileAndCopiesNothing) {
