@@ -188,7 +188,8 @@ std::optional<Bitmap32> Resized(PngRowReader& reader, int width, int height) {
   if (QSysInfo::ByteOrder != QSysInfo::LittleEndian || width < 1 || height < 1) return {};
   int srcWidth = 0, srcHeight = 0;
   if (!reader.Header(srcWidth, srcHeight)) return {};
-  if (std::int64_t{srcWidth} * srcHeight > MaxPicturePixels()) return {};
+  // Only the output and a few rows are held: beyond the whole decode's cap, up to the fitted one.
+  if (std::int64_t{srcWidth} * srcHeight > MaxFittedPicturePixels()) return {};
   // Only the resampler the file's layout needs holds an output; the other is one pixel.
   const bool interlaced = reader.Interlaced();
   RowResampler rows(interlaced ? 1 : srcWidth, interlaced ? 1 : srcHeight, interlaced ? 1 : width,

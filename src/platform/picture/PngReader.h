@@ -31,7 +31,8 @@ bool PngSize(const std::string& bytes, int& width, int& height);
 // output and a few rows are held whatever the picture's size. The pixels are those of
 // Resized(DecodePng(bytes), width, height, Linear) for every kind of PNG; an interlaced one holds
 // the output's sums instead of rows (16 bytes per output pixel), and its pixels may differ from the
-// whole decode's by the rounding of those sums. Empty for pictures beyond the cap and for files it
+// whole decode's by the rounding of those sums. Pictures beyond the whole decode's cap are read too,
+// up to the fitted decode's (MaxFittedPicturePixels). Empty for pictures beyond that and for files it
 // cannot read, which DecodePng then judges and reports. Any thread may call it.
 std::optional<Bitmap32> DecodePngResized(const std::string& bytes, int width, int height);
 // The same for a file, read as it is decoded.
