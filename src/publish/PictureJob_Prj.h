@@ -17,7 +17,8 @@ class TOutputPictures;
 struct TPictureJob {
   // The picture file, resolved.
   std::string File;
-  // The DCT scale the JPEG may be decoded at (1: the whole picture), as the walk chose it.
+  // The DCT scale the JPEG may be decoded at (1: the whole picture), as the walk chose it; a PNG
+  // (one beyond the whole decode's cap) is shrunk as it decodes to 1/Divisor of its sides instead.
   int Divisor = 1;
   // Processed by the picture steps and stamped with the logo.
   bool Background = false;

@@ -24,6 +24,9 @@
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/kestroGfxUtils.h"
 #include "platform/picture/JpegCodec.h"
+#include "platform/picture/PictureFootprint.h"
+#include "platform/picture/PictureLimits.h"
+#include "platform/picture/PngReader.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
@@ -237,13 +240,20 @@ int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const s
       image.EffectiveHorzAutoSize() || image.GetNodeRefIdx() != -1)
     return 1;
   const std::string ext = Lower(ExtensionOf(file));
-  if (ext != ".jpg" && ext != ".jpeg") return 1;
-  // The size the photo is seen at: the scaled decoder turns it by its orientation as well.
   int width = 0, height = 0;
-  try {
-    GetJpegSize(file, width, height);
-  } catch (const std::exception&) {
-    return 1;
+  if (ext == ".jpg" || ext == ".jpeg") {
+    // The size the photo is seen at: the scaled decoder turns it by its orientation as well.
+    try {
+      GetJpegSize(file, width, height);
+    } catch (const std::exception&) {
+      return 1;
+    }
+  } else {
+    // A PNG beyond the whole decode's cap is shrunk as it decodes; within it, it is read whole as
+    // before. Never waits on a FIFO: what is no regular file has no head.
+    if (!vl::picture::PngSize(vl::picture::ReadRegularFileHead(file, 24), width, height) ||
+        std::int64_t{width} * height <= vl::picture::MaxPicturePixels())
+      return 1;
   }
   if (width <= 0 || height <= 0) return 1;
   const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();

@@ -120,7 +120,8 @@ void JpegReader::SetScale(int divisor, bool fast) {
             "JPEG scale divisor must be 1, 2, 4 or 8");
   if (!Scale(&library_->info, &library_->errors, divisor, fast, HoldsInks())) ThrowStop();
   // The decoded picture is what is held; beyond the cap the stored size is named, as the user knows it.
-  if (std::int64_t{Width()} * Height() > MaxPicturePixels()) CheckPictureSize(StoredWidth(), StoredHeight(), name_);
+  if (std::int64_t{Width()} * Height() > MaxPicturePixels())
+    CheckPictureSize(StoredWidth(), StoredHeight(), name_);
 }
 
 int JpegReader::Width() const {

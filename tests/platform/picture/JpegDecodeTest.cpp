@@ -148,7 +148,8 @@ TEST(JpegCap, APictureBeyondTheCapDecodesOnlyScaledWithinIt) {
       decode();
       ADD_FAILURE() << what << " took a picture beyond the cap";
     } catch (const Exception& e) {
-      EXPECT_NE(e.Message().find("is too large (640 x 480 pixels)"), std::string::npos) << what << e.Message();
+      EXPECT_NE(e.Message().find("is too large (640 x 480 pixels)"), std::string::npos)
+          << what << e.Message();
     }
   };
   const std::string baseline = test::RgbJpeg(panorama);
@@ -158,7 +159,11 @@ TEST(JpegCap, APictureBeyondTheCapDecodesOnlyScaledWithinIt) {
   EXPECT_EQ(eighth.Width(), 80);
   EXPECT_TRUE(NearColour(eighth.Pixel(40, 30), Color32FromARGB(255, 200, 100, 40), 2));
   const std::optional<Bitmap32> fitted = DecodeJpegScaledResized(
-      baseline, 4, [](int, int) { return std::pair{64, 48}; }, ResampleFilter::Linear, "p.jpg");
+      baseline, 4,
+      [](int, int) {
+        return std::pair{64, 48};
+      },
+      ResampleFilter::Linear, "p.jpg");
   ASSERT_TRUE(fitted);
   EXPECT_TRUE(NearColour(fitted->Pixel(32, 24), Color32FromARGB(255, 200, 100, 40), 2));
   EXPECT_EQ(LoadJpegFitted(baseline, 64, 64, "p.jpg").Width(), 64);
