@@ -35,6 +35,9 @@ struct TPictureJob {
   bool Tile = false;
   int FrameWidth = 0;
   int FrameHeight = 0;
+  // Above 0: a picture a linked slide shows in a cell, decoded at this scale of the slide and handed
+  // back (File, shrunk to fit into BoxWidth x BoxHeight); nothing is written.
+  double LinkedScale = 0;
   // The output name without extension, and the file the job writes under it.
   std::string Name;
   std::string Target;

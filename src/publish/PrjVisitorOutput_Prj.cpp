@@ -510,7 +510,7 @@ void TPrjVisitorOutput::SettleJobs(std::size_t count) {
       owedSteps_.pop_front();
       steppedJobs_ = step.Jobs;
       if (!Progress) continue;
-      Progress->StartSubJob(step.SubJob, 1);
+      if (!step.Started) Progress->StartSubJob(step.SubJob, 1);
       Progress->Step();
       if (Progress->Cancelled()) CancelJobs();
     }
@@ -549,6 +549,40 @@ void TPrjVisitorOutput::CommitJob(std::size_t number) {
     default:
       break;
   }
+}
+
+std::unique_ptr<TLinkedPictureSource> TPrjVisitorOutput::DecodeLinkedPictures(TFrameNodeData& node) {
+  TLinkedPicturePlan plan = PlanLinkedPictures(node, *Project);
+  if (plan.Keys.empty()) return nullptr;
+  std::vector<std::size_t> numbers;
+  for (const TLinkedPictureKey& key : plan.Keys) {
+    TPictureJob job;
+    job.File = key.File;
+    job.BoxWidth = key.BoxWidth;
+    job.BoxHeight = key.BoxHeight;
+    job.LinkedScale = key.Scale;
+    numbers.push_back(SubmitPictureJob(std::move(job), false, [] {}));
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    // Settling the first also delivers the steps of the nodes before this one.
+    SettleJobs(numbers[i] + 1);
+    if (Aborted) return nullptr;
+    if (!Progress) continue;
+    if (i == 0) {
+      Progress->StartSubJob("Slide " + std::to_string(nodeNumber_), static_cast<int>(numbers.size()) + 1);
+      linkedSubJob_ = true;
+    }
+    Progress->Step();
+    if (Progress->Cancelled()) {
+      CancelJobs();
+      return nullptr;
+    }
+  }
+  const std::vector<TLinkedPictureKey> keys = plan.Keys;
+  auto source = std::make_unique<TLinkedPictureSource>(std::move(plan));
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    source->Keep(keys[i], workers_->OutcomeOf(numbers[i]).Linked);
+  return source;
 }
 
 void TPrjVisitorOutput::CancelJobs() {
@@ -691,7 +725,8 @@ void TPrjVisitorOutput::AfterNode() {
   TPrjVisitor::AfterNode();
   if (workers_) {
     // The node's step comes when its pictures are written.
-    owedSteps_.push_back({workers_->Submitted(), "Slide " + std::to_string(nodeNumber_)});
+    owedSteps_.push_back({workers_->Submitted(), "Slide " + std::to_string(nodeNumber_), linkedSubJob_});
+    linkedSubJob_ = false;
     SettleJobs(0);
     return;
   }
@@ -755,6 +790,12 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
   // Pictures made on workers are painted into the frame from their files only when a later object
   // draws over what lies under it; the frame is dropped after the last object.
   std::vector<std::pair<int, std::size_t>> unpainted;
+  // The slides the cells show are drawn at the cells' scale from pictures the workers decoded.
+  std::unique_ptr<TLinkedPictureSource> linked;
+  if (workers_) {
+    linked = DecodeLinkedPictures(node);
+    if (Aborted) return;
+  }
   const auto paintUnpainted = [&] {
     for (const auto& [index, job] : unpainted) {
       SettleJobs(job + 1);
