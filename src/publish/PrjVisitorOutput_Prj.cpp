@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -232,6 +233,31 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
   int divisor_;
 };
 
+// The divisor a background PNG or JPEG beyond the whole decode's cap is decoded at (a whole decode
+// cannot give it at all): the largest of 8, 4 and 2 whose copy, within the cap, the picture
+// steps and the fit into the object still only shrink; 8 when none does.
+int OversizedDivisor(TVLImageObject& image, int width, int height, const TOutputPictureSettings& settings,
+                     TFrameNodeData& node) {
+  const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
+  const vl::Point whole = ProcessedSize(width, height, settings, sideX, sideY);
+  // What the object shows of the processed picture.
+  vl::Point shown = whole;
+  if (image.GetShrinkToFit() && image.GetWidth() > 0 && image.GetHeight() > 0 &&
+      (image.GetWidth() < whole.X || image.GetHeight() < whole.Y)) {
+    const double s = std::min(static_cast<double>(image.GetWidth()) / whole.X,
+                              static_cast<double>(image.GetHeight()) / whole.Y);
+    shown = {std::max(1, static_cast<int>(std::ceil(whole.X * s))),
+             std::max(1, static_cast<int>(std::ceil(whole.Y * s)))};
+  }
+  for (int divisor : {8, 4, 2}) {
+    const int w = (width + divisor - 1) / divisor, h = (height + divisor - 1) / divisor;
+    if (std::int64_t{w} * h > vl::picture::MaxPicturePixels()) break;
+    const vl::Point processed = ProcessedSize(w, h, settings, sideX, sideY);
+    if (processed.X >= shown.X && processed.Y >= shown.Y) return divisor;
+  }
+  return 8;
+}
+
 // The largest DCT divisor at which the background's picture steps give exactly what the whole
 // picture gives (1 when nothing is gained or the size could depend on the decoded size).
 int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const std::string& file,
@@ -248,12 +274,15 @@ int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const s
     } catch (const std::exception&) {
       return 1;
     }
+    if (width > 0 && height > 0 && std::int64_t{width} * height > vl::picture::MaxPicturePixels())
+      return OversizedDivisor(image, width, height, settings, node);
   } else {
     // A PNG beyond the whole decode's cap is shrunk as it decodes; within it, it is read whole as
     // before. Never waits on a FIFO: what is no regular file has no head.
     if (!vl::picture::PngSize(vl::picture::ReadRegularFileHead(file, 24), width, height) ||
         std::int64_t{width} * height <= vl::picture::MaxPicturePixels())
       return 1;
+    return OversizedDivisor(image, width, height, settings, node);
   }
   if (width <= 0 || height <= 0) return 1;
   const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
