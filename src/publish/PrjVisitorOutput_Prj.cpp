@@ -220,6 +220,12 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
     }
     return inner_.LoadPicture(fileName);
   }
+  // Any other picture is shown as the source before shows it (an index cell's slide from its pictures
+  // decoded at the cell's size), not read whole here.
+  vl::PictureToShow LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
+    if (divisor_ > 1 && fileName == file_) return {LoadPicture(fileName), {0, 0}};
+    return inner_.LoadPictureToShow(fileName, boxWidth, boxHeight);
+  }
   vl::Bitmap32 NodePicture(TPrjData* project, int nodeIndex) override {
     return inner_.NodePicture(project, nodeIndex);
   }

@@ -18,6 +18,7 @@
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "platform/picture/DecodeBudget.h"
+#include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
 #include "publish/LinkedPictures_Prj.h"
 #include "publish/OutputProgress.h"
@@ -367,6 +368,7 @@ class RecordingProgress : public vl::OutputProgress {
 // written, instead of standing while the main thread decodes them whole one after another.
 TEST(PublishWorkers, AnIndexSlidesPicturesAreDecodedOnTheWorkersAndStepTheBarEachOne) {
   constexpr int kPhotos = 5;
+  vl::test::ScopedScriptedDialogs dialogs;
   PublishShow show;
   show.project->SetFrameWidth(320);
   show.project->SetFrameHeight(240);
@@ -389,8 +391,15 @@ TEST(PublishWorkers, AnIndexSlidesPicturesAreDecodedOnTheWorkersAndStepTheBarEac
   visitor->Progress = &progress;
   auto& budget = vl::picture::TDecodeBudget::Shared();
   budget.ResetHighWater();
+  // A lowered cap that the photos are beyond: a photo read whole for a cell would be refused, and the
+  // cell would show the error picture; read at the cell's size it is well within.
+  const std::int64_t cap = vl::picture::MaxPicturePixels();
+  vl::picture::SetMaxPicturePixels(std::int64_t{1} << 20);
+  const bool run = visitor->Run(false);
+  vl::picture::SetMaxPicturePixels(cap);
 
-  ASSERT_TRUE(visitor->Run(false));
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(visitor->UnreadPictures.Empty());
 
   // The index is slide 1: one step per photo its cells show, then its own.
   std::vector<std::string> expected{"Slide 1 of " + std::to_string(kPhotos + 1)};
