@@ -10,7 +10,12 @@
 // child process, less what the child held before), `vl-gfx convert` to BMP and to JPEG (both written
 // a row at a time) and `vl-gfx convert --fit 160x120` (a thumbnail), each beside ImageMagick's
 // `convert` doing the same to the same file, the programs' peaks as GNU time reports them, with the
-// machine's load average, which the timings (not the peaks) depend on.
+// machine's load average, which the timings (not the peaks) depend on; `vl-gfx convert` to JPEG also
+// beside libvips' `vips copy` to JPEG.
+//
+// BM_Panorama_PeakMemory fits a 20000 x 15000 panorama (a PNG and a baseline JPEG, generated once a row
+// at a time), beyond the whole decode's cap, to a thumbnail and to full HD with `vl-gfx convert --fit`
+// beside `vipsthumbnail -s`, each program's peak through GNU time, with the load average.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -20,8 +25,10 @@
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <QBuffer>
+#include <QImage>
 #include <QImageWriter>
 #include <algorithm>
 #include <chrono>
@@ -31,12 +38,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchPictures.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/picture/FreeImageCodec.h"
 #include "platform/picture/JpegCodec.h"
+#include "platform/picture/JpegWriter.h"
 
 extern char** environ;
 
@@ -335,7 +344,9 @@ void BM_LargePng_PeakMemory(benchmark::State& state) {
   const std::string imOut = (Folder() / "im-large.bmp").string(),
                     imThumb = (Folder() / "im-thumb.bmp").string();
   const std::string imOutJpeg = (Folder() / "im-large.jpg").string();
-  long load = 0, convert = -1, convertJpeg = -1, fit = -1, imConvert = -1, imConvertJpeg = -1, imFit = -1;
+  const std::string vipsOutJpeg = (Folder() / "vips-large.jpg").string();
+  long load = 0, convert = -1, convertJpeg = -1, fit = -1, imConvert = -1, imConvertJpeg = -1, imFit = -1,
+       vipsCopyJpeg = -1;
   double loadAverage[1] = {-1};
   for (auto _ : state) {
     load = MachineLoadPeakKb(file);
@@ -344,6 +355,10 @@ void BM_LargePng_PeakMemory(benchmark::State& state) {
     convertJpeg = PeakKb({VL_GFX_TOOL, "convert", file, outJpeg});
     std::filesystem::remove(outJpeg);
     fit = PeakKb({VL_GFX_TOOL, "convert", file, thumb, "--fit", "160x120"});
+    if (Installed("/usr/bin/vips")) {
+      vipsCopyJpeg = PeakKb({"/usr/bin/vips", "copy", file, vipsOutJpeg});
+      std::filesystem::remove(vipsOutJpeg);
+    }
     if (Installed("/usr/bin/convert")) {
       imConvert = PeakKb({"/usr/bin/convert", file, imOut});
       std::filesystem::remove(imOut);
@@ -368,6 +383,10 @@ void BM_LargePng_PeakMemory(benchmark::State& state) {
   state.counters["vl_gfx_convert_jpg_per_decoded"] = convertJpeg / 1e3 / decodedMb;
   state.counters["vl_gfx_fit160_MB"] = fit / 1e3;
   state.counters["load_avg_1min"] = loadAverage[0];
+  if (vipsCopyJpeg > 0) {
+    state.counters["vips_copy_jpg_MB"] = vipsCopyJpeg / 1e3;
+    state.counters["vl_gfx_convert_jpg_per_vips_copy"] = double(convertJpeg) / vipsCopyJpeg;
+  }
   if (imConvert >= 0) {
     state.counters["im_convert_MB"] = imConvert / 1e3;
     state.counters["im_convert_jpg_MB"] = imConvertJpeg / 1e3;
@@ -375,6 +394,100 @@ void BM_LargePng_PeakMemory(benchmark::State& state) {
     state.counters["im_thumbnail_MB"] = imFit / 1e3;
     state.counters["vl_gfx_convert_per_im"] = double(convert) / imConvert;
     state.counters["vl_gfx_fit160_per_im"] = double(fit) / imFit;
+  }
+}
+constexpr int kPanoramaWidth = 20000, kPanoramaHeight = 15000;
+
+// The panorama's pixel: smooth gradients with large blocks, as a stitched landscape is mostly sky and
+// broad shapes (a busy picture of this size would make a file of hundreds of megabytes).
+vl::Color32 PanoramaPixel(int x, int y) {
+  return vl::Color32FromARGB(255, x * 255 / kPanoramaWidth, y * 255 / kPanoramaHeight,
+                             ((x / 512 + y / 512) & 1) * 96 + (x + y) % 97);
+}
+
+// A 20000 x 15000 panorama as a PNG (Arg 0) or a baseline JPEG at quality 90 (Arg 1), written once a
+// row at a time beside the camera pictures in the build folder.
+const std::string& Panorama(bool jpeg) {
+  static std::string files[2];
+  std::string& file = files[jpeg ? 1 : 0];
+  if (!file.empty()) return file;
+  file =
+      vl::bench::CameraPicturesFolder() + (jpeg ? "-panorama-20000x15000.jpg" : "-panorama-20000x15000.png");
+  if (std::filesystem::exists(file)) return file;
+  std::fprintf(stderr, "Generating %s (once)...\n", file.c_str());
+  const std::string part = file + ".part";
+  if (jpeg) {
+    std::ofstream out(part, std::ios::binary);
+    vl::picture::WriteJpegRows(
+        kPanoramaWidth, kPanoramaHeight, 90, part,
+        [](int y, vl::Color32* row) {
+          for (int x = 0; x < kPanoramaWidth; ++x) row[x] = PanoramaPixel(x, y);
+        },
+        [&out](std::string_view bytes) {
+          out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        });
+  } else {
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (out == nullptr || png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) std::abort();
+    png_init_io(png, out);
+    png_set_IHDR(png, info, kPanoramaWidth, kPanoramaHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(kPanoramaWidth) * 3);
+    for (int y = 0; y < kPanoramaHeight; ++y) {
+      for (int x = 0; x < kPanoramaWidth; ++x) {
+        const vl::Color32 c = PanoramaPixel(x, y);
+        row[3 * x] = static_cast<png_byte>(vl::RedOf(c));
+        row[3 * x + 1] = static_cast<png_byte>(vl::GreenOf(c));
+        row[3 * x + 2] = static_cast<png_byte>(vl::BlueOf(c));
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+  }
+  std::filesystem::rename(part, file);
+  return file;
+}
+
+// A 300-megapixel panorama (PNG or JPEG), beyond the whole decode's cap, fitted as the Files tab's
+// thumbnail (160 x 120) and as the previewer and a show at full HD show it (1920 x 1080): the peak of
+// `vl-gfx convert --fit`, whose fitted load is the row-by-row decode those take, beside
+// `vipsthumbnail -s` on the same file, both started through GNU time, with the load average.
+void BM_Panorama_PeakMemory(benchmark::State& state) {
+  const bool jpeg = state.range(0) == 1;
+  const std::string& file = Panorama(jpeg);
+  const std::string ours = (Folder() / "panorama-fit.jpg").string();
+  const std::string theirs = (Folder() / "panorama-vips.jpg").string();
+  long thumb = -1, screen = -1, vipsThumb = -1, vipsScreen = -1;
+  double loadAverage[1] = {-1};
+  for (auto _ : state) {
+    thumb = PeakKb({VL_GFX_TOOL, "convert", file, ours, "--fit", "160x120"});
+    screen = PeakKb({VL_GFX_TOOL, "convert", file, ours, "--fit", "1920x1080"});
+    if (Installed("/usr/bin/vipsthumbnail")) {
+      vipsThumb = PeakKb({"/usr/bin/vipsthumbnail", file, "-s", "160x120", "-o", theirs});
+      vipsScreen = PeakKb({"/usr/bin/vipsthumbnail", file, "-s", "1920x1080", "-o", theirs});
+    }
+    ::getloadavg(loadAverage, 1);
+  }
+  if (thumb < 0) {
+    state.SkipWithError("/usr/bin/time (Debian package time) is missing");
+    return;
+  }
+  const QSize fitted = QImage(QString::fromStdString(ours)).size();
+  if (fitted != QSize(1440, 1080)) state.SkipWithError("the fitted panorama is not 1440 x 1080");
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+  state.counters["vl_gfx_fit160_MB"] = thumb / 1e3;
+  state.counters["vl_gfx_fit1080_MB"] = screen / 1e3;
+  state.counters["load_avg_1min"] = loadAverage[0];
+  if (vipsThumb > 0) {
+    state.counters["vipsthumbnail160_MB"] = vipsThumb / 1e3;
+    state.counters["vipsthumbnail1080_MB"] = vipsScreen / 1e3;
+    state.counters["fit160_per_vipsthumbnail"] = double(thumb) / vipsThumb;
+    state.counters["fit1080_per_vipsthumbnail"] = double(screen) / vipsScreen;
   }
 }
 
@@ -395,6 +508,12 @@ BENCHMARK(BM_Resample24MPTo1080)
     ->Arg(static_cast<int>(vl::ResampleFilter::Lanczos))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargePng_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Panorama_PeakMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 // worker. Beside it the same resize of the same files by ImageMagick's mogrify and by vipsthumbnail
 // (each given all files, which it works through one after another), run as child processes in the same
 // run. At the end the ratios of the real times are printed. What a run writes goes to its own folder
-// in the temporary folder, removed when the run ends.
+// in the temporary folder, removed when the run ends. BM_PublishIndex publishes 20 of the pictures
+// behind an index slide beside the same pictures alone, and prints the ratio with the load average.
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,12 @@ struct Workspace {
 Workspace& Files() {
   static Workspace workspace;
   return workspace;
+}
+
+// The 1-minute load average when the last run ended.
+double& LoadAverage() {
+  static double load = -1;
+  return load;
 }
 
 int PictureCount() {
@@ -97,6 +104,47 @@ void BM_PublishShow(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["pictures"] = PictureCount();
+}
+
+// The argument: 1 puts an index slide in front of the first 20 camera pictures, 0 publishes those
+// pictures alone. The index's cells show the 20 slides drawn at the cells' size; its pictures are
+// decoded on the workers like the slides' own.
+void BM_PublishIndex(benchmark::State& state) {
+  constexpr std::size_t kPhotos = 20;
+  Workspace& w = Files();
+  TPrjDataSaved project;
+  project.FileName = (fs::path(vl::bench::CameraPicturesFolder()) / "BenchIndex.VLP").string();
+  project.SetFrameWidth(1024);
+  project.SetFrameHeight(768);
+  project.SetUseMaxSize(true);
+  project.SetMaxWidth(1024);
+  project.SetMaxHeight(768);
+  if (state.range(0) == 1)
+    project.AddNode(TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, project.Settings.get(), &project));
+  for (std::size_t i = 0; i < kPhotos && i < w.files.size(); ++i) {
+    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
+    node->SetMediaFilePath(w.files[i].filename().string());
+    project.AddNode(std::move(node));
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path out = w.FreshOutput("published-index");
+    state.ResumeTiming();
+    std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(TPrjVisitorOutput::PurposeDisk);
+    TPublishSettings settings;
+    settings.Purpose = TPrjVisitorOutput::PurposeDisk;
+    settings.DestFolder = out.string();
+    settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(project);
+    visitor->Setup(&project, settings);
+    if (!visitor->Run(false)) {
+      state.SkipWithError("publishing failed");
+      break;
+    }
+  }
+  double load[1] = {-1};
+  ::getloadavg(load, 1);
+  LoadAverage() = load[0];
+  state.counters["load_avg_1min"] = load[0];
 }
 
 void RunTool(benchmark::State& state, const QString& program, const QStringList& arguments) {
@@ -156,6 +204,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     p->second / t->second, name);
       }
     }
+    const auto index = times_.find("BM_PublishIndex/1/iterations:3/real_time");
+    const auto alone = times_.find("BM_PublishIndex/0/iterations:3/real_time");
+    if (index != times_.end() && alone != times_.end() && alone->second > 0)
+      std::printf(
+          "an index slide over 20 camera pictures: %.2fx the pictures alone (%.0f ms beside %.0f ms), "
+          "load average %.2f\n",
+          index->second / alone->second, index->second, alone->second, LoadAverage());
   }
 
  private:
@@ -165,6 +220,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 BENCHMARK(BM_PublishShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PublishIndex)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Mogrify)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -1,7 +1,9 @@
 // vl-gfx convert IN OUT [--quality Q] [--fit WxH]: loads IN through the image machine, optionally
 // fits it into W x H (never enlarging), and saves it as OUT in the format of OUT's extension, so one
-// can look at what the machine makes of a picture. A file the machine cannot read is reported and
-// nothing is written; the exit status is then 1, as for a file that cannot be saved.
+// can look at what the machine makes of a picture. A PNG converted to JPEG without --fit goes a row
+// at a time from the decoder to the encoder, so a picture of any size takes the memory of a few rows.
+// A file the machine cannot read is reported and nothing is written; the exit status is then 1, as
+// for a file that cannot be saved.
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,10 @@
 #include <string>
 
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/PictureFootprint.h"
+#include "platform/picture/PngReader.h"
 #include "pool/DialogService.h"
+#include "pool/FileExtension.h"
 
 namespace {
 
@@ -61,6 +66,20 @@ int main(int argc, char** argv) {
   vl::InstallDialogService(std::make_unique<vl::TerminalDialogService>("vl-gfx: "));
   try {
     TGfxMachine& machine = GfxMachine();
+    // Without a change of size a PNG goes to a JPEG a row at a time, never held whole.
+    const std::string outExt = vl::UpperExtension(out);
+    const bool jpeg = outExt == ".JPG" || outExt == ".JPEG" || outExt == ".JPE" || outExt == ".JIF";
+    std::string loadError;
+    if (fitW == 0 && jpeg && TGfxMachine::ConvertPngToJpeg(in, out, quality, loadError)) {
+      if (!loadError.empty()) {
+        std::fprintf(stderr, "vl-gfx: \"%s\" could not be read: %s\n", in.c_str(), loadError.c_str());
+        return 1;
+      }
+      int width = 0, height = 0;
+      vl::picture::PngSize(vl::picture::ReadRegularFileHead(in, 24), width, height);
+      std::printf("%s: %d x %d\n", out.c_str(), width, height);
+      return 0;
+    }
     if (fitW > 0) {
       machine.LoadFromFileFitted(in, fitW, fitH);
     } else {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "model/MediaObject_VL.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/PictureFootprint.h"
+#include "platform/picture/PngReader.h"
 #include "pool/Assert.h"
 #include "pool/kestroStrings.h"
 #include "publish/PictureProcessing_Prj.h"
@@ -13,8 +16,19 @@ bool LoadJobPicture(const TPictureJob& job, TGfxMachine& machine, vl::Bitmap32& 
   VL_ASSERT(!machine.MakesErrorPictures, "A worker's machine must leave error pictures to the main thread");
   if (job.Divisor > 1) {
     try {
-      picture = TGfxMachine::DecodeJpegFileScaled(job.File, job.Divisor);
-      return true;
+      int width = 0, height = 0;
+      if (vl::picture::PngSize(vl::picture::ReadRegularFileHead(job.File, 24), width, height)) {
+        // A PNG is shrunk as its rows come, so its whole picture is never held.
+        const int d = job.Divisor;
+        if (std::optional<vl::Bitmap32> shrunk =
+                vl::picture::DecodePngFileResized(job.File, (width + d - 1) / d, (height + d - 1) / d)) {
+          picture = std::move(*shrunk);
+          return true;
+        }
+      } else {
+        picture = TGfxMachine::DecodeJpegFileScaled(job.File, job.Divisor);
+        return true;
+      }
     } catch (const std::exception&) {
       // The whole load below reads the file and gives the verdict.
     }

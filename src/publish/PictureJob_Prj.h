@@ -17,7 +17,8 @@ class TOutputPictures;
 struct TPictureJob {
   // The picture file, resolved.
   std::string File;
-  // The DCT scale the JPEG may be decoded at (1: the whole picture), as the walk chose it.
+  // The DCT scale the JPEG may be decoded at (1: the whole picture), as the walk chose it; a PNG
+  // (one beyond the whole decode's cap) is shrunk as it decodes to 1/Divisor of its sides instead.
   int Divisor = 1;
   // Processed by the picture steps and stamped with the logo.
   bool Background = false;
@@ -34,6 +35,9 @@ struct TPictureJob {
   bool Tile = false;
   int FrameWidth = 0;
   int FrameHeight = 0;
+  // Above 0: a picture a linked slide shows in a cell, decoded at this scale of the slide and handed
+  // back (File, shrunk to fit into BoxWidth x BoxHeight); nothing is written.
+  double LinkedScale = 0;
   // The output name without extension, and the file the job writes under it.
   std::string Name;
   std::string Target;

@@ -121,6 +121,11 @@ void TPictureWorkers::Work(Context& context) {
 TPictureWorkers::Outcome TPictureWorkers::Run(const TPictureJob& job, Context& context) const {
   Outcome outcome;
   try {
+    if (job.LinkedScale > 0) {
+      outcome.Linked = DecodeLinkedPicture({job.File, job.BoxWidth, job.BoxHeight, job.LinkedScale});
+      outcome.Kind = End::Decoded;
+      return outcome;
+    }
     // Workers decode side by side, and the editor's thumbnails beside them: each picture waits until
     // it fits the budget they share, and holds its share until the job is done.
     const auto held =

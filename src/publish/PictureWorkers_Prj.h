@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "publish/LinkedPictures_Prj.h"
 #include "publish/PictureJob_Prj.h"
 
 class TGfxMachine;
@@ -23,7 +24,7 @@ class TOutputPictures;
 
 class TPictureWorkers {
  public:
-  enum class End { None, Written, Unread, Failed, Stopped };
+  enum class End { None, Written, Decoded, Unread, Failed, Stopped };
   struct Outcome {
     End Kind = End::None;
     // Written: the file written.
@@ -32,6 +33,8 @@ class TPictureWorkers {
     std::string LoadError;
     // Failed: what the job raised.
     std::exception_ptr Error;
+    // Decoded: the picture of a linked slide's job (LinkedScale above 0).
+    TLinkedPicture Linked;
   };
 
   // `count` workers (at least one), each with the settings, palette and logo of `run`.

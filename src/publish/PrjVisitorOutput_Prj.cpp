@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,9 @@
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/kestroGfxUtils.h"
 #include "platform/picture/JpegCodec.h"
+#include "platform/picture/PictureFootprint.h"
+#include "platform/picture/PictureLimits.h"
+#include "platform/picture/PngReader.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
@@ -217,6 +221,12 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
     }
     return inner_.LoadPicture(fileName);
   }
+  // Any other picture is shown as the source before shows it (an index cell's slide from its pictures
+  // decoded at the cell's size), not read whole here.
+  vl::PictureToShow LoadPictureToShow(const std::string& fileName, int boxWidth, int boxHeight) override {
+    if (divisor_ > 1 && fileName == file_) return {LoadPicture(fileName), {0, 0}};
+    return inner_.LoadPictureToShow(fileName, boxWidth, boxHeight);
+  }
   vl::Bitmap32 NodePicture(TPrjData* project, int nodeIndex) override {
     return inner_.NodePicture(project, nodeIndex);
   }
@@ -230,6 +240,31 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
   int divisor_;
 };
 
+// The divisor a background PNG or JPEG beyond the whole decode's cap is decoded at (a whole decode
+// cannot give it at all): the largest of 8, 4 and 2 whose copy, within the cap, the picture
+// steps and the fit into the object still only shrink; 8 when none does.
+int OversizedDivisor(TVLImageObject& image, int width, int height, const TOutputPictureSettings& settings,
+                     TFrameNodeData& node) {
+  const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
+  const vl::Point whole = ProcessedSize(width, height, settings, sideX, sideY);
+  // What the object shows of the processed picture.
+  vl::Point shown = whole;
+  if (image.GetShrinkToFit() && image.GetWidth() > 0 && image.GetHeight() > 0 &&
+      (image.GetWidth() < whole.X || image.GetHeight() < whole.Y)) {
+    const double s = std::min(static_cast<double>(image.GetWidth()) / whole.X,
+                              static_cast<double>(image.GetHeight()) / whole.Y);
+    shown = {std::max(1, static_cast<int>(std::ceil(whole.X * s))),
+             std::max(1, static_cast<int>(std::ceil(whole.Y * s)))};
+  }
+  for (int divisor : {8, 4, 2}) {
+    const int w = (width + divisor - 1) / divisor, h = (height + divisor - 1) / divisor;
+    if (std::int64_t{w} * h > vl::picture::MaxPicturePixels()) break;
+    const vl::Point processed = ProcessedSize(w, h, settings, sideX, sideY);
+    if (processed.X >= shown.X && processed.Y >= shown.Y) return divisor;
+  }
+  return 8;
+}
+
 // The largest DCT divisor at which the background's picture steps give exactly what the whole
 // picture gives (1 when nothing is gained or the size could depend on the decoded size).
 int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const std::string& file,
@@ -238,13 +273,23 @@ int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const s
       image.EffectiveHorzAutoSize() || image.GetNodeRefIdx() != -1)
     return 1;
   const std::string ext = Lower(ExtensionOf(file));
-  if (ext != ".jpg" && ext != ".jpeg") return 1;
-  // The size the photo is seen at: the scaled decoder turns it by its orientation as well.
   int width = 0, height = 0;
-  try {
-    GetJpegSize(file, width, height);
-  } catch (const std::exception&) {
-    return 1;
+  if (ext == ".jpg" || ext == ".jpeg") {
+    // The size the photo is seen at: the scaled decoder turns it by its orientation as well.
+    try {
+      GetJpegSize(file, width, height);
+    } catch (const std::exception&) {
+      return 1;
+    }
+    if (width > 0 && height > 0 && std::int64_t{width} * height > vl::picture::MaxPicturePixels())
+      return OversizedDivisor(image, width, height, settings, node);
+  } else {
+    // A PNG beyond the whole decode's cap is shrunk as it decodes; within it, it is read whole as
+    // before. Never waits on a FIFO: what is no regular file has no head.
+    if (!vl::picture::PngSize(vl::picture::ReadRegularFileHead(file, 24), width, height) ||
+        std::int64_t{width} * height <= vl::picture::MaxPicturePixels())
+      return 1;
+    return OversizedDivisor(image, width, height, settings, node);
   }
   if (width <= 0 || height <= 0) return 1;
   const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
@@ -507,7 +552,7 @@ void TPrjVisitorOutput::SettleJobs(std::size_t count) {
       owedSteps_.pop_front();
       steppedJobs_ = step.Jobs;
       if (!Progress) continue;
-      Progress->StartSubJob(step.SubJob, 1);
+      if (!step.Started) Progress->StartSubJob(step.SubJob, 1);
       Progress->Step();
       if (Progress->Cancelled()) CancelJobs();
     }
@@ -546,6 +591,40 @@ void TPrjVisitorOutput::CommitJob(std::size_t number) {
     default:
       break;
   }
+}
+
+std::unique_ptr<TLinkedPictureSource> TPrjVisitorOutput::DecodeLinkedPictures(TFrameNodeData& node) {
+  TLinkedPicturePlan plan = PlanLinkedPictures(node, *Project);
+  if (plan.Keys.empty()) return nullptr;
+  std::vector<std::size_t> numbers;
+  for (const TLinkedPictureKey& key : plan.Keys) {
+    TPictureJob job;
+    job.File = key.File;
+    job.BoxWidth = key.BoxWidth;
+    job.BoxHeight = key.BoxHeight;
+    job.LinkedScale = key.Scale;
+    numbers.push_back(SubmitPictureJob(std::move(job), false, [] {}));
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    // Settling the first also delivers the steps of the nodes before this one.
+    SettleJobs(numbers[i] + 1);
+    if (Aborted) return nullptr;
+    if (!Progress) continue;
+    if (i == 0) {
+      Progress->StartSubJob("Slide " + std::to_string(nodeNumber_), static_cast<int>(numbers.size()) + 1);
+      linkedSubJob_ = true;
+    }
+    Progress->Step();
+    if (Progress->Cancelled()) {
+      CancelJobs();
+      return nullptr;
+    }
+  }
+  const std::vector<TLinkedPictureKey> keys = plan.Keys;
+  auto source = std::make_unique<TLinkedPictureSource>(std::move(plan));
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    source->Keep(keys[i], workers_->OutcomeOf(numbers[i]).Linked);
+  return source;
 }
 
 void TPrjVisitorOutput::CancelJobs() {
@@ -688,7 +767,8 @@ void TPrjVisitorOutput::AfterNode() {
   TPrjVisitor::AfterNode();
   if (workers_) {
     // The node's step comes when its pictures are written.
-    owedSteps_.push_back({workers_->Submitted(), "Slide " + std::to_string(nodeNumber_)});
+    owedSteps_.push_back({workers_->Submitted(), "Slide " + std::to_string(nodeNumber_), linkedSubJob_});
+    linkedSubJob_ = false;
     SettleJobs(0);
     return;
   }
@@ -752,6 +832,12 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
   // Pictures made on workers are painted into the frame from their files only when a later object
   // draws over what lies under it; the frame is dropped after the last object.
   std::vector<std::pair<int, std::size_t>> unpainted;
+  // The slides the cells show are drawn at the cells' scale from pictures the workers decoded.
+  std::unique_ptr<TLinkedPictureSource> linked;
+  if (workers_) {
+    linked = DecodeLinkedPictures(node);
+    if (Aborted) return;
+  }
   const auto paintUnpainted = [&] {
     for (const auto& [index, job] : unpainted) {
       SettleJobs(job + 1);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/PrjVisitor_Prj.h"
+#include "publish/LinkedPictures_Prj.h"
 #include "publish/OutputNaming_Prj.h"
 #include "publish/OutputProgress.h"
 #include "publish/PictureProcessing_Prj.h"
@@ -173,6 +174,10 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   // written, until at least `count` jobs are committed (or the workers stopped); polls the cancel.
   void SettleJobs(std::size_t count);
   void CommitJob(std::size_t job);
+  // The pictures of the slides the frame's cells link to, decoded on the workers at the cells' scale,
+  // the node's sub job stepping with each; the source that draws the linked slides from them, or null
+  // when the frame links to no slide with pictures (or the run was cancelled meanwhile).
+  std::unique_ptr<TLinkedPictureSource> DecodeLinkedPictures(TFrameNodeData& node);
   // A cancel ends the run after the last node whose step was delivered, as without workers: they
   // stop, and the pictures of later nodes are removed and their objects and nodes get their files
   // back.
@@ -192,6 +197,9 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   struct OwedStep {
     std::size_t Jobs = 0;
     std::string SubJob;
+    // The node's sub job was started with its linked pictures, which stepped it: only its last step
+    // is owed.
+    bool Started = false;
   };
   std::deque<OwedStep> owedSteps_;
   // The jobs of the nodes whose steps were delivered.
@@ -203,6 +211,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   std::unique_ptr<TRecordingPictureSource> recorder_;
   bool rangeOnly_ = false;
   int nodeNumber_ = 0;
+  // The current node's sub job was started by its linked pictures.
+  bool linkedSubJob_ = false;
 };
 
 class TPrjVisitorOutputFiles : public TPrjVisitorOutput {

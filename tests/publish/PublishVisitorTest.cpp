@@ -16,6 +16,7 @@
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "model/SlideNodes_Prj.h"
+#include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
 #include "pool/kestroEssentials.h"
 #include "publish/OutputProgress.h"
@@ -463,6 +464,48 @@ TEST(PublishVisitor, TurnedBackgroundPhotosArePublishedUprightAtTheirFittedSize)
   const std::string published = PictureFiles(LoadPublished(dest)->GetItem(0)).at(0);
   const vl::Bitmap32 slide = vl::Bitmap32::FromQImage(Decode(dest / published));
   vl::test::ExpectSeenUpright(slide, quarterClockwise, 267, 200, published);
+}
+
+// Panoramas beyond what a whole decode may hold (a lowered cap stands for the machine's, so the files
+// stay small) are shrunk as they decode and published at the show's size, not as error pictures.
+TEST(PublishVisitor, PanoramasBeyondTheCapArePublishedAtTheShowsSize) {
+  // With a largest size for the show's pictures, and with the slide's frame alone fitting them.
+  for (const bool maxSize : {true, false}) {
+    SCOPED_TRACE(maxSize ? "largest size" : "frame");
+    vl::test::ScopedScriptedDialogs dialogs;
+    PublishShow show;
+    QImage panorama(1600, 1200, QImage::Format_RGB32);
+    panorama.fill(qRgb(30, 90, 210));
+    ASSERT_TRUE(panorama.save(QString::fromStdString((show.dir / "panorama.png").string()), "PNG"));
+    ASSERT_TRUE(panorama.save(QString::fromStdString((show.dir / "panorama.jpg").string()), "JPG", 90));
+    show.project->SetFrameWidth(320);
+    show.project->SetFrameHeight(240);
+    show.project->SetUseMaxSize(maxSize);
+    show.project->SetMaxWidth(320);
+    show.project->SetMaxHeight(240);
+    show.AddImage("panorama.png");
+    show.AddImage("panorama.jpg");
+    show.Save();
+    const fs::path dest = MakeTempDir("dest");
+    auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+    const std::int64_t cap = vl::picture::MaxPicturePixels();
+    vl::picture::SetMaxPicturePixels(std::int64_t{1} << 18);
+    const bool published = visitor->Run(false);
+    vl::picture::SetMaxPicturePixels(cap);
+
+    ASSERT_TRUE(published);
+    EXPECT_TRUE(visitor->UnreadPictures.Empty());
+    const std::unique_ptr<TPrjDataSaved> project = LoadPublished(dest);
+    for (int slide = 0; slide < 2; ++slide) {
+      const std::string file = PictureFiles(project->GetItem(slide)).at(0);
+      const QImage picture = Decode(dest / file);
+      EXPECT_EQ(picture.size(), QSize(320, 240)) << file;
+      const QRgb centre = picture.pixel(160, 120);
+      EXPECT_NEAR(qRed(centre), 30, 8) << file;
+      EXPECT_NEAR(qGreen(centre), 90, 8) << file;
+      EXPECT_NEAR(qBlue(centre), 210, 8) << file;
+    }
+  }
 }
 
 TEST(PublishVisitor, TheProjectsLogoBesideItIsStampedOnSlides) {

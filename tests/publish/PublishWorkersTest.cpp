@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "JpegFixtures.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
 #include "platform/picture/DecodeBudget.h"
+#include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
+#include "publish/LinkedPictures_Prj.h"
 #include "publish/OutputProgress.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 #include "publish/UnreadPictures_Prj.h"
@@ -345,6 +348,116 @@ TEST(PublishWorkers, CancelStopsEveryWorkerAndLeavesNoHalfWrittenFile) {
             (show.dir / ("camera" + std::to_string(kPictures - 1) + ".jpg")).string());
   for (const fs::directory_entry& entry : fs::directory_iterator(dest))
     EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file was left: " << entry.path();
+}
+
+// What the run reports, in order: each sub job with its length, and each step.
+class RecordingProgress : public vl::OutputProgress {
+ public:
+  void StartMainJob(const std::string&, int) override {}
+  void StartSubJob(const std::string& name, int length) override {
+    events.push_back(name + " of " + std::to_string(length));
+  }
+  void Step() override { events.push_back("step"); }
+  bool Cancelled() const override { return false; }
+  void Finish() override {}
+
+  std::vector<std::string> events;
+};
+
+// An index slide over camera photos: the slides its cells show are drawn at the cells' size from
+// pictures the workers decode at that size, and the bar moves with each of them before the index is
+// written, instead of standing while the main thread decodes them whole one after another.
+TEST(PublishWorkers, AnIndexSlidesPicturesAreDecodedOnTheWorkersAndStepTheBarEachOne) {
+  constexpr int kPhotos = 5;
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  show.project->SetFrameWidth(320);
+  show.project->SetFrameHeight(240);
+  show.project->SetUseMaxSize(true);
+  show.project->SetMaxWidth(320);
+  show.project->SetMaxHeight(240);
+  show.Add(TVLNodeData::KindMenu);
+  for (int i = 0; i < kPhotos; ++i) {
+    const std::string name = "photo" + std::to_string(i) + ".jpg";
+    QImage photo(2400, 1800, QImage::Format_RGB32);
+    photo.fill(qRgb(40 * i, 200 - 30 * i, 90));
+    ASSERT_TRUE(photo.save(QString::fromStdString((show.dir / name).string()), "JPG", 90));
+    show.AddImage(name);
+  }
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  visitor->PictureWorkers = 3;
+  RecordingProgress progress;
+  visitor->Progress = &progress;
+  auto& budget = vl::picture::TDecodeBudget::Shared();
+  budget.ResetHighWater();
+  // A lowered cap that the photos are beyond: a photo read whole for a cell would be refused, and the
+  // cell would show the error picture; read at the cell's size it is well within.
+  const std::int64_t cap = vl::picture::MaxPicturePixels();
+  vl::picture::SetMaxPicturePixels(std::int64_t{1} << 20);
+  const bool run = visitor->Run(false);
+  vl::picture::SetMaxPicturePixels(cap);
+
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(visitor->UnreadPictures.Empty());
+
+  // The index is slide 1: one step per photo its cells show, then its own.
+  std::vector<std::string> expected{"Slide 1 of " + std::to_string(kPhotos + 1)};
+  expected.insert(expected.end(), kPhotos + 1, "step");
+  for (int i = 0; i < kPhotos; ++i) {
+    expected.push_back("Slide " + std::to_string(i + 2) + " of 1");
+    expected.push_back("step");
+  }
+  EXPECT_EQ(progress.events, expected);
+  // Every decode reserved its share of the budget, at most a photo decoded at a quarter of its sides
+  // (what the slides themselves need): none was held whole.
+  EXPECT_GT(budget.HighWater(), 0);
+  EXPECT_LE(budget.HighWater(), 3 * 600 * 450 * 8);
+  // The cells show their photos: each cell picture is the colour of its photo.
+  const std::unique_ptr<TPrjDataSaved> published = std::make_unique<TPrjDataSaved>();
+  published->LoadFromIniFile((dest / "AUTOSHOW.VLP").string(), true);
+  const auto* index = dynamic_cast<TFrameNodeData*>(published->GetItem(0));
+  ASSERT_NE(index, nullptr);
+  int cells = 0;
+  for (int k = 0; k < index->GetObjectCount(); ++k) {
+    auto* cell = dynamic_cast<TVLImageObject*>(index->GetObject(k));
+    if (cell == nullptr || cell->GetNodeRefIdx() < 1) continue;
+    const int photo = cell->GetNodeRefIdx() - 1;
+    const QImage picture(QString::fromStdString((dest / cell->GetNormPict_FileName()).string()));
+    ASSERT_FALSE(picture.isNull()) << cell->GetNormPict_FileName();
+    const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+    EXPECT_NEAR(qRed(centre), 40 * photo, 8) << cell->GetNormPict_FileName();
+    EXPECT_NEAR(qGreen(centre), 200 - 30 * photo, 8) << cell->GetNormPict_FileName();
+    ++cells;
+  }
+  EXPECT_EQ(cells, kPhotos);
+}
+
+// A picture a cell shows is decoded at the cell's size: a camera JPEG at the DCT scale that still
+// covers it, a PNG shrunk as it decodes, each holding no more of the budget than that.
+TEST(PublishWorkers, ACellsPictureIsDecodedAtTheCellsSize) {
+  const fs::path dir = MakeTempDir("cells");
+  QImage photo(2400, 1800, QImage::Format_RGB32);
+  photo.fill(qRgb(10, 120, 230));
+  ASSERT_TRUE(photo.save(QString::fromStdString((dir / "photo.jpg").string()), "JPG", 90));
+  ASSERT_TRUE(photo.save(QString::fromStdString((dir / "photo.png").string()), "PNG"));
+  auto& budget = vl::picture::TDecodeBudget::Shared();
+  for (const char* name : {"photo.jpg", "photo.png"}) {
+    SCOPED_TRACE(name);
+    budget.ResetHighWater();
+    // A slide of 320 x 240 drawn in a cell of 80 x 60, its photo filling it.
+    const TLinkedPicture cell = DecodeLinkedPicture({(dir / name).string(), 320, 240, 0.25});
+    ASSERT_FALSE(cell.Failed);
+    EXPECT_EQ(cell.Shown.Picture.Width(), 80);
+    EXPECT_EQ(cell.Shown.Picture.Height(), 60);
+    EXPECT_EQ(cell.Shown.LayoutSize, (vl::Point{320, 240}));
+    EXPECT_TRUE(
+        vl::test::NearColour(cell.Shown.Picture.Pixel(40, 30), vl::Color32FromARGB(255, 10, 120, 230), 4));
+    // The photo at an eighth of its sides, where a whole decode would hold 2400 x 1800 x 8 bytes.
+    EXPECT_GT(budget.HighWater(), 0);
+    EXPECT_LE(budget.HighWater(), 300 * 225 * 8);
+  }
 }
 
 TEST(UnreadPictureList, AVerdictRecordedLateTakesThePlaceReservedForIt) {

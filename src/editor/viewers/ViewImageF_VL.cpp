@@ -1,5 +1,8 @@
 #include "editor/viewers/ViewImageF_VL.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdint>
 #include <filesystem>
 
 #include "editor/base/AppError_Prj.h"
@@ -8,8 +11,22 @@
 #include "editor/viewers/ViewControllerF_VL.h"
 #include "model/NodeData_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/picture/PictureFootprint.h"
+#include "platform/picture/PictureLimits.h"
 #include "platform/widgets/kestroBusyCursor.h"
 #include "pool/Exceptions.h"
+
+namespace {
+
+// The screen's size in device pixels (a full HD one without a screen).
+QSize ScreenPixels() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {1920, 1080};
+  const QSize size = screen->size() * screen->devicePixelRatio();
+  return size.isEmpty() ? QSize(1920, 1080) : size;
+}
+
+}  // namespace
 
 TViewImageForm::TViewImageForm(TVLNodeData* node) : TGenericViewForm(node) {
   MakeDisplay();
@@ -54,7 +71,16 @@ void TViewImageForm::Load() {
   }
   try {
     TGfxMachine& gfx = GfxMachine();
-    gfx.LoadFromFile(path);
+    int width = 0, height = 0;
+    if (vl::picture::PictureHeaderSize(path, width, height) &&
+        std::int64_t{width} * height > vl::picture::MaxPicturePixels()) {
+      // Beyond what a whole decode may hold (a stitched panorama): shown shrunk to the screen, as it
+      // decodes, rather than not at all.
+      const QSize screen = ScreenPixels();
+      gfx.LoadFromFileFitted(path, screen.width(), screen.height());
+    } else {
+      gfx.LoadFromFile(path);
+    }
     if (gfx.Current) {
       display_->SetPicture(*gfx.Current, true);
       hasPicture_ = !gfx.LoadFailed;

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <new>
@@ -590,6 +591,32 @@ void TGfxMachine::SaveToFile(const std::string& fileName, bool skipOverlays, int
     vl::ReplaceFileAtomically(fileName, vl::picture::EncodeWithFreeImage(
                                             *copy, ext.empty() ? std::string() : ext.substr(1), 0, fileName));
   }
+}
+
+bool TGfxMachine::ConvertPngToJpeg(const std::string& pngFile, const std::string& jpegFile, int quality,
+                                   std::string& loadError) {
+  loadError.clear();
+  const std::unique_ptr<vl::picture::PngFileRows> rows = vl::picture::PngFileRows::Open(pngFile);
+  if (!rows) return false;
+  // A PNG carries no JPEG quality: SaveToFile's default for it.
+  const int level = JpegLevelQuality(JpegQualityFlag(quality == -1 ? 70 : quality));
+  const std::size_t rowBytes = static_cast<std::size_t>(rows->Width()) * sizeof(vl::Color32);
+  struct Damaged {};
+  try {
+    vl::ReplaceFileAtomically(jpegFile, [&](const vl::ByteSink& sink) {
+      vl::picture::WriteJpegRows(
+          rows->Width(), rows->Height(), level, jpegFile,
+          [&](int, vl::Color32* row) {
+            const vl::Color32* decoded = rows->Next();
+            if (decoded == nullptr) throw Damaged{};
+            std::memcpy(row, decoded, rowBytes);
+          },
+          sink);
+    });
+  } catch (const Damaged&) {
+    loadError = "Could not load image \"" + pngFile + "\".";
+  }
+  return true;
 }
 
 bool TGfxMachine::CanSaveFormat(const std::string& fileName) {

@@ -9,6 +9,8 @@
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/kestroGfxUtils.h"
 #include "platform/picture/JpegCodec.h"
+#include "platform/picture/PictureFootprint.h"
+#include "platform/picture/PictureLimits.h"
 
 namespace {
 
@@ -69,6 +71,22 @@ int BoxDivisor(const std::string& fileName, int boxWidth, int boxHeight) {
   return vl::picture::FitScaleDivisor(boxWidth, boxHeight, width, height);
 }
 
+// A PNG or JPEG beyond the whole decode's pixel cap, which only a fitted load reads.
+bool BeyondTheCap(const std::string& fileName) {
+  int width = 0, height = 0;
+  return vl::picture::PictureHeaderSize(fileName, width, height) &&
+         std::int64_t{width} * height > vl::picture::MaxPicturePixels();
+}
+
+// The file loaded into the machine: shrunk to fit into the box as it decodes when it is beyond the cap
+// and a box is given, else whole.
+void LoadInto(TGfxMachine& machine, const std::string& fileName, int boxWidth, int boxHeight) {
+  if (boxWidth > 0 && boxHeight > 0 && BeyondTheCap(fileName))
+    machine.LoadFromFileFitted(fileName, boxWidth, boxHeight);
+  else
+    machine.LoadFromFile(fileName);
+}
+
 }  // namespace
 
 namespace vl {
@@ -86,7 +104,7 @@ Bitmap32 LoadPictureWithMachine(const std::string& fileName, int boxWidth, int b
       // The machine reads the file whole and gives its verdict (and error picture) below.
     }
   }
-  machine.LoadFromFile(fileName);
+  LoadInto(machine, fileName, boxWidth, boxHeight);
   std::unique_ptr<TInBitmap> picture = machine.ExtractCurrent();
   if (!picture) picture = TGfxMachine::LoadErrorPicture("Reader failure");
   return Bitmap32(std::move(*picture));
@@ -103,7 +121,7 @@ Bitmap32 DecodePictureFitted(const std::string& fileName, int boxWidth, int boxH
   }
   TGfxMachine machine;
   machine.MakesErrorPictures = false;
-  machine.LoadFromFile(fileName);
+  LoadInto(machine, fileName, boxWidth, boxHeight);
   std::unique_ptr<TInBitmap> picture = machine.ExtractCurrent();
   if (machine.LoadFailed || !picture || picture->Empty()) {
     error = machine.LoadFailed && !machine.LoadError.empty() ? machine.LoadError : "Reader failure";

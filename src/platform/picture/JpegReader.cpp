@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -91,7 +92,13 @@ JpegReader::JpegReader(const std::string& bytes, const std::string& name)
     ThrowStop();
   }
   if (!ReadHeader(&library_->info, &library_->errors, &bytes)) ThrowStop();
-  CheckPictureSize(library_->info.image_width, library_->info.image_height, name);
+  // A file of one scan is decoded a few rows at a time: only the decoded picture, which SetScale
+  // holds to the cap, grows with the picture. The decoder keeps every coefficient of a file of many
+  // scans (a progressive one), so the stored picture itself must be within the cap.
+  if (jpeg_has_multiple_scans(&library_->info))
+    CheckPictureSize(library_->info.image_width, library_->info.image_height, name);
+  else
+    CheckFittedPictureSize(library_->info.image_width, library_->info.image_height, name);
 }
 
 JpegReader::~JpegReader() = default;
@@ -112,6 +119,9 @@ void JpegReader::SetScale(int divisor, bool fast) {
   VL_ASSERT(divisor == 1 || divisor == 2 || divisor == 4 || divisor == 8,
             "JPEG scale divisor must be 1, 2, 4 or 8");
   if (!Scale(&library_->info, &library_->errors, divisor, fast, HoldsInks())) ThrowStop();
+  // The decoded picture is what is held; beyond the cap the stored size is named, as the user knows it.
+  if (std::int64_t{Width()} * Height() > MaxPicturePixels())
+    CheckPictureSize(StoredWidth(), StoredHeight(), name_);
 }
 
 int JpegReader::Width() const {

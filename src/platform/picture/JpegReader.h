@@ -18,7 +18,8 @@ class JpegReader {
  public:
   // Reads the header of `bytes`, which must outlive the reader. Raises EJpegDamaged (naming the file)
   // for a file with too many scans or one that ends within its header, and Exception for bytes the
-  // decoder cannot read (with its text) or a stored size beyond the pixel cap.
+  // decoder cannot read (with its text) or a stored size beyond the fitted decode's pixel cap (the
+  // whole cap for a file of many scans, whose decoder holds the whole picture's coefficients).
   JpegReader(const std::string& bytes, const std::string& name);
   ~JpegReader();
   JpegReader(const JpegReader&) = delete;
@@ -34,7 +35,8 @@ class JpegReader {
   bool HoldsInks() const;
 
   // Sets the decode to 1/divisor of the stored size (1, 2, 4 or 8); `fast` picks the faster, less
-  // exact DCT and upsampling. Width and Height are then those of the decoded picture.
+  // exact DCT and upsampling. Width and Height are then those of the decoded picture, which must be
+  // within the pixel cap (Exception naming the stored size).
   void SetScale(int divisor, bool fast);
   int Width() const;
   int Height() const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -64,14 +65,16 @@ void HandLastBuffer(j_compress_ptr info) {
 
 // Only plain C objects and buffers made before the jump point live in this frame, so the long jump
 // skips no destructor.
-void WriteJpeg(const Bitmap32& bitmap, int quality, const std::string& name, const ByteSink& sink) {
-  const int width = bitmap.Width();
+void WriteJpegRows(int width, int height, int quality, const std::string& name, const JpegRowSource& rowAt,
+                   const ByteSink& sink) {
   const auto dest = std::make_unique<SinkDestination>();
   dest->sink = &sink;
   dest->base.init_destination = StartBuffer;
   dest->base.empty_output_buffer = HandFullBuffer;
   dest->base.term_destination = HandLastBuffer;
-  const auto row = std::make_unique<JSAMPLE[]>(3 * static_cast<std::size_t>(std::max(width, 1)));
+  const std::size_t rowPixels = static_cast<std::size_t>(std::max(width, 1));
+  const auto row = std::make_unique<JSAMPLE[]>(3 * rowPixels);
+  const auto pixels = std::make_unique<Color32[]>(rowPixels);
 
   jpeg_compress_struct info;
   JpegJumpErrors errors;
@@ -83,8 +86,8 @@ void WriteJpeg(const Bitmap32& bitmap, int quality, const std::string& name, con
   }
   jpeg_create_compress(&info);
   info.dest = &dest->base;
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(bitmap.Height());
+  info.image_width = static_cast<JDIMENSION>(std::max(width, 0));
+  info.image_height = static_cast<JDIMENSION>(std::max(height, 0));
   info.in_color_space = JCS_RGB;
   info.input_components = 3;
   jpeg_set_defaults(&info);
@@ -96,7 +99,13 @@ void WriteJpeg(const Bitmap32& bitmap, int quality, const std::string& name, con
   jpeg_start_compress(&info, TRUE);
   JSAMPROW rows[1] = {row.get()};
   while (info.next_scanline < info.image_height) {
-    const Color32* pixels = bitmap.ScanLine(static_cast<int>(info.next_scanline));
+    // The source's exception passes on as it is, once the encoder is let go.
+    try {
+      rowAt(static_cast<int>(info.next_scanline), pixels.get());
+    } catch (...) {
+      jpeg_destroy_compress(&info);
+      throw;
+    }
     for (int x = 0; x < width; ++x) {
       row[3 * x] = static_cast<JSAMPLE>(RedOf(pixels[x]));
       row[3 * x + 1] = static_cast<JSAMPLE>(GreenOf(pixels[x]));
@@ -106,6 +115,13 @@ void WriteJpeg(const Bitmap32& bitmap, int quality, const std::string& name, con
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
+}
+
+void WriteJpeg(const Bitmap32& bitmap, int quality, const std::string& name, const ByteSink& sink) {
+  const std::size_t rowBytes = static_cast<std::size_t>(bitmap.Width()) * sizeof(Color32);
+  WriteJpegRows(
+      bitmap.Width(), bitmap.Height(), quality, name,
+      [&bitmap, rowBytes](int y, Color32* row) { std::memcpy(row, bitmap.ScanLine(y), rowBytes); }, sink);
 }
 
 }  // namespace vl::picture

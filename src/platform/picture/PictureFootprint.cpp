@@ -94,6 +94,8 @@ std::int64_t WholeDecodeBytes(const std::string& fileName, int jpegDivisor) {
   }
   const std::int64_t d = std::max(1, jpegDivisor);
   const std::int64_t w = (width + d - 1) / d, h = (height + d - 1) / d;
+  // A PNG loaded at a divisor is shrunk as its rows come (a picture beyond the cap is loaded so).
+  if (d > 1 && IsPng(head)) return PngResizedBytes(width, static_cast<int>(w), static_cast<int>(h));
   // Beyond the cap the decoder refuses the picture from its header, before its pixels.
   return std::min(w * h, MaxPicturePixels()) * 8;
 }

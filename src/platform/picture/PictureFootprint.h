@@ -20,9 +20,10 @@ std::string ReadRegularFileHead(const std::string& fileName, std::size_t count);
 bool PictureHeaderSize(const std::string& fileName, int& width, int& height);
 
 // The bytes a whole decode holds: the picture and one working copy of it (8 bytes a pixel), at a
-// JPEG's decoding divisor, and at most what the picture cap lets through. Nothing for what is no
-// regular file, or a PNG, JPEG, BMP or GIF whose header tells no size (its decoder refuses it from
-// the header); kUnknownPictureBytes for a file of any other kind whose header tells no size.
+// JPEG's decoding divisor, and at most what the picture cap lets through. A PNG at a divisor above 1
+// is shrunk as it decodes (to 1/divisor of its sides): what that holds (PngResizedBytes). Nothing for what is
+// no regular file, or a PNG, JPEG, BMP or GIF whose header tells no size (its decoder refuses it from the
+// header); kUnknownPictureBytes for a file of any other kind whose header tells no size.
 std::int64_t WholeDecodeBytes(const std::string& fileName, int jpegDivisor = 1);
 
 }  // namespace vl::picture

@@ -89,12 +89,10 @@ class PngRowReader {
     return true;
   }
 
-  // Decodes every pixel as 0xAARRGGBB (opaque where the file has no transparency) into the
-  // resampler of the picture's size; false on any error. Every kind takes this path: 16 bits per
-  // channel are scaled to 8 (rounded, as the whole decode converts them), and an interlaced file is
-  // read pass by pass, each pass's pixels summed where they belong, so no row of the whole picture is
-  // ever held.
-  bool Rows(RowResampler& rows, PassResampler& passes, int width, int height) {
+  // Sets the decoder to give every pixel as 0xAARRGGBB (opaque where the file has no transparency):
+  // 16 bits per channel are scaled to 8 (rounded, as the whole decode converts them). False on any
+  // error.
+  bool Prepare(int width) {
     // Scratch outside the jumped-over region, so the long jump cannot skip its destructor.
     row_.assign(static_cast<std::size_t>(width), 0);
     if (setjmp(png_jmpbuf(png_))) return false;
@@ -102,24 +100,37 @@ class PngRowReader {
     const int bitDepth = png_get_bit_depth(png_, info_);
     // The whole decode reads grey pictures of up to 8 bits through a colour table whose transparent
     // entry is transparent black: the same here, so a picture looks the same whichever way it was read.
-    const bool transparentBlack =
+    transparentBlack_ =
         colorType == PNG_COLOR_TYPE_GRAY && bitDepth <= 8 && png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
-    const auto read = [&](int count) {
-      png_read_row(png_, reinterpret_cast<png_bytep>(row_.data()), nullptr);
-      if (transparentBlack)
-        for (int x = 0; x < count; ++x)
-          if (AlphaOf(row_[static_cast<std::size_t>(x)]) == 0) row_[static_cast<std::size_t>(x)] = 0;
-    };
     if (bitDepth == 16) png_set_scale_16(png_);
     png_set_expand(png_);  // palette to RGB, grey below 8 bits to 8, a transparent colour to alpha
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png_);
     png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);  // no effect where an alpha channel came out
     png_set_bgr(png_);                             // B, G, R, A in memory: one little-endian ARGB word
     png_read_update_info(png_, info_);
-    if (png_get_rowbytes(png_, info_) != static_cast<std::size_t>(width) * 4) return false;
-    if (png_get_interlace_type(png_, info_) == PNG_INTERLACE_NONE) {
+    return png_get_rowbytes(png_, info_) == static_cast<std::size_t>(width) * 4;
+  }
+
+  // The next row (or row of an interlaced pass, `count` pixels) into the scratch row; false on any
+  // error.
+  bool ReadRow(int count) {
+    if (setjmp(png_jmpbuf(png_))) return false;
+    png_read_row(png_, reinterpret_cast<png_bytep>(row_.data()), nullptr);
+    if (transparentBlack_)
+      for (int x = 0; x < count; ++x)
+        if (AlphaOf(row_[static_cast<std::size_t>(x)]) == 0) row_[static_cast<std::size_t>(x)] = 0;
+    return true;
+  }
+  const Color32* Row() const { return row_.data(); }
+
+  // Decodes every pixel into the resampler of the picture's size; false on any error. Every kind takes
+  // this path: an interlaced file is read pass by pass, each pass's pixels summed where they belong, so
+  // no row of the whole picture is ever held.
+  bool Rows(RowResampler& rows, PassResampler& passes, int width, int height) {
+    if (!Prepare(width)) return false;
+    if (!Interlaced()) {
       for (int y = 0; y < height; ++y) {
-        read(width);
+        if (!ReadRow(width)) return false;
         rows.AddRow(row_.data());
       }
       return true;
@@ -131,7 +142,7 @@ class PngRowReader {
       const png_uint_32 cols = PNG_PASS_COLS(w, pass), passRows = PNG_PASS_ROWS(h, pass);
       if (cols == 0 || passRows == 0) continue;
       for (png_uint_32 r = 0; r < passRows; ++r) {
-        read(static_cast<int>(cols));
+        if (!ReadRow(static_cast<int>(cols))) return false;
         passes.AddPassRow(static_cast<int>(PNG_ROW_FROM_PASS_ROW(r, pass)),
                           static_cast<int>(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass),
                           row_.data(), static_cast<int>(cols));
@@ -162,6 +173,7 @@ class PngRowReader {
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   std::vector<Color32> row_;
+  bool transparentBlack_ = false;
 };
 
 }  // namespace
@@ -188,7 +200,8 @@ std::optional<Bitmap32> Resized(PngRowReader& reader, int width, int height) {
   if (QSysInfo::ByteOrder != QSysInfo::LittleEndian || width < 1 || height < 1) return {};
   int srcWidth = 0, srcHeight = 0;
   if (!reader.Header(srcWidth, srcHeight)) return {};
-  if (std::int64_t{srcWidth} * srcHeight > MaxPicturePixels()) return {};
+  // Only the output and a few rows are held: beyond the whole decode's cap, up to the fitted one.
+  if (std::int64_t{srcWidth} * srcHeight > MaxFittedPicturePixels()) return {};
   // Only the resampler the file's layout needs holds an output; the other is one pixel.
   const bool interlaced = reader.Interlaced();
   RowResampler rows(interlaced ? 1 : srcWidth, interlaced ? 1 : srcHeight, interlaced ? 1 : width,
@@ -214,6 +227,41 @@ std::optional<Bitmap32> DecodePngFileResized(const std::string& fileName, int wi
   if (!stream) return {};
   PngRowReader reader(stream.get());
   return Resized(reader, width, height);
+}
+
+struct PngFileRows::Parts {
+  RegularFile File;
+  RegularFile::Stream Stream;
+  std::unique_ptr<PngRowReader> Reader;
+};
+
+std::unique_ptr<PngFileRows> PngFileRows::Open(const std::string& fileName) {
+  // The rows come out as native ARGB words only on a little-endian machine.
+  if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) return nullptr;
+  auto parts = std::make_unique<Parts>();
+  // Only a regular file is opened: a FIFO under the name would hold this thread until a writer came.
+  parts->File = RegularFile::Open(fileName);
+  parts->Stream = parts->File.OpenStream();
+  if (!parts->Stream) return nullptr;
+  char signature[sizeof kSignature - 1];
+  if (std::fread(signature, 1, sizeof signature, parts->Stream.get()) != sizeof signature ||
+      !IsPng(std::string(signature, sizeof signature)) || std::fseek(parts->Stream.get(), 0, SEEK_SET) != 0)
+    return nullptr;
+  parts->Reader = std::make_unique<PngRowReader>(parts->Stream.get());
+  int width = 0, height = 0;
+  if (!parts->Reader->Header(width, height) || parts->Reader->Interlaced() ||
+      std::int64_t{width} * height > MaxFittedPicturePixels() || !parts->Reader->Prepare(width))
+    return nullptr;
+  return std::unique_ptr<PngFileRows>(new PngFileRows(std::move(parts), width, height));
+}
+
+PngFileRows::PngFileRows(std::unique_ptr<Parts> parts, int width, int height)
+    : parts_(std::move(parts)), width_(width), height_(height) {}
+
+PngFileRows::~PngFileRows() = default;
+
+const Color32* PngFileRows::Next() {
+  return parts_->Reader->ReadRow(width_) ? parts_->Reader->Row() : nullptr;
 }
 
 std::int64_t PngResizedBytes(int srcWidth, int width, int height) {

@@ -22,6 +22,7 @@
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/browsers/ThumbnailWorkers.h"
 #include "platform/picture/DecodeBudget.h"
+#include "platform/picture/PictureLimits.h"
 
 namespace {
 
@@ -123,6 +124,40 @@ TEST(ThumbnailMemory, HugePngsOfEveryKindBecomeThumbnailsInLittleMemory) {
       EXPECT_NEAR(qBlue(made.centre), 0x40, 2);
     }
   }
+}
+
+// A stitched panorama of 300 megapixels, beyond what a whole decode may hold, gets its thumbnail in the
+// memory of a few rows; so does a JPEG beyond the cap, decoded at the DCT scale that brings it within
+// (a lowered cap stands for the machine's there, so the file is quick to write).
+TEST(ThumbnailMemory, PicturesBeyondTheCapGetTheirThumbnailsInLittleMemory) {
+  const auto folder = vl::test::MakeTempDir("panorama");
+  const auto png = folder / "panorama.png";
+  vl::test::WriteFileBytes(png, vl::test::MakePng(20000, 15000, {PngColour::Grey, 8}, [](int, int) {
+                             return vl::Color32FromARGB(255, 90, 90, 90);
+                           }));
+  ASSERT_LT(std::filesystem::file_size(png), 4u << 20);
+  const ChildReport fromPng = ThumbnailInChild(png.string(), QSize(160, 120));
+  ASSERT_FALSE(fromPng.failed);
+  EXPECT_EQ(fromPng.width, 160);
+  EXPECT_EQ(fromPng.height, 120);
+  EXPECT_EQ(fromPng.centre, qRgb(90, 90, 90));
+  EXPECT_GE(fromPng.grownKb, 0);
+  EXPECT_LT(fromPng.grownKb, 40 * 1024) << "the decode took " << fromPng.grownKb / 1024 << " MB";
+
+  const auto jpeg = folder / "panorama.jpg";
+  QImage picture(4000, 3000, QImage::Format_RGB32);
+  picture.fill(qRgb(200, 60, 30));
+  ASSERT_TRUE(picture.save(QString::fromStdString(jpeg.string()), "JPG", 90));
+  const std::int64_t cap = vl::picture::MaxPicturePixels();
+  vl::picture::SetMaxPicturePixels(std::int64_t{1} << 22);
+  const ChildReport fromJpeg = ThumbnailInChild(jpeg.string(), QSize(160, 120));
+  vl::picture::SetMaxPicturePixels(cap);
+  ASSERT_FALSE(fromJpeg.failed);
+  EXPECT_EQ(fromJpeg.width, 160);
+  EXPECT_EQ(fromJpeg.height, 120);
+  EXPECT_NEAR(qRed(fromJpeg.centre), 200, 6);
+  EXPECT_NEAR(qGreen(fromJpeg.centre), 60, 6);
+  EXPECT_NEAR(qBlue(fromJpeg.centre), 30, 6);
 }
 
 // The shared budget's accounting, reset for the test and put back at its end.

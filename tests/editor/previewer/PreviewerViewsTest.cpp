@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "model/NodeViewControl_VL.h"
 #include "model/VLObject_VL.h"
 #include "model/widgets/NodeViewWidget.h"
+#include "platform/picture/PictureLimits.h"
 
 namespace {
 
@@ -168,6 +172,33 @@ TEST_F(PreviewerViewsTest, AMissingPictureFileIsReportedAndLeavesTheViewWithoutP
   EXPECT_FALSE(Previewer().View()->HasPicture());
   EXPECT_FALSE(actions.ZoomInAction->isEnabled());
   EXPECT_FALSE(actions.EnlargeToFitAction->isEnabled());
+}
+
+// A stitched panorama beyond what a whole decode may hold (a lowered cap stands for the machine's, so
+// the file stays small) is shown shrunk to the screen instead of refused.
+TEST_F(PreviewerViewsTest, APictureBeyondTheCapShowsFittedToTheScreen) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  const std::int64_t cap = vl::picture::MaxPicturePixels();
+  vl::picture::SetMaxPicturePixels(std::int64_t{1} << 18);
+  const std::string file = (vl::test::SandboxDir() / "panorama.png").string();
+  QImage panorama(3000, 1000, QImage::Format_RGB32);
+  panorama.fill(QColor(20, 140, 60));
+  ASSERT_TRUE(panorama.save(QString::fromStdString(file), "PNG"));
+  TImageNodeData node(nullptr, true);
+  node.SetMediaFilePath(file);
+
+  actions.ViewFrameNode(&node, true);
+  vl::picture::SetMaxPicturePixels(cap);
+  EXPECT_TRUE(dialogs->MessageTexts().empty());
+  ASSERT_TRUE(actions.HasView());
+  EXPECT_TRUE(Previewer().View()->HasPicture());
+  const vl::Bitmap32& shown = dynamic_cast<TViewImageForm&>(*Previewer().View()).GetPicture();
+  const QSize screen =
+      QGuiApplication::primaryScreen()->size() * QGuiApplication::primaryScreen()->devicePixelRatio();
+  EXPECT_LE(shown.Width(), screen.width());
+  EXPECT_LE(shown.Height(), screen.height());
+  EXPECT_EQ(shown.Width(), std::min(screen.width(), screen.height() * 3));
+  EXPECT_EQ(shown.Pixel(shown.Width() / 2, shown.Height() / 2), vl::Color32FromARGB(255, 20, 140, 60));
 }
 
 }  // namespace

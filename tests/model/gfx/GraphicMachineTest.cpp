@@ -8,6 +8,7 @@
 
 #include "FifoTraps.h"
 #include "PictureFixtures.h"
+#include "PngFixtures.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "model/ModelHost.h"
@@ -100,6 +101,44 @@ TEST_F(GraphicMachineTest, StreamedBmpAndJpegSavesWriteTheBytesOfTheWholeFileEnc
     EXPECT_EQ(Read("as.BMP"), vl::picture::EncodeBmp32(picture)) << what;
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 4) << "no temporary is left";
+}
+
+// A PNG converted to JPEG a row at a time gives the bytes of loading it whole and saving it, for every
+// layout read in row order; an interlaced one is left to the whole load, and one damaged within its
+// rows is named and leaves the old output as it was.
+TEST_F(GraphicMachineTest, APngConvertedRowByRowToJpegIsTheWholeLoadSaved) {
+  using vl::test::PngColour;
+  const vl::test::PngLayout layouts[] = {{PngColour::Rgb, 8},       {PngColour::Rgba, 16},
+                                         {PngColour::Grey, 1},      {PngColour::Grey, 8, false, true},
+                                         {PngColour::GreyAlpha, 8}, {PngColour::Palette, 4, false, true}};
+  const auto pixel = [](int x, int y) {
+    return vl::Color32FromARGB((x * 5 + y) & 0xFF, (x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (x * y) >> 3 & 0xFF);
+  };
+  for (const vl::test::PngLayout& layout : layouts) {
+    SCOPED_TRACE(vl::test::PngLayoutName(layout));
+    Write("in.png", vl::test::MakePng(67, 45, layout, pixel));
+    TGfxMachine machine;
+    machine.LoadFromFile(Path("in.png"));
+    ASSERT_FALSE(machine.LoadFailed) << machine.LoadError;
+    machine.SaveToFile(Path("whole.jpg"), true, 80);
+    std::string error;
+    ASSERT_TRUE(TGfxMachine::ConvertPngToJpeg(Path("in.png"), Path("rows.jpg"), 80, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Read("rows.jpg"), Read("whole.jpg"));
+  }
+
+  vl::test::PngLayout interlaced{PngColour::Rgb, 8, true};
+  Write("interlaced.png", vl::test::MakePng(67, 45, interlaced, pixel));
+  std::string error;
+  EXPECT_FALSE(TGfxMachine::ConvertPngToJpeg(Path("interlaced.png"), Path("none.jpg"), 80, error));
+  EXPECT_FALSE(std::filesystem::exists(Path("none.jpg")));
+
+  const std::string whole = vl::test::MakePng(67, 45, {PngColour::Rgb, 8}, pixel, 0);
+  Write("cut.png", whole.substr(0, whole.size() / 2));
+  Write("kept.jpg", "the old output");
+  ASSERT_TRUE(TGfxMachine::ConvertPngToJpeg(Path("cut.png"), Path("kept.jpg"), 80, error));
+  EXPECT_EQ(error, "Could not load image \"" + Path("cut.png") + "\".");
+  EXPECT_EQ(Read("kept.jpg"), "the old output");
 }
 
 TEST_F(GraphicMachineTest, LoadsTheReadOnlyFormatsFromBuiltFiles) {

@@ -17,7 +17,9 @@
 #include "BmpFixtures.h"
 #include "DamagedPictures.h"
 #include "HostileJpegs.h"
+#include "JpegFixtures.h"
 #include "PictureFixtures.h"
+#include "PngFixtures.h"
 #include "TestEnvironment.h"
 #include "platform/picture/FreeImageCodec.h"
 #include "platform/picture/JpegCodec.h"
@@ -169,6 +171,23 @@ MeasuredRun RunToolMeasured(const std::vector<std::string>& args) {
     return {};
   }
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+// A large PNG converted to JPEG goes a row at a time from the decoder to the encoder: the tool takes
+// the memory of a few rows, not the quarter gigabyte of the picture, and the JPEG shows it.
+TEST_F(VlGfxToolTest, ALargePngConvertedToJpegIsNeverHeldWhole) {
+  Write("large.png", vl::test::MakePng(8000, 8000, {vl::test::PngColour::Rgb, 8},
+                                       [](int, int) { return vl::Color32FromARGB(255, 40, 160, 90); }));
+  const MeasuredRun run =
+      RunToolMeasured({"convert", Path("large.png").toStdString(), Path("large.jpg").toStdString()});
+  EXPECT_EQ(run.exitCode, 0);
+  // 8000 x 8000 pixels take 256 MB whole; the tool itself (Qt, FreeImage) needs a small part of that.
+  EXPECT_LT(run.peakKilobytes, 100 * 1024);
+  const vl::Bitmap32 small =
+      vl::picture::DecodeJpegScaled(vl::test::ReadFileBytes(dir_ / "large.jpg"), 8, false, "large.jpg");
+  EXPECT_EQ(small.Width(), 1000);
+  EXPECT_EQ(small.Height(), 1000);
+  EXPECT_TRUE(vl::test::NearColour(small.Pixel(500, 500), vl::Color32FromARGB(255, 40, 160, 90), 3));
 }
 
 // A header claiming 11585 x 11585 pixels (the most the cap takes) over a few kilobytes is refused as

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "DamagedPictures.h"
@@ -10,6 +12,9 @@
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/JpegOrientation.h"
+#include "platform/picture/JpegResizing.h"
+#include "platform/picture/PictureLimits.h"
+#include "pool/Exceptions.h"
 
 namespace vl::picture {
 namespace {
@@ -128,6 +133,44 @@ TEST(JpegCutShort, OnlyFilesEndingBeforeTheirEndOfPictureAreDamaged) {
       }
     }
   EXPECT_THROW(DecodeJpegScaled("not a picture", 1, false, "no.jpg"), Exception);
+}
+
+// A panorama beyond the cap (a lowered cap stands for a real machine's, so the file stays small): a
+// file of one scan holds only its decoded rows, so it decodes at a scale that brings it within the cap,
+// never whole; the decoder of a progressive file holds the whole picture's coefficients, so it is
+// refused at every scale. A refusal names the stored size.
+TEST(JpegCap, APictureBeyondTheCapDecodesOnlyScaledWithinIt) {
+  const std::int64_t cap = MaxPicturePixels();
+  SetMaxPicturePixels(std::int64_t{1} << 16);
+  const Bitmap32 panorama(640, 480, Color32FromARGB(255, 200, 100, 40));
+  const auto expectTooLarge = [](const std::function<void()>& decode, const std::string& what) {
+    try {
+      decode();
+      ADD_FAILURE() << what << " took a picture beyond the cap";
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find("is too large (640 x 480 pixels)"), std::string::npos)
+          << what << e.Message();
+    }
+  };
+  const std::string baseline = test::RgbJpeg(panorama);
+  expectTooLarge([&] { DecodeJpegScaled(baseline, 1, false, "p.jpg"); }, "the whole decode");
+  expectTooLarge([&] { DecodeJpegScaled(baseline, 2, false, "p.jpg"); }, "a half decode beyond the cap");
+  const Bitmap32 eighth = DecodeJpegScaled(baseline, 8, false, "p.jpg");
+  EXPECT_EQ(eighth.Width(), 80);
+  EXPECT_TRUE(NearColour(eighth.Pixel(40, 30), Color32FromARGB(255, 200, 100, 40), 2));
+  const std::optional<Bitmap32> fitted = DecodeJpegScaledResized(
+      baseline, 4,
+      [](int, int) {
+        return std::pair{64, 48};
+      },
+      ResampleFilter::Linear, "p.jpg");
+  ASSERT_TRUE(fitted);
+  EXPECT_TRUE(NearColour(fitted->Pixel(32, 24), Color32FromARGB(255, 200, 100, 40), 2));
+  EXPECT_EQ(LoadJpegFitted(baseline, 64, 64, "p.jpg").Width(), 64);
+
+  const std::string progressive = test::RgbJpeg(panorama, true);
+  expectTooLarge([&] { DecodeJpegScaled(progressive, 8, false, "p.jpg"); }, "a progressive decode");
+  SetMaxPicturePixels(cap);
 }
 
 TEST(JpegInks, CmykAndYcckDecodeToTheirRgbColours) {

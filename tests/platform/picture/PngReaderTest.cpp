@@ -188,9 +188,38 @@ TEST(PngReader, ResizedDecodeLeavesDamagedAndOversizedFilesToTheWholeDecode) {
   badCrc[bytes.size() / 2] = static_cast<char>(badCrc[bytes.size() / 2] ^ 0x55);
   EXPECT_FALSE(DecodePngResized(badCrc, 16, 12));
   const std::int64_t cap = MaxPicturePixels();
-  SetMaxPicturePixels(64 * 48 - 1);
+  // Beyond the fitted decode's cap: no decode takes it.
+  SetMaxPicturePixels((64 * 48 - 1) / 32);
   EXPECT_FALSE(DecodePngResized(bytes, 16, 12));
   EXPECT_THROW(DecodePng(bytes, "a.png"), Exception);
+  SetMaxPicturePixels(cap);
+}
+
+// A stitched panorama beyond the whole decode's cap (here a lowered cap stands for the 128 megapixels
+// of a real machine, so the picture stays small and quick) is refused whole with the cap's message,
+// and shrunk as it decodes, in every layout.
+TEST(PngReader, APictureBeyondTheCapIsRefusedWholeAndDecodedFitted) {
+  const std::int64_t cap = MaxPicturePixels();
+  SetMaxPicturePixels(std::int64_t{1} << 18);
+  for (const bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
+    vl::test::PngLayout layout;
+    layout.Colour = vl::test::PngColour::Rgb;
+    layout.Interlaced = interlaced;
+    const std::string bytes =
+        vl::test::MakePng(1600, 1200, layout, [](int, int) { return Color32FromARGB(255, 30, 120, 200); });
+    try {
+      DecodePng(bytes, "panorama.png");
+      ADD_FAILURE() << "the whole decode took a picture beyond the cap";
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find("is too large (1600 x 1200 pixels)"), std::string::npos) << e.Message();
+    }
+    const std::optional<Bitmap32> fitted = DecodePngResized(bytes, 160, 120);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->Width(), 160);
+    EXPECT_EQ(fitted->Height(), 120);
+    EXPECT_EQ(fitted->Pixel(80, 60), Color32FromARGB(255, 30, 120, 200));
+  }
   SetMaxPicturePixels(cap);
 }
 
