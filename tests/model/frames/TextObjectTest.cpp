@@ -196,6 +196,25 @@ TEST(TextObjectTest, PlainTextKeysOutItsBackground) {
   EXPECT_EQ(other, 0);
 }
 
+// The key colour cuts out the background of a see-through text; letters of the same colour (black, the
+// key's default, once the background colour is not black) were cut out with it.
+TEST(TextObjectTest, LettersInTheKeyColourStillShow) {
+  for (const char* font : {"Arial", "DejaVu Sans"}) {
+    TestFrame frame;
+    Bitmap32 bitmap(200, 60, 0xFF0000FFu);
+    auto* t = AddText(frame, "Hi", 200);
+    t->Font.Name = font;
+    t->FontColor = 0x000000;
+    t->SetBkgColor(0x0000FF);
+    ASSERT_EQ(t->GetTransparentColor(), 0x000000);
+    t->SetLevel(2, &bitmap);
+    int black = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) black += bitmap.Pixel(x, y) == 0xFF000000u;
+    EXPECT_GT(black, 0) << font;
+  }
+}
+
 TEST(TextObjectTest, EffectMixesTheBoxWithItsTransparencyAndOpaqueLetters) {
   TestFrame frame;
   Bitmap32 bitmap(300, 80, 0xFF000000u);
