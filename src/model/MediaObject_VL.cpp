@@ -893,7 +893,10 @@ void TVLTextObject::LoadSource(vl::Bitmap32* frame) {
   const int Y = std::clamp(GetTVTextExtraHeight(), 0, kMaxExtra);
   const std::string text = GetText();
   const std::string measured = text.empty() ? std::string(" ") : text;
-  vl::Rect r{X, Y, W - 2 * X, 10000};
+  // Sized to its text across, a text of one paragraph stays on one line and the object takes the
+  // line's width: wrapping it at the width the object had before left a long line in a narrow box.
+  const bool fitsAcross = EffectiveHorzAutoSize() && text.find_first_of("\r\n") == std::string::npos;
+  vl::Rect r{X, Y, fitsAcross ? vl::kMaxObjectSize : W - 2 * X, 10000};
   // Whether the last measurement has a line of one word wider than the space inside the margins:
   // that word is as wide on its own line at every narrower wrap width.
   bool wordTooWide = false;

@@ -47,6 +47,22 @@ TEST(TextObjectTest, HorizontalAutoSizeFitsASingleLineOnly) {
   EXPECT_EQ(two->Source->Height(), 2 * LineHeight(two->Font));
 }
 
+// Sized to its text across, a long line in a narrow box stays one line and the box takes its width: a
+// 40-point line in a box 290 wide wrapped into six lines and ran off the frame below.
+TEST(TextObjectTest, HorizontalAutoSizeKeepsALongLineOnOneLine) {
+  TestFrame frame;
+  const std::string line = "Welcome to our summer holiday by the sea";
+  auto* t = AddText(frame, line, 290);
+  t->Font.Size = 40;
+  t->SetHorzAutoSize(true);
+  t->LoadSource(nullptr);
+  const int lineWidth = LayoutText(t->Font, line, 100000, TextWordBreak).MaxWidth;
+  ASSERT_GT(lineWidth, 290);
+  EXPECT_EQ(t->Source->Width(), lineWidth);
+  EXPECT_EQ(t->Width(), lineWidth);
+  EXPECT_EQ(t->Height(), LineHeight(t->Font));
+}
+
 TEST(TextObjectTest, WrapsInsideTheMargins) {
   TestFrame frame;
   // The wrap rectangle runs from 15 to 300 - 2 * 15 = 270: 255 pixels.
