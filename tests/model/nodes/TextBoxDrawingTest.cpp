@@ -50,6 +50,8 @@ const DrawPath kPaths[] = {
 struct BoxCase {
   const char* Font;  // Arial is drawn plainly; any other font goes through the effect drawing
   bool Solid;
+  // A see-through text over a red frame has no box: the frame shows around its letters.
+  bool SeeThrough = false;
 };
 
 class TextBoxDrawingTest : public ::testing::TestWithParam<std::tuple<DrawPath, BoxCase>> {};
@@ -61,6 +63,8 @@ TEST_P(TextBoxDrawingTest, TheBoxShowsOnEveryPath) {
   project.SetFrameWidth(400);
   project.SetFrameHeight(300);
   auto* node = AddNodeOf<TFrameNodeData>(project, TVLNodeData::KindFrame, "Frame");
+  const vl::Color32 frameColor = box.SeeThrough ? 0xFFFF0000u : 0xFF000000u;
+  dynamic_cast<TVLMediaObject*>(node->GetObject(0))->SetBkgColor(box.SeeThrough ? 0x0000FF : 0);
   // A black frame; a text in yellow on red, two lines of different length, centred.
   auto* text = dynamic_cast<TVLTextObject*>(node->AddObject(TVLObject::TypeText, node->GetObject(1)));
   ASSERT_NE(text, nullptr);
@@ -71,9 +75,9 @@ TEST_P(TextBoxDrawingTest, TheBoxShowsOnEveryPath) {
   text->Font.Size = 20;
   text->FontColor = 0x00FFFF;
   text->FontToProps();
-  text->SetTransparent(false);
+  text->SetTransparent(box.SeeThrough);
   text->SetSolid(box.Solid);
-  text->SetBkgColor(0x0000FF);
+  text->SetBkgColor(box.SeeThrough ? 0x000000 : 0x0000FF);
   EXPECT_EQ(text->IsPlainText(), std::string(box.Font) == "Arial");
 
   const vl::TextLayoutResult lines = vl::LayoutText(text->Font, "Welcome\r\nto", 300, vl::TextWordBreak);
@@ -85,17 +89,19 @@ TEST_P(TextBoxDrawingTest, TheBoxShowsOnEveryPath) {
 
   const vl::Bitmap32 drawn = path.Draw(*node, *text);
   const auto at = [&](int v) { return static_cast<int>(v * path.Scale); };
-  // Inside the box (away from its edges, which a small drawing blurs) every pixel is the box's red or
-  // the letters' yellow: red at full, no blue. Nothing of the black frame shows through.
+  // Inside the box (away from its edges) every pixel is the box's red or the letters' yellow: red, no
+  // blue, nowhere as dark as the black frame or a black box (a small drawing mixes the colours at
+  // edges, the key colour at a see-through text's edges with the frame's red). Nothing of the black frame
+  // shows through; a see-through text shows the red frame there, and no box of its black background colour.
   int frameShowing = 0;
   for (int y = at(boxRect.Top) + 2; y < at(boxRect.Bottom) - 2; ++y)
     for (int x = at(boxRect.Left) + 2; x < at(boxRect.Right) - 2; ++x) {
       const vl::Color32 c = drawn.Pixel(x, y);
-      if (vl::RedOf(c) < 0xF0 || vl::BlueOf(c) > 0x10) ++frameShowing;
+      if (vl::RedOf(c) < 0x30 || vl::BlueOf(c) > 0x10) ++frameShowing;
     }
   EXPECT_EQ(frameShowing, 0) << path.Name << " " << box.Font << (box.Solid ? " solid" : "");
   // Beside the box the frame shows.
-  EXPECT_EQ(Rgb(drawn, at(boxRect.Left) - 3, at(boxRect.Top + blockHeight / 2)), 0xFF000000u) << path.Name;
+  EXPECT_EQ(Rgb(drawn, at(boxRect.Left) - 3, at(boxRect.Top + blockHeight / 2)), frameColor) << path.Name;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TextBoxDrawingTest::ParamType>& info) {
@@ -103,14 +109,16 @@ std::string CaseName(const ::testing::TestParamInfo<TextBoxDrawingTest::ParamTyp
   const BoxCase& box = std::get<1>(info.param);
   std::string font = box.Font;
   font.erase(std::remove(font.begin(), font.end(), ' '), font.end());
-  return std::string(path.Name) + "_" + font + (box.Solid ? "_solid" : "");
+  return std::string(path.Name) + "_" + font + (box.Solid ? "_solid" : "") +
+         (box.SeeThrough ? "_seethrough" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(PathsAndTexts, TextBoxDrawingTest,
                          ::testing::Combine(::testing::ValuesIn(kPaths),
                                             ::testing::Values(BoxCase{"Arial", false}, BoxCase{"Arial", true},
                                                               BoxCase{"DejaVu Sans", false},
-                                                              BoxCase{"DejaVu Sans", true})),
+                                                              BoxCase{"DejaVu Sans", true},
+                                                              BoxCase{"DejaVu Sans", false, true})),
                          CaseName);
 
 }  // namespace
