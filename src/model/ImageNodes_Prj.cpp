@@ -462,7 +462,16 @@ std::unique_ptr<TInBitmap> TFrameNodeData::RenderScaled(double scale) {
     TVLObject* object = objects_.Get(i);
     if (!object) continue;
     if (object->Level == 0) {
-      object->SetLevel(1, nullptr);
+      // A text drawn with the effect mixes the frame beneath into its picture at the frame's own size:
+      // it gets what is drawn so far, enlarged, so that it looks as it does where the frame is drawn
+      // whole (without it, the text stood on a box of its background colour here alone).
+      auto* text = dynamic_cast<TVLTextObject*>(object);
+      vl::Bitmap32 beneath;
+      if (text && !text->IsPlainText())
+        beneath =
+            vl::Resized(*bitmap, std::clamp(GetFrameWidth(), 1, vl::kMaxObjectSize),
+                        std::clamp(GetFrameHeight(), 1, vl::kMaxObjectSize), vl::ResampleFilter::Linear);
+      object->SetLevel(1, beneath.Empty() ? nullptr : &beneath);
       loaded.push_back(object);
     }
     if (auto* media = dynamic_cast<TVLMediaObject*>(object)) media->PaintScaled(*bitmap, scale);

@@ -708,6 +708,16 @@ int Nudged(int color) {
   return r | (g << 8) | (b << 16);
 }
 
+// A key colour moved off the two colours it must not be mistaken for: pixels of the key are cut out
+// when the object is drawn, so letters or a box in the key colour would vanish.
+int KeyApartFrom(int key, int a, int b) {
+  for (int i = 0; i < 4 && (key == a || key == b); ++i) {
+    const int nudged = Nudged(key);
+    key = nudged != key ? nudged : key ^ 0x000100;  // red at 255 and blue at 0: step green instead
+  }
+  return key;
+}
+
 }  // namespace
 
 TPropDescrList* TVLTextObject::TextDescriptors() {
@@ -871,6 +881,8 @@ void TVLTextObject::LoadSource(vl::Bitmap32* frame) {
   const int bkg = GetBkgColor();
   if (GetTVTextBkgColor() == bkg) SetTVTextBkgColor(Nudged(GetTVTextBkgColor()));
   if (GetTransparentColor() == bkg) SetTransparentColor(Nudged(GetTransparentColor()));
+  // Letters in the key colour would be cut out with the background: a chosen font colour shows.
+  if (GetTransparentColor() == FontColor) SetTransparentColor(KeyApartFrom(FontColor, FontColor, bkg));
 
   unsigned format = vl::TextWordBreak | vl::TextExpandTabs | vl::TextNoPrefix;
   if (GetHorzAlign() == 1) format |= vl::TextCenter;
@@ -881,7 +893,10 @@ void TVLTextObject::LoadSource(vl::Bitmap32* frame) {
   const int Y = std::clamp(GetTVTextExtraHeight(), 0, kMaxExtra);
   const std::string text = GetText();
   const std::string measured = text.empty() ? std::string(" ") : text;
-  vl::Rect r{X, Y, W - 2 * X, 10000};
+  // Sized to its text across, a text of one paragraph stays on one line and the object takes the
+  // line's width: wrapping it at the width the object had before left a long line in a narrow box.
+  const bool fitsAcross = EffectiveHorzAutoSize() && text.find_first_of("\r\n") == std::string::npos;
+  vl::Rect r{X, Y, fitsAcross ? vl::kMaxObjectSize : W - 2 * X, 10000};
   // Whether the last measurement has a line of one word wider than the space inside the margins:
   // that word is as wide on its own line at every narrower wrap width.
   bool wordTooWide = false;
@@ -938,10 +953,16 @@ void TVLTextObject::LoadSource(vl::Bitmap32* frame) {
   Level = 1;
 }
 
+bool TVLTextObject::SeeThroughBackground() {
+  return GetTransparent() && !GetSolid();
+}
+
 void TVLTextObject::DrawPlain(const vl::Rect& r, unsigned format) {
   const vl::Color32 transparent = vl::Color32FromTColor(GetTransparentColor());
-  Source->Clear(transparent);
-  const vl::Color32 brush = GetTransparent() ? transparent : vl::Color32FromTColor(GetBkgColor());
+  // Without a see-through background the text stands on a box of the background colour, margins and
+  // the space beside short lines included.
+  const vl::Color32 brush = SeeThroughBackground() ? transparent : vl::Color32FromTColor(GetBkgColor());
+  Source->Clear(brush);
   vl::Rect rect = r;
   vl::DrawTextRect(Source.get(), Font, GetText(), rect, format, vl::Color32FromTColor(FontColor), &brush);
 }
@@ -960,8 +981,13 @@ void TVLTextObject::DrawEffect(vl::Bitmap32* frame, const vl::Rect& r, unsigned 
     vl::DrawTextRect(&target, Font, text, rect, format, color, &brush);
   };
 
-  // Without a frame the text is mixed over the background colour.
-  vl::Bitmap32 composite = FrameArea(frame, FrameLeft() + OffsetX, FrameTop() + OffsetY, sw, sh, bkg);
+  // A see-through text is mixed over the frame beneath it (without a frame, over the background
+  // colour); any other stands on its box of the background colour, whatever lies beneath, so that it
+  // looks the same wherever it is drawn.
+  const bool seeThrough = SeeThroughBackground();
+  vl::Bitmap32 composite = seeThrough
+                               ? FrameArea(frame, FrameLeft() + OffsetX, FrameTop() + OffsetY, sw, sh, bkg)
+                               : vl::Bitmap32(sw, sh, bkg);
 
   vl::Bitmap32 box(sw, sh, transparent);
   drawText(box, boxColor, boxColor);
@@ -970,9 +996,9 @@ void TVLTextObject::DrawEffect(vl::Bitmap32* frame, const vl::Rect& r, unsigned 
 
   vl::Bitmap32 under = GetSolid() ? vl::Bitmap32(sw, sh, bkg) : composite;
   vl::DrawKeyed(under, 0, 0, box, box.BoundsRect(), transparent);
-  // A stored box see-through outside 0..100 (old files) counts as its nearest limit.
-  const int m =
-      GetTVTextEffectOn() ? 100 - std::clamp(GetTVTextBkgTransp(), 0, 100) : (GetTransparent() ? 100 : 0);
+  // A stored box see-through outside 0..100 (old files) counts as its nearest limit. Without the
+  // effect the lines get no box of their own, as in the plain drawing.
+  const int m = GetTVTextEffectOn() ? 100 - std::clamp(GetTVTextBkgTransp(), 0, 100) : 0;
   vl::BlendRect(composite, 0, 0, under, under.BoundsRect(), vl::PercentTo256(m), false);
 
   vl::Bitmap32 base = composite;
@@ -981,7 +1007,7 @@ void TVLTextObject::DrawEffect(vl::Bitmap32* frame, const vl::Rect& r, unsigned 
   vl::DrawKeyed(base, 0, 0, glyphs, glyphs.BoundsRect(), bkg);
   vl::BlendRect(composite, 0, 0, base, base.BoundsRect(), 256 - vl::PercentTo256(GetFontTransp()), false);
 
-  if (GetTransparent()) {
+  if (seeThrough) {
     vl::Bitmap32 key(sw, sh, transparent);
     drawText(key, fontColor, fontColor);
     key = vl::Outline(X, Y, key, fontColor);

@@ -311,6 +311,9 @@ class TVLTextObject : public TVLMediaObject {
   int FontColor = 0xFFFFFF;
 
  private:
+  // Whether the frame shows through around the letters (and the boxes of the effect): the background
+  // is see-through and the object has no solid box.
+  bool SeeThroughBackground();
   void DrawPlain(const vl::Rect& r, unsigned format);
   void DrawEffect(vl::Bitmap32* frame, const vl::Rect& r, unsigned format);
 };

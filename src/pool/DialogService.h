@@ -86,6 +86,9 @@ struct FontChoice {
   bool italic = false;
   bool underline = false;
   bool strikeOut = false;
+  // The text's colour (0x00BBGGRR): a picker asked with one offers it with the font and answers with
+  // the colour chosen; asked without, it offers the font alone.
+  std::optional<int> color = std::nullopt;
   friend bool operator==(const FontChoice&, const FontChoice&) = default;
 };
 
@@ -102,7 +105,8 @@ class DialogService {
   virtual std::optional<std::string> SelectFolder(const std::string& caption, const std::string& start) = 0;
   // A colour picker on colours in the system's form 0x00BBGGRR; nothing when cancelled.
   virtual std::optional<int> PickColor(int initial) = 0;
-  // A font picker starting at `initial`: the chosen font, or nothing when cancelled.
+  // A font picker starting at `initial` (and its colour, when it has one): the chosen font, or nothing
+  // when cancelled.
   virtual std::optional<FontChoice> PickFont(const FontChoice& initial) = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -189,6 +190,43 @@ TEST(QtDialogService, InputAndColourRoundTrip) {
             std::optional<std::string>("Caf\xC3\xA9"));
   WhenModalShown([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "accept"); });
   EXPECT_EQ(service.PickColor(0x00336699), std::optional<int>(0x00336699));  // 0x00BBGGRR kept
+}
+
+// A font asked for with its colour: the picker offers the colour beside the font (a button that opens
+// the colour picker on it) and answers both; cancelled, it answers nothing.
+TEST(QtDialogService, FontPickerOffersTheColourWithTheFont) {
+  vl::QtDialogService service;
+  vl::FontChoice start{"Liberation Sans", 14};
+  start.color = 0x0000FF;  // red
+  WhenModalShown([](QWidget* dialog) {
+    auto* colorButton = dialog->findChild<QPushButton*>("FontColorButton");
+    if (colorButton == nullptr) {
+      ADD_FAILURE() << "The font picker offers no colour";
+      QMetaObject::invokeMethod(dialog, "reject");
+      return;
+    }
+    // The colour picker opens over the font picker: green is chosen there.
+    auto* colors = new QTimer(qApp);
+    QObject::connect(colors, &QTimer::timeout, [colors] {
+      auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      if (picker == nullptr || !picker->isVisible()) return;
+      colors->stop();
+      colors->deleteLater();
+      picker->setCurrentColor(QColor(0, 128, 0));
+      picker->accept();
+    });
+    colors->start(5);
+    colorButton->click();
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const std::optional<vl::FontChoice> chosen = service.PickFont(start);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->color, std::optional<int>(0x008000));  // 0x00BBGGRR
+  EXPECT_EQ(chosen->family, "Liberation Sans");
+  EXPECT_EQ(chosen->pointSize, 14);
+
+  WhenModalShown([](QWidget* dialog) { PressKey(dialog, Qt::Key_Escape); });
+  EXPECT_FALSE(service.PickFont(start).has_value());
 }
 
 }  // namespace

@@ -105,11 +105,18 @@ void TTextObjectEditForm::ShowFont() {
 
 void TTextObjectEditForm::FontButtonClick() {
   const TEditedFont& was = page_.Font;
-  const std::optional<vl::FontChoice> chosen = vl::Dialogs().PickFont(
-      {was.Name, was.Size, was.Style.Bold, was.Style.Italic, was.Style.Underline, was.Style.StrikeOut});
+  vl::FontChoice start{was.Name, was.Size};
+  start.bold = was.Style.Bold;
+  start.italic = was.Style.Italic;
+  start.underline = was.Style.Underline;
+  start.strikeOut = was.Style.StrikeOut;
+  // The colour is chosen with the font, as the text's font always carried it.
+  start.color = was.Color;
+  const std::optional<vl::FontChoice> chosen = vl::Dialogs().PickFont(start);
   if (!chosen) return;
   page_.Font.Name = chosen->family;
   if (chosen->pointSize > 0) page_.Font.Size = chosen->pointSize;
   page_.Font.Style = {chosen->bold, chosen->italic, chosen->underline, chosen->strikeOut};
+  if (chosen->color) page_.Font.Color = *chosen->color & 0xFFFFFF;
   ShowFont();
 }

@@ -17,7 +17,8 @@ class TTextObjectEditForm : public TMediaObjectEditForm {
   void Save() override;
   void SaveToList(TPropValueList& list) override;
 
-  // "Set &Font...": the font picker starts with the text's font (the one the preview label shows).
+  // "Set &Font...": the font picker starts with the text's font and colour (the ones the preview label
+  // shows) and sets both.
   void FontButtonClick();
 
   TTextObjectPage& Page() { return page_; }

@@ -14,6 +14,7 @@
 #include <exception>
 #include <type_traits>
 
+#include "platform/widgets/FontColorDialog.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/kestroStrings.h"
 
@@ -253,6 +254,21 @@ std::optional<FontChoice> QtDialogService::PickFont(const FontChoice& initial) {
     start.setItalic(initial.italic);
     start.setUnderline(initial.underline);
     start.setStrikeOut(initial.strikeOut);
+    if (initial.color) {
+      const int bgr = *initial.color;
+      FontColorDialog dialog(start, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+      if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+      const QFont chosen = dialog.CurrentFont();
+      const QColor color = dialog.CurrentColor();
+      FontChoice answer{FromDisplayQString(chosen.family()),
+                        chosen.pointSize(),
+                        chosen.bold(),
+                        chosen.italic(),
+                        chosen.underline(),
+                        chosen.strikeOut()};
+      answer.color = color.red() | (color.green() << 8) | (color.blue() << 16);
+      return answer;
+    }
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, start);
     if (!ok) return std::nullopt;

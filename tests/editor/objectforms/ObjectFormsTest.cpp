@@ -2,11 +2,14 @@
 // it was, whatever the dialog did to it meanwhile (a browsed picture, a preview).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "ObjectFormsTestSupport.h"
 #include "ScriptedDialogService.h"
@@ -196,6 +199,48 @@ TEST_F(ObjectFormsTest, TextDialogKeepsBoldAndItalicOnly) {
   EXPECT_EQ(text->Font, (vl::TextFont{"Liberation Serif", 14, true, true, false, false}));
   EXPECT_EQ(text->GetText(), "line one\r\nline two");
   EXPECT_TRUE(form.Changed());
+}
+
+// The text's colour is chosen with its font: "Set Font..." offers the picker the colour the text has,
+// and the colour chosen there is the one the text is then drawn in. The picker offered the font alone,
+// so a text's colour could not be set at all.
+TEST_F(ObjectFormsTest, TextDialogChoosesTheColourWithTheFont) {
+  TVLTextObject* text = AddText();  // red letters
+  text->SetText("WWW");
+  text->Props.Modified = false;
+  vl::FontChoice answer{"Liberation Sans", 12};
+  answer.color = 0x00C000;  // green
+  dialogs->AnswerFont(answer);
+  TTextObjectEditForm form;
+  QColor previewColor;
+  // The dialog runs modally as the frame editor runs it; the user clicks Set Font..., then OK.
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != &form) return;
+    user.stop();
+    QTest::mouseClick(form.FontButton, Qt::LeftButton);
+    previewColor = form.FontPreviewLabel->palette().color(QPalette::WindowText);
+    QTest::mouseClick(form.OKButton, Qt::LeftButton);
+  });
+  user.start(5);
+  EXPECT_TRUE(form.Execute(*text));
+
+  ASSERT_EQ(dialogs->Recorded().size(), 1u);
+  EXPECT_EQ(dialogs->Recorded()[0].font.color, std::optional<int>(0x0000FF));
+  EXPECT_EQ(previewColor, QColor(0, 0xC0, 0));
+  EXPECT_EQ(text->FontColor, 0x00C000);
+  EXPECT_EQ(text->Props.ValueByName("FontColor")->GetColor(), 0x00C000);
+  // Drawn in it: green letters, no red ones.
+  vl::Bitmap32 frame(200, 60, 0xFF000000u);
+  text->SetLevel(2, &frame);
+  int green = 0, red = 0;
+  for (int y = 0; y < frame.Height(); ++y)
+    for (int x = 0; x < frame.Width(); ++x) {
+      green += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0, 0xC0, 0);
+      red += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0xFF, 0, 0);
+    }
+  EXPECT_GT(green, 0);
+  EXPECT_EQ(red, 0);
 }
 
 TEST(TextObjectPageTest, FontPreviewStandsOnAContrastingBackground) {

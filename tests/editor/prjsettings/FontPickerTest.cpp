@@ -83,7 +83,9 @@ class TextObjectForm : public FontForm {
   void ClickSetFont() override { form_.FontButton->click(); }
   FontChoice Font() override {
     const TEditedFont& font = form_.Page().Font;
-    return ChoiceOf(font.Name, font.Size, font.Style);
+    FontChoice choice = ChoiceOf(font.Name, font.Size, font.Style);
+    choice.color = font.Color;  // a text's colour is chosen with its font
+    return choice;
   }
 
  private:
@@ -110,6 +112,11 @@ class PrjSettingsForm : public FontForm {
 
 TEST(FontPicker, EachFontButtonStartsAtItsFontAndTakesTheChoice) {
   const FontChoice chosen{"Liberation Serif", 14, true, true, true, true};
+  // The text object's picker is offered its colour (white) too; an answer without one keeps it.
+  const auto inWhite = [](FontChoice font) {
+    font.color = 0xFFFFFF;
+    return font;
+  };
   struct Case {
     const char* form;
     std::function<std::unique_ptr<FontForm>()> make;
@@ -121,10 +128,8 @@ TEST(FontPicker, EachFontButtonStartsAtItsFontAndTakesTheChoice) {
        [] { return std::make_unique<StylesForm>(); },
        {"Times New Roman", 20, false, true, false, false},
        chosen},
-      {"text object",
-       [] { return std::make_unique<TextObjectForm>(); },
-       {"Liberation Sans", 12, true, false, false, false},
-       chosen},
+      {"text object", [] { return std::make_unique<TextObjectForm>(); },
+       inWhite({"Liberation Sans", 12, true, false, false, false}), inWhite(chosen)},
       // The sample font of the automatic text has no underline or strike-out.
       {"project settings",
        [] { return std::make_unique<PrjSettingsForm>(); },

@@ -47,6 +47,22 @@ TEST(TextObjectTest, HorizontalAutoSizeFitsASingleLineOnly) {
   EXPECT_EQ(two->Source->Height(), 2 * LineHeight(two->Font));
 }
 
+// Sized to its text across, a long line in a narrow box stays one line and the box takes its width: a
+// 40-point line in a box 290 wide wrapped into six lines and ran off the frame below.
+TEST(TextObjectTest, HorizontalAutoSizeKeepsALongLineOnOneLine) {
+  TestFrame frame;
+  const std::string line = "Welcome to our summer holiday by the sea";
+  auto* t = AddText(frame, line, 290);
+  t->Font.Size = 40;
+  t->SetHorzAutoSize(true);
+  t->LoadSource(nullptr);
+  const int lineWidth = LayoutText(t->Font, line, 100000, TextWordBreak).MaxWidth;
+  ASSERT_GT(lineWidth, 290);
+  EXPECT_EQ(t->Source->Width(), lineWidth);
+  EXPECT_EQ(t->Width(), lineWidth);
+  EXPECT_EQ(t->Height(), LineHeight(t->Font));
+}
+
 TEST(TextObjectTest, WrapsInsideTheMargins) {
   TestFrame frame;
   // The wrap rectangle runs from 15 to 300 - 2 * 15 = 270: 255 pixels.
@@ -194,6 +210,25 @@ TEST(TextObjectTest, PlainTextKeysOutItsBackground) {
     }
   EXPECT_GT(white, 0);
   EXPECT_EQ(other, 0);
+}
+
+// The key colour cuts out the background of a see-through text; letters of the same colour (black, the
+// key's default, once the background colour is not black) were cut out with it.
+TEST(TextObjectTest, LettersInTheKeyColourStillShow) {
+  for (const char* font : {"Arial", "DejaVu Sans"}) {
+    TestFrame frame;
+    Bitmap32 bitmap(200, 60, 0xFF0000FFu);
+    auto* t = AddText(frame, "Hi", 200);
+    t->Font.Name = font;
+    t->FontColor = 0x000000;
+    t->SetBkgColor(0x0000FF);
+    ASSERT_EQ(t->GetTransparentColor(), 0x000000);
+    t->SetLevel(2, &bitmap);
+    int black = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) black += bitmap.Pixel(x, y) == 0xFF000000u;
+    EXPECT_GT(black, 0) << font;
+  }
 }
 
 TEST(TextObjectTest, EffectMixesTheBoxWithItsTransparencyAndOpaqueLetters) {
