@@ -19,7 +19,7 @@
 // - BM_FirstFrameBusy: the same with every core busy (one spinning process per core started beside
 //   the benchmark), the case of the editor's preview while its thumbnail workers run: "first_ms" is
 //   the figure a person sees; "per_interval" here = first_ms / 16.7 ms. The same effect at the same
-//   size each time, as a show that uses its transition again.
+//   size each time, after one untimed run, as a show that uses its transition again.
 // - BM_FirstFrameBusyNewSize: the same, but every iteration at an area size the effect has not been
 //   prepared at before (one pixel narrower each time): the first use of an effect at a size.
 // - BM_RunBusy: whole runs of 36 frames paced at 60 per second with every core busy, as the runner
@@ -150,6 +150,12 @@ void FirstFrameBusy(benchmark::State& state, EffectSpec spec, bool newSize) {
   using Clock = std::chrono::steady_clock;
   constexpr double kIntervalMs = 1000.0 / 60;
   vl::KeepTransitionMemory();
+  // The pictures exist before the clock runs; a show that uses its effect again has used it once.
+  if (!newSize) {
+    auto earlier = vl::CreateEffect(spec);
+    earlier->Prepare(OldPicture(), NewPicture(), OldPicture().BoundsRect());
+    earlier->Finish();
+  }
   const vl::bench::BusyCores busy;
   double firstSeconds = 0, worstSeconds = 0;
   int narrower = 0;
