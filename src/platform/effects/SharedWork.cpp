@@ -7,7 +7,6 @@
 #include <exception>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace vl {
 
@@ -57,24 +56,18 @@ namespace {
 // The kept helper threads and the tasks offered to them, newest last.
 class Helpers {
  public:
+  // The helpers wait for work until the process ends; they are never joined, so a process that ends
+  // (or a child forked from it, which has none of them) never waits for them.
   Helpers() {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int count = std::clamp(cores - 1, 0, kMaxHelpers);
-    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Serve(); });
-  }
-  ~Helpers() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    count_ = std::clamp(cores - 1, 0, kMaxHelpers);
+    for (int i = 0; i < count_; ++i) std::thread([this] { Serve(); }).detach();
   }
 
-  int Count() const { return static_cast<int>(threads_.size()); }
+  int Count() const { return count_; }
 
   void Offer(const std::shared_ptr<SharedWork::Task>& task) {
-    if (threads_.empty()) return;
+    if (count_ == 0) return;
     {
       std::lock_guard lock(mutex_);
       tasks_.push_back(task);
@@ -86,8 +79,7 @@ class Helpers {
   void Serve() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-      if (stopping_) return;
+      wake_.wait(lock, [this] { return !tasks_.empty(); });
       std::shared_ptr<SharedWork::Task> task = tasks_.front();
       // A task whose items are all taken leaves the queue; the others stay for the other helpers.
       if (task->Next.load() >= task->Count) {
@@ -103,13 +95,13 @@ class Helpers {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<SharedWork::Task>> tasks_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  int count_ = 0;
 };
 
+// Never freed: the helpers use it as long as the process runs.
 Helpers& TheHelpers() {
-  static Helpers helpers;
-  return helpers;
+  static auto* helpers = new Helpers;
+  return *helpers;
 }
 
 }  // namespace
