@@ -17,6 +17,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = true;  // the sanitizer's allocator keeps freed memory its own way
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
 double ResidentMb() {
   std::ifstream status("/proc/self/status");
   std::string word;
@@ -54,6 +60,7 @@ bool InChild(const Check& check) {
 }
 
 TEST(TransitionMemory, ACameraPictureFreedAfterItsSlideWasPreparedLeavesNothingBehind) {
+  if (kOwnAllocator) GTEST_SKIP() << "the C library's allocator is replaced";
   // 12 megapixels (48 MB), on the main thread and on a worker.
   EXPECT_TRUE(InChild([] { return LeftAfterFreeing(4000, 3000) < 8; }));
   EXPECT_TRUE(InChild([] {
@@ -65,6 +72,7 @@ TEST(TransitionMemory, ACameraPictureFreedAfterItsSlideWasPreparedLeavesNothingB
 }
 
 TEST(TransitionMemory, APictureOfTheScreensSizeStaysForTheNextTransition) {
+  if (kOwnAllocator) GTEST_SKIP() << "the C library's allocator is replaced";
   EXPECT_TRUE(InChild([] { return LeftAfterFreeing(1920, 1080) > 6; }));
 }
 
