@@ -16,15 +16,28 @@
 //   turns beside the caller; "memcpy_cpu_ms" the copy's; "per_interval" = first_cpu_ms / 16.7 ms
 //   (at most 1 is the aim); "per_memcpy" = first_cpu_ms / memcpy_cpu_ms. Memory is kept between
 //   transitions as the programs keep it.
+// - BM_FirstFrameBusy: the same with every core busy (one spinning process per core started beside
+//   the benchmark), the case of the editor's preview while its thumbnail workers run: "first_ms" is
+//   the figure a person sees; "per_interval" here = first_ms / 16.7 ms. The same effect at the same
+//   size each time, after one untimed run, as a show that uses its transition again.
+// - BM_FirstFrameBusyNewSize: the same, but every iteration at an area size the effect has not been
+//   prepared at before (one pixel narrower each time): the first use of an effect at a size.
+// - BM_RunBusy: whole runs of 36 frames paced at 60 per second with every core busy, as the runner
+//   draws them: "worst_frame_ms" the longest frame after the first (wall time), "late_frames" the
+//   frames per run that took longer than their interval.
+// Every row carries "load", the system's load average over the last minute when the row ended.
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchPictures.h"
+#include "BusyCores.h"
 #include "platform/Bitmap32.h"
 #include "platform/effects/TransitionEffect.h"
 #include "platform/effects/TransitionMemory.h"
@@ -129,6 +142,76 @@ void BM_FirstFrame(benchmark::State& state, EffectSpec spec) {
   state.counters["memcpy_cpu_ms"] = 1000 * memcpyCpu / n;
   state.counters["per_interval"] = 1000 * firstCpu / n / kIntervalMs;
   state.counters["per_memcpy"] = firstCpu / memcpyCpu;
+  state.counters["load"] = vl::bench::LoadAverage();
+}
+
+// The wall time of preparing an effect over the area and drawing its first frame, every core busy.
+void FirstFrameBusy(benchmark::State& state, EffectSpec spec, bool newSize) {
+  using Clock = std::chrono::steady_clock;
+  constexpr double kIntervalMs = 1000.0 / 60;
+  vl::KeepTransitionMemory();
+  // The pictures exist before the clock runs; a show that uses its effect again has used it once.
+  if (!newSize) {
+    auto earlier = vl::CreateEffect(spec);
+    earlier->Prepare(OldPicture(), NewPicture(), OldPicture().BoundsRect());
+    earlier->Finish();
+  }
+  const vl::bench::BusyCores busy;
+  double firstSeconds = 0, worstSeconds = 0;
+  int narrower = 0;
+  for (auto _ : state) {
+    const vl::Rect area{0, 0, kWidth - (newSize ? ++narrower % 900 : 0), kHeight};
+    const Clock::time_point begin = Clock::now();
+    auto effect = vl::CreateEffect(spec);
+    effect->Prepare(OldPicture(), NewPicture(), area);
+    benchmark::DoNotOptimize(effect->DrawProgress(1.0 / kFramesPerRun));
+    benchmark::ClobberMemory();
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    firstSeconds += seconds;
+    worstSeconds = std::max(worstSeconds, seconds);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["first_ms"] = 1000 * firstSeconds / n;
+  state.counters["worst_first_ms"] = 1000 * worstSeconds;
+  state.counters["per_interval"] = 1000 * firstSeconds / n / kIntervalMs;
+  state.counters["busy_processes"] = busy.Count();
+  state.counters["load"] = vl::bench::LoadAverage();
+}
+
+void BM_FirstFrameBusy(benchmark::State& state, EffectSpec spec) {
+  FirstFrameBusy(state, spec, false);
+}
+
+void BM_FirstFrameBusyNewSize(benchmark::State& state, EffectSpec spec) {
+  FirstFrameBusy(state, spec, true);
+}
+
+void BM_RunBusy(benchmark::State& state, EffectSpec spec) {
+  using Clock = std::chrono::steady_clock;
+  const auto interval = std::chrono::microseconds(16667);
+  vl::KeepTransitionMemory();
+  const vl::bench::BusyCores busy;
+  double worst = 0, late = 0;
+  for (auto _ : state) {
+    auto effect = vl::CreateEffect(spec);
+    effect->Prepare(OldPicture(), NewPicture(), OldPicture().BoundsRect());
+    const Clock::time_point start = Clock::now();
+    effect->DrawProgress(1.0 / kFramesPerRun);
+    for (int frame = 2; frame <= kFramesPerRun; ++frame) {
+      std::this_thread::sleep_until(start + interval * (frame - 1));
+      const Clock::time_point begin = Clock::now();
+      benchmark::DoNotOptimize(effect->DrawProgress(static_cast<double>(frame) / kFramesPerRun));
+      benchmark::ClobberMemory();
+      const auto took = Clock::now() - begin;
+      worst = std::max(worst, std::chrono::duration<double>(took).count());
+      if (took > interval) ++late;
+    }
+    effect->Finish();
+  }
+  state.counters["worst_frame_ms"] = 1000 * worst;
+  state.counters["late_frames"] = late / static_cast<double>(state.iterations());
+  state.counters["busy_processes"] = busy.Count();
+  state.counters["load"] = vl::bench::LoadAverage();
 }
 
 void BM_MemcpyFrame(benchmark::State& state) {
@@ -142,11 +225,23 @@ void BM_MemcpyFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-#define VL_EFFECT_BENCH(name, ...)                                                               \
-  BENCHMARK_CAPTURE(BM_Frame, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond);     \
-  BENCHMARK_CAPTURE(BM_WholeArea, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond); \
-  BENCHMARK_CAPTURE(BM_Prepare, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond);   \
-  BENCHMARK_CAPTURE(BM_FirstFrame, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond)
+#define VL_EFFECT_BENCH(name, ...)                                                                \
+  BENCHMARK_CAPTURE(BM_Frame, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond);      \
+  BENCHMARK_CAPTURE(BM_WholeArea, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond);  \
+  BENCHMARK_CAPTURE(BM_Prepare, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond);    \
+  BENCHMARK_CAPTURE(BM_FirstFrame, name, EffectSpec{__VA_ARGS__})->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(BM_FirstFrameBusy, name, EffectSpec{__VA_ARGS__})                             \
+      ->Unit(benchmark::kMillisecond)                                                             \
+      ->Iterations(60)                                                                            \
+      ->UseRealTime();                                                                            \
+  BENCHMARK_CAPTURE(BM_FirstFrameBusyNewSize, name, EffectSpec{__VA_ARGS__})                      \
+      ->Unit(benchmark::kMillisecond)                                                             \
+      ->Iterations(30)                                                                            \
+      ->UseRealTime();                                                                            \
+  BENCHMARK_CAPTURE(BM_RunBusy, name, EffectSpec{__VA_ARGS__})                                    \
+      ->Unit(benchmark::kMillisecond)                                                             \
+      ->Iterations(4)                                                                             \
+      ->UseRealTime()
 
 VL_EFFECT_BENCH(None, EffectFamily::None);
 VL_EFFECT_BENCH(Wipe, EffectFamily::Wipe, EffectDirection::Right, 30);

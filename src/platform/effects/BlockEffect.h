@@ -16,6 +16,9 @@ class BlockEffect : public MaskedEffect {
  protected:
   std::uint32_t BuildTurns(int width, int height, int top, int bottom,
                            std::span<std::uint32_t> turns) override;
+  TurnsKey KeyOfTurns() const override {
+    return {static_cast<int>(EffectFamily::Block), style_, substyle_, blockWidth_, blockHeight_};
+  }
 
  private:
   int style_;

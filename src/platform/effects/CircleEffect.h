@@ -14,6 +14,7 @@ class CircleEffect : public MaskedEffect {
  protected:
   std::uint32_t BuildTurns(int width, int height, int top, int bottom,
                            std::span<std::uint32_t> turns) override;
+  TurnsKey KeyOfTurns() const override { return {static_cast<int>(EffectFamily::Circle), style_, substyle_}; }
 
  private:
   int style_;

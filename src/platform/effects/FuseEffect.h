@@ -15,6 +15,7 @@ class FuseEffect : public MaskedEffect {
  protected:
   std::uint32_t BuildTurns(int width, int height, int top, int bottom,
                            std::span<std::uint32_t> turns) override;
+  TurnsKey KeyOfTurns() const override { return {static_cast<int>(EffectFamily::Fuse), style_}; }
 
  private:
   int style_;

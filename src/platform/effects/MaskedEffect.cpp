@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <future>
+#include <list>
+#include <mutex>
 #include <thread>
 
 #include "platform/Bitmap32.h"
 #include "platform/effects/PixelLoops.h"
+#include "platform/effects/SharedWork.h"
 
 namespace vl {
 
@@ -29,65 +31,61 @@ int WorkersFor(std::size_t pixels) {
 
 template <typename Job>
 void MaskedEffect::ForEachBand(const Job& job) {
-  std::vector<std::future<void>> others;
-  others.reserve(bands_.size());
-  for (std::size_t b = 1; b < bands_.size(); ++b)
-    others.push_back(std::async(std::launch::async, [&job, b] { job(b); }));
-  job(std::size_t{0});
-  for (std::future<void>& f : others) f.get();  // passes on what a thread threw
+  RunShared(t_.Bands.size(), [&job](std::size_t b) { job(b); });
+}
+
+MaskedEffect::~MaskedEffect() {
+  KeepTables();
 }
 
 void MaskedEffect::OnPrepare() {
   shown_ = 0;
-  levels_ = 1;
-  sortedLevels_ = 0;
-  count_ = 0;
-  starts_.assign(2, 0);
-  boxes_.clear();
-  stripes_.clear();
-  bands_.clear();
+  KeepTables();
   const Rect& area = Area();
   if (area.IsEmpty()) return;
+  const TurnsKey key = KeyOfTurns();
+  const int stride = OldPicture().Width();  // the canvas's width; the canvas may still be filling
+  if (std::unique_ptr<Tables> kept = TakeKept(key, area, stride)) {
+    t_ = std::move(*kept);
+    return;
+  }
   const int w = area.Width();
   const int h = area.Height();
-
-  count_ = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (capacity_ < count_) {
-    // Every entry is written before it is read: BuildTurns fills all turns, sorting all places.
-    turns_.reset();
-    sorted_.reset();
-    turns_.reset(new std::uint32_t[count_]);
-    sorted_.reset(new std::uint32_t[count_]);
-    capacity_ = count_;
-  }
+  t_.Key = key;
+  t_.Area = area;
+  t_.Stride = stride;
+  t_.Count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  // Every entry is written before it is read: BuildTurns fills all turns, sorting all places.
+  t_.Turns.reset(new std::uint32_t[t_.Count]);
+  t_.Sorted.reset(new std::uint32_t[t_.Count]);
   // The level count, which every band of rows gives alike, from the first stripe.
-  levels_ = std::clamp<std::uint32_t>(
-      BuildTurns(w, h, 0, std::min(h, kStripeRows), {turns_.get(), static_cast<std::size_t>(w)}), 1,
+  t_.Levels = std::clamp<std::uint32_t>(
+      BuildTurns(w, h, 0, std::min(h, kStripeRows), {t_.Turns.get(), static_cast<std::size_t>(w)}), 1,
       kMaxLevels);
-  stripes_.assign(static_cast<std::size_t>((h + kStripeRows - 1) / kStripeRows), TurnRange{UINT32_MAX, 0});
+  t_.Stripes.assign(static_cast<std::size_t>((h + kStripeRows - 1) / kStripeRows), TurnRange{UINT32_MAX, 0});
 
   // Bands of whole stripes, so that no two threads share a stripe's range.
-  const int workers = WorkersFor(count_);
-  const int stripesPerBand = (static_cast<int>(stripes_.size()) + workers - 1) / workers;
+  const int workers = WorkersFor(t_.Count);
+  const int stripesPerBand = (static_cast<int>(t_.Stripes.size()) + workers - 1) / workers;
   const int bandRows = stripesPerBand * kStripeRows;
-  for (int top = 0; top < h; top += bandRows) bands_.push_back({top, std::min(h, top + bandRows), {}});
-  ForEachBand([this](std::size_t b) { BuildRows(bands_[b]); });
+  for (int top = 0; top < h; top += bandRows) t_.Bands.push_back({top, std::min(h, top + bandRows), {}});
+  ForEachBand([this](std::size_t b) { BuildRows(t_.Bands[b]); });
 
-  starts_.assign(levels_ + 1, 0);
-  for (const RowBand& band : bands_)
-    for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += band.Counts[l];
-  for (std::uint32_t l = 0; l < levels_; ++l) starts_[l + 1] += starts_[l];
-  boxes_.assign(levels_, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
+  t_.Starts.assign(t_.Levels + 1, 0);
+  for (const RowBand& band : t_.Bands)
+    for (std::uint32_t l = 0; l < t_.Levels; ++l) t_.Starts[l + 1] += band.Counts[l];
+  for (std::uint32_t l = 0; l < t_.Levels; ++l) t_.Starts[l + 1] += t_.Starts[l];
+  t_.Boxes.assign(t_.Levels, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
 }
 
 void MaskedEffect::BuildRows(RowBand& band) {
   const auto w = static_cast<std::size_t>(Area().Width());
-  band.Counts.assign(levels_, 0u);
+  band.Counts.assign(t_.Levels, 0u);
   std::uint32_t* counts = band.Counts.data();
-  std::uint32_t* turns = turns_.get() + static_cast<std::size_t>(band.Top) * w;
+  std::uint32_t* turns = t_.Turns.get() + static_cast<std::size_t>(band.Top) * w;
   BuildTurns(static_cast<int>(w), Area().Height(), band.Top, band.Bottom,
              {turns, static_cast<std::size_t>(band.Bottom - band.Top) * w});
-  const std::uint32_t last = levels_ - 1;
+  const std::uint32_t last = t_.Levels - 1;
   for (int y = band.Top; y < band.Bottom; ++y, turns += w) {
     std::uint32_t low = UINT32_MAX, high = 0;
     for (std::size_t x = 0; x < w; ++x) {
@@ -97,43 +95,43 @@ void MaskedEffect::BuildRows(RowBand& band) {
       low = std::min(low, t);
       high = std::max(high, t);
     }
-    TurnRange& stripe = stripes_[static_cast<std::size_t>(y / kStripeRows)];
+    TurnRange& stripe = t_.Stripes[static_cast<std::size_t>(y / kStripeRows)];
     stripe.Low = std::min(stripe.Low, low);
     stripe.High = std::max(stripe.High, high);
   }
 }
 
 void MaskedEffect::SortUpTo(std::uint32_t levels) {
-  if (levels <= sortedLevels_) return;
+  if (levels <= t_.SortedLevels) return;
   // One band: at least the levels asked for, and more up to about a sixteenth of the area, so the
   // passes over the turns stay few.
-  const std::uint32_t first = sortedLevels_;
-  const std::size_t least = starts_[first] + std::max<std::size_t>(count_ / kBands, 1);
+  const std::uint32_t first = t_.SortedLevels;
+  const std::size_t least = t_.Starts[first] + std::max<std::size_t>(t_.Count / kBands, 1);
   std::uint32_t end = levels;
-  while (end < levels_ && starts_[end] < least) ++end;
+  while (end < t_.Levels && t_.Starts[end] < least) ++end;
 
   // Each band of rows puts its pixels after those of the bands above it, level by level, so the
   // order is the one a single pass from the top would give.
   const std::uint32_t span = end - first;
-  std::vector<std::vector<std::uint32_t>> next(bands_.size());
-  std::vector<std::vector<Box>> boxes(bands_.size());
-  std::vector<std::uint32_t> place(starts_.begin() + first, starts_.begin() + end);
-  for (std::size_t b = 0; b < bands_.size(); ++b) {
+  std::vector<std::vector<std::uint32_t>> next(t_.Bands.size());
+  std::vector<std::vector<Box>> boxes(t_.Bands.size());
+  std::vector<std::uint32_t> place(t_.Starts.begin() + first, t_.Starts.begin() + end);
+  for (std::size_t b = 0; b < t_.Bands.size(); ++b) {
     next[b] = place;
     boxes[b].assign(span, Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN});
-    for (std::uint32_t l = 0; l < span; ++l) place[l] += bands_[b].Counts[first + l];
+    for (std::uint32_t l = 0; l < span; ++l) place[l] += t_.Bands[b].Counts[first + l];
   }
-  ForEachBand([&](std::size_t b) { SortBand(bands_[b], first, next[b], boxes[b]); });
+  ForEachBand([&](std::size_t b) { SortBand(t_.Bands[b], first, next[b], boxes[b]); });
   for (const std::vector<Box>& band : boxes)
     for (std::uint32_t l = 0; l < span; ++l) {
-      Box& to = boxes_[first + l];
+      Box& to = t_.Boxes[first + l];
       const Box& from = band[l];
       to.Left = std::min(to.Left, from.Left);
       to.Top = std::min(to.Top, from.Top);
       to.Right = std::max(to.Right, from.Right);
       to.Bottom = std::max(to.Bottom, from.Bottom);
     }
-  sortedLevels_ = end;
+  t_.SortedLevels = end;
 }
 
 void MaskedEffect::SortBand(const RowBand& band, std::uint32_t first, std::vector<std::uint32_t>& next,
@@ -143,10 +141,10 @@ void MaskedEffect::SortBand(const RowBand& band, std::uint32_t first, std::vecto
   const int stride = CanvasRef().Width();
   const auto span = static_cast<std::uint32_t>(next.size());
   const std::uint32_t end = first + span;
-  const std::uint32_t* turns = turns_.get();
-  std::uint32_t* sorted = sorted_.get();
+  const std::uint32_t* turns = t_.Turns.get();
+  std::uint32_t* sorted = t_.Sorted.get();
   for (int top = band.Top; top < band.Bottom; top += kStripeRows) {
-    const TurnRange& stripe = stripes_[static_cast<std::size_t>(top / kStripeRows)];
+    const TurnRange& stripe = t_.Stripes[static_cast<std::size_t>(top / kStripeRows)];
     if (stripe.High < first || stripe.Low >= end) continue;
     const int bottom = std::min(band.Bottom, top + kStripeRows);
     for (int y = top; y < bottom; ++y) {
@@ -167,9 +165,9 @@ void MaskedEffect::SortBand(const RowBand& band, std::uint32_t first, std::vecto
 }
 
 Rect MaskedEffect::OnDrawProgress(double progress) {
-  if (count_ == 0) return {};
+  if (t_.Count == 0) return {};
   const std::uint32_t target =
-      progress >= 1.0 ? levels_ : std::min(levels_, static_cast<std::uint32_t>(progress * levels_));
+      progress >= 1.0 ? t_.Levels : std::min(t_.Levels, static_cast<std::uint32_t>(progress * t_.Levels));
   if (target == shown_) return {};
   const std::uint32_t lo = std::min(target, shown_);
   const std::uint32_t hi = std::max(target, shown_);
@@ -177,7 +175,7 @@ Rect MaskedEffect::OnDrawProgress(double progress) {
 
   Box box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (std::uint32_t l = lo; l < hi; ++l) {
-    const Box& b = boxes_[l];
+    const Box& b = t_.Boxes[l];
     box.Left = std::min(box.Left, b.Left);
     box.Top = std::min(box.Top, b.Top);
     box.Right = std::max(box.Right, b.Right);
@@ -188,7 +186,7 @@ Rect MaskedEffect::OnDrawProgress(double progress) {
     return {};
   }
   const Rect changed = Rect{box.Left, box.Top, box.Right, box.Bottom}.Translated(Area().Left, Area().Top);
-  const std::uint32_t pixels = starts_[hi] - starts_[lo];
+  const std::uint32_t pixels = t_.Starts[hi] - t_.Starts[lo];
   const std::int64_t boxArea = std::int64_t{changed.Width()} * changed.Height();
   if (std::int64_t{pixels} * 4 >= boxArea) {
     // Much of the box changes: one straight pass beats jumping from pixel to pixel.
@@ -198,8 +196,8 @@ Rect MaskedEffect::OnDrawProgress(double progress) {
   const Bitmap32& from = target > shown_ ? NewPicture() : OldPicture();
   const Color32* src = from.Bits();
   Color32* dst = CanvasRef().Bits();
-  const std::uint32_t* idx = sorted_.get();
-  for (std::uint32_t k = starts_[lo], end = starts_[hi]; k < end; ++k) dst[idx[k]] = src[idx[k]];
+  const std::uint32_t* idx = t_.Sorted.get();
+  for (std::uint32_t k = t_.Starts[lo], end = t_.Starts[hi]; k < end; ++k) dst[idx[k]] = src[idx[k]];
   shown_ = target;
   return changed;
 }
@@ -209,7 +207,7 @@ Rect MaskedEffect::DrawByRows(const Rect& rows, std::uint32_t target) {
   const std::size_t w = static_cast<std::size_t>(area.Width());
   Bitmap32& canvas = CanvasRef();
   for (int y = rows.Top; y < rows.Bottom; ++y) {
-    const std::uint32_t* turns = turns_.get() + static_cast<std::size_t>(y - area.Top) * w +
+    const std::uint32_t* turns = t_.Turns.get() + static_cast<std::size_t>(y - area.Top) * w +
                                  static_cast<std::size_t>(rows.Left - area.Left);
     SelectRow(canvas.ScanLine(y) + rows.Left, OldPicture().ScanLine(y) + rows.Left,
               NewPicture().ScanLine(y) + rows.Left, turns, target, rows.Width());
@@ -218,16 +216,79 @@ Rect MaskedEffect::DrawByRows(const Rect& rows, std::uint32_t target) {
 }
 
 void MaskedEffect::OnFinish() {
-  turns_.reset();
-  sorted_.reset();
-  capacity_ = 0;
-  count_ = 0;
-  std::vector<std::uint32_t>().swap(starts_);
-  std::vector<Box>().swap(boxes_);
-  std::vector<TurnRange>().swap(stripes_);
-  std::vector<RowBand>().swap(bands_);
-  sortedLevels_ = 0;
-  shown_ = levels_;
+  const std::uint32_t levels = t_.Levels;
+  KeepTables();
+  shown_ = levels;
+}
+
+void MaskedEffect::KeepTables() {
+  if (t_.Count > 0) Keep(std::make_unique<Tables>(std::move(t_)));
+  t_ = Tables{};
+  t_.Starts.assign(2, 0);
+}
+
+std::size_t MaskedEffect::Tables::Bytes() const {
+  std::size_t bytes = Count * 2 * sizeof(std::uint32_t) + Starts.size() * sizeof(std::uint32_t) +
+                      Boxes.size() * sizeof(Box) + Stripes.size() * sizeof(TurnRange);
+  for (const RowBand& band : Bands) bytes += band.Counts.size() * sizeof(std::uint32_t);
+  return bytes;
+}
+
+namespace {
+
+// The kept tables, the most recently used first. An effect takes its tables out while it runs and
+// gives them back when it ends, so no two effects share them. (A template, so that it may hold the
+// effect's own table type.)
+template <typename T>
+struct KeptStore {
+  std::mutex Mutex;
+  std::list<std::unique_ptr<T>> Tables;
+};
+
+// Never freed: an effect that lives as long as the process gives its tables back after every
+// static object is gone.
+template <typename T>
+KeptStore<T>& Kept() {
+  static auto* store = new KeptStore<T>;
+  return *store;
+}
+
+}  // namespace
+
+std::unique_ptr<MaskedEffect::Tables> MaskedEffect::TakeKept(const TurnsKey& turns, const Rect& area,
+                                                             int stride) {
+  KeptStore<Tables>& store = Kept<Tables>();
+  std::lock_guard lock(store.Mutex);
+  for (auto it = store.Tables.begin(); it != store.Tables.end(); ++it)
+    if ((*it)->Key == turns && (*it)->Area == area && (*it)->Stride == stride) {
+      std::unique_ptr<Tables> found = std::move(*it);
+      store.Tables.erase(it);
+      return found;
+    }
+  return nullptr;
+}
+
+void MaskedEffect::Keep(std::unique_ptr<Tables> tables) {
+  KeptStore<Tables>& store = Kept<Tables>();
+  std::list<std::unique_ptr<Tables>> dropped;  // freed after the lock is let go
+  std::lock_guard lock(store.Mutex);
+  // Two effects may have built the same tables at once: the newer ones stay.
+  const auto same = [&](const std::unique_ptr<Tables>& k) {
+    return k->Key == tables->Key && k->Area == tables->Area && k->Stride == tables->Stride;
+  };
+  for (auto it = store.Tables.begin(); it != store.Tables.end();) {
+    const auto next = std::next(it);
+    if (same(*it)) dropped.splice(dropped.end(), store.Tables, it);
+    it = next;
+  }
+  store.Tables.push_front(std::move(tables));
+  std::size_t bytes = 0;
+  for (auto it = store.Tables.begin(); it != store.Tables.end();) {
+    const auto next = std::next(it);
+    bytes += (*it)->Bytes();
+    if (bytes > kKeptTableBytes) dropped.splice(dropped.end(), store.Tables, it);
+    it = next;
+  }
 }
 
 }  // namespace vl

@@ -13,8 +13,15 @@
 // progress reaches them (a band holds about a sixteenth of the area, or what one frame needs). So
 // the first frame waits for the turns and one band, not for the whole order, and stripes of rows
 // whose turns all lie outside a band are skipped while sorting it. On a large area both the turns and
-// each band of levels are worked on in bands of rows, one thread each; a band of rows knows how many
-// pixels of each level it holds, so it puts its pixels where a single pass from the top would.
+// each band of levels are worked on in bands of rows, shared with the kept helper threads (see
+// SharedWork.h); a band of rows knows how many pixels of each level it holds, so it puts its pixels
+// where a single pass from the top would.
+//
+// The turns, their counts and the order depend only on the effect's kind and settings and on the
+// area (its size, its place and the width of the pictures). So when a transition ends, or its effect
+// goes, its tables are kept for the process, a few screens' worth, the most recently used first; the
+// next transition of the same effect over the same area takes them instead of working them out again,
+// with whatever part of the order was sorted already. Its frames are the same either way.
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +36,22 @@ class MaskedEffect : public TransitionEffect {
  public:
   // The most levels an effect may use; more would only cost memory.
   static constexpr std::uint32_t kMaxLevels = 1u << 18;
+  // The most bytes of tables kept between transitions (about four screens of 1920 x 1080).
+  static constexpr std::size_t kKeptTableBytes = std::size_t{72} << 20;
+
+  ~MaskedEffect() override;
+
+  // What an effect's turns depend on besides the area's size: its kind and its settings as they
+  // stand after the constructor's fall-backs. Effects with equal keys build equal turns.
+  struct TurnsKey {
+    int Kind = 0;
+    int A = 0, B = 0, C = 0, D = 0;
+    friend bool operator==(const TurnsKey&, const TurnsKey&) = default;
+  };
 
  protected:
+  virtual TurnsKey KeyOfTurns() const = 0;
+
   // Fills the turns of rows top .. bottom - 1 of a width x height area: every one of turns
   // ((bottom - top) * width entries, row by row) and returns the number of levels (1 .. kMaxLevels),
   // the same for every band of rows. Turns at or above the level count count as the last level.
@@ -79,32 +100,47 @@ class MaskedEffect : public TransitionEffect {
     std::vector<std::uint32_t> Counts;
   };
 
+  // The tables of one area, as they are kept between transitions.
+  struct Tables {
+    TurnsKey Key;
+    Rect Area;
+    int Stride = 0;                           // the pictures' width: Sorted holds their pixel indices
+    std::unique_ptr<std::uint32_t[]> Turns;   // area pixel -> turn, row by row
+    std::unique_ptr<std::uint32_t[]> Sorted;  // canvas pixel indices, by turn
+    std::size_t Count = 0;                    // pixels in the area
+    std::vector<std::uint32_t> Starts;        // level -> first entry in Sorted; Levels + 1 entries
+    std::vector<Box> Boxes;                   // level -> bounding box of its pixels (area coordinates)
+    std::vector<TurnRange> Stripes;           // stripe of kStripeRows rows -> its turns' range
+    std::vector<RowBand> Bands;               // the area's rows, top to bottom
+    std::uint32_t Levels = 1;
+    std::uint32_t SortedLevels = 0;  // the levels below this are in Sorted and Boxes
+    std::size_t Bytes() const;
+  };
+
   // Builds the turns of band's rows (clamped to the levels), counts them by level and records the
   // stripes' ranges.
   void BuildRows(RowBand& band);
-  // Puts the pixels of the levels below `levels` in their places in sorted_, with their boxes.
+  // Puts the pixels of the levels below `levels` in their places in Sorted, with their boxes.
   void SortUpTo(std::uint32_t levels);
   // Puts the pixels of band whose level lies in first .. first + next.size() - 1 in their places:
   // next[l - first] is where the band's first pixel of level l goes, and boxes (one a level, from
   // first) grow to cover them.
   void SortBand(const RowBand& band, std::uint32_t first, std::vector<std::uint32_t>& next,
                 std::vector<Box>& boxes);
-  // Runs job(band) for every band, the first on this thread and the others on their own.
+  // Runs job(band) for every band, on this thread and the kept helpers.
   template <typename Job>
   void ForEachBand(const Job& job);
   Rect DrawByRows(const Rect& rows, std::uint32_t target);
+  // Hands the tables of the area over to be kept, leaving none.
+  void KeepTables();
 
-  std::unique_ptr<std::uint32_t[]> turns_;   // area pixel -> turn, row by row
-  std::unique_ptr<std::uint32_t[]> sorted_;  // canvas pixel indices, by turn
-  std::size_t count_ = 0;                    // pixels in the area
-  std::size_t capacity_ = 0;                 // entries turns_ and sorted_ have room for
-  std::vector<std::uint32_t> starts_;        // level -> first entry in sorted_; levels + 1 entries
-  std::vector<Box> boxes_;                   // level -> bounding box of its pixels (area coordinates)
-  std::vector<TurnRange> stripes_;           // stripe of kStripeRows rows -> its turns' range
-  std::vector<RowBand> bands_;               // the area's rows, top to bottom
-  std::uint32_t levels_ = 1;
-  std::uint32_t sortedLevels_ = 0;  // the levels below this are in sorted_ and boxes_
-  std::uint32_t shown_ = 0;         // levels currently showing the new picture
+  // The kept tables for the key, area and stride, taken out of the store (nothing when none are kept).
+  static std::unique_ptr<Tables> TakeKept(const TurnsKey& turns, const Rect& area, int stride);
+  // Keeps tables, the newest first, dropping the oldest beyond kKeptTableBytes.
+  static void Keep(std::unique_ptr<Tables> tables);
+
+  Tables t_;
+  std::uint32_t shown_ = 0;  // levels currently showing the new picture
 };
 
 }  // namespace vl

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
 
 #include "platform/Bitmap32.h"
 #include "platform/effects/BlendEffect.h"
@@ -15,6 +14,7 @@
 #include "platform/effects/InstantEffect.h"
 #include "platform/effects/PushEffect.h"
 #include "platform/effects/RadialEffect.h"
+#include "platform/effects/SharedWork.h"
 #include "platform/effects/SlideEffect.h"
 #include "platform/effects/WipeEffect.h"
 #include "pool/Assert.h"
@@ -47,12 +47,13 @@ void TransitionEffect::Prepare(const Bitmap32& oldPicture, const Bitmap32& newPi
   if (!canvas_) canvas_ = std::make_unique<Bitmap32>();
   area_ = area.Intersected(oldPicture.BoundsRect());
   lastFrame_ = 0;
-  // A screen's worth of copying goes on on another thread while the effect builds its tables.
+  // A screen's worth of copying is offered to a kept helper thread while the effect builds its
+  // tables; when no helper has taken it by then, this thread copies.
   const std::int64_t pixels = std::int64_t{oldPicture.Width()} * oldPicture.Height();
   if (BuildsTables() && pixels >= kCopyAsideFrom) {
-    std::future<void> copy = std::async(std::launch::async, [&] { canvas_->Assign(oldPicture); });
-    OnPrepare();  // when it throws, the future's destructor waits for the copy
-    copy.get();
+    SharedWork copy(1, [&](std::size_t) { canvas_->Assign(oldPicture); });
+    OnPrepare();  // when it throws, the copy's destructor waits for a copy under way
+    copy.Finish();
   } else {
     canvas_->Assign(oldPicture);
     OnPrepare();

@@ -15,6 +15,9 @@ class WipeEffect : public MaskedEffect {
  protected:
   std::uint32_t BuildTurns(int width, int height, int top, int bottom,
                            std::span<std::uint32_t> turns) override;
+  TurnsKey KeyOfTurns() const override {
+    return {static_cast<int>(EffectFamily::Wipe), static_cast<int>(direction_), band_};
+  }
 
  private:
   EffectDirection direction_;

@@ -176,7 +176,7 @@ void CollectWidgets(QWidget* root, std::vector<QWidget*>& out) {
 TFrameDisplayer::TFrameDisplayer(QWidget& form, TShowController& controller, TShowView& view, QMenu* popup,
                                  vl::Point screen)
     : form_(form), controller_(controller), view_(view), popup_(popup), screen_(screen) {
-  vl::KeepTransitionMemory();
+  vl::KeepTransitionMemory(screen);
   ScrollBox = std::make_unique<TTranspScrollBox>(&form);
   ScrollBox->hide();
   ScrollBox->SetTransparent(false);

@@ -127,9 +127,35 @@ const Frames kFrames[] = {
     {{F::Blend}, {0x527C5F2B1E8836CBull, 0x8EC4102E82DE3349ull}},
 };
 
+// Tables kept from earlier transitions of the same effect over the same area (one cut short, whose
+// order was sorted only in part, then a whole one) give the same frames as tables worked out anew.
+TEST_P(EffectFramesAtSizes, AnEffectShownAgainShowsWhatItAlwaysShowed) {
+  const Frames& f = GetParam();
+  for (std::size_t s = 0; s < std::size(kSizes); ++s) {
+    const Bitmap32 oldPicture = Noise(kSizes[s].width, kSizes[s].height, 0x51u);
+    const Bitmap32 newPicture = Noise(kSizes[s].width, kSizes[s].height, 0x7E0000u);
+    {
+      auto cutShort = vl::CreateEffect(f.spec);
+      cutShort->Prepare(oldPicture, newPicture, kSizes[s].area);
+      cutShort->DrawProgress(0.3);
+    }
+    EXPECT_EQ(FramesOf(f.spec, kSizes[s]), f.fingerprints[s]) << "after a run cut short";
+    EXPECT_EQ(FramesOf(f.spec, kSizes[s]), f.fingerprints[s]) << "after a whole run";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, EffectFramesAtSizes, ::testing::ValuesIn(kFrames),
                          [](const ::testing::TestParamInfo<Frames>& info) {
                            return vl::test::EffectTestName(info.index, info.param.spec);
                          });
+
+// Every effect of the table in turn, twice over the same area: each keeps its tables, and none is
+// handed another's, however close their kinds and settings.
+TEST(EffectFramesAtSizes, EffectsOverOneAreaEachShowTheirOwnFrames) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Frames& f : kFrames)
+      EXPECT_EQ(FramesOf(f.spec, kSizes[0]), f.fingerprints[0])
+          << vl::test::EffectTestName(static_cast<std::size_t>(&f - kFrames), f.spec) << " pass " << pass;
+}
 
 }  // namespace
