@@ -81,6 +81,7 @@
 #include "platform/widgets/kestroFormViewController.h"
 #include "platform/widgets/kestroWidgetUtils.h"
 #include "pool/ApplicationTitle.h"
+#include "pool/FileDialogStart.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
 
@@ -270,6 +271,11 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   commands_ = std::make_unique<TMainCommands>(*commandContext_);
   ConnectCommands();
   SetMainWindowHandle(this);
+  // Every file dialog starts beside the open project, or in the Files tab's folder before it is saved.
+  vl::SetFileDialogPlaces([this] {
+    const TProjectDocument* document = host_.Documents().Document();
+    return vl::FileDialogPlaces{document ? document->FileName : std::string(), CurrentFolder()};
+  });
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this] { RefreshUI(); });
   StatusBar->SetHintText("Initializing...");
 }
@@ -288,6 +294,7 @@ TMainForm::~TMainForm() {
   dialogCommands_.reset();
   // The previewer's view may be docked in this window: it goes before the window's widgets.
   viewerActions_.reset();
+  vl::SetFileDialogPlaces(nullptr);
   SetMainWindowHandle(nullptr);
 }
 
@@ -695,7 +702,6 @@ void TMainForm::FormShow() {
     log.LogAction("Use old location", 2);
     Preferences& prefs = host_.Prefs();
     const std::string folder = StartupFolderFor(prefs.StartupFolder(), ksEssentials().AppDir());
-    host_.Documents().OpenFolder = folder;
     if (!GoToFolder(folder)) GoToFolder(ksEssentials().AppDir());
     prefs.SetStartupFolder(CurrentFolder());
     log.LogAction("Auto open or new", 2);
