@@ -60,6 +60,7 @@
 #include "editor/main/ThumbnailOrdering_VL.h"
 #include "editor/main/ToolBarPictures_VL.h"
 #include "editor/main/WindowCommands_VL.h"
+#include "editor/main/WindowPlacement_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
 #include "editor/project/PreviewRun_VL.h"
@@ -117,7 +118,11 @@ std::string StartupFolderFor(const std::string& stored, const std::string& appDi
 
 TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent), host_(host) {
   setObjectName("MainForm");
-  resize(809, 503);
+  // A first start opens on most of the screen; later starts restore what the user left (FormShow).
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setGeometry(FirstWindowGeometry(screen->availableGeometry()));
+  else
+    resize(809, 503);
 
   FormViewController = new TksFormViewController(this);
   FormViewController->CompanyName = "kestro";
@@ -173,6 +178,14 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   FolderTree = new QTreeView(ExplorerSplitter);
   FolderTree->setObjectName("FolderTree");
   FolderTree->setModel(FolderModel);
+  // The model reads folders in the background: the rows above the current folder arrive after it
+  // was chosen and push it out of view. Each folder on its path that arrives brings it back in.
+  connect(FolderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    const QModelIndex current = FolderTree->currentIndex();
+    const QString folder = FolderModel->filePath(current);
+    if (current.isValid() && (folder == path || folder.startsWith(path.endsWith('/') ? path : path + '/')))
+      FolderTree->scrollTo(current);
+  });
   for (int column = 1; column < FolderModel->columnCount(); ++column) FolderTree->hideColumn(column);
   FolderTree->setHeaderHidden(true);
   ShellList = new TExplorerFolder(ExplorerSplitter);
