@@ -1,7 +1,9 @@
 // Start: plays one published show full screen.
 
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,8 +25,14 @@ int main(int argc, char** argv) {
   vl::InstallDialogService(std::make_unique<vl::QtDialogService>());
 
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr && screen->depth() < 8) {
-    vl::ShowMessage(vl::MsgKind::Error, vl::TooFewColorsMessage(), vl::mbOK);
+  if (screen != nullptr && !vl::DisplayIsUsable(screen->depth())) {
+    // Qt draws nothing on such a display, its message boxes included (one would wait unseen for its
+    // OK): the message goes to the terminal, and to the X server's own message window where the
+    // desktop has one.
+    const QString text = QString::fromStdString(vl::TooFewColorsMessage()).remove('\r').trimmed();
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    QProcess::startDetached("xmessage",
+                            {"-center", QString(text).replace(QChar(0xBB), '>')});  // Latin-1 only
     return 1;
   }
 

@@ -53,7 +53,7 @@ constexpr int kTempAttempts = 100;
 constexpr const char* kImagesNotice =
     "Images in generated slides in the output are processed so they will not be larger than necessary in "
     "relation to the project frame size, set via the menu option: \"Project\", \"Edit Settings\". \r\n\r\nIf "
-    "you only need to process graphics, use the output type option \"Graphic processing only\"";
+    "you only need to process graphics, use the output type option \"Graphics processing only\"";
 constexpr const char* kMidiNotice =
     "The Midi music in the project cannot be replayed in the replayer and is not included in the results. "
     "\r\n(Tip: you can find software products to convert from midi to mp3).\r\n\r\n";

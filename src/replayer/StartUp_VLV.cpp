@@ -1,6 +1,7 @@
 #include "replayer/StartUp_VLV.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "pool/kestroStrings.h"
@@ -57,10 +58,17 @@ TReplayerStart ChooseReplayerStart(const std::vector<std::string>& args, const s
   return start;
 }
 
+bool DisplayIsUsable(int bitsPerPixel) {
+  return bitsPerPixel >= kMinDisplayBitsPerPixel;
+}
+
 std::string TooFewColorsMessage() {
   return "From Vellumark Replayer\r\n\r\nYou do not have enough colors in your current graphic display "
          "setting.\r\n"
-         "There must be a minimum of 256-colors.\r\nYou can change the display mode through: \r\n\r\n"
+         "There must be a minimum of " +
+         std::to_string(1L << kMinDisplayBitsPerPixel) + " colors (" +
+         std::to_string(kMinDisplayBitsPerPixel) +
+         " bits per pixel).\r\nYou can change the display mode through: \r\n\r\n"
          "[Start] \xC2\xBB Settings + Control Panel + Display + Settings + Colors,\r\n and try again.\r\n";
 }
 

@@ -27,7 +27,12 @@ struct TReplayerStart {
 TReplayerStart ChooseReplayerStart(const std::vector<std::string>& args, const std::string& programDir,
                                    const std::string& currentDir);
 
-// The colour-depth message for displays of fewer than 8 bits per pixel.
+// The fewest bits per pixel of a display the replayer can show on. Qt's X11 windows paint nothing on
+// a palette (8-bit) display: the show would play on a black screen.
+constexpr int kMinDisplayBitsPerPixel = 16;
+bool DisplayIsUsable(int bitsPerPixel);
+
+// The colour-depth message for displays the replayer cannot use; it names the depth needed.
 std::string TooFewColorsMessage();
 
 // The project file being played, process-wide: media paths resolve against its folder.

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +33,7 @@
 #include "editor/main/MainF_VL.h"
 #include "editor/main/Preferences_VL.h"
 #include "editor/main/SplashF_VL.h"
+#include "editor/main/WindowPlacement_VL.h"
 #include "editor/project/PreviewRun_VL.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "pool/Exceptions.h"
@@ -80,6 +85,41 @@ TEST(EditorStart, OpensOnTheDemoFolder) {
   vl::test::ScopedScriptedDialogs dialogs;
   std::unique_ptr<TEditorSession> session = StartEditor();
   EXPECT_EQ(session->MainForm().CurrentFolder(), demo.string());
+}
+
+// A first start opens on most of the screen, not on the small designed form: four fifths of the work
+// area each way, centred, on a desktop screen as on a laptop's with a panel at its top.
+TEST(EditorStart, TheFirstWindowTakesMostOfTheScreen) {
+  EXPECT_EQ(FirstWindowGeometry(QRect(0, 0, 1920, 1080)), QRect(192, 108, 1536, 864));
+  EXPECT_EQ(FirstWindowGeometry(QRect(0, 32, 1366, 736)), QRect(137, 106, 1092, 588));
+  WriteConfig("[Div]\r\nShowSplash=0\r\n");
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  TMainForm& form = session->MainForm();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // The test's screen is small: the window cannot be smaller than its controls need.
+  EXPECT_EQ(form.size(), FirstWindowGeometry(screen).size().expandedTo(form.minimumSizeHint()));
+}
+
+// The folder tree shows the folder it has selected, however many folders above it are read later.
+TEST(EditorStart, TheFolderTreeShowsItsSelectedFolder) {
+  WriteConfig("[Div]\r\nShowSplash=0\r\n");
+  const fs::path parent = vl::test::MakeTempDir("camera");
+  for (int i = 0; i < 80; ++i) fs::create_directory(parent / ("Album " + std::to_string(100 + i)));
+  fs::create_directory(parent / "Zoo");
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = StartEditor();
+  TMainForm& form = session->MainForm();
+  bool parentRead = false;
+  QObject::connect(form.FolderModel, &QFileSystemModel::directoryLoaded, &form,
+                   [&](const QString& path) { parentRead |= path.toStdString() == parent.string(); });
+  ASSERT_TRUE(form.GoToFolder((parent / "Zoo").string()));
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return parentRead; }));
+  const auto shown = [&] {
+    const QRect item = form.FolderTree->visualRect(form.FolderTree->currentIndex());
+    return form.FolderTree->viewport()->rect().contains(item);
+  };
+  EXPECT_TRUE(vl::test::ServeUntil(shown, 5)) << "the selected folder is scrolled out of view";
 }
 
 TEST(EditorStart, AnExceptionInTheLoopIsShownAndLogged) {

@@ -14,8 +14,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,27 @@ void Stop(QProcess& process) {
   }
 }
 
+// The pages and pictures the help's contents page reaches by its links, page by page, relative to
+// the help folder; links that leave the help (a web address, mail) are not followed.
+std::set<std::string> HelpFilesReached(const fs::path& helpFolder) {
+  static const std::regex link(R"re((?:href|src)\s*=\s*"([^"#?]+)[^"]*")re", std::regex::icase);
+  std::set<std::string> reached{"index.html"};
+  std::vector<std::string> pages{"index.html"};
+  while (!pages.empty()) {
+    const fs::path page = pages.back();
+    pages.pop_back();
+    const std::string text = fs::is_regular_file(helpFolder / page) ? ReadFileBytes(helpFolder / page) : "";
+    for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+      const std::string target = (*it)[1].str();
+      if (target.find(':') != std::string::npos) continue;
+      const std::string name = (page.parent_path() / target).lexically_normal().generic_string();
+      if (!reached.insert(name).second) continue;
+      if (fs::path(name).extension() == ".html") pages.push_back(name);
+    }
+  }
+  return reached;
+}
+
 class Installed : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -147,6 +171,18 @@ TEST_F(Installed, HoldsTheProgramFolderTheProgramsAndTheDesktopEntry) {
   EXPECT_NE(entry.find("\nIcon=com.kestro.vellumark\n"), std::string::npos) << entry;
   EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/icons/hicolor/scalable/apps/com.kestro.vellumark.svg"));
   EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/metainfo/com.kestro.vellumark.metainfo.xml"));
+}
+
+// F1 opens the installed contents page; every topic, the style sheet and each picture it leads to is
+// there beside it.
+TEST_F(Installed, TheHelpHoldsEveryPageAndPictureItsContentsLinks) {
+  const fs::path help = programFolder_ / "Help";
+  const std::set<std::string> reached = HelpFilesReached(help);
+  EXPECT_GT(reached.size(), 10u) << "the contents page leads to its topics";
+  for (const std::string& file : reached) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(fs::is_regular_file(help / file));
+  }
 }
 
 TEST_F(Installed, TheEditorComesUpAndWritesOnlyBelowTheUsersFolders) {

@@ -64,4 +64,15 @@ TEST(StartUpTest, OnlyTheExactSecondParameterSuppressesTheSplash) {
   }
 }
 
+// Qt paints nothing on a palette display; displays of 16 bits and more show the show.
+TEST(StartUpTest, TheReplayerUsesDisplaysOfSixteenBitsAndMore) {
+  const struct {
+    int bitsPerPixel;
+    bool usable;
+  } cases[] = {{1, false}, {4, false}, {8, false}, {15, false}, {16, true}, {24, true}, {32, true}};
+  for (const auto& c : cases) EXPECT_EQ(vl::DisplayIsUsable(c.bitsPerPixel), c.usable) << c.bitsPerPixel;
+  EXPECT_NE(vl::TooFewColorsMessage().find("minimum of 65536 colors (16 bits per pixel)"), std::string::npos)
+      << vl::TooFewColorsMessage();
+}
+
 }  // namespace

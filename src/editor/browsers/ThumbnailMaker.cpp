@@ -31,6 +31,13 @@ ThumbnailSettings DefaultSettings() {
   return settings;
 }
 
+// A PNG shrunk to small as its rows are decoded, its transparency kept.
+std::optional<vl::Bitmap32> ShrunkPng(const std::string& path, int wholeWidth, QSize small) {
+  const auto held = vl::picture::TDecodeBudget::Shared().Reserve(
+      vl::picture::PngResizedBytes(wholeWidth, small.width(), small.height()));
+  return vl::picture::DecodePngFileResized(path, small.width(), small.height());
+}
+
 // A PNG larger than the view, shrunk as its rows are decoded: only the thumbnail and a few rows are
 // held, never the whole picture. Empty for any other file, a PNG the view shows whole and a PNG the
 // fitted decode cannot read (the whole load judges and reports it).
@@ -39,8 +46,9 @@ std::optional<MadeThumbnail> FittedPngThumbnail(const std::string& path, QSize v
   if (picture.isEmpty()) return {};
   const ThumbnailFit fit = FitThumbnail(picture, picture, view);
   if (!fit.Scaled) return {};
-  std::optional<vl::Bitmap32> fitted = DecodePngShrunk(path, picture.width(), fit.Size);
+  std::optional<vl::Bitmap32> fitted = ShrunkPng(path, picture.width(), fit.Size);
   if (!fitted) return {};
+  OverCheckerboard(*fitted);
   MadeThumbnail made;
   made.Picture = fitted->ToQImage();
   made.Scaled = true;
@@ -67,11 +75,26 @@ QSize PngPictureSize(const std::string& path) {
 }
 
 std::optional<vl::Bitmap32> DecodePngShrunk(const std::string& path, int wholeWidth, QSize small) {
-  const auto held = vl::picture::TDecodeBudget::Shared().Reserve(
-      vl::picture::PngResizedBytes(wholeWidth, small.width(), small.height()));
-  std::optional<vl::Bitmap32> fitted = vl::picture::DecodePngFileResized(path, small.width(), small.height());
+  std::optional<vl::Bitmap32> fitted = ShrunkPng(path, wholeWidth, small);
   if (fitted) vl::MakeOpaque(*fitted);
   return fitted;
+}
+
+void OverCheckerboard(vl::Bitmap32& picture) {
+  constexpr int kSquare = 8;
+  constexpr int kLight = 0xCC, kDark = 0x99;
+  for (int y = 0; y < picture.Height(); ++y) {
+    vl::Color32* row = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      const vl::Color32 pixel = row[x];
+      const int alpha = vl::AlphaOf(pixel);
+      if (alpha == 255) continue;
+      const int ground = ((x / kSquare + y / kSquare) % 2) ? kDark : kLight;
+      const auto over = [&](int channel) { return (channel * alpha + ground * (255 - alpha) + 127) / 255; };
+      row[x] =
+          vl::Color32FromARGB(255, over(vl::RedOf(pixel)), over(vl::GreenOf(pixel)), over(vl::BlueOf(pixel)));
+    }
+  }
 }
 
 MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox) {
@@ -92,6 +115,8 @@ MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox
     made.Error = machine.LoadFailed ? machine.LoadError : "The picture is empty";
     return made;
   }
+  // A PNG's transparent areas show as picture programs show them, not as the black the resize leaves.
+  if (!PngPictureSize(path).isEmpty()) OverCheckerboard(*machine.Current);
   const QSize picture(machine.Current->Width(), machine.Current->Height());
   const bool jpeg = (ext == ".JPG" || ext == ".JPEG") && machine.JpegWidth > 0 && machine.JpegHeight > 0;
   const QSize full = jpeg ? QSize(machine.JpegWidth, machine.JpegHeight) : picture;

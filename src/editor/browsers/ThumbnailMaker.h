@@ -40,6 +40,9 @@ QSize PngPictureSize(const std::string& path);
 // resize makes every picture. Empty when it cannot be read that way (the whole load judges it). Any
 // thread.
 std::optional<vl::Bitmap32> DecodePngShrunk(const std::string& path, int wholeWidth, QSize small);
+// Every pixel laid over a grey checkerboard by its alpha and made opaque: transparent areas show as
+// picture programs show them. Any thread.
+void OverCheckerboard(vl::Bitmap32& picture);
 // The image machine's error picture for a thumbnail that failed (main thread: it draws text).
 QImage ThumbnailErrorPicture(const std::string& reason);
 // The thumbnail size of the preferences, which JPEG scales are chosen for (main thread).

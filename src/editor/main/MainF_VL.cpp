@@ -61,6 +61,7 @@
 #include "editor/main/ThumbnailOrdering_VL.h"
 #include "editor/main/ToolBarPictures_VL.h"
 #include "editor/main/WindowCommands_VL.h"
+#include "editor/main/WindowPlacement_VL.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/NodeSettingsCommand_VL.h"
 #include "editor/project/PreviewRun_VL.h"
@@ -82,6 +83,7 @@
 #include "platform/widgets/kestroFormViewController.h"
 #include "platform/widgets/kestroWidgetUtils.h"
 #include "pool/ApplicationTitle.h"
+#include "pool/FileDialogStart.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
 
@@ -117,7 +119,11 @@ std::string StartupFolderFor(const std::string& stored, const std::string& appDi
 
 TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent), host_(host) {
   setObjectName("MainForm");
-  resize(809, 503);
+  // A first start opens on most of the screen; later starts restore what the user left (FormShow).
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setGeometry(FirstWindowGeometry(screen->availableGeometry()));
+  else
+    resize(809, 503);
 
   FormViewController = new TksFormViewController(this);
   FormViewController->CompanyName = "kestro";
@@ -173,6 +179,14 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   FolderTree = new QTreeView(ExplorerSplitter);
   FolderTree->setObjectName("FolderTree");
   FolderTree->setModel(FolderModel);
+  // The model reads folders in the background: the rows above the current folder arrive after it
+  // was chosen and push it out of view. Each folder on its path that arrives brings it back in.
+  connect(FolderModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    const QModelIndex current = FolderTree->currentIndex();
+    const QString folder = FolderModel->filePath(current);
+    if (current.isValid() && (folder == path || folder.startsWith(path.endsWith('/') ? path : path + '/')))
+      FolderTree->scrollTo(current);
+  });
   for (int column = 1; column < FolderModel->columnCount(); ++column) FolderTree->hideColumn(column);
   FolderTree->setHeaderHidden(true);
   ShellList = new TExplorerFolder(ExplorerSplitter);
@@ -272,6 +286,11 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   commands_ = std::make_unique<TMainCommands>(*commandContext_);
   ConnectCommands();
   SetMainWindowHandle(this);
+  // Every file dialog starts beside the open project, or in the Files tab's folder before it is saved.
+  vl::SetFileDialogPlaces([this] {
+    const TProjectDocument* document = host_.Documents().Document();
+    return vl::FileDialogPlaces{document ? document->FileName : std::string(), CurrentFolder()};
+  });
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != nullptr && now->window() == this && now != menuBar()) lastControl_ = now;
     RefreshUI();
@@ -293,6 +312,7 @@ TMainForm::~TMainForm() {
   dialogCommands_.reset();
   // The previewer's view may be docked in this window: it goes before the window's widgets.
   viewerActions_.reset();
+  vl::SetFileDialogPlaces(nullptr);
   SetMainWindowHandle(nullptr);
 }
 
@@ -720,7 +740,6 @@ void TMainForm::FormShow() {
     log.LogAction("Use old location", 2);
     Preferences& prefs = host_.Prefs();
     const std::string folder = StartupFolderFor(prefs.StartupFolder(), ksEssentials().AppDir());
-    host_.Documents().OpenFolder = folder;
     if (!GoToFolder(folder)) GoToFolder(ksEssentials().AppDir());
     prefs.SetStartupFolder(CurrentFolder());
     log.LogAction("Auto open or new", 2);

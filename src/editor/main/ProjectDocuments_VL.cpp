@@ -10,6 +10,7 @@
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/FileDialogStart.h"
 
 namespace {
 constexpr const char* kFilter = "Vellumark project|*.VLP;*.vlp";
@@ -146,7 +147,7 @@ std::string TProjectDocuments::LastProjectFile() const {
 
 bool TProjectDocuments::QueryOpen(std::string& fileName) {
   vl::FileDialogRequest request;
-  request.initialDir = OpenFolder;
+  request.initialDir = vl::FileDialogStart("");
   request.filter = kFilter;
   request.defaultExt = kDefaultExt;
   const vl::FileDialogAnswer answer = vl::Dialogs().OpenFile(request);
@@ -157,7 +158,7 @@ bool TProjectDocuments::QueryOpen(std::string& fileName) {
 
 bool TProjectDocuments::QuerySave(std::string& fileName) {
   vl::FileDialogRequest request;
-  request.initialDir = FolderOf(fileName);
+  request.initialDir = vl::FileDialogStart(FolderOf(fileName));
   request.fileName = fileName;
   request.filter = kFilter;
   request.defaultExt = kDefaultExt;

@@ -90,8 +90,6 @@ class TProjectDocuments {
 
   // The panel the new project's strip goes into (the main window's slide strip panel).
   QWidget* StripParent = nullptr;
-  // Where the open dialog starts.
-  std::string OpenFolder;
   // A new project's document and its strip exist: show the strip and hook both up.
   std::function<void(TPrjView&)> OnViewCreated;
   // The project is gone: hide the strip.

@@ -13,6 +13,7 @@
 #include "editor/pages/PageBinders_VL.h"
 #include "platform/widgets/kestroVisualGroup.h"
 #include "pool/DialogService.h"
+#include "pool/FileDialogStart.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ void TEditThumbnailForm::AddAudioButtonClick() {
   request.title = "Select Audio Files";
   request.filter = TThumbnailPage::AudioFilter();
   request.allowMultiple = true;
+  request.initialDir = vl::FileDialogStart("");
   const vl::FileDialogAnswer answer = vl::Dialogs().OpenFile(request);
   if (answer.accepted) page_->AddAudioFiles(answer.files);
 }

@@ -276,7 +276,7 @@ QWidget* TEditPrjSettings::BuildSpecialTab() {
   connect(previewTransitionsButton_, &QPushButton::clicked, this, [this] { PreviewTransitionsClick(); });
   wipes->addRow(previewTransitionsButton_);
   auto* note = new QLabel(
-      "Use the menu \"Thumbnail -> Edit Settings\" to specify transitions individually for each slide.", tab);
+      "Use the menu \"Thumbnail > Settings...\" to specify transitions individually for each slide.", tab);
   note->setWordWrap(true);
   wipes->addRow(note);
   layout->addLayout(wipes);

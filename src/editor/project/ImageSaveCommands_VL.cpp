@@ -8,6 +8,7 @@
 #include "model/gfx/ExtCollection_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "pool/DialogService.h"
+#include "pool/FileDialogStart.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ std::string WritableImageFilter() {
 std::string ChooseImageSaveFile(const std::string& fileName, const std::string& startFolder) {
   vl::FileDialogRequest request;
   request.fileName = fileName;
-  request.initialDir = NameStart(fileName) > 0 ? fileName.substr(0, NameStart(fileName)) : startFolder;
+  request.initialDir =
+      vl::FileDialogStart(NameStart(fileName) > 0 ? fileName.substr(0, NameStart(fileName)) : startFolder);
   request.filter = WritableImageFilter();
   request.overwritePrompt = false;
   for (;;) {

@@ -34,6 +34,7 @@
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/FileDialogStart.h"
 #include "pool/FlagScope.h"
 #include "pool/ShellLauncher.h"
 #include "pool/kestroStrings.h"
@@ -651,6 +652,7 @@ void TOutputForm::DefineBmpButtonClick() {
   request.title = "Select a bitmap picture with a valid 256-colour palette";
   request.filter = "Bitmap files|*.BMP";
   request.defaultExt = "*.BMP";
+  request.initialDir = vl::FileDialogStart("");
   const vl::FileDialogAnswer answer = vl::Dialogs().OpenFile(request);
   if (!answer.accepted || answer.files.empty()) return;
   QImage picture(Q(answer.files.front()));

@@ -12,6 +12,7 @@
 #include "model/transitions/WipesDefs_Prj.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
+#include "pool/FileDialogStart.h"
 #include "pool/RecordBuffer.h"
 
 namespace {
@@ -58,7 +59,11 @@ bool TVLUtils::LocateMissingFile(std::string& fileName, const std::string& proje
   if (!vl::Host()->ConfirmNoToAll(question)) return false;
   vl::FileDialogRequest request;
   request.fileName = name;
-  request.initialDir = FolderOf(fileName);
+  // The file's old folder is usually gone with it; then the project's folder, where it belongs.
+  std::error_code error;
+  const std::string oldFolder = FolderOf(fileName);
+  request.initialDir = vl::FileDialogStart(
+      std::filesystem::is_directory(oldFolder, error) ? oldFolder : FolderOf(projectFileName));
   TExtCollection::GetInstance().GetImageFilterWithAll(request.filter);
   const vl::FileDialogAnswer answer = vl::Dialogs().OpenFile(request);
   if (!answer.accepted || answer.files.empty() || !IsFile(answer.files.front())) return false;
@@ -68,13 +73,15 @@ bool TVLUtils::LocateMissingFile(std::string& fileName, const std::string& proje
 }
 
 void TVLUtils::BrowseForFolder(const std::string& startFolder, std::string& folder) {
-  if (const std::optional<std::string> chosen = vl::Dialogs().SelectFolder("", startFolder)) folder = *chosen;
+  if (const std::optional<std::string> chosen =
+          vl::Dialogs().SelectFolder("", vl::FileDialogStart(startFolder)))
+    folder = *chosen;
 }
 
 void TVLUtils::ChooseFile(const std::string& fileName, const std::string& startFolder, std::string& chosen) {
   vl::FileDialogRequest request;
   request.fileName = fileName;
-  request.initialDir = FolderOf(fileName).empty() ? startFolder : FolderOf(fileName);
+  request.initialDir = vl::FileDialogStart(FolderOf(fileName).empty() ? startFolder : FolderOf(fileName));
   TExtCollection::GetInstance().GetImageFilterWithAll(request.filter);
   const vl::FileDialogAnswer answer = vl::Dialogs().OpenFile(request);
   chosen = answer.accepted && !answer.files.empty() ? answer.files.front() : fileName;

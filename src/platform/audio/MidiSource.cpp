@@ -17,6 +17,9 @@ namespace {
 constexpr size_t kRenderFrames = 1024;
 // How long the notes sounding at the song's end may ring on.
 constexpr int kMaxTailSeconds = 3;
+// FluidSynth's own gain (0.2) leaves a song some 30 dB below other sound files. At 1.0 a song of a
+// few parts (chords, strings, bass, drums) plays near the level of mastered music, about -14 dBFS.
+constexpr double kSynthGain = 1.0;
 
 }  // namespace
 
@@ -60,6 +63,7 @@ MidiSource::MidiSource(const std::string& path, const std::string& soundFont, in
   // The song's clock is the rendered samples, not the wall clock: the mixer renders ahead.
   fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
   fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
+  fluid_settings_setnum(settings_.get(), "synth.gain", kSynthGain);
   synth_.reset(new_fluid_synth(settings_.get()));
   if (!synth_) throw EAudioFileError("The MIDI synthesiser cannot be started.");
   if (fluid_synth_sfload(synth_.get(), soundFont.c_str(), 1) == FLUID_FAILED)

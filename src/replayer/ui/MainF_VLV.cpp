@@ -23,6 +23,7 @@
 #include "pool/Assert.h"
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
+#include "pool/FileDialogStart.h"
 #include "pool/FlagScope.h"
 #include "pool/RegularFile.h"
 #include "pool/kestroError.h"
@@ -624,6 +625,7 @@ void TMainForm::SaveSlideImageAsMenuItemClick() {
   TFrameNodeData& node = CurrentFrameNode();
   vl::FileDialogRequest request;
   request.defaultExt = "bmp";
+  request.initialDir = vl::FileDialogStart("");
   request.overwritePrompt = false;
   const vl::FileDialogAnswer answer = vl::Dialogs().SaveFile(request);
   if (!answer.accepted || answer.files.empty() || answer.files[0].empty()) return;

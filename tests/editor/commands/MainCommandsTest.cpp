@@ -14,6 +14,7 @@
 
 #include "FakeEditStrip.h"
 #include "ScriptedDialogService.h"
+#include "TestEnvironment.h"
 #include "editor/project/ClipboardCommands_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
 #include "model/NodeData_Prj.h"
@@ -82,7 +83,7 @@ class FakeWindow : public TMainCommandContext {
     calls.push_back("select all " + std::to_string(static_cast<int>(target)));
   }
   void AddToRepository(TVLNodeData& node) override { calls.push_back("repository " + node.GetSignature()); }
-  std::string CurrentFolder() const override { return "/shown/folder"; }
+  std::string CurrentFolder() const override { return shownFolder; }
   void GoToFolder(const std::string& folder) override { calls.push_back("go to " + folder); }
   void ReloadFolder() override { calls.push_back("reload folder"); }
   void NewFolderInExplorer() override { calls.push_back("new folder"); }
@@ -158,6 +159,8 @@ class FakeWindow : public TMainCommandContext {
   bool mediaBrowser = true;
   std::vector<BrowserItem> browser;
   std::unique_ptr<TVLNodeData> current;
+  // The folder the Files tab shows (a real one: a dialog never starts in a folder that is not there).
+  std::string shownFolder = vl::test::MakeTempDir("shown").string();
   std::set<TCommandId> checked;
   std::vector<std::string> calls;
 };
@@ -357,7 +360,7 @@ TEST_F(MainCommandsTest, SaveAsImageAndSaveAsConvertedActOnlyOnTheirNodeKind) {
     ASSERT_EQ(scripted->Recorded().size(), c.proposed ? 1U : 0U) << what;
     if (c.proposed) {
       EXPECT_EQ(scripted->Recorded()[0].file.fileName, c.proposed) << what;
-      EXPECT_EQ(scripted->Recorded()[0].file.initialDir, "/shown/folder") << what;
+      EXPECT_EQ(scripted->Recorded()[0].file.initialDir, window.shownFolder) << what;
     }
   }
   // Without a current item neither asks anything.

@@ -29,6 +29,7 @@
 #include "editor/project/ProjectDocument_VL.h"
 #include "editor/project/ProjectRecovery_VL.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "model/gfx/Utils_VL.h"
 
 namespace fs = std::filesystem;
 
@@ -490,6 +491,43 @@ TEST(DocumentsWindow, TheReopenMenuListsRecentProjects) {
   items[0]->trigger();
   ASSERT_NE(form.ProjectView(), nullptr);
   EXPECT_EQ(form.ProjectView()->Document().FileName, file.string());
+}
+
+// Every file dialog opens beside the work: in the Files tab's folder while the project was never saved
+// (not in the folder the program was started from), in the project's folder once it has one.
+TEST(DocumentsWindow, FileDialogsStartInTheFilesTabsFolderThenInTheProjectsFolder) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  TMainForm& form = session->MainForm();
+  const fs::path camera = vl::test::MakeTempDir("camera"), shows = vl::test::MakeTempDir("shows");
+  ASSERT_TRUE(form.GoToFolder(camera.string()));
+  Act(form, TCommandId::PrjNew)->trigger();
+  ASSERT_NE(form.ProjectView(), nullptr);
+
+  dialogs->AnswerFile({});
+  Act(form, TCommandId::PrjSaveAs)->trigger();
+  dialogs->AnswerFile({});
+  std::string chosen;
+  TVLUtils::ChooseFile("", "", chosen);  // a Browse button of a field that is still empty
+  dialogs->AnswerFile({true, {(shows / "Holiday.VLP").string()}, 1});
+  Act(form, TCommandId::PrjSaveAs)->trigger();
+  ASSERT_EQ(form.ProjectView()->Document().FileName, (shows / "Holiday.VLP").string());
+  dialogs->AnswerFile({});
+  Act(form, TCommandId::PrjSaveAs)->trigger();
+  dialogs->AnswerFile({});
+  TVLUtils::ChooseFile("", "", chosen);
+  dialogs->AnswerFile({});
+  Act(form, TCommandId::PrjOpen)->trigger();
+
+  std::vector<std::string> starts;
+  for (const vl::test::RecordedDialog& dialog : dialogs->Recorded())
+    if (dialog.what == "open" || dialog.what == "save")
+      starts.push_back(dialog.what + " " + dialog.file.initialDir);
+  const std::vector<std::string> expected{"save " + camera.string(), "open " + camera.string(),
+                                          "save " + camera.string(), "save " + shows.string(),
+                                          "open " + shows.string(),  "open " + shows.string()};
+  EXPECT_EQ(starts, expected);
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
 }
 
 }  // namespace

@@ -327,3 +327,16 @@ TEST(PrjSettingsDialogTest, AChangedFrameSizeSaysThatComplexSlidesKeepTheirs) {
   EXPECT_TRUE(note->isVisibleTo(&dialog));
   dialog.reject();
 }
+
+// The replayer page's hint names the command as the menus show it (Thumbnail > Settings...), not a
+// command the editor does not have.
+TEST(PrjSettingsDialogTest, TheTransitionHintNamesTheSlideSettingsCommandAsTheMenuShowsIt) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  TPrjDataSaved project;
+  TEditPrjSettings dialog(QImage{});
+  dialog.LoadSettings(*project.Settings);
+  std::string hint;
+  for (const QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->text().contains("transitions individually")) hint = label->text().toStdString();
+  EXPECT_NE(hint.find("\"Thumbnail > Settings...\""), std::string::npos) << hint;
+}

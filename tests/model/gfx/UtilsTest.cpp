@@ -79,7 +79,7 @@ TEST_F(LocatorTest, ProjectFolderThenLastPickedFolderThenTheUser) {
   const vl::test::RecordedDialog& open = dialogs->Recorded().back();
   EXPECT_EQ(open.what, "open");
   EXPECT_EQ(open.file.fileName, "b.jpg");
-  EXPECT_EQ(open.file.initialDir, "/old");
+  EXPECT_EQ(open.file.initialDir, project_.string());
   EXPECT_EQ(open.file.filter.rfind("All Formats|*.bmp;", 0), 0u);
 
   name = "/old/c.jpg";
@@ -118,14 +118,16 @@ TEST(Choosers, FileAndFolderPickersFallBackToTheGivenValuesOnCancel) {
   dialogs->AnswerFile({false, {}, 1});
   dialogs->AnswerFolder(std::string("/chosen"));
   dialogs->AnswerFolder(std::nullopt);
+  const std::string tree = vl::test::MakeTempDir("tree").string(),
+                    shows = vl::test::MakeTempDir("shows").string();
   std::string chosen;
-  TVLUtils::ChooseFile("old.png", "/tree", chosen);
+  TVLUtils::ChooseFile("old.png", tree, chosen);
   EXPECT_EQ(chosen, "/pics/new.png");
-  EXPECT_EQ(dialogs->Recorded()[0].file.initialDir, "/tree");
+  EXPECT_EQ(dialogs->Recorded()[0].file.initialDir, tree);
   EXPECT_EQ(dialogs->Recorded()[0].file.fileName, "old.png");
-  TVLUtils::ChooseFile("/shows/old.png", "/tree", chosen);
-  EXPECT_EQ(chosen, "/shows/old.png");
-  EXPECT_EQ(dialogs->Recorded()[1].file.initialDir, "/shows");
+  TVLUtils::ChooseFile(shows + "/old.png", tree, chosen);
+  EXPECT_EQ(chosen, shows + "/old.png");
+  EXPECT_EQ(dialogs->Recorded()[1].file.initialDir, shows);
   std::string folder = "/start";
   TVLUtils::BrowseForFolder("/start", folder);
   EXPECT_EQ(folder, "/chosen");

@@ -123,4 +123,51 @@ TEST(MidiSource, SaysWhichSoundFontIsMissingOrUnusable) {
             std::string::npos);
 }
 
+// A General MIDI song of a few parts, eight bars at 120 beats a minute: piano chords, strings, a bass
+// line and a drum beat, at the velocities such files use.
+std::string BandSong() {
+  auto on = [](int channel, int key, int velocity) {
+    return std::string{char(0), char(0x90 | channel), char(key), char(velocity)};
+  };
+  auto off = [](int delta, int channel, int key) {
+    return std::string{char(0x80 | (delta >> 7)), char(delta & 0x7F), char(0x80 | channel), char(key),
+                       char(0)};
+  };
+  std::string events = std::string("\x00\xC0\x00\x00\xC1\x30\x00\xC2\x21", 9);  // piano, strings, bass
+  for (int bar = 0; bar < 8; ++bar) {
+    const int root = 48 + (bar % 4) * 2;
+    for (int key : {root + 12, root + 16, root + 19}) events += on(0, key, 90);
+    for (int key : {root + 24, root + 28}) events += on(1, key, 80);
+    events += on(2, root - 12, 100);
+    for (int beat = 0; beat < 4; ++beat) {
+      const int drum = beat % 2 ? 38 : 36;  // bass drum and snare, with a closed hi-hat
+      events += on(9, drum, 100) + on(9, 42, 90) + off(480, 9, 42) + off(0, 9, drum);
+    }
+    for (int key : {root + 12, root + 16, root + 19}) events += off(0, 0, key);
+    for (int key : {root + 24, root + 28}) events += off(0, 1, key);
+    events += off(0, 2, root - 12);
+  }
+  return vl::test::MidiHeader(0, 1) + vl::test::MidiTrack(events);
+}
+
+// A MIDI file in the preview sounds about as loud as other music, not some 30 dB below it.
+TEST(MidiSource, AGeneralMidiSongPlaysAtTheLevelOfOtherMusic) {
+  const std::string font = InstalledSoundFont();
+  ASSERT_FALSE(font.empty());
+  const auto path = vl::test::MakeTempDir("midi") / "band.mid";
+  vl::test::WriteFileBytes(path, BandSong());
+  MidiSource song(path.string(), font, kRate);
+  std::vector<float> block(1024 * 2);
+  double sum = 0;
+  size_t samples = 0;
+  for (size_t frames; (frames = song.Read(block.data(), 1024)) > 0 && samples < size_t{kRate} * 2 * 60;) {
+    for (size_t i = 0; i < frames * 2; ++i) sum += double(block[i]) * block[i];
+    samples += frames * 2;
+  }
+  ASSERT_GT(samples, size_t{kRate} * 2 * 15);  // the eight bars: 16 s
+  const double dbfs = 20 * std::log10(std::sqrt(sum / double(samples)));
+  EXPECT_GT(dbfs, -20.0);  // mastered music plays near -14 dBFS
+  EXPECT_LT(dbfs, -8.0);
+}
+
 }  // namespace

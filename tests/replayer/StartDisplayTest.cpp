@@ -1,0 +1,79 @@
+// The built replayer on an X display it cannot draw on (a 256-colour one) refuses to start, saying
+// which depth it needs, instead of playing the show on a black screen.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ShowFixtures.h"
+#include "TestEnvironment.h"
+
+namespace {
+
+using namespace vl::test;
+
+// A virtual X server of the given depth on a display number it chooses itself; stopped at the end.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(int depth) {
+    server_.setProcessChannelMode(QProcess::SeparateChannels);
+    server_.start(
+        QStandardPaths::findExecutable("Xvfb"),
+        {"-displayfd", "1", "-screen", "0", "640x480x" + QString::number(depth), "-nolisten", "tcp"});
+    // The server writes its display number once it accepts clients.
+    while (server_.waitForReadyRead(20000) || server_.state() == QProcess::Running) {
+      number_ += server_.readAllStandardOutput();
+      if (number_.contains('\n') || server_.state() != QProcess::Running) break;
+    }
+    number_ = number_.trimmed();
+  }
+  ~VirtualDisplay() {
+    server_.terminate();
+    if (!server_.waitForFinished(10000)) server_.kill();
+    server_.waitForFinished(10000);
+  }
+  QString Name() const { return number_.isEmpty() ? QString() : ":" + QString::fromLatin1(number_); }
+
+ private:
+  QProcess server_;
+  QByteArray number_;
+};
+
+TEST(StartDisplayTest, APaletteDisplayIsRefusedWithTheDepthTheReplayerNeeds) {
+  if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+    GTEST_SKIP() << "Xvfb (package xvfb) is not installed";
+  const auto show = MakeTempDir("show");
+  WritePicture(show / "one.jpg", 320, 240);
+  ShowSpec spec;
+  spec.Frames = {Frame("one.jpg", "Welcome")};
+  const std::string project = WriteShow(show, spec);
+
+  VirtualDisplay display(8);
+  ASSERT_FALSE(display.Name().isEmpty()) << "the virtual X server did not start";
+  QProcess replayer;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("SDL_AUDIODRIVER", "dummy");
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", display.Name());
+  environment.insert("VELLUMARK_APPDIR", QString::fromStdString(AppDir().string()));
+  replayer.setProcessEnvironment(environment);
+  replayer.start(VL_START_PROGRAM, {QString::fromStdString(project), "38406NoSplash"});
+  ASSERT_TRUE(replayer.waitForStarted(20000));
+  // A bound for a hang (a show played unseen, or a message box no one can see), not a speed figure.
+  const bool ended = replayer.waitForFinished(30000);
+  if (!ended) {
+    replayer.kill();
+    replayer.waitForFinished(10000);
+  }
+  ASSERT_TRUE(ended) << "the replayer still ran on a display it cannot draw on";
+  EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(replayer.exitCode(), 0);
+  const std::string said = replayer.readAllStandardError().toStdString();
+  EXPECT_NE(said.find("You do not have enough colors"), std::string::npos) << said;
+  EXPECT_NE(said.find("16 bits per pixel"), std::string::npos) << said;
+}
+
+}  // namespace
