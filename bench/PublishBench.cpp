@@ -59,36 +59,48 @@ int PictureCount() {
   return static_cast<int>(Files().files.size());
 }
 
-// The argument: the number of picture workers, 0 for one per core.
-void BM_PublishShow(benchmark::State& state) {
-  Workspace& w = Files();
-  TPrjDataSaved project;
-  project.FileName = (fs::path(vl::bench::CameraPicturesFolder()) / "Bench.VLP").string();
+// A project named `name` beside the camera pictures, its frame and largest picture 1024 x 768.
+void SetUpBenchProject(TPrjDataSaved& project, const char* name) {
+  project.FileName = (fs::path(vl::bench::CameraPicturesFolder()) / name).string();
   project.SetFrameWidth(1024);
   project.SetFrameHeight(768);
   project.SetUseMaxSize(true);
   project.SetMaxWidth(1024);
   project.SetMaxHeight(768);
-  for (const fs::path& file : w.files) {
-    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
-    node->SetMediaFilePath(file.filename().string());
-    project.AddNode(std::move(node));
-  }
+}
+
+void AddPictureSlide(TPrjDataSaved& project, const fs::path& file) {
+  auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
+  node->SetMediaFilePath(file.filename().string());
+  project.AddNode(std::move(node));
+}
+
+// Publishes the project as a show folder into out with `workers` picture workers (0: one per core);
+// false, with the benchmark told, when the run fails.
+bool PublishInto(benchmark::State& state, TPrjDataSaved& project, const fs::path& out, int workers) {
+  std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(TPrjVisitorOutput::PurposeDisk);
+  TPublishSettings settings;
+  settings.Purpose = TPrjVisitorOutput::PurposeDisk;
+  settings.DestFolder = out.string();
+  settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(project);
+  visitor->Setup(&project, settings);
+  visitor->PictureWorkers = workers;
+  if (visitor->Run(false)) return true;
+  state.SkipWithError("publishing failed");
+  return false;
+}
+
+// The argument: the number of picture workers, 0 for one per core.
+void BM_PublishShow(benchmark::State& state) {
+  Workspace& w = Files();
+  TPrjDataSaved project;
+  SetUpBenchProject(project, "Bench.VLP");
+  for (const fs::path& file : w.files) AddPictureSlide(project, file);
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path out = w.FreshOutput("published");
     state.ResumeTiming();
-    std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(TPrjVisitorOutput::PurposeDisk);
-    TPublishSettings settings;
-    settings.Purpose = TPrjVisitorOutput::PurposeDisk;
-    settings.DestFolder = out.string();
-    settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(project);
-    visitor->Setup(&project, settings);
-    visitor->PictureWorkers = static_cast<int>(state.range(0));
-    if (!visitor->Run(false)) {
-      state.SkipWithError("publishing failed");
-      break;
-    }
+    if (!PublishInto(state, project, out, static_cast<int>(state.range(0)))) break;
     state.PauseTiming();
     char last[32];
     std::snprintf(last, sizeof last, "Slide%03d.JPG", PictureCount());
@@ -113,33 +125,15 @@ void BM_PublishIndex(benchmark::State& state) {
   constexpr std::size_t kPhotos = 20;
   Workspace& w = Files();
   TPrjDataSaved project;
-  project.FileName = (fs::path(vl::bench::CameraPicturesFolder()) / "BenchIndex.VLP").string();
-  project.SetFrameWidth(1024);
-  project.SetFrameHeight(768);
-  project.SetUseMaxSize(true);
-  project.SetMaxWidth(1024);
-  project.SetMaxHeight(768);
+  SetUpBenchProject(project, "BenchIndex.VLP");
   if (state.range(0) == 1)
     project.AddNode(TVLNodeData::CreateOfKind(TVLNodeData::KindMenu, project.Settings.get(), &project));
-  for (std::size_t i = 0; i < kPhotos && i < w.files.size(); ++i) {
-    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
-    node->SetMediaFilePath(w.files[i].filename().string());
-    project.AddNode(std::move(node));
-  }
+  for (std::size_t i = 0; i < kPhotos && i < w.files.size(); ++i) AddPictureSlide(project, w.files[i]);
   for (auto _ : state) {
     state.PauseTiming();
     const fs::path out = w.FreshOutput("published-index");
     state.ResumeTiming();
-    std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(TPrjVisitorOutput::PurposeDisk);
-    TPublishSettings settings;
-    settings.Purpose = TPrjVisitorOutput::PurposeDisk;
-    settings.DestFolder = out.string();
-    settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(project);
-    visitor->Setup(&project, settings);
-    if (!visitor->Run(false)) {
-      state.SkipWithError("publishing failed");
-      break;
-    }
+    if (!PublishInto(state, project, out, 0)) break;
   }
   double load[1] = {-1};
   ::getloadavg(load, 1);

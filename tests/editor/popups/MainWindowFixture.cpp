@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "ShownMenuItems.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -111,18 +113,5 @@ QMenu* MainWindowTest::OpenedMenu() {
 }
 
 std::vector<std::string> MainWindowTest::Shown(const QMenu& menu) {
-  std::vector<std::string> shown;
-  bool separator = false;
-  for (const QAction* action : menu.actions()) {
-    if (!action->isVisible()) continue;
-    if (action->isSeparator()) {
-      separator = !shown.empty();
-      continue;
-    }
-    if (separator) shown.push_back("-");
-    separator = false;
-    const std::string name = action->objectName().toStdString();
-    shown.push_back(action->isEnabled() ? name : "(" + name + ")");
-  }
-  return shown;
+  return vl::test::ShownMenuItems(menu, true);
 }

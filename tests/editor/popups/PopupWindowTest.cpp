@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "ScriptedDialogService.h"
+#include "ShownMenuItems.h"
 #include "TestEnvironment.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/browsers/FilesView.h"
@@ -66,21 +67,7 @@ class PopupWindowTest : public testing::Test {
   }
 
   // The open pop-up's items as it shows them ("-" for a separator, runs and ends left out).
-  static Items Shown(const QMenu& menu) {
-    Items shown;
-    bool separator = false;
-    for (const QAction* action : menu.actions()) {
-      if (!action->isVisible()) continue;
-      if (action->isSeparator()) {
-        separator = !shown.empty();
-        continue;
-      }
-      if (separator) shown.push_back("-");
-      separator = false;
-      shown.push_back(action->objectName().toStdString());
-    }
-    return shown;
-  }
+  static Items Shown(const QMenu& menu) { return vl::test::ShownMenuItems(menu, false); }
 
   vl::test::ScopedScriptedDialogs dialogs;
   std::unique_ptr<TEditorSession> session;
