@@ -59,12 +59,6 @@ const TVLNodeClass& ClassWithKind(uint8_t kind) {
   VL_ASSERT(false, "No node class of kind " + std::to_string(kind));
 }
 
-std::string LowerAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return text;
-}
-
 std::unique_ptr<TPropDescrList>& BaseDescriptorHolder() {
   static std::unique_ptr<TPropDescrList> list;
   return list;
