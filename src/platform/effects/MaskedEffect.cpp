@@ -63,6 +63,13 @@ void MaskedEffect::OnPrepare() {
   BuildTables(key, stride);
 }
 
+// Kept tables leave nothing to do beside the copy of the old picture: the copy then stays on this
+// thread, so no helper that a busy computer holds back with the copy in hand keeps the first frame
+// waiting.
+bool MaskedEffect::BuildsTables() const {
+  return !IsKept(KeyOfTurns(), Area(), OldPicture().Width());
+}
+
 void MaskedEffect::OnWarmTables(int stride) {
   KeepTables();
   struct Alone {
@@ -299,6 +306,14 @@ std::unique_ptr<MaskedEffect::Tables> MaskedEffect::TakeKept(const TurnsKey& tur
       return found;
     }
   return nullptr;
+}
+
+bool MaskedEffect::IsKept(const TurnsKey& turns, const Rect& area, int stride) {
+  KeptStore<Tables>& store = Kept<Tables>();
+  std::lock_guard lock(store.Mutex);
+  return std::any_of(store.Tables.begin(), store.Tables.end(), [&](const std::unique_ptr<Tables>& k) {
+    return k->Key == turns && k->Area == area && k->Stride == stride;
+  });
 }
 
 void MaskedEffect::Keep(std::unique_ptr<Tables> tables) {

@@ -89,7 +89,7 @@ class MaskedEffect : public TransitionEffect {
  private:
   void OnPrepare() override;
   void OnWarmTables(int stride) override;
-  bool BuildsTables() const override { return true; }
+  bool BuildsTables() const override;
   Rect OnDrawProgress(double progress) override;
   void OnFinish() override;
 
@@ -147,6 +147,8 @@ class MaskedEffect : public TransitionEffect {
 
   // The kept tables for the key, area and stride, taken out of the store (nothing when none are kept).
   static std::unique_ptr<Tables> TakeKept(const TurnsKey& turns, const Rect& area, int stride);
+  // Whether tables for the key, area and stride are kept.
+  static bool IsKept(const TurnsKey& turns, const Rect& area, int stride);
   // Keeps tables, the newest first, dropping the oldest beyond kKeptTableBytes.
   static void Keep(std::unique_ptr<Tables> tables);
 
