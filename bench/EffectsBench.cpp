@@ -22,6 +22,10 @@
 //   size each time, after one untimed run, as a show that uses its transition again.
 // - BM_FirstFrameBusyNewSize: the same, but every iteration at an area size the effect has not been
 //   prepared at before (one pixel narrower each time): the first use of an effect at a size.
+// - BM_FirstFrameBusyAfterWarm: the first use at a new size as in the row above, but with the
+//   effect's tables worked out ahead (WarmTables, as a slide's preparation does on its worker before
+//   the transition starts; not in "first_ms"): the first frame a show sees after its slide was
+//   prepared. "warm_ms" is the wall time of that work ahead, on one thread, every core busy.
 // - BM_RunBusy: whole runs of 36 frames paced at 60 per second with every core busy, as the runner
 //   draws them: "worst_frame_ms" the longest frame after the first (wall time), "late_frames" the
 //   frames per run that took longer than their interval.
@@ -145,8 +149,13 @@ void BM_FirstFrame(benchmark::State& state, EffectSpec spec) {
   state.counters["load"] = vl::bench::LoadAverage();
 }
 
+// Where an effect's first frame finds its tables: kept from a run before at the same size, worked out
+// ahead for a new size, or nowhere (a new size, worked out in the first frame).
+enum class Tables { UsedBefore, WarmedAhead, NewSize };
+
 // The wall time of preparing an effect over the area and drawing its first frame, every core busy.
-void FirstFrameBusy(benchmark::State& state, EffectSpec spec, bool newSize) {
+void FirstFrameBusy(benchmark::State& state, EffectSpec spec, Tables tables) {
+  const bool newSize = tables != Tables::UsedBefore;
   using Clock = std::chrono::steady_clock;
   constexpr double kIntervalMs = 1000.0 / 60;
   vl::KeepTransitionMemory();
@@ -157,10 +166,15 @@ void FirstFrameBusy(benchmark::State& state, EffectSpec spec, bool newSize) {
     earlier->Finish();
   }
   const vl::bench::BusyCores busy;
-  double firstSeconds = 0, worstSeconds = 0;
+  double firstSeconds = 0, worstSeconds = 0, warmSeconds = 0;
   int narrower = 0;
   for (auto _ : state) {
     const vl::Rect area{0, 0, kWidth - (newSize ? ++narrower % 900 : 0), kHeight};
+    if (tables == Tables::WarmedAhead) {
+      const Clock::time_point warm = Clock::now();
+      vl::CreateEffect(spec)->WarmTables({kWidth, kHeight}, area);
+      warmSeconds += std::chrono::duration<double>(Clock::now() - warm).count();
+    }
     const Clock::time_point begin = Clock::now();
     auto effect = vl::CreateEffect(spec);
     effect->Prepare(OldPicture(), NewPicture(), area);
@@ -173,17 +187,22 @@ void FirstFrameBusy(benchmark::State& state, EffectSpec spec, bool newSize) {
   const auto n = static_cast<double>(state.iterations());
   state.counters["first_ms"] = 1000 * firstSeconds / n;
   state.counters["worst_first_ms"] = 1000 * worstSeconds;
+  if (tables == Tables::WarmedAhead) state.counters["warm_ms"] = 1000 * warmSeconds / n;
   state.counters["per_interval"] = 1000 * firstSeconds / n / kIntervalMs;
   state.counters["busy_processes"] = busy.Count();
   state.counters["load"] = vl::bench::LoadAverage();
 }
 
 void BM_FirstFrameBusy(benchmark::State& state, EffectSpec spec) {
-  FirstFrameBusy(state, spec, false);
+  FirstFrameBusy(state, spec, Tables::UsedBefore);
 }
 
 void BM_FirstFrameBusyNewSize(benchmark::State& state, EffectSpec spec) {
-  FirstFrameBusy(state, spec, true);
+  FirstFrameBusy(state, spec, Tables::NewSize);
+}
+
+void BM_FirstFrameBusyAfterWarm(benchmark::State& state, EffectSpec spec) {
+  FirstFrameBusy(state, spec, Tables::WarmedAhead);
 }
 
 void BM_RunBusy(benchmark::State& state, EffectSpec spec) {
@@ -235,6 +254,10 @@ void BM_MemcpyFrame(benchmark::State& state) {
       ->Iterations(60)                                                                            \
       ->UseRealTime();                                                                            \
   BENCHMARK_CAPTURE(BM_FirstFrameBusyNewSize, name, EffectSpec{__VA_ARGS__})                      \
+      ->Unit(benchmark::kMillisecond)                                                             \
+      ->Iterations(30)                                                                            \
+      ->UseRealTime();                                                                            \
+  BENCHMARK_CAPTURE(BM_FirstFrameBusyAfterWarm, name, EffectSpec{__VA_ARGS__})                    \
       ->Unit(benchmark::kMillisecond)                                                             \
       ->Iterations(30)                                                                            \
       ->UseRealTime();                                                                            \

@@ -13,6 +13,9 @@
 #include "model/PrjData_Prj.h"
 #include "model/PropValue.h"
 #include "model/VLObject_VL.h"
+#include "model/transitions/WipeGroups_Prj.h"
+#include "model/transitions/Wipes_Prj.h"
+#include "platform/effects/MaskedEffect.h"
 #include "platform/widgets/Synchronize.h"
 #include "replayer/LoadGfx_VL.h"
 #include "replayer/StartUp_VLV.h"
@@ -283,6 +286,74 @@ TEST(FramePlayerTest, PreparesOnItsWorkerCentresTheBackgroundAndPreparesAgain) {
     }
   }
   EXPECT_EQ(PrepareThreadCount().load(), 0);
+  vl::InstallPictureSource(previous);
+}
+
+// The group-0 index of the first definition of an effect kind (group 0 lists every definition).
+int AllTransitionsIndexOf(uint8_t kind) {
+  for (int i = 0; i < TWipeGroups::GetEntryCount(0); ++i) {
+    const int id = TWipeUtils::FixedWipeId(0, i, true);
+    const int def = id > 0 ? TWipeDefs::FindId(id) : -1;
+    if (def >= 0 && TWipeDefs::GetWipeDef(def).EffectKind == kind) return i;
+  }
+  return -1;
+}
+
+// The tables of the transition the next slide starts with are worked out while the slide is prepared
+// on its worker, for the frame's size and for the screen's; the transition's start then works out
+// none, whichever of the two it runs over.
+TEST(FramePlayerTest, PreparingASlideWorksOutItsTransitionsTablesAhead) {
+  ScopedScriptedDialogs dialogs;
+  const auto folder = MakeTempDir("warm");
+  WritePicture(folder / "photo.jpg", 200, 150);
+  // Sizes no other test uses, so nothing kept from before stands in for the preparation.
+  const vl::Point frameSize{402, 302}, screenSize{1030, 770};
+  ShowSpec spec;
+  spec.FrameWidth = frameSize.X;
+  spec.FrameHeight = frameSize.Y;
+  spec.Frames = {Frame("photo.jpg")};
+  const std::string file = WriteShow(folder, spec);
+  vl::SetReplayerProjectFile(file);
+  vl::ReplayerPictureSource source;
+  vl::ObjectPictureSource* previous = vl::InstallPictureSource(&source);
+  const int radial = AllTransitionsIndexOf(wekRadial);
+  ASSERT_GE(radial, 0);
+  const TWipeDef def = TWipeDefs::GetWipeDef(TWipeDefs::FindId(TWipeUtils::FixedWipeId(0, radial, true)));
+  {
+    TPrjData project;
+    project.LoadFromIniFile(file, true);
+    auto* node = dynamic_cast<TFrameNodeData*>(project.GetItem(0));
+    auto* bg = dynamic_cast<TVLImageObject*>(node->GetObject(0));
+    bg->SetWipeGroupIdx(0);
+    bg->SetWipeIdx(radial);
+    vl::SyncChannel sync;
+    TShowPlayerContext context;
+    context.ScreenWidth = screenSize.X;
+    context.ScreenHeight = screenSize.Y;
+    context.Sync = &sync;
+    context.Project = &project;
+    TFramePlayer player(node, 0, context);
+    player.StartPrepare();
+    player.WaitUntilReady();
+    ASSERT_TRUE(player.Prepared);
+    for (const vl::Point size : {frameSize, screenSize}) {
+      SCOPED_TRACE(std::to_string(size.X) + " x " + std::to_string(size.Y));
+      const vl::Bitmap32 before(size.X, size.Y, 0xFF000000u), after(size.X, size.Y, 0xFFFFFFFFu);
+      const std::uint64_t built = vl::MaskedEffect::TablesBuilt();
+      std::unique_ptr<vl::TransitionEffect> effect = TWipeUtils::CreateEffect(def);
+      effect->Prepare(before, after, before.BoundsRect());
+      effect->DrawProgress(0.05);
+      EXPECT_EQ(vl::MaskedEffect::TablesBuilt(), built) << "the transition's start worked out its tables";
+      // Half way, part of the area shows the new picture and part the old one.
+      effect->DrawProgress(0.5);
+      std::int64_t white = 0;
+      for (int y = 0; y < size.Y; ++y)
+        for (int x = 0; x < size.X; ++x) white += effect->Canvas().Pixel(x, y) == 0xFFFFFFFFu ? 1 : 0;
+      EXPECT_GT(white, 0);
+      EXPECT_LT(white, std::int64_t{size.X} * size.Y);
+    }
+    player.Cleanup();
+  }
   vl::InstallPictureSource(previous);
 }
 

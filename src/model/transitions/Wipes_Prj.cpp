@@ -114,6 +114,39 @@ int TWipeUtils::ChooseWipeId(int group, int index, bool forBackground) {
   return id;
 }
 
+int TWipeUtils::FixedWipeId(int group, int index, bool forBackground) {
+  // Links between groups are followed as ChooseWipeId follows them; a chain longer than the groups
+  // goes round in circles and fixes nothing.
+  for (int hops = 0; hops <= TWipeGroups::GetGroupCount(); ++hops) {
+    if (!TWipeGroups::IsValidEntry(group, index)) return 0;
+    const TWipeGroupEntry e = TWipeGroups::GetEntry(group, index);
+    switch (e.EntryKind) {
+      case wgeTransition:
+        return e.Value;
+      case wgeLink:
+        if (!TWipeGroups::IsValidEntry(e.SubGroupId, 0) ||
+            !TWipeGroups::HasUsableWipe(e.SubGroupId, forBackground))
+          return 0;
+        group = e.SubGroupId;
+        index = e.Value;
+        break;
+      case wgeRandom:
+      case wgeNext:
+        return TWipeGroups::HasUsableWipe(group, forBackground) ? -1 : 0;
+      default:
+        return -1;
+    }
+  }
+  return -1;
+}
+
+void TWipeUtils::WarmTables(int id, vl::Point pictureSize, const vl::Rect& area) {
+  const int index = TWipeDefs::FindId(id);
+  if (index < 0) return;
+  if (std::unique_ptr<vl::TransitionEffect> effect = CreateEffect(TWipeDefs::GetWipeDef(index)))
+    effect->WarmTables(pictureSize, area);
+}
+
 vl::EffectSpec TWipeUtils::EffectSpecOf(const TWipeDef& def) {
   using vl::EffectFamily;
   vl::EffectSpec spec;

@@ -41,6 +41,14 @@ class TWipeUtils {
   // value read from a file) gives 0, "No transition"; so does a group without a suitable transition.
   static int ChooseWipeId(int group, int index, bool forBackground);
 
+  // The definition id that ChooseWipeId would give for (group, index) without drawing at random or
+  // stepping a group's cursor; -1 when the choice depends on such a draw (it is made only as the
+  // transition starts). Changes nothing.
+  static int FixedWipeId(int group, int index, bool forBackground);
+  // Works out ahead, on the calling thread, the tables of the effect of definition id over area of
+  // pictures of pictureSize (see TransitionEffect::WarmTables); an unknown id does nothing.
+  static void WarmTables(int id, vl::Point pictureSize, const vl::Rect& area);
+
   // The effect of the definition at the index (table order) with its duration for a target of the
   // given size. Asserts a valid index.
   static TWipeTransition CreateTransition(int index, int width, int height);

@@ -1,6 +1,7 @@
 #include "platform/effects/MaskedEffect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <list>
@@ -20,6 +21,8 @@ constexpr std::size_t kBands = 16;               // the order is sorted in about
 constexpr int kMaxWorkers = 4;                   // threads that build and sort the turns of one area
 constexpr std::size_t kPixelsPerWorker = 32768;  // fewer pixels per thread are not worth one
 
+std::atomic<std::uint64_t> tablesBuilt{0};
+
 // How many bands of rows the turns of an area are built and sorted in, one per thread.
 int WorkersFor(std::size_t pixels) {
   const auto cores = static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
@@ -31,7 +34,15 @@ int WorkersFor(std::size_t pixels) {
 
 template <typename Job>
 void MaskedEffect::ForEachBand(const Job& job) {
+  if (alone_) {
+    for (std::size_t b = 0; b < t_.Bands.size(); ++b) job(b);
+    return;
+  }
   RunShared(t_.Bands.size(), [&job](std::size_t b) { job(b); });
+}
+
+std::uint64_t MaskedEffect::TablesBuilt() {
+  return tablesBuilt.load();
 }
 
 MaskedEffect::~MaskedEffect() {
@@ -49,6 +60,35 @@ void MaskedEffect::OnPrepare() {
     t_ = std::move(*kept);
     return;
   }
+  BuildTables(key, stride);
+}
+
+// Kept tables leave nothing to do beside the copy of the old picture: the copy then stays on this
+// thread, so no helper that a busy computer holds back with the copy in hand keeps the first frame
+// waiting.
+bool MaskedEffect::BuildsTables() const {
+  return !IsKept(KeyOfTurns(), Area(), OldPicture().Width());
+}
+
+void MaskedEffect::OnWarmTables(int stride) {
+  KeepTables();
+  struct Alone {
+    bool& flag;
+    explicit Alone(bool& f) : flag(f) { flag = true; }
+    ~Alone() { flag = false; }
+  } alone(alone_);
+  const TurnsKey key = KeyOfTurns();
+  if (std::unique_ptr<Tables> kept = TakeKept(key, Area(), stride))
+    t_ = std::move(*kept);
+  else
+    BuildTables(key, stride);
+  SortUpTo(t_.Levels);
+  KeepTables();
+}
+
+void MaskedEffect::BuildTables(const TurnsKey& key, int stride) {
+  ++tablesBuilt;
+  const Rect& area = Area();
   const int w = area.Width();
   const int h = area.Height();
   t_.Key = key;
@@ -138,7 +178,7 @@ void MaskedEffect::SortBand(const RowBand& band, std::uint32_t first, std::vecto
                             std::vector<Box>& boxes) {
   const Rect& area = Area();
   const int w = area.Width();
-  const int stride = CanvasRef().Width();
+  const int stride = t_.Stride;
   const auto span = static_cast<std::uint32_t>(next.size());
   const std::uint32_t end = first + span;
   const std::uint32_t* turns = t_.Turns.get();
@@ -266,6 +306,14 @@ std::unique_ptr<MaskedEffect::Tables> MaskedEffect::TakeKept(const TurnsKey& tur
       return found;
     }
   return nullptr;
+}
+
+bool MaskedEffect::IsKept(const TurnsKey& turns, const Rect& area, int stride) {
+  KeptStore<Tables>& store = Kept<Tables>();
+  std::lock_guard lock(store.Mutex);
+  return std::any_of(store.Tables.begin(), store.Tables.end(), [&](const std::unique_ptr<Tables>& k) {
+    return k->Key == turns && k->Area == area && k->Stride == stride;
+  });
 }
 
 void MaskedEffect::Keep(std::unique_ptr<Tables> tables) {

@@ -22,6 +22,11 @@
 // goes, its tables are kept for the process, a few screens' worth, the most recently used first; the
 // next transition of the same effect over the same area takes them instead of working them out again,
 // with whatever part of the order was sorted already. Its frames are the same either way.
+//
+// A slide's preparation knows the transition it will start with and the area it will run over, so it
+// warms the tables ahead (WarmTables): built and sorted whole on the preparing thread alone, without
+// the helpers the transition on screen may be using, and kept as above. Then even the first
+// transition of an effect at a size starts without table work.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +45,9 @@ class MaskedEffect : public TransitionEffect {
   static constexpr std::size_t kKeptTableBytes = std::size_t{72} << 20;
 
   ~MaskedEffect() override;
+
+  // How many times the process has worked out tables anew (not taken kept ones), by any effect.
+  static std::uint64_t TablesBuilt();
 
   // What an effect's turns depend on besides the area's size: its kind and its settings as they
   // stand after the constructor's fall-backs. Effects with equal keys build equal turns.
@@ -80,7 +88,8 @@ class MaskedEffect : public TransitionEffect {
 
  private:
   void OnPrepare() override;
-  bool BuildsTables() const override { return true; }
+  void OnWarmTables(int stride) override;
+  bool BuildsTables() const override;
   Rect OnDrawProgress(double progress) override;
   void OnFinish() override;
 
@@ -117,6 +126,8 @@ class MaskedEffect : public TransitionEffect {
     std::size_t Bytes() const;
   };
 
+  // Works out the turns and their counts for Area() with the key and stride (the order stays unsorted).
+  void BuildTables(const TurnsKey& key, int stride);
   // Builds the turns of band's rows (clamped to the levels), counts them by level and records the
   // stripes' ranges.
   void BuildRows(RowBand& band);
@@ -136,11 +147,14 @@ class MaskedEffect : public TransitionEffect {
 
   // The kept tables for the key, area and stride, taken out of the store (nothing when none are kept).
   static std::unique_ptr<Tables> TakeKept(const TurnsKey& turns, const Rect& area, int stride);
+  // Whether tables for the key, area and stride are kept.
+  static bool IsKept(const TurnsKey& turns, const Rect& area, int stride);
   // Keeps tables, the newest first, dropping the oldest beyond kKeptTableBytes.
   static void Keep(std::unique_ptr<Tables> tables);
 
   Tables t_;
   std::uint32_t shown_ = 0;  // levels currently showing the new picture
+  bool alone_ = false;       // the work stays on the calling thread (warming ahead)
 };
 
 }  // namespace vl

@@ -61,6 +61,13 @@ void TransitionEffect::Prepare(const Bitmap32& oldPicture, const Bitmap32& newPi
   prepared_ = true;
 }
 
+void TransitionEffect::WarmTables(Point pictureSize, const Rect& area) {
+  VL_ASSERT(!prepared_, "TransitionEffect::WarmTables: the effect is running");
+  area_ = area.Intersected(Rect::FromSize(0, 0, pictureSize.X, pictureSize.Y));
+  if (!area_.IsEmpty()) OnWarmTables(pictureSize.X);
+  area_ = {};
+}
+
 const Bitmap32& TransitionEffect::Canvas() const {
   VL_ASSERT(canvas_ != nullptr, "TransitionEffect::Canvas: the effect was not prepared");
   return *canvas_;

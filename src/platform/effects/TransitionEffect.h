@@ -182,6 +182,13 @@ class TransitionEffect {
   // Shows the whole new picture over the area; returns the area.
   Rect Finish();
 
+  // Works out ahead, on the calling thread alone, the tables that Prepare over area of pictures of
+  // pictureSize would build, and keeps them for the next transition of an equal effect over that area,
+  // so that its Prepare and first frame find them (the masked family; the others build nothing). A
+  // preparation worker calls it for the transition the next slide will start with; the effect itself
+  // stays unprepared.
+  void WarmTables(Point pictureSize, const Rect& area);
+
   bool IsPrepared() const { return prepared_; }
   // The working picture: the old picture with the effect drawn over the area. Valid after Prepare.
   const Bitmap32& Canvas() const;
@@ -192,6 +199,8 @@ class TransitionEffect {
   // for an effect whose BuildsTables is true: its canvas may still be filling on another thread, so
   // its OnPrepare must not touch the canvas.
   virtual void OnPrepare() {}
+  // Called by WarmTables, with Area() set and no pictures: stride is the pictures' width.
+  virtual void OnWarmTables(int stride) {}
   // True for effects whose OnPrepare does enough work to run beside the copy of the old picture.
   virtual bool BuildsTables() const { return false; }
   // Progress effects override this: draw the state at progress (0..1) over the area.

@@ -14,6 +14,7 @@
 #include "model/PrjData_Prj.h"
 #include "model/PropValue.h"
 #include "model/VLObject_VL.h"
+#include "model/transitions/Wipes_Prj.h"
 #include "platform/kestroGfxUtils.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/JpegHeader.h"
@@ -267,7 +268,12 @@ void TFramePlayer::PrepareBody() {
     TakeBackPictures();
     RenderObjects();
   });
-  Synchronized([this] { CenterBackground(); });
+  NextTransition next;
+  Synchronized([this, &next] {
+    CenterBackground();
+    next = TransitionToWarm();
+  });
+  WarmTransition(next);
   if (context_.PaletteDisplay) Synchronized([this] { ReducePalette(); });
   Synchronized([this] { FinishPreparation(); });
 }
@@ -428,6 +434,35 @@ void TFramePlayer::CenterBackground() {
     TVLObject* o = node->GetObject(i);
     if (o != nullptr && o->Parent() == bg)
       o->SetBounds(o->Left() + dx, o->Top() + dy, o->Width(), o->Height());
+  }
+}
+
+TFramePlayer::NextTransition TFramePlayer::TransitionToWarm() const {
+  TFrameNodeData* node = FrameNode();
+  auto* bg = node->GetObjectCount() > 0 ? dynamic_cast<TVLImageObject*>(node->GetObject(0)) : nullptr;
+  if (bg == nullptr) return {};
+  const bool defaultWipe = context_.Controller != nullptr && !context_.Controller->TransitionsChecked;
+  NextTransition next;
+  next.Id = TWipeUtils::FixedWipeId(defaultWipe ? 0 : bg->GetWipeGroupIdx(),
+                                    defaultWipe ? 2 : bg->GetWipeIdx(), bg->GetIsBackground());
+  next.Frame = {ClampFrameSide(node->GetFrameWidth()), ClampFrameSide(node->GetFrameHeight())};
+  next.Screen = {context_.ScreenWidth, context_.ScreenHeight};
+  return next;
+}
+
+// A transition chosen at random or in turn is drawn only as it starts, so its tables are not known
+// here. A frame larger than the screen shows in part, over an area that depends on the scroll bars:
+// only the screen's size is warmed for it.
+void TFramePlayer::WarmTransition(const NextTransition& next) {
+  if (next.Id <= 0) return;
+  const bool screenKnown = next.Screen.X > 0 && next.Screen.Y > 0;
+  if (!screenKnown || (next.Frame.X <= next.Screen.X && next.Frame.Y <= next.Screen.Y)) {
+    Thread->CheckCancelled();
+    TWipeUtils::WarmTables(next.Id, next.Frame, vl::Rect::FromSize(0, 0, next.Frame.X, next.Frame.Y));
+  }
+  if (screenKnown && !(next.Frame == next.Screen)) {
+    Thread->CheckCancelled();
+    TWipeUtils::WarmTables(next.Id, next.Screen, vl::Rect::FromSize(0, 0, next.Screen.X, next.Screen.Y));
   }
 }
 

@@ -102,6 +102,16 @@ class TFramePlayer : public TVLPlayer, private IAudioStartTarget {
   void TakeBackPictures();
   void RenderObjects();
   void CenterBackground();
+  // The transition the background will start with, when nothing is left to draw at its start, and
+  // the sizes it may run over: the frame's, and the screen's for a frame shown after one of another
+  // size. Read on the GUI thread, as the frame's display will read it.
+  struct NextTransition {
+    int Id = -1;
+    vl::Point Frame, Screen;
+  };
+  NextTransition TransitionToWarm() const;
+  // Works out that transition's tables on the worker, so that its first frame finds them kept.
+  void WarmTransition(const NextTransition& next);
   void ReducePalette();
   void FinishPreparation();
   void ScaleObjects(vl::Ratio x);

@@ -1,4 +1,5 @@
 #include <set>
+#include <string>
 #include <vector>
 
 #include <QGuiApplication>
@@ -57,6 +58,41 @@ TEST_F(WipeChoiceTest, FixedEntriesGiveTheirTransition) {
     EXPECT_EQ(TWipeUtils::ChooseWipeId(c.group, c.index, c.forBackground), c.id) << c.group << "/" << c.index;
     EXPECT_EQ(TWipeUtils::LastWipeId, c.id);
   }
+}
+
+// What a slide's preparation may know ahead: every entry that leads to a transition without a draw
+// gives the transition the choice will give; a random or stepping entry, or a link to one, gives -1;
+// and asking draws nothing, so the show's later choices stay as they were.
+TEST_F(WipeChoiceTest, AFixedChoiceIsKnownAheadWithoutDrawing) {
+  const auto cursors = [] {
+    std::vector<int> all;
+    for (int g = 0; g < TWipeGroups::GetGroupCount(); ++g) all.push_back(TWipeGroups::GetNextCursor(g));
+    return all;
+  };
+  int fixed = 0, drawn = 0;
+  for (int group = 0; group < TWipeGroups::GetGroupCount(); ++group)
+    for (int index = 0; index < TWipeGroups::GetEntryCount(group); ++index)
+      for (bool forBackground : {true, false}) {
+        SCOPED_TRACE(std::to_string(group) + "/" + std::to_string(index));
+        TWipeGroups::ResetNextCursors();
+        TWipeGroups::SetNextCursor(group, 1);
+        TWipeUtils::WipeRandSeed = 1234;
+        const std::vector<int> before = cursors();
+        const int known = TWipeUtils::FixedWipeId(group, index, forBackground);
+        EXPECT_EQ(TWipeUtils::WipeRandSeed, 1234u);
+        EXPECT_EQ(cursors(), before);
+        const int chosen = TWipeUtils::ChooseWipeId(group, index, forBackground);
+        if (known >= 0) {
+          EXPECT_EQ(known, chosen);
+          ++fixed;
+        } else {
+          ++drawn;
+        }
+      }
+  EXPECT_GT(fixed, 0);
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(TWipeUtils::FixedWipeId(12, 0, true), -1);  // at random
+  EXPECT_EQ(TWipeUtils::FixedWipeId(12, 1, true), -1);  // the next one
 }
 
 TEST_F(WipeChoiceTest, PairsThatNameNoEntryFallBackToNoTransition) {

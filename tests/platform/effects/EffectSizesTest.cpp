@@ -10,6 +10,7 @@
 
 #include "EffectTestNames.h"
 #include "platform/Bitmap32.h"
+#include "platform/effects/MaskedEffect.h"
 #include "platform/effects/TransitionEffect.h"
 
 using vl::Bitmap32;
@@ -141,6 +142,19 @@ TEST_P(EffectFramesAtSizes, AnEffectShownAgainShowsWhatItAlwaysShowed) {
     }
     EXPECT_EQ(FramesOf(f.spec, kSizes[s]), f.fingerprints[s]) << "after a run cut short";
     EXPECT_EQ(FramesOf(f.spec, kSizes[s]), f.fingerprints[s]) << "after a whole run";
+  }
+}
+
+// Tables warmed ahead by another effect of the same kind, before any picture exists, give the same
+// frames, and the transition that takes them works out none of its own.
+TEST_P(EffectFramesAtSizes, AnEffectWarmedAheadShowsWhatItAlwaysShowed) {
+  const Frames& f = GetParam();
+  for (std::size_t s = 0; s < std::size(kSizes); ++s) {
+    vl::CreateEffect(f.spec)->WarmTables({kSizes[s].width, kSizes[s].height}, kSizes[s].area);
+    const std::uint64_t built = vl::MaskedEffect::TablesBuilt();
+    EXPECT_EQ(FramesOf(f.spec, kSizes[s]), f.fingerprints[s])
+        << "at " << kSizes[s].width << " x " << kSizes[s].height;
+    EXPECT_EQ(vl::MaskedEffect::TablesBuilt(), built) << "the transition worked out tables of its own";
   }
 }
 
