@@ -256,10 +256,12 @@ std::string MissingLibraries(const std::string& output) {
 class PortableShow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0 && !fs::exists("/proc/sys/kernel/unprivileged_userns_clone"))
-      GTEST_SKIP() << "bubblewrap needs root or user namespaces here";
     if (std::string(VL_BWRAP).empty() || std::string(VL_XVFB).empty())
       GTEST_SKIP() << "bubblewrap (bwrap) and Xvfb are needed";
+    // bubblewrap needs mount namespaces: root, or user namespaces, and a container that allows them.
+    std::string output;
+    if (RunProgram(VL_BWRAP, {"--bind", "/", "/", "--proc", "/proc", "--dev", "/dev", "true"}, output) != 0)
+      GTEST_SKIP() << "bubblewrap cannot make a sandbox here: " << output;
     root_ = DesktopRoot();
   }
 
