@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -27,6 +28,7 @@
 #include "platform/picture/JpegWriter.h"
 #include "platform/picture/LegacyFormats.h"
 #include "platform/picture/PictureTransforms.h"
+#include "platform/picture/PictureLimits.h"
 #include "platform/picture/PngReader.h"
 #include "pool/Assert.h"
 #include "pool/AtomicFile.h"
@@ -517,7 +519,16 @@ void TGfxMachine::LoadJpegThumbnail(const std::string& bytes, const std::string&
     vl::Host()->GetThumbnailSize(thumbW, thumbH);
   }
   const int divisor = vl::picture::ThumbnailScaleDivisor(thumbW, thumbH, JpegWidth, JpegHeight);
-  vl::Bitmap32 decoded = vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
+  // A picture beyond the whole decode's cap (a stitched panorama) is shrunk to the thumbnail as its
+  // rows decode: even its 1/8 decode is many times the thumbnail, and held whole with its 256-colour
+  // copy it took more memory than the panorama's thumbnail needs.
+  std::optional<vl::Bitmap32> fitted;
+  if (std::int64_t{width} * height > vl::picture::MaxPicturePixels())
+    fitted = vl::picture::DecodeJpegScaledResized(
+        bytes, divisor, [&](int w, int h) { return KeptAspectSize(w, h, thumbW, thumbH); },
+        vl::ResampleFilter::Linear, fileName);
+  vl::Bitmap32 decoded =
+      fitted ? std::move(*fitted) : vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
   if (const std::optional<int> quality = vl::picture::JpegQualityOf(bytes)) {
     JpegQuality = *quality;
     JpegQualityKnown = true;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+#include "platform/RowResampler.h"
 #include "platform/picture/JpegReader.h"
+#include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
 
 namespace vl::picture {
@@ -45,6 +49,24 @@ class RowGate {
   bool failed_ = false;
 };
 
+// The decoded rows resampled a band at a time as the decoder hands them over: only one band of rows
+// and the resized picture are held, however large the decode.
+Bitmap32 BandsResized(JpegReader& reader, int width, int height, ResampleFilter filter) {
+  const int decodedW = reader.Width();
+  RowResampler rows(decodedW, reader.Height(), width, height, filter);
+  std::vector<Color32> band;
+  reader.Decode(
+      [&](int, int count) {
+        band.resize(static_cast<std::size_t>(decodedW) * count);
+        return band.data();
+      },
+      [&](int decoded) {
+        for (int i = 0; rows.RowsAdded() < decoded; ++i)
+          rows.AddRow(band.data() + static_cast<std::size_t>(i) * decodedW);
+      });
+  return rows.Take();
+}
+
 }  // namespace
 
 std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int divisor,
@@ -56,6 +78,12 @@ std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int di
   // The decoded rows live only until they are resampled: no bitmap, and no zeroing of memory the
   // decoder writes over anyway.
   const int decodedW = reader.Width(), decodedH = reader.Height();
+  // A picture beyond the whole decode's cap (a stitched panorama) is resampled as it decodes, so even
+  // its scaled decode is never held whole; the threads below make the photos within it faster.
+  if (std::int64_t{reader.StoredWidth()} * reader.StoredHeight() > MaxPicturePixels()) {
+    const auto [width, height] = sizeFor(decodedW, decodedH);
+    return BandsResized(reader, std::max(1, width), std::max(1, height), filter);
+  }
   const std::unique_ptr<Color32[]> decoded(new Color32[static_cast<std::size_t>(decodedW) * decodedH]);
   const auto [width, height] = sizeFor(decodedW, decodedH);
   Bitmap32 resized(width, height);

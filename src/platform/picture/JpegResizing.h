@@ -1,6 +1,7 @@
 #pragma once
 // A JPEG decoded at a scale and resized in one go: the rows are resampled on other threads while the
-// decoder still works on the rows below them, so the resample costs little more than the decode.
+// decoder still works on the rows below them, so the resample costs little more than the decode. A
+// picture beyond the whole decode's cap is resampled a band of rows at a time, never held decoded.
 
 #include <functional>
 #include <optional>

@@ -173,6 +173,37 @@ TEST(JpegCap, APictureBeyondTheCapDecodesOnlyScaledWithinIt) {
   SetMaxPicturePixels(cap);
 }
 
+// Beyond the cap the fitted decode resamples a band of rows at a time instead of the whole scaled
+// decode; the pixels are the same as those of a picture within it.
+TEST(JpegCap, APictureBeyondTheCapFitsToTheSamePixels) {
+  const Bitmap32 ramp = [] {
+    Bitmap32 picture(640, 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        picture.SetPixel(x, y, Color32FromARGB(255, x * 255 / 639, y * 255 / 479, 90));
+    return picture;
+  }();
+  const std::string file = test::RgbJpeg(ramp);
+  const auto fit = [&] {
+    return DecodeJpegScaledResized(
+        file, 2,
+        [](int, int) {
+          return std::pair{111, 83};
+        },
+        ResampleFilter::Linear, "p.jpg");
+  };
+  const std::optional<Bitmap32> within = fit();
+  const std::int64_t cap = MaxPicturePixels();
+  SetMaxPicturePixels(std::int64_t{1} << 17);
+  const std::optional<Bitmap32> beyond = fit();
+  SetMaxPicturePixels(cap);
+  ASSERT_TRUE(within && beyond);
+  ASSERT_EQ(beyond->Width(), 111);
+  ASSERT_EQ(beyond->Height(), 83);
+  for (int y = 0; y < 83; ++y)
+    for (int x = 0; x < 111; ++x) ASSERT_EQ(beyond->Pixel(x, y), within->Pixel(x, y)) << x << ", " << y;
+}
+
 TEST(JpegInks, CmykAndYcckDecodeToTheirRgbColours) {
   // Cyan ink is seen as (0, 255, 255); magenta and yellow with a quarter of black as dark red.
   const test::Inks cyan{255, 0, 0, 0}, darkRed{0, 255, 255, 64};
