@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -212,6 +213,14 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
   vl::Bitmap32 LoadPicture(const std::string& fileName) override {
     if (divisor_ > 1 && fileName == file_) {
       try {
+        // A PNG (one beyond the whole decode's cap) is shrunk as its rows come, never held whole.
+        int width = 0, height = 0;
+        if (vl::picture::PngSize(vl::picture::ReadRegularFileHead(fileName, 24), width, height)) {
+          if (std::optional<vl::Bitmap32> shrunk = vl::picture::DecodePngFileResized(
+                  fileName, (width + divisor_ - 1) / divisor_, (height + divisor_ - 1) / divisor_))
+            return std::move(*shrunk);
+          return inner_.LoadPicture(fileName);
+        }
         // Read only as a regular file: a FIFO under the name would hold the run for good.
         const std::string bytes = vl::RegularFile::ReadWhole(fileName, std::int64_t{1} << 30, fileName);
         return vl::picture::DecodeJpegScaled(bytes, divisor_, false, fileName);
@@ -889,7 +898,10 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
       const std::string file = image->ResolvedFileName();
       const bool processed =
           Settings.Purpose != PurposePreview && !(Settings.PreventGfxChange && image->GetIsBackground());
-      const int divisor = processed ? BackgroundDecodeDivisor(node, *image, file, Settings.Pictures) : 1;
+      // Without the picture steps (the preview) only a picture beyond the cap is decoded scaled: within
+      // it, no copy gives the whole picture's size.
+      const int divisor = BackgroundDecodeDivisor(node, *image, file,
+                                                  processed ? Settings.Pictures : TOutputPictureSettings{});
       if (workers_) {
         const std::string storedName = image->GetNormPict_FileName();
         if (std::optional<TPictureJob> job =

@@ -510,6 +510,39 @@ TEST(PublishVisitor, APanoramaBeyondTheCapOnASlideIsPublishedAtItsObjectsSize) {
   }
 }
 
+// The editor's preview of a slide whose background is a PNG panorama beyond the cap shows it shrunk as it
+// decodes, not as an error picture.
+TEST(PublishVisitor, ThePreviewShowsABackgroundPanoramaBeyondTheCap) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  QImage panorama(1600, 1200, QImage::Format_RGB32);
+  panorama.fill(qRgb(30, 90, 210));
+  ASSERT_TRUE(panorama.save(QString::fromStdString((show.dir / "panorama.png").string()), "PNG"));
+  show.project->SetFrameWidth(320);
+  show.project->SetFrameHeight(240);
+  show.AddFrame("panorama.png");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposePreview, dest, false);
+  const std::int64_t cap = vl::picture::MaxPicturePixels();
+  vl::picture::SetMaxPicturePixels(std::int64_t{1} << 18);
+  const bool shown = visitor->Run(false);
+  vl::picture::SetMaxPicturePixels(cap);
+
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(visitor->UnreadPictures.Empty()) << visitor->UnreadPictures.NoticeText();
+  const std::string file = PictureFiles(LoadPublished(dest)->GetItem(0)).at(0);
+  const fs::path path = fs::path(file).is_absolute() ? fs::path(file) : dest / file;
+  const QImage picture = Decode(path);
+  ASSERT_FALSE(picture.isNull()) << file;
+  EXPECT_GE(picture.width(), 320) << file;
+  EXPECT_LE(picture.width(), 400) << file;
+  const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+  EXPECT_NEAR(qRed(centre), 30, 8);
+  EXPECT_NEAR(qGreen(centre), 90, 8);
+  EXPECT_NEAR(qBlue(centre), 210, 8);
+}
+
 // Processing only the graphics, a picture slide's panorama beyond the cap is written at the show's size.
 TEST(PublishVisitor, GraphicsOnlyProcessingWritesAPanoramaBeyondTheCapAtTheShowsSize) {
   for (const char* name : {"panorama.png", "panorama.jpg"}) {
