@@ -249,6 +249,24 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
   int divisor_;
 };
 
+// Scaled sources for several pictures, taken back in the opposite order to their installing, so each
+// puts back the source installed before it.
+class ScaledSources {
+ public:
+  ScaledSources() = default;
+  ScaledSources(const ScaledSources&) = delete;
+  ScaledSources& operator=(const ScaledSources&) = delete;
+  ~ScaledSources() {
+    while (!sources_.empty()) sources_.pop_back();
+  }
+  void Add(const std::string& file, int divisor) {
+    sources_.push_back(std::make_unique<ScaledJpegSource>(file, divisor));
+  }
+
+ private:
+  std::vector<std::unique_ptr<ScaledJpegSource>> sources_;
+};
+
 // The divisor a PNG or JPEG beyond the whole decode's cap is decoded at (a whole decode cannot give it
 // at all), when its processed picture is shown at `shown`: the largest of 8, 4 and 2 whose copy,
 // within the cap, the picture steps still only shrink to it; 8 when none does.
@@ -845,10 +863,22 @@ void TPrjVisitorOutput::VisitMenuNode(TMenuNodeData& node) {
 
 void TPrjVisitorOutput::VisitFrameNode(TFrameNodeData& node) {
   switch (Settings.Purpose) {
-    case PurposeHTML:
-      pictures_->OutputFlatNode(node, GetOutputName(CurrentIndex, -1));
+    case PurposeHTML: {
+      // A page shows its slide drawn flat: a picture beyond the whole decode's cap is decoded at the
+      // scale its object still only shrinks (each source passes the other pictures to the one before).
+      {
+        ScaledSources scaled;
+        for (int i = 0; i < node.GetObjectCount(); ++i)
+          if (auto* image = dynamic_cast<TVLImageObject*>(node.GetObject(i))) {
+            const std::string file = image->ResolvedFileName();
+            const int divisor = BackgroundDecodeDivisor(node, *image, file, TOutputPictureSettings{});
+            if (divisor > 1) scaled.Add(file, divisor);
+          }
+        pictures_->OutputFlatNode(node, GetOutputName(CurrentIndex, -1));
+      }
       AddSlideContent(node);
       break;
+    }
     case PurposeDisk:
     case PurposeCD:
     case PurposePreview:
