@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <istream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "platform/picture/JpegReader.h"
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 
 namespace vl::picture {
 
@@ -109,6 +111,26 @@ std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int di
   resampler.join();
   if (resampleFailure) std::rethrow_exception(resampleFailure);
   return resized;
+}
+
+std::optional<Bitmap32> DecodeJpegFileResized(const std::string& fileName, int divisor,
+                                              const std::function<std::pair<int, int>(int, int)>& sizeFor,
+                                              ResampleFilter filter) {
+  const RegularFile file = RegularFile::Open(fileName);
+  if (!file.IsOpen()) throw Exception(file.Refusal(fileName));
+  JpegHeaderInfo header;
+  {
+    RegularFile::InputBuffer buffer(file);
+    std::istream in(&buffer);
+    header = ReadJpegHeader(in);
+  }
+  const RegularFile::Stream stream = file.OpenStream();
+  if (!stream) throw Exception("Cannot read file \"" + fileName + "\".");
+  JpegReader reader(stream.get(), header, fileName);
+  if (reader.Header().Orientation != 1 || reader.HoldsInks()) return std::nullopt;
+  reader.SetScale(divisor, false);
+  const auto [width, height] = sizeFor(reader.Width(), reader.Height());
+  return BandsResized(reader, std::max(1, width), std::max(1, height), filter);
 }
 
 }  // namespace vl::picture

@@ -22,4 +22,11 @@ std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int di
                                                 const std::function<std::pair<int, int>(int, int)>& sizeFor,
                                                 ResampleFilter filter, const std::string& name);
 
+// The same for the JPEG file `fileName`, its rows resampled a band at a time as the file is read, so
+// neither the file nor its decode is held: for a picture beyond the whole decode's cap. Opens only a
+// regular file, without blocking (Exception naming the file otherwise).
+std::optional<Bitmap32> DecodeJpegFileResized(const std::string& fileName, int divisor,
+                                              const std::function<std::pair<int, int>(int, int)>& sizeFor,
+                                              ResampleFilter filter);
+
 }  // namespace vl::picture

@@ -162,8 +162,8 @@ TEST(ThumbnailMemory, PicturesBeyondTheCapGetTheirThumbnailsInLittleMemory) {
 }
 
 // A JPEG panorama of 192 megapixels beyond the cap: its thumbnail is shrunk from the rows as they
-// decode, so neither its 1/8 decode (12 MB) nor a 256-colour copy of it is ever held; the file itself
-// is some 5 MB.
+// are read from the file and decode, so neither the file (some 5 MB) nor its 1/8 decode (12 MB) nor a
+// 256-colour copy of it is ever held.
 TEST(ThumbnailMemory, AJpegBeyondTheCapGetsItsThumbnailWithoutHoldingItsScaledDecode) {
   const auto folder = vl::test::MakeTempDir("jpegpanorama");
   const auto jpeg = folder / "panorama.jpg";
@@ -180,8 +180,7 @@ TEST(ThumbnailMemory, AJpegBeyondTheCapGetsItsThumbnailWithoutHoldingItsScaledDe
   EXPECT_NEAR(qGreen(made.centre), 60, 6);
   EXPECT_NEAR(qBlue(made.centre), 30, 6);
   EXPECT_GE(made.grownKb, 0);
-  EXPECT_LT(made.grownKb - fileKb, 4 * 1024)
-      << "beside the file, the decode took " << (made.grownKb - fileKb) / 1024 << " MB";
+  EXPECT_LT(made.grownKb, fileKb * 3 / 4) << "the decode took " << made.grownKb / 1024 << " MB";
 }
 
 // The shared budget's accounting, reset for the test and put back at its end.
