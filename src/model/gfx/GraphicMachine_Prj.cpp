@@ -716,6 +716,16 @@ std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
 }
 
 vl::Bitmap32 TGfxMachine::DecodeJpegFileScaled(const std::string& fileName, int divisor) {
+  // A picture beyond the whole decode's cap is read from the file as it decodes, not held whole.
+  int width = 0, height = 0;
+  {
+    const vl::RegularFile file = OpenPictureFile(fileName);
+    vl::RegularFile::InputBuffer buffer(file);
+    std::istream header(&buffer);
+    vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(header), width, height);
+  }
+  if (std::int64_t{width} * height > vl::picture::MaxPicturePixels())
+    return vl::picture::DecodeJpegFileScaled(fileName, divisor);
   return vl::picture::DecodeJpegScaled(ReadPictureBytes(fileName), divisor, false, fileName);
 }
 
