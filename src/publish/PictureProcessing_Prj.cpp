@@ -342,10 +342,11 @@ std::optional<TPictureJob> TOutputPictures::PlanImageObject(TFrameNodeData& node
 }
 
 std::optional<TPictureJob> TOutputPictures::PlanImageNode(TImageNodeData& node, const std::string& outputName,
-                                                          const std::string& projectFolder) {
+                                                          const std::string& projectFolder, int divisor) {
   if (Format != 0 && Format != 2) return std::nullopt;
   TPictureJob job;
   job.File = InProjectFolder(node.GetMediaFilePath(), projectFolder);
+  job.Divisor = divisor;
   job.Background = true;
   job.Opaque = false;
   job.SideX = node.GetAspectSelectedSideX();

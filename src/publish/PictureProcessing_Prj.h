@@ -157,8 +157,9 @@ class TOutputPictures {
                                              bool preventGfxChange, int divisor);
   // The image node's picture as a job, when OutputImageNode would write it in BMP or JPEG: the target
   // is checked and the node's media path becomes its bare name, as OutputImageNode leaves it.
+  // divisor: the scale its picture is decoded at (see TPictureJob::Divisor).
   std::optional<TPictureJob> PlanImageNode(TImageNodeData& node, const std::string& outputName,
-                                           const std::string& projectFolder);
+                                           const std::string& projectFolder, int divisor);
 
   // The text object at objectIndex of the node renders itself over the frame built so far. Plain text
   // stays (the replayer draws it; returns false). Any other text is written under the name without the

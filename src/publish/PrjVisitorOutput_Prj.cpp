@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -212,6 +213,14 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
   vl::Bitmap32 LoadPicture(const std::string& fileName) override {
     if (divisor_ > 1 && fileName == file_) {
       try {
+        // A PNG (one beyond the whole decode's cap) is shrunk as its rows come, never held whole.
+        int width = 0, height = 0;
+        if (vl::picture::PngSize(vl::picture::ReadRegularFileHead(fileName, 24), width, height)) {
+          if (std::optional<vl::Bitmap32> shrunk = vl::picture::DecodePngFileResized(
+                  fileName, (width + divisor_ - 1) / divisor_, (height + divisor_ - 1) / divisor_))
+            return std::move(*shrunk);
+          return inner_.LoadPicture(fileName);
+        }
         // Read only as a regular file: a FIFO under the name would hold the run for good.
         const std::string bytes = vl::RegularFile::ReadWhole(fileName, std::int64_t{1} << 30, fileName);
         return vl::picture::DecodeJpegScaled(bytes, divisor_, false, fileName);
@@ -240,22 +249,29 @@ class ScaledJpegSource : public vl::ObjectPictureSource {
   int divisor_;
 };
 
-// The divisor a background PNG or JPEG beyond the whole decode's cap is decoded at (a whole decode
-// cannot give it at all): the largest of 8, 4 and 2 whose copy, within the cap, the picture
-// steps and the fit into the object still only shrink; 8 when none does.
-int OversizedDivisor(TVLImageObject& image, int width, int height, const TOutputPictureSettings& settings,
-                     TFrameNodeData& node) {
-  const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
-  const vl::Point whole = ProcessedSize(width, height, settings, sideX, sideY);
-  // What the object shows of the processed picture.
-  vl::Point shown = whole;
-  if (image.GetShrinkToFit() && image.GetWidth() > 0 && image.GetHeight() > 0 &&
-      (image.GetWidth() < whole.X || image.GetHeight() < whole.Y)) {
-    const double s = std::min(static_cast<double>(image.GetWidth()) / whole.X,
-                              static_cast<double>(image.GetHeight()) / whole.Y);
-    shown = {std::max(1, static_cast<int>(std::ceil(whole.X * s))),
-             std::max(1, static_cast<int>(std::ceil(whole.Y * s)))};
+// Scaled sources for several pictures, taken back in the opposite order to their installing, so each
+// puts back the source installed before it.
+class ScaledSources {
+ public:
+  ScaledSources() = default;
+  ScaledSources(const ScaledSources&) = delete;
+  ScaledSources& operator=(const ScaledSources&) = delete;
+  ~ScaledSources() {
+    while (!sources_.empty()) sources_.pop_back();
   }
+  void Add(const std::string& file, int divisor) {
+    sources_.push_back(std::make_unique<ScaledJpegSource>(file, divisor));
+  }
+
+ private:
+  std::vector<std::unique_ptr<ScaledJpegSource>> sources_;
+};
+
+// The divisor a PNG or JPEG beyond the whole decode's cap is decoded at (a whole decode cannot give it
+// at all), when its processed picture is shown at `shown`: the largest of 8, 4 and 2 whose copy,
+// within the cap, the picture steps still only shrink to it; 8 when none does.
+int DivisorBeyondCap(int width, int height, vl::Point shown, const TOutputPictureSettings& settings,
+                     int sideX, int sideY) {
   for (int divisor : {8, 4, 2}) {
     const int w = (width + divisor - 1) / divisor, h = (height + divisor - 1) / divisor;
     if (std::int64_t{w} * h > vl::picture::MaxPicturePixels()) break;
@@ -265,12 +281,50 @@ int OversizedDivisor(TVLImageObject& image, int width, int height, const TOutput
   return 8;
 }
 
+// The divisor for a picture object's PNG or JPEG beyond the cap: what the object shows of the
+// processed picture is what the copy must still cover.
+int OversizedDivisor(TVLImageObject& image, int width, int height, const TOutputPictureSettings& settings,
+                     TFrameNodeData& node) {
+  const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
+  const vl::Point whole = ProcessedSize(width, height, settings, sideX, sideY);
+  vl::Point shown = whole;
+  if (image.GetShrinkToFit() && image.GetWidth() > 0 && image.GetHeight() > 0 &&
+      (image.GetWidth() < whole.X || image.GetHeight() < whole.Y)) {
+    const double s = std::min(static_cast<double>(image.GetWidth()) / whole.X,
+                              static_cast<double>(image.GetHeight()) / whole.Y);
+    shown = {std::max(1, static_cast<int>(std::ceil(whole.X * s))),
+             std::max(1, static_cast<int>(std::ceil(whole.Y * s)))};
+  }
+  return DivisorBeyondCap(width, height, shown, settings, sideX, sideY);
+}
+
+// The divisor a picture slide's PNG or JPEG is decoded at when only the graphics are processed: 1
+// within the cap, where the whole decode is what the steps start from; beyond it, the copy the
+// processed picture is still only shrunk from.
+int ImageNodeDivisor(TImageNodeData& node, const std::string& file, const TOutputPictureSettings& settings) {
+  int width = 0, height = 0;
+  const std::string ext = Lower(ExtensionOf(file));
+  try {
+    if (ext == ".jpg" || ext == ".jpeg")
+      GetJpegSize(file, width, height);
+    else if (!vl::picture::PngSize(vl::picture::ReadRegularFileHead(file, 24), width, height))
+      return 1;
+  } catch (const std::exception&) {
+    return 1;
+  }
+  if (width <= 0 || height <= 0 || std::int64_t{width} * height <= vl::picture::MaxPicturePixels()) return 1;
+  const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
+  return DivisorBeyondCap(width, height, ProcessedSize(width, height, settings, sideX, sideY), settings,
+                          sideX, sideY);
+}
+
 // The largest DCT divisor at which the background's picture steps give exactly what the whole
-// picture gives (1 when nothing is gained or the size could depend on the decoded size).
+// picture gives (1 when nothing is gained or the size could depend on the decoded size); beyond the
+// whole decode's cap, for any picture object, the one OversizedDivisor gives.
 int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const std::string& file,
                             const TOutputPictureSettings& settings) {
-  if (!image.GetIsBackground() || image.GetTile() || image.EffectiveVertAutoSize() ||
-      image.EffectiveHorzAutoSize() || image.GetNodeRefIdx() != -1)
+  if (image.GetTile() || image.EffectiveVertAutoSize() || image.EffectiveHorzAutoSize() ||
+      image.GetNodeRefIdx() != -1)
     return 1;
   const std::string ext = Lower(ExtensionOf(file));
   int width = 0, height = 0;
@@ -281,8 +335,11 @@ int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const s
     } catch (const std::exception&) {
       return 1;
     }
+    // Beyond the cap every picture object, a slide's own pictures as well as its background, can only
+    // be decoded scaled; within it only the background's steps are known to give the same size.
     if (width > 0 && height > 0 && std::int64_t{width} * height > vl::picture::MaxPicturePixels())
       return OversizedDivisor(image, width, height, settings, node);
+    if (!image.GetIsBackground()) return 1;
   } else {
     // A PNG beyond the whole decode's cap is shrunk as it decodes; within it, it is read whole as
     // before. Never waits on a FIFO: what is no regular file has no head.
@@ -781,8 +838,11 @@ void TPrjVisitorOutput::VisitImageNode(TImageNodeData& node) {
   VL_ASSERT(Settings.Purpose == PurposeGraphics || Settings.Purpose == PurposePreview, "34534");
   if (workers_) {
     const std::string stored = node.GetMediaFilePath();
+    const std::string folder = ProjectFolder();
+    const int divisor = ImageNodeDivisor(
+        node, vl::ResolveMediaPath(stored, folder.empty() ? std::string() : folder + "/"), Settings.Pictures);
     if (std::optional<TPictureJob> job =
-            pictures_->PlanImageNode(node, NodeOutputName(CurrentIndex), ProjectFolder())) {
+            pictures_->PlanImageNode(node, NodeOutputName(CurrentIndex), folder, divisor)) {
       SubmitPictureJob(std::move(*job), false, [&node, stored] { node.SetMediaFilePath(stored); });
       return;
     }
@@ -803,10 +863,22 @@ void TPrjVisitorOutput::VisitMenuNode(TMenuNodeData& node) {
 
 void TPrjVisitorOutput::VisitFrameNode(TFrameNodeData& node) {
   switch (Settings.Purpose) {
-    case PurposeHTML:
-      pictures_->OutputFlatNode(node, GetOutputName(CurrentIndex, -1));
+    case PurposeHTML: {
+      // A page shows its slide drawn flat: a picture beyond the whole decode's cap is decoded at the
+      // scale its object still only shrinks (each source passes the other pictures to the one before).
+      {
+        ScaledSources scaled;
+        for (int i = 0; i < node.GetObjectCount(); ++i)
+          if (auto* image = dynamic_cast<TVLImageObject*>(node.GetObject(i))) {
+            const std::string file = image->ResolvedFileName();
+            const int divisor = BackgroundDecodeDivisor(node, *image, file, TOutputPictureSettings{});
+            if (divisor > 1) scaled.Add(file, divisor);
+          }
+        pictures_->OutputFlatNode(node, GetOutputName(CurrentIndex, -1));
+      }
       AddSlideContent(node);
       break;
+    }
     case PurposeDisk:
     case PurposeCD:
     case PurposePreview:
@@ -856,7 +928,10 @@ void TPrjVisitorOutput::OutputFrameObjects(TFrameNodeData& node) {
       const std::string file = image->ResolvedFileName();
       const bool processed =
           Settings.Purpose != PurposePreview && !(Settings.PreventGfxChange && image->GetIsBackground());
-      const int divisor = processed ? BackgroundDecodeDivisor(node, *image, file, Settings.Pictures) : 1;
+      // Without the picture steps (the preview) only a picture beyond the cap is decoded scaled: within
+      // it, no copy gives the whole picture's size.
+      const int divisor = BackgroundDecodeDivisor(node, *image, file,
+                                                  processed ? Settings.Pictures : TOutputPictureSettings{});
       if (workers_) {
         const std::string storedName = image->GetNormPict_FileName();
         if (std::optional<TPictureJob> job =

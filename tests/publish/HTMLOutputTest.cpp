@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-
+#include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,9 +9,11 @@
 #include "SoundFiles.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/SlideNodes_Prj.h"
 #include "platform/picture/FreeImageCodec.h"
+#include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
 #include "publish/HTMLStream_VL.h"
 #include "publish/PrjVisitorOutputHTML_Prj.h"
@@ -229,6 +231,42 @@ TEST_F(HTMLOutput, GoldenMenuSlidesAndSound) {
     EXPECT_TRUE(fs::exists(dest_ / picture)) << picture;
   for (const char* name : kNavigationPictures) EXPECT_TRUE(fs::exists(dest_ / name)) << name;
   EXPECT_EQ(OutputStartPage(), (dest_ / "Slide001.html").string());
+}
+
+// Pages of slides whose pictures are panoramas beyond the cap (a lowered cap stands for the machine's),
+// a frame's background and a picture slide's, show them shrunk as they decode, not as error pictures.
+TEST_F(HTMLOutput, PanoramasBeyondTheCapShowOnTheirPages) {
+  for (const char* name : {"panorama.png", "panorama.jpg"}) {
+    SCOPED_TRACE(name);
+    vl::test::ScopedScriptedDialogs dialogs;
+    project_.Clear();
+    project_.SetFrameWidth(320);
+    project_.SetFrameHeight(240);
+    QImage panorama(1600, 1200, QImage::Format_RGB32);
+    panorama.fill(qRgb(30, 90, 210));
+    const fs::path file = source_ / name;
+    ASSERT_TRUE(panorama.save(QString::fromStdString(file.string()), nullptr, 90));
+    TFrameNodeData& frame = AddSlide("Panorama");
+    dynamic_cast<TVLImageObject&>(*frame.GetObject(0)).SetNormPict_FileName(file.string());
+    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project_.Settings.get(), &project_);
+    node->SetMediaFilePath(file.string());
+    project_.AddNode(std::move(node));
+    const std::int64_t cap = vl::picture::MaxPicturePixels();
+    vl::picture::SetMaxPicturePixels(std::int64_t{1} << 18);
+    const bool published = Publish();
+    vl::picture::SetMaxPicturePixels(cap);
+
+    ASSERT_TRUE(published);
+    EXPECT_TRUE(visitor_->UnreadPictures.Empty()) << visitor_->UnreadPictures.NoticeText();
+    for (const char* picture : {"Slide001.BMP", "Slide002.BMP"}) {
+      const QImage shown(QString::fromStdString((dest_ / picture).string()));
+      ASSERT_FALSE(shown.isNull()) << picture;
+      const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+      EXPECT_NEAR(qRed(centre), 30, 8) << picture;
+      EXPECT_NEAR(qGreen(centre), 90, 8) << picture;
+      EXPECT_NEAR(qBlue(centre), 210, 8) << picture;
+    }
+  }
 }
 
 TEST_F(HTMLOutput, FirstPageHasNoPreviousAndTheLastLeadsToTheExit) {

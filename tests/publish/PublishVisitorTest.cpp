@@ -466,6 +466,120 @@ TEST(PublishVisitor, TurnedBackgroundPhotosArePublishedUprightAtTheirFittedSize)
   vl::test::ExpectSeenUpright(slide, quarterClockwise, 267, 200, published);
 }
 
+// A panorama beyond the cap (a lowered cap stands for the machine's) placed on a slide as a picture of
+// its own, not the background, is shrunk as it decodes to the size its object shows, not published as
+// an error picture.
+TEST(PublishVisitor, APanoramaBeyondTheCapOnASlideIsPublishedAtItsObjectsSize) {
+  for (const char* name : {"panorama.png", "panorama.jpg"}) {
+    SCOPED_TRACE(name);
+    vl::test::ScopedScriptedDialogs dialogs;
+    PublishShow show;
+    show.Picture("bg.bmp", 320, 240, 0x404040, "BMP");
+    QImage panorama(1600, 1200, QImage::Format_RGB32);
+    panorama.fill(qRgb(30, 90, 210));
+    ASSERT_TRUE(panorama.save(QString::fromStdString((show.dir / name).string()), nullptr, 90));
+    show.project->SetFrameWidth(320);
+    show.project->SetFrameHeight(240);
+    TFrameNodeData* frame = show.AddFrame("bg.bmp");
+    auto* object = dynamic_cast<TVLImageObject*>(frame->AddObject(TVLObject::TypeImage, frame->GetObject(0)));
+    ASSERT_NE(object, nullptr);
+    object->SetNormPict_FileName(name);
+    object->SetLeft(40);
+    object->SetTop(30);
+    object->SetWidth(160);
+    object->SetHeight(120);
+    object->SetShrinkToFit(true);
+    show.Save();
+    const fs::path dest = MakeTempDir("dest");
+    auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+    const std::int64_t cap = vl::picture::MaxPicturePixels();
+    vl::picture::SetMaxPicturePixels(std::int64_t{1} << 18);
+    const bool published = visitor->Run(false);
+    vl::picture::SetMaxPicturePixels(cap);
+
+    ASSERT_TRUE(published);
+    EXPECT_TRUE(visitor->UnreadPictures.Empty()) << visitor->UnreadPictures.NoticeText();
+    const std::vector<std::string> files = PictureFiles(LoadPublished(dest)->GetItem(0));
+    ASSERT_EQ(files.size(), 2u);
+    const QImage picture = Decode(dest / files.at(1));
+    EXPECT_EQ(picture.size(), QSize(160, 120)) << files.at(1);
+    const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+    EXPECT_NEAR(qRed(centre), 30, 8);
+    EXPECT_NEAR(qGreen(centre), 90, 8);
+    EXPECT_NEAR(qBlue(centre), 210, 8);
+  }
+}
+
+// The editor's preview of a slide whose background is a PNG panorama beyond the cap shows it shrunk as it
+// decodes, not as an error picture.
+TEST(PublishVisitor, ThePreviewShowsABackgroundPanoramaBeyondTheCap) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  PublishShow show;
+  QImage panorama(1600, 1200, QImage::Format_RGB32);
+  panorama.fill(qRgb(30, 90, 210));
+  ASSERT_TRUE(panorama.save(QString::fromStdString((show.dir / "panorama.png").string()), "PNG"));
+  show.project->SetFrameWidth(320);
+  show.project->SetFrameHeight(240);
+  show.AddFrame("panorama.png");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposePreview, dest, false);
+  const std::int64_t cap = vl::picture::MaxPicturePixels();
+  vl::picture::SetMaxPicturePixels(std::int64_t{1} << 18);
+  const bool shown = visitor->Run(false);
+  vl::picture::SetMaxPicturePixels(cap);
+
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(visitor->UnreadPictures.Empty()) << visitor->UnreadPictures.NoticeText();
+  const std::string file = PictureFiles(LoadPublished(dest)->GetItem(0)).at(0);
+  const fs::path path = fs::path(file).is_absolute() ? fs::path(file) : dest / file;
+  const QImage picture = Decode(path);
+  ASSERT_FALSE(picture.isNull()) << file;
+  EXPECT_GE(picture.width(), 320) << file;
+  EXPECT_LE(picture.width(), 400) << file;
+  const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+  EXPECT_NEAR(qRed(centre), 30, 8);
+  EXPECT_NEAR(qGreen(centre), 90, 8);
+  EXPECT_NEAR(qBlue(centre), 210, 8);
+}
+
+// Processing only the graphics, a picture slide's panorama beyond the cap is written at the show's size.
+TEST(PublishVisitor, GraphicsOnlyProcessingWritesAPanoramaBeyondTheCapAtTheShowsSize) {
+  for (const char* name : {"panorama.png", "panorama.jpg"}) {
+    SCOPED_TRACE(name);
+    vl::test::ScopedScriptedDialogs dialogs;
+    PublishShow show;
+    QImage panorama(1600, 1200, QImage::Format_RGB32);
+    panorama.fill(qRgb(30, 90, 210));
+    ASSERT_TRUE(panorama.save(QString::fromStdString((show.dir / name).string()), nullptr, 90));
+    show.project->SetFrameWidth(320);
+    show.project->SetFrameHeight(240);
+    show.project->SetUseMaxSize(true);
+    show.project->SetMaxWidth(320);
+    show.project->SetMaxHeight(240);
+    show.AddImage(name);
+    show.Save();
+    const fs::path dest = MakeTempDir("dest");
+    auto visitor = show.Visitor(TPrjVisitorOutput::PurposeGraphics, dest, false);
+    const std::int64_t cap = vl::picture::MaxPicturePixels();
+    vl::picture::SetMaxPicturePixels(std::int64_t{1} << 18);
+    const bool published = visitor->Run(false);
+    vl::picture::SetMaxPicturePixels(cap);
+
+    ASSERT_TRUE(published);
+    EXPECT_TRUE(visitor->UnreadPictures.Empty()) << visitor->UnreadPictures.NoticeText();
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(dest)) pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u);
+    const QImage picture = Decode(pictures.at(0));
+    EXPECT_EQ(picture.size(), QSize(320, 240)) << pictures.at(0);
+    const QRgb centre = picture.pixel(picture.width() / 2, picture.height() / 2);
+    EXPECT_NEAR(qRed(centre), 30, 8);
+    EXPECT_NEAR(qGreen(centre), 90, 8);
+    EXPECT_NEAR(qBlue(centre), 210, 8);
+  }
+}
+
 // Panoramas beyond what a whole decode may hold (a lowered cap stands for the machine's, so the files
 // stay small) are shrunk as they decode and published at the show's size, not as error pictures.
 TEST(PublishVisitor, PanoramasBeyondTheCapArePublishedAtTheShowsSize) {

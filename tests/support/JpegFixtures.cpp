@@ -10,10 +10,11 @@ namespace vl::test {
 
 namespace {
 
-// Runs libjpeg's compressor over rows of `components` bytes a pixel and returns the file.
-template <typename Setup>
-std::string Compress(int width, int height, int components, J_COLOR_SPACE inSpace, const Setup& setup,
-                     const std::vector<unsigned char>& pixels) {
+// Runs libjpeg's compressor over rows of `components` bytes a pixel, rowAt(y) giving row y, and
+// returns the file.
+template <typename Setup, typename RowAt>
+std::string CompressRows(int width, int height, int components, J_COLOR_SPACE inSpace, const Setup& setup,
+                         const RowAt& rowAt) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -33,8 +34,7 @@ std::string Compress(int width, int height, int components, J_COLOR_SPACE inSpac
     info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(pixels.data() +
-                                        static_cast<std::size_t>(info.next_scanline) * width * components);
+    JSAMPROW row = const_cast<JSAMPROW>(rowAt(static_cast<int>(info.next_scanline)));
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -42,6 +42,15 @@ std::string Compress(int width, int height, int components, J_COLOR_SPACE inSpac
   std::string file(reinterpret_cast<const char*>(out), size);
   std::free(out);
   return file;
+}
+
+// The same over the whole picture's rows, one after the other in `pixels`.
+template <typename Setup>
+std::string Compress(int width, int height, int components, J_COLOR_SPACE inSpace, const Setup& setup,
+                     const std::vector<unsigned char>& pixels) {
+  return CompressRows(width, height, components, inSpace, setup, [&](int y) {
+    return pixels.data() + static_cast<std::size_t>(y) * width * components;
+  });
 }
 
 void PutWord(std::string& s, int value, bool bigEndian) {
@@ -74,6 +83,16 @@ std::string RgbJpeg(const Bitmap32& picture, bool progressive) {
         if (progressive) jpeg_simple_progression(&info);
       },
       rows);
+}
+
+std::string OneColourJpeg(int width, int height, Color32 colour) {
+  std::vector<unsigned char> row;
+  row.reserve(static_cast<std::size_t>(width) * 3);
+  for (int x = 0; x < width; ++x)
+    for (int channel : {RedOf(colour), GreenOf(colour), BlueOf(colour)})
+      row.push_back(static_cast<unsigned char>(channel));
+  return CompressRows(
+      width, height, 3, JCS_RGB, [](jpeg_compress_struct&) {}, [&](int) { return row.data(); });
 }
 
 std::string WithExifOrientation(const std::string& jpeg, int orientation, bool bigEndian) {

@@ -13,6 +13,10 @@ namespace vl::test {
 // standard progression).
 std::string RgbJpeg(const Bitmap32& picture, bool progressive = false);
 
+// A baseline JPEG of quality 95 of one colour, written a row at a time: a picture of hundreds of
+// megapixels in a few megabytes, never held whole.
+std::string OneColourJpeg(int width, int height, Color32 colour);
+
 // The JPEG with an Exif segment holding `orientation` placed right after its start marker, in
 // Intel or Motorola byte order; the orientation is the second of two entries of the directory.
 std::string WithExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = false);

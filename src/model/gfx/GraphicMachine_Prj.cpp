@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -27,6 +28,7 @@
 #include "platform/picture/JpegWriter.h"
 #include "platform/picture/LegacyFormats.h"
 #include "platform/picture/PictureTransforms.h"
+#include "platform/picture/PictureLimits.h"
 #include "platform/picture/PngReader.h"
 #include "pool/Assert.h"
 #include "pool/AtomicFile.h"
@@ -71,11 +73,14 @@ std::string ReadPictureBytes(const std::string& fileName) {
   throw Exception("Could not load image \"" + fileName + "\".");
 }
 
+// How much of a JPEG's start holds its tables: the camera's segments before them stay within it.
+constexpr std::size_t kJpegTablesHead = std::size_t{256} << 10;
+
 // The file's first bytes (fewer when it is shorter), after the checks every picture read makes.
-std::string ReadPictureHead(const std::string& fileName) {
+std::string ReadPictureHead(const std::string& fileName, std::size_t count = 32) {
   vl::RegularFile file = OpenPictureFile(fileName);
   std::string head;
-  if (file.ReadHead(head, 32) != vl::RegularFile::ReadResult::Ok)
+  if (file.ReadHead(head, count) != vl::RegularFile::ReadResult::Ok)
     throw Exception("Could not load image \"" + fileName + "\".");
   return head;
 }
@@ -365,10 +370,18 @@ void TGfxMachine::LoadFromFileFitted(const std::string& fileName, int boxWidth, 
         if (divisor > 1) {
           // Most photos are resized while they decode; those that must be turned upright or hold
           // inks are decoded whole first. Either way the pixels are those of the decode and Resize.
-          const std::string bytes = ReadPictureBytes(fileName);
-          std::optional<vl::Bitmap32> fitted = vl::picture::DecodeJpegScaledResized(
-              bytes, divisor, [&](int w, int h) { return KeptAspectSize(w, h, boxWidth, boxHeight); },
-              vl::ResampleFilter::Linear, fileName);
+          const auto sizeFor = [&](int w, int h) { return KeptAspectSize(w, h, boxWidth, boxHeight); };
+          // A picture beyond the whole decode's cap is read from the file as it decodes, not held.
+          std::optional<vl::Bitmap32> fitted;
+          std::string bytes;
+          if (std::int64_t{width} * height > vl::picture::MaxPicturePixels())
+            fitted =
+                vl::picture::DecodeJpegFileResized(fileName, divisor, sizeFor, vl::ResampleFilter::Linear);
+          if (!fitted) {
+            bytes = ReadPictureBytes(fileName);
+            fitted = vl::picture::DecodeJpegScaledResized(bytes, divisor, sizeFor, vl::ResampleFilter::Linear,
+                                                          fileName);
+          }
           JpegQualityKnown = false;
           JpegQuality = -1;
           LoadFailed = false;
@@ -452,7 +465,7 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
 
   if ((ext == ".JPG" || ext == ".JPEG") && ThumbnailMode) {
     try {
-      LoadJpegThumbnail(ReadPictureBytes(fileName), fileName);
+      LoadJpegThumbnail(fileName);
     } catch (const std::exception& e) {
       FailLoad(std::string("Reader failure (1). ") + e.what());
     }
@@ -499,7 +512,7 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
   }
 }
 
-void TGfxMachine::LoadJpegThumbnail(const std::string& bytes, const std::string& fileName) {
+void TGfxMachine::LoadJpegThumbnail(const std::string& fileName) {
   // A header that cannot be read must not leave the size of an earlier picture behind.
   JpegWidth = 0;
   JpegHeight = 0;
@@ -517,7 +530,21 @@ void TGfxMachine::LoadJpegThumbnail(const std::string& bytes, const std::string&
     vl::Host()->GetThumbnailSize(thumbW, thumbH);
   }
   const int divisor = vl::picture::ThumbnailScaleDivisor(thumbW, thumbH, JpegWidth, JpegHeight);
-  vl::Bitmap32 decoded = vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
+  // A picture beyond the whole decode's cap (a stitched panorama) is shrunk to the thumbnail as its
+  // rows are read from the file and decode: even its 1/8 decode is many times the thumbnail, and the
+  // file and the decode held whole took more memory than the panorama's thumbnail needs. Its quality
+  // is told from the file's head, where its tables are.
+  std::optional<vl::Bitmap32> fitted;
+  std::string bytes;
+  if (std::int64_t{width} * height > vl::picture::MaxPicturePixels()) {
+    fitted = vl::picture::DecodeJpegFileResized(
+        fileName, divisor, [&](int w, int h) { return KeptAspectSize(w, h, thumbW, thumbH); },
+        vl::ResampleFilter::Linear);
+    if (fitted) bytes = ReadPictureHead(fileName, kJpegTablesHead);
+  }
+  if (!fitted) bytes = ReadPictureBytes(fileName);
+  vl::Bitmap32 decoded =
+      fitted ? std::move(*fitted) : vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
   if (const std::optional<int> quality = vl::picture::JpegQualityOf(bytes)) {
     JpegQuality = *quality;
     JpegQualityKnown = true;
@@ -689,6 +716,16 @@ std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
 }
 
 vl::Bitmap32 TGfxMachine::DecodeJpegFileScaled(const std::string& fileName, int divisor) {
+  // A picture beyond the whole decode's cap is read from the file as it decodes, not held whole.
+  int width = 0, height = 0;
+  {
+    const vl::RegularFile file = OpenPictureFile(fileName);
+    vl::RegularFile::InputBuffer buffer(file);
+    std::istream header(&buffer);
+    vl::picture::OrientedJpegSize(vl::picture::ReadJpegHeader(header), width, height);
+  }
+  if (std::int64_t{width} * height > vl::picture::MaxPicturePixels())
+    return vl::picture::DecodeJpegFileScaled(fileName, divisor);
   return vl::picture::DecodeJpegScaled(ReadPictureBytes(fileName), divisor, false, fileName);
 }
 

@@ -181,7 +181,7 @@ class TGfxMachine {
  private:
   // Records a failed load and makes the error picture showing the reason current.
   void FailLoad(const std::string& reason);
-  void LoadJpegThumbnail(const std::string& bytes, const std::string& fileName);
+  void LoadJpegThumbnail(const std::string& fileName);
   std::unique_ptr<TInBitmap> StampedCopy(bool skipOverlays) const;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/picture/JpegReader.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 
 namespace vl::picture {
 
@@ -86,6 +88,21 @@ Bitmap32 Decoded(JpegReader& reader, int divisor, bool fast) {
 Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name) {
   JpegReader reader(bytes, name);
   return Decoded(reader, divisor, fast);
+}
+
+Bitmap32 DecodeJpegFileScaled(const std::string& fileName, int divisor) {
+  const RegularFile file = RegularFile::Open(fileName);
+  if (!file.IsOpen()) throw Exception(file.Refusal(fileName));
+  JpegHeaderInfo header;
+  {
+    RegularFile::InputBuffer buffer(file);
+    std::istream in(&buffer);
+    header = ReadJpegHeader(in);
+  }
+  const RegularFile::Stream stream = file.OpenStream();
+  if (!stream) throw Exception("Cannot read file \"" + fileName + "\".");
+  JpegReader reader(stream.get(), header, fileName);
+  return Decoded(reader, divisor, false);
 }
 
 namespace {

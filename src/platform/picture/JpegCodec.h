@@ -38,6 +38,10 @@ int FitScaleDivisor(int boxW, int boxH, int jpegW, int jpegH);
 // program shows is decoded here (or by LoadJpegFitted or DecodeJpegScaledResized, which read the
 // same way), so all of them agree on colours, orientation and which files fail.
 Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, const std::string& name);
+// The same for the JPEG file `fileName` of a picture beyond the whole decode's cap, read from the file
+// as it decodes (see JpegReader's stream constructor): only the scaled picture is held, not the file.
+// Opens only a regular file, without blocking (Exception naming the file otherwise).
+Bitmap32 DecodeJpegFileScaled(const std::string& fileName, int divisor);
 
 // The quality (1..100) of the libjpeg-style scaling that reproduces the file's luminance
 // quantisation table (or its first table); nothing when the bytes are no readable JPEG or the tables

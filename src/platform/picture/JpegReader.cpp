@@ -42,6 +42,13 @@ bool ReadHeader(jpeg_decompress_struct* info, JpegJumpErrors* errors, const std:
   return true;
 }
 
+bool ReadHeaderFrom(jpeg_decompress_struct* info, JpegJumpErrors* errors, std::FILE* stream) {
+  if (setjmp(errors->jump)) return false;
+  jpeg_stdio_src(info, stream);
+  jpeg_read_header(info, TRUE);
+  return true;
+}
+
 bool Scale(jpeg_decompress_struct* info, JpegJumpErrors* errors, int divisor, bool fast, bool inks) {
   if (setjmp(errors->jump)) return false;
   info->scale_num = 1;
@@ -95,6 +102,16 @@ JpegReader::JpegReader(const std::string& bytes, const std::string& name)
   // A file of one scan is decoded a few rows at a time: only the decoded picture, which SetScale
   // holds to the cap, grows with the picture. The decoder keeps every coefficient of a file of many
   // scans (a progressive one), so the stored picture itself must be within the cap.
+  if (jpeg_has_multiple_scans(&library_->info))
+    CheckPictureSize(library_->info.image_width, library_->info.image_height, name);
+  else
+    CheckFittedPictureSize(library_->info.image_width, library_->info.image_height, name);
+}
+
+JpegReader::JpegReader(std::FILE* stream, const JpegHeaderInfo& header, const std::string& name)
+    : library_(std::make_unique<Library>()), name_(name), header_(header) {
+  if (!ReadHeaderFrom(&library_->info, &library_->errors, stream)) ThrowStop();
+  // The decoder keeps every coefficient of a file of many scans: beyond the cap it is refused here.
   if (jpeg_has_multiple_scans(&library_->info))
     CheckPictureSize(library_->info.image_width, library_->info.image_height, name);
   else

@@ -5,6 +5,7 @@
 // more than kMaxJpegScans scans, is damaged, and the decode stops at the first sign of it, before it
 // decodes (or touches memory for) the rows the file does not have.
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,12 @@ class JpegReader {
   // decoder cannot read (with its text) or a stored size beyond the fitted decode's pixel cap (the
   // whole cap for a file of many scans, whose decoder holds the whole picture's coefficients).
   JpegReader(const std::string& bytes, const std::string& name);
+  // Reads the header from `stream` (at the file's start, outliving the reader), whose segments before
+  // the frame told `header`: the file is read as it decodes, never held. For a picture beyond the whole
+  // decode's cap, where a file of many scans is refused at its header (Exception naming its size), so
+  // no scans are counted first; the scan limit holds as they come. The same faults raise the same
+  // exceptions as above.
+  JpegReader(std::FILE* stream, const JpegHeaderInfo& header, const std::string& name);
   ~JpegReader();
   JpegReader(const JpegReader&) = delete;
   JpegReader& operator=(const JpegReader&) = delete;

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <istream>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+#include "platform/RowResampler.h"
 #include "platform/picture/JpegReader.h"
+#include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
+#include "pool/RegularFile.h"
 
 namespace vl::picture {
 
@@ -45,6 +51,24 @@ class RowGate {
   bool failed_ = false;
 };
 
+// The decoded rows resampled a band at a time as the decoder hands them over: only one band of rows
+// and the resized picture are held, however large the decode.
+Bitmap32 BandsResized(JpegReader& reader, int width, int height, ResampleFilter filter) {
+  const int decodedW = reader.Width();
+  RowResampler rows(decodedW, reader.Height(), width, height, filter);
+  std::vector<Color32> band;
+  reader.Decode(
+      [&](int, int count) {
+        band.resize(static_cast<std::size_t>(decodedW) * count);
+        return band.data();
+      },
+      [&](int decoded) {
+        for (int i = 0; rows.RowsAdded() < decoded; ++i)
+          rows.AddRow(band.data() + static_cast<std::size_t>(i) * decodedW);
+      });
+  return rows.Take();
+}
+
 }  // namespace
 
 std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int divisor,
@@ -56,6 +80,12 @@ std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int di
   // The decoded rows live only until they are resampled: no bitmap, and no zeroing of memory the
   // decoder writes over anyway.
   const int decodedW = reader.Width(), decodedH = reader.Height();
+  // A picture beyond the whole decode's cap (a stitched panorama) is resampled as it decodes, so even
+  // its scaled decode is never held whole; the threads below make the photos within it faster.
+  if (std::int64_t{reader.StoredWidth()} * reader.StoredHeight() > MaxPicturePixels()) {
+    const auto [width, height] = sizeFor(decodedW, decodedH);
+    return BandsResized(reader, std::max(1, width), std::max(1, height), filter);
+  }
   const std::unique_ptr<Color32[]> decoded(new Color32[static_cast<std::size_t>(decodedW) * decodedH]);
   const auto [width, height] = sizeFor(decodedW, decodedH);
   Bitmap32 resized(width, height);
@@ -81,6 +111,26 @@ std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int di
   resampler.join();
   if (resampleFailure) std::rethrow_exception(resampleFailure);
   return resized;
+}
+
+std::optional<Bitmap32> DecodeJpegFileResized(const std::string& fileName, int divisor,
+                                              const std::function<std::pair<int, int>(int, int)>& sizeFor,
+                                              ResampleFilter filter) {
+  const RegularFile file = RegularFile::Open(fileName);
+  if (!file.IsOpen()) throw Exception(file.Refusal(fileName));
+  JpegHeaderInfo header;
+  {
+    RegularFile::InputBuffer buffer(file);
+    std::istream in(&buffer);
+    header = ReadJpegHeader(in);
+  }
+  const RegularFile::Stream stream = file.OpenStream();
+  if (!stream) throw Exception("Cannot read file \"" + fileName + "\".");
+  JpegReader reader(stream.get(), header, fileName);
+  if (reader.Header().Orientation != 1 || reader.HoldsInks()) return std::nullopt;
+  reader.SetScale(divisor, false);
+  const auto [width, height] = sizeFor(reader.Width(), reader.Height());
+  return BandsResized(reader, std::max(1, width), std::max(1, height), filter);
 }
 
 }  // namespace vl::picture

@@ -1,6 +1,7 @@
 #pragma once
 // A JPEG decoded at a scale and resized in one go: the rows are resampled on other threads while the
-// decoder still works on the rows below them, so the resample costs little more than the decode.
+// decoder still works on the rows below them, so the resample costs little more than the decode. A
+// picture beyond the whole decode's cap is resampled a band of rows at a time, never held decoded.
 
 #include <functional>
 #include <optional>
@@ -20,5 +21,12 @@ namespace vl::picture {
 std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int divisor,
                                                 const std::function<std::pair<int, int>(int, int)>& sizeFor,
                                                 ResampleFilter filter, const std::string& name);
+
+// The same for the JPEG file `fileName`, its rows resampled a band at a time as the file is read, so
+// neither the file nor its decode is held: for a picture beyond the whole decode's cap. Opens only a
+// regular file, without blocking (Exception naming the file otherwise).
+std::optional<Bitmap32> DecodeJpegFileResized(const std::string& fileName, int divisor,
+                                              const std::function<std::pair<int, int>(int, int)>& sizeFor,
+                                              ResampleFilter filter);
 
 }  // namespace vl::picture

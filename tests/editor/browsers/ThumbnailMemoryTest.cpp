@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "BrowserTestSupport.h"
+#include "JpegFixtures.h"
 #include "PngFixtures.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/ThumbnailMaker.h"
@@ -158,6 +159,28 @@ TEST(ThumbnailMemory, PicturesBeyondTheCapGetTheirThumbnailsInLittleMemory) {
   EXPECT_NEAR(qRed(fromJpeg.centre), 200, 6);
   EXPECT_NEAR(qGreen(fromJpeg.centre), 60, 6);
   EXPECT_NEAR(qBlue(fromJpeg.centre), 30, 6);
+}
+
+// A JPEG panorama of 192 megapixels beyond the cap: its thumbnail is shrunk from the rows as they
+// are read from the file and decode, so neither the file (some 5 MB) nor its 1/8 decode (12 MB) nor a
+// 256-colour copy of it is ever held.
+TEST(ThumbnailMemory, AJpegBeyondTheCapGetsItsThumbnailWithoutHoldingItsScaledDecode) {
+  const auto folder = vl::test::MakeTempDir("jpegpanorama");
+  const auto jpeg = folder / "panorama.jpg";
+  vl::test::WriteFileBytes(jpeg,
+                           vl::test::OneColourJpeg(16000, 12000, vl::Color32FromARGB(255, 200, 60, 30)));
+  ASSERT_GT(16000LL * 12000, vl::picture::MaxPicturePixels());
+  const auto fileKb = static_cast<long>(std::filesystem::file_size(jpeg) / 1024);
+  ASSERT_LT(fileKb, 8 * 1024);
+  const ChildReport made = ThumbnailInChild(jpeg.string(), QSize(160, 120));
+  ASSERT_FALSE(made.failed);
+  EXPECT_EQ(made.width, 160);
+  EXPECT_EQ(made.height, 120);
+  EXPECT_NEAR(qRed(made.centre), 200, 6);
+  EXPECT_NEAR(qGreen(made.centre), 60, 6);
+  EXPECT_NEAR(qBlue(made.centre), 30, 6);
+  EXPECT_GE(made.grownKb, 0);
+  EXPECT_LT(made.grownKb, fileKb * 3 / 4) << "the decode took " << made.grownKb / 1024 << " MB";
 }
 
 // The shared budget's accounting, reset for the test and put back at its end.

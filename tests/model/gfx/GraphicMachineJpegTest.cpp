@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,6 +13,7 @@
 #include "TestEnvironment.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "model/gfx/MachinePictures.h"
+#include "platform/picture/PictureLimits.h"
 
 namespace {
 
@@ -219,6 +224,53 @@ TEST_F(GraphicMachineJpegTest, HostileFilesGetOneVerdictOnEveryPath) {
       }
     }
   }
+}
+
+// Publishing decodes a JPEG panorama beyond the cap at a DCT scale from the file as it is read: the
+// process grows by the scaled picture (2000 x 1500, 11.4 MB), not by the file (some 5 MB) as well.
+// The decode runs in a child process, whose peak resident size is its own.
+TEST(MachineJpeg, APanoramaBeyondTheCapIsDecodedScaledWithoutHoldingItsFile) {
+  const auto folder = vl::test::MakeTempDir("panorama");
+  const auto jpeg = folder / "panorama.jpg";
+  vl::test::WriteFileBytes(jpeg,
+                           vl::test::OneColourJpeg(16000, 12000, vl::Color32FromARGB(255, 200, 60, 30)));
+  ASSERT_GT(16000LL * 12000, vl::picture::MaxPicturePixels());
+  const long pictureKb = 2000L * 1500 * 4 / 1024;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    alarm(60);
+    long report[2] = {-1, 0};
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+      std::fclose(f);
+    }
+    const long start = resident * (sysconf(_SC_PAGESIZE) / 1024);
+    try {
+      const vl::Bitmap32 picture = TGfxMachine::DecodeJpegFileScaled(jpeg.string(), 8);
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      report[0] = usage.ru_maxrss - start;
+      report[1] = picture.Width() == 2000 && picture.Height() == 1500 &&
+                  NearColour(picture.Pixel(1000, 750), vl::Color32FromARGB(255, 200, 60, 30), 6);
+    } catch (...) {
+    }
+    const bool written = write(fds[1], report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    _exit(written ? 0 : 1);
+  }
+  close(fds[1]);
+  long report[2] = {-1, 0};
+  const bool read = ::read(fds[0], report, sizeof report) == static_cast<ssize_t>(sizeof report);
+  close(fds[0]);
+  waitpid(pid, nullptr, 0);
+  ASSERT_TRUE(read);
+  ASSERT_GE(report[0], 0) << "the decode failed";
+  EXPECT_TRUE(report[1]) << "the picture is not the panorama at 1/8";
+  EXPECT_LT(report[0], pictureKb + 3 * 1024) << "the decode took " << report[0] / 1024 << " MB";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -170,6 +171,76 @@ TEST(JpegCap, APictureBeyondTheCapDecodesOnlyScaledWithinIt) {
 
   const std::string progressive = test::RgbJpeg(panorama, true);
   expectTooLarge([&] { DecodeJpegScaled(progressive, 8, false, "p.jpg"); }, "a progressive decode");
+  SetMaxPicturePixels(cap);
+}
+
+// Beyond the cap the fitted decode resamples a band of rows at a time instead of the whole scaled
+// decode; the pixels are the same as those of a picture within it.
+TEST(JpegCap, APictureBeyondTheCapFitsToTheSamePixels) {
+  const Bitmap32 ramp = [] {
+    Bitmap32 picture(640, 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        picture.SetPixel(x, y, Color32FromARGB(255, x * 255 / 639, y * 255 / 479, 90));
+    return picture;
+  }();
+  const std::string file = test::RgbJpeg(ramp);
+  const auto fit = [&] {
+    return DecodeJpegScaledResized(
+        file, 2,
+        [](int, int) {
+          return std::pair{111, 83};
+        },
+        ResampleFilter::Linear, "p.jpg");
+  };
+  const std::optional<Bitmap32> within = fit();
+  const std::int64_t cap = MaxPicturePixels();
+  SetMaxPicturePixels(std::int64_t{1} << 17);
+  const std::optional<Bitmap32> beyond = fit();
+  SetMaxPicturePixels(cap);
+  ASSERT_TRUE(within && beyond);
+  ASSERT_EQ(beyond->Width(), 111);
+  ASSERT_EQ(beyond->Height(), 83);
+  for (int y = 0; y < 83; ++y)
+    for (int x = 0; x < 111; ++x) ASSERT_EQ(beyond->Pixel(x, y), within->Pixel(x, y)) << x << ", " << y;
+}
+
+// Beyond the cap a JPEG is read from its file as it decodes; it is judged as the bytes are: a cut file
+// is damaged, a progressive one too large, and what is no regular file is refused without waiting.
+TEST(JpegCap, AFileBeyondTheCapIsJudgedAsItIsRead) {
+  const std::filesystem::path dir = test::MakeTempDir("beyond");
+  const Bitmap32 panorama(640, 480, Color32FromARGB(255, 200, 100, 40));
+  const std::string baseline = test::RgbJpeg(panorama);
+  test::WriteFileBytes(dir / "whole.jpg", baseline);
+  test::WriteFileBytes(dir / "cut.jpg", baseline.substr(0, baseline.size() / 2));
+  test::WriteFileBytes(dir / "progressive.jpg", test::RgbJpeg(panorama, true));
+  ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+  const auto fit = [&](const char* name) {
+    return DecodeJpegFileResized((dir / name).string(), 4,
+                                 [](int, int) {
+                                   return std::pair{64, 48};
+                                 },
+                                 ResampleFilter::Linear);
+  };
+  const std::int64_t cap = MaxPicturePixels();
+  SetMaxPicturePixels(std::int64_t{1} << 16);
+  const std::optional<Bitmap32> whole = fit("whole.jpg");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->Width(), 64);
+  EXPECT_TRUE(NearColour(whole->Pixel(32, 24), Color32FromARGB(255, 200, 100, 40), 2));
+  EXPECT_THROW(fit("cut.jpg"), EJpegDamaged);
+  try {
+    fit("progressive.jpg");
+    ADD_FAILURE() << "a progressive file beyond the cap was decoded";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("is too large (640 x 480 pixels)"), std::string::npos) << e.Message();
+  }
+  try {
+    fit("fifo.jpg");
+    ADD_FAILURE() << "a FIFO was read";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("not a regular file"), std::string::npos) << e.Message();
+  }
   SetMaxPicturePixels(cap);
 }
 
