@@ -1,0 +1,81 @@
+#include "editor/viewers/TransitionWarmer_VL.h"
+
+#include <algorithm>
+#include <new>
+
+#include "model/ImageNodes_Prj.h"
+#include "model/MediaObject_VL.h"
+#include "model/transitions/Wipes_Prj.h"
+
+namespace vl::viewers {
+
+std::optional<WarmRequest> TransitionToWarm(TVLNodeData* node) {
+  auto* frame = dynamic_cast<TFrameNodeData*>(node);
+  if (frame == nullptr || frame->GetObjectCount() == 0) return std::nullopt;
+  auto* background = dynamic_cast<TVLMediaObject*>(frame->GetObject(0));
+  if (background == nullptr) return std::nullopt;
+  WarmRequest request;
+  request.Id = TWipeUtils::FixedWipeId(background->GetWipeGroupIdx(), background->GetWipeIdx(),
+                                       background->GetIsBackground());
+  if (request.Id <= 0) return std::nullopt;
+  // The frame's view is as large as the frame (see TViewFrameForm), and the background lies at its
+  // place in it.
+  request.PictureSize = {std::max(1, frame->GetFrameWidth()), std::max(1, frame->GetFrameHeight())};
+  request.Area = background->BoundsRect().Intersected(
+      vl::Rect::FromSize(0, 0, request.PictureSize.X, request.PictureSize.Y));
+  if (request.Area.IsEmpty()) return std::nullopt;
+  return request;
+}
+
+}  // namespace vl::viewers
+
+TTransitionWarmer::~TTransitionWarmer() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    waiting_.reset();
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void TTransitionWarmer::Warm(const vl::viewers::WarmRequest& request) {
+  {
+    std::lock_guard lock(mutex_);
+    waiting_ = request;
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  }
+  changed_.notify_all();
+}
+
+void TTransitionWarmer::Drop() {
+  std::lock_guard lock(mutex_);
+  waiting_.reset();
+  changed_.notify_all();
+}
+
+bool TTransitionWarmer::WaitUntilIdle(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, bound, [this] { return !waiting_ && !working_; });
+}
+
+void TTransitionWarmer::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || waiting_.has_value(); });
+    if (stopping_) return;
+    const vl::viewers::WarmRequest request = *waiting_;
+    waiting_.reset();
+    working_ = true;
+    lock.unlock();
+    // Nothing here can fail but memory; a warm that fails leaves the transition to work its tables
+    // out as it starts, as it would without the warm.
+    try {
+      TWipeUtils::WarmTables(request.Id, request.PictureSize, request.Area);
+    } catch (const std::bad_alloc&) {
+    }
+    lock.lock();
+    working_ = false;
+    changed_.notify_all();
+  }
+}
