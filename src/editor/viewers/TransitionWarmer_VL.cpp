@@ -9,6 +9,24 @@
 
 namespace vl::viewers {
 
+namespace {
+
+// Where the object's picture will lie in the frame, as its rendering places it (see
+// TVLMediaObject::Compose): a tiled or solid picture fills the object, another lies at its layout
+// rectangle. Before the picture is loaded its size is unknown, and the object's place stands for it.
+vl::Rect PictureArea(TVLMediaObject& object) {
+  const vl::Rect bounds = object.BoundsRect();
+  if (!object.Source || object.Source->Empty() || object.GetTile()) return bounds;
+  const vl::Rect layout = object.GetLayoutRect();
+  if (object.GetSolid())
+    return vl::Rect::FromSize(bounds.Left, bounds.Top, std::max(layout.Width(), bounds.Width()),
+                              std::max(layout.Height(), bounds.Height()));
+  return vl::Rect::FromSize(bounds.Left + layout.Left, bounds.Top + layout.Top, layout.Width(),
+                            layout.Height());
+}
+
+}  // namespace
+
 std::optional<WarmRequest> TransitionToWarm(TVLNodeData* node) {
   auto* frame = dynamic_cast<TFrameNodeData*>(node);
   if (frame == nullptr || frame->GetObjectCount() == 0) return std::nullopt;
@@ -18,11 +36,11 @@ std::optional<WarmRequest> TransitionToWarm(TVLNodeData* node) {
   request.Id = TWipeUtils::FixedWipeId(background->GetWipeGroupIdx(), background->GetWipeIdx(),
                                        background->GetIsBackground());
   if (request.Id <= 0) return std::nullopt;
-  // The frame's view is as large as the frame (see TViewFrameForm), and the background lies at its
-  // place in it.
+  // The frame's view is as large as the frame (see TViewFrameForm); the transition runs over the
+  // background's picture where it lies in it.
   request.PictureSize = {std::max(1, frame->GetFrameWidth()), std::max(1, frame->GetFrameHeight())};
-  request.Area = background->BoundsRect().Intersected(
-      vl::Rect::FromSize(0, 0, request.PictureSize.X, request.PictureSize.Y));
+  request.Area = PictureArea(*background)
+                     .Intersected(vl::Rect::FromSize(0, 0, request.PictureSize.X, request.PictureSize.Y));
   if (request.Area.IsEmpty()) return std::nullopt;
   return request;
 }

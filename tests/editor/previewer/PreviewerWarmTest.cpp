@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 
 #include "FakeViewerHost.h"
 #include "editor/viewers/ViewControllerF_VL.h"
@@ -30,14 +31,32 @@ int AllTransitionsIndexWhere(Test test) {
   return -1;
 }
 
-// A frame slide whose background picture covers it and starts with the transition at index of
-// group 0.
-TFrameNodeData* FrameSlide(int width, int height, int index, std::uint32_t colour) {
+// How a slide's background picture lies in the frame.
+struct BackgroundLayout {
+  const char* name;
+  int frameWidth, frameHeight;
+  int pictureWidth, pictureHeight;
+  bool shrinkCentred;  // shrunk to fit and centred, else at its own size from the corner
+  bool solid;
+};
+void PrintTo(const BackgroundLayout& layout, std::ostream* out) {
+  *out << layout.name;
+}
+
+// A frame slide whose background object covers it, showing a picture of one colour laid out as
+// layout says, and starting with the transition at index of group 0.
+TFrameNodeData* FrameSlide(const BackgroundLayout& layout, int index, std::uint32_t colour) {
   auto* frame = new TFrameNodeData(nullptr, true, TFrameNodeData::TWithoutObjects{});
   frame->SetKind(TVLNodeData::KindFrame);
   auto* background = dynamic_cast<TVLImageObject*>(frame->AddObject(TVLObject::TypeImage, nullptr));
+  const int width = layout.frameWidth, height = layout.frameHeight;
   background->SetBounds(0, 0, width, height);
-  background->SetSourceCopy(vl::Bitmap32(width, height, colour));
+  background->SetShrinkToFit(layout.shrinkCentred);
+  background->SetEnlargeToFit(false);
+  background->SetHorzAlign(layout.shrinkCentred ? 1 : 0);
+  background->SetVertAlign(layout.shrinkCentred ? 1 : 0);
+  background->SetSolid(layout.solid);
+  background->SetSourceCopy(vl::Bitmap32(layout.pictureWidth, layout.pictureHeight, colour));
   background->SetWipeGroupIdx(0);
   background->SetWipeIdx(index);
   frame->SetFrameWidth(width);
@@ -45,7 +64,24 @@ TFrameNodeData* FrameSlide(int width, int height, int index, std::uint32_t colou
   return frame;
 }
 
-TEST(PreviewerWarmTest, SteppingToASlideFindsItsTransitionsTablesWorkedOutAhead) {
+TFrameNodeData* FrameSlide(int width, int height, int index, std::uint32_t colour) {
+  return FrameSlide({"", width, height, width, height, false, false}, index, colour);
+}
+
+class PreviewerWarmLayoutTest : public testing::TestWithParam<BackgroundLayout> {};
+
+// Sizes no other test uses, so no tables kept from before stand in for the warm; one picture fills
+// the frame, one of another shape is shrunk into it and centred (the transition runs over the
+// picture alone), one such picture stands on a solid object (over the whole object).
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PreviewerWarmLayoutTest,
+    testing::Values(BackgroundLayout{"Filling", 346, 262, 346, 262, false, false},
+                    BackgroundLayout{"ShrunkAndCentred", 350, 262, 800, 300, true, false},
+                    BackgroundLayout{"ShrunkOnSolid", 354, 262, 800, 300, true, true}),
+    [](const testing::TestParamInfo<BackgroundLayout>& info) { return info.param.name; });
+
+TEST_P(PreviewerWarmLayoutTest, SteppingToASlideFindsItsTransitionsTablesWorkedOutAhead) {
+  const BackgroundLayout& layout = GetParam();
   const int none = AllTransitionsIndexWhere([](int id) { return id == 0; });
   const int radial = AllTransitionsIndexWhere([](int id) {
     const int def = id > 0 ? TWipeDefs::FindId(id) : -1;
@@ -53,12 +89,11 @@ TEST(PreviewerWarmTest, SteppingToASlideFindsItsTransitionsTablesWorkedOutAhead)
   });
   ASSERT_GE(none, 0);
   ASSERT_GE(radial, 0);
-  // A size no other test uses, so no tables kept from before stand in for the warm.
-  constexpr int kWidth = 346, kHeight = 262;
+  const int kWidth = layout.frameWidth, kHeight = layout.frameHeight;
   FakeHost host;
   TestList list;
   list.Add(FrameSlide(kWidth, kHeight, none, 0xFF2040A0u));
-  TFrameNodeData* second = FrameSlide(kWidth, kHeight, radial, 0xFFE0C020u);
+  TFrameNodeData* second = FrameSlide(layout, radial, 0xFFE0C020u);
   list.Add(second);
   host.List = &list;
   TViewerActions actions(host);
