@@ -1,7 +1,6 @@
 #include "editor/viewers/TransitionWarmer_VL.h"
 
 #include <algorithm>
-#include <new>
 
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
@@ -86,11 +85,11 @@ void TTransitionWarmer::Run() {
     waiting_.reset();
     working_ = true;
     lock.unlock();
-    // Nothing here can fail but memory; a warm that fails leaves the transition to work its tables
-    // out as it starts, as it would without the warm.
+    // The warm only saves the transition time: one that fails (short of memory) leaves the
+    // transition to work its tables out as it starts, where a fault is reported on the GUI thread.
     try {
       TWipeUtils::WarmTables(request.Id, request.PictureSize, request.Area);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
     }
     lock.lock();
     working_ = false;

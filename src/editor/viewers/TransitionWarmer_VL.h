@@ -25,7 +25,6 @@ struct WarmRequest {
   int Id = 0;
   vl::Point PictureSize;
   vl::Rect Area;
-  friend bool operator==(const WarmRequest&, const WarmRequest&) = default;
 };
 
 // The transition the previewer will start node with, when it is fixed: the background of a frame
