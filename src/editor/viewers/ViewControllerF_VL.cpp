@@ -358,6 +358,7 @@ void TViewControllerForm::FitViewToContainer() {
 }
 
 void TViewControllerForm::ClosePreviewer() {
+  warmer_.Drop();
   closing_ = true;
   Undock();
   closing_ = false;
@@ -420,6 +421,11 @@ void TViewControllerForm::LoadPreferences() {
 
 void TViewControllerForm::KeepCurrentPicture() {
   if (auto* imageView = dynamic_cast<TViewImageForm*>(view_.get())) PreviousPicture = imageView->GetPicture();
+}
+
+void TViewControllerForm::WarmAhead(TVLNodeData* node) {
+  if (const std::optional<vl::viewers::WarmRequest> request = vl::viewers::TransitionToWarm(node))
+    warmer_.Warm(*request);
 }
 
 void TViewControllerForm::ViewClicked(bool onlyWithQuitOnClick) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "editor/viewers/TransitionWarmer_VL.h"
 #include "platform/Bitmap32.h"
 
 class QMenu;
@@ -80,6 +81,11 @@ class TViewControllerForm : public QWidget {
   void ApplySettingsToView();
   void LoadPreferences();
   void KeepCurrentPicture();
+  // Works out, off the GUI thread, the tables of the transition node (the slide after the one shown)
+  // will start with, when that transition is fixed. Closing the previewer drops a warm not begun.
+  void WarmAhead(TVLNodeData* node);
+  // Waits up to bound for the warm asked last; true when it is done.
+  bool WaitForWarm(std::chrono::milliseconds bound) { return warmer_.WaitUntilIdle(bound); }
 
   // From the views.
   // A click closes the preview: a picture only with Close When Clicked, a frame always.
@@ -143,4 +149,5 @@ class TViewControllerForm : public QWidget {
   QMenu* adjustMenu_ = nullptr;
   QMenu* popupWhenFloating_;
   QMetaObject::Connection dockedMenu_;
+  TTransitionWarmer warmer_;
 };

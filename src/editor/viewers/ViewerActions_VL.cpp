@@ -255,6 +255,7 @@ void TViewerActions::ViewCurrentThumbnail(bool dockAllowed) {
   SetCurrentIndex(list_ ? list_->CurrentIndex() : -1);
   FollowModality(p);
   p.Show(false, dockAllowed && !FullScreenAction->isChecked());
+  WarmNext();
 }
 
 void TViewerActions::ViewFrameNode(TVLNodeData* node, bool dockAllowed) {
@@ -370,6 +371,14 @@ void TViewerActions::Step(bool forward) {
   previewer_->Show(false, false);
   // The list's selection follows to the item shown (stepping over the kinds skipped).
   list_->SelectItem(next, true, Qt::NoModifier, false);
+  WarmNext();
+}
+
+void TViewerActions::WarmNext() {
+  if (!previewer_ || !list_ || index_ < 0) return;
+  const int next = list_->NextIndexOfKinds(index_, vl::viewers::PreviewKinds());
+  if (next < 0) return;
+  if (TVLNodeIconView* item = list_->Items(next)) previewer_->WarmAhead(item->NodeData());
 }
 
 void TViewerActions::DeleteFile() {
@@ -404,6 +413,7 @@ void TViewerActions::AfterDelete() {
   }
   FullScreenAction->setChecked(true);
   previewer_->Show(false, false);
+  WarmNext();
 }
 
 bool TViewerActions::AspectApplicable() const {

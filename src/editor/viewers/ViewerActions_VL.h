@@ -160,6 +160,8 @@ class TViewerActions : public QObject {
   void SettingsNotice();
   void DisableFitModes();
   void Step(bool forward);
+  // Has the previewer warm the transition of the item Next would show.
+  void WarmNext();
   void DeleteFile();
   void DeleteSlide();
   void AfterDelete();
