@@ -165,6 +165,9 @@ TEST(ThumbnailMemory, PicturesBeyondTheCapGetTheirThumbnailsInLittleMemory) {
 // are read from the file and decode, so neither the file (some 5 MB) nor its 1/8 decode (12 MB) nor a
 // 256-colour copy of it is ever held.
 TEST(ThumbnailMemory, AJpegBeyondTheCapGetsItsThumbnailWithoutHoldingItsScaledDecode) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory and quarantine count in the resident size";
+#endif
   const auto folder = vl::test::MakeTempDir("jpegpanorama");
   const auto jpeg = folder / "panorama.jpg";
   vl::test::WriteFileBytes(jpeg,

@@ -230,6 +230,9 @@ TEST_F(GraphicMachineJpegTest, HostileFilesGetOneVerdictOnEveryPath) {
 // process grows by the scaled picture (2000 x 1500, 11.4 MB), not by the file (some 5 MB) as well.
 // The decode runs in a child process, whose peak resident size is its own.
 TEST(MachineJpeg, APanoramaBeyondTheCapIsDecodedScaledWithoutHoldingItsFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory and quarantine count in the resident size";
+#endif
   const auto folder = vl::test::MakeTempDir("panorama");
   const auto jpeg = folder / "panorama.jpg";
   vl::test::WriteFileBytes(jpeg,
