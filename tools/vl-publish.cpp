@@ -214,5 +214,7 @@ int main(int argc, char** argv) {
     status = Fail(e.what());
   }
   vl::InstallModelHost(nullptr);
+  // The single-file run's work folder is gone; an empty temporary folder is left to nobody.
+  ksEssentials().RemoveEmptyTempDirs();
   return status;
 }

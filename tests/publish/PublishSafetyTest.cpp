@@ -385,3 +385,41 @@ TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissingOrMediaIsLeftOut
 }
 
 }  // namespace
+
+namespace {
+
+// A single-file run works in a folder of its own below the temporary folder; the tool leaves nothing
+// there when it ends, not even the empty folder of its user.
+TEST(PublishSafety, ThePublishingToolLeavesNothingInTheTemporaryFolder) {
+  PublishShow show;
+  WriteFileBytes(vl::test::AppDir() / "Elements" / "Extractor.exe", "STUB");
+  show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
+  show.AddImage("fine.bmp");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  const fs::path tmp = MakeTempDir("tmp");
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", QString::fromStdString(tmp.string()));
+  const fs::path runtime = MakeTempDir("runtime");
+  fs::permissions(runtime, fs::perms::owner_all);
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+
+  QProcess tool;
+  tool.setProcessEnvironment(environment);
+  tool.start(VL_PUBLISH_PROGRAM,
+             {QString::fromStdString((show.dir / "My show.VLP").string()), "--purpose", "0", "--to",
+              QString::fromStdString(dest.string()), "--single-file", "Trip"});
+  ASSERT_TRUE(tool.waitForStarted(10000));
+  const bool ended = tool.waitForFinished(60000);
+  if (!ended) tool.kill();
+  ASSERT_TRUE(ended);
+
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  EXPECT_TRUE(fs::is_regular_file(dest / "Trip.exe"));
+  std::string left;
+  for (const fs::path& folder : {tmp, runtime})
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) left += entry.path().string() + "\n";
+  EXPECT_EQ(left, "");
+}
+
+}  // namespace
