@@ -91,17 +91,8 @@ Bitmap32 DecodeJpegScaled(const std::string& bytes, int divisor, bool fast, cons
 }
 
 Bitmap32 DecodeJpegFileScaled(const std::string& fileName, int divisor) {
-  const RegularFile file = RegularFile::Open(fileName);
-  if (!file.IsOpen()) throw Exception(file.Refusal(fileName));
-  JpegHeaderInfo header;
-  {
-    RegularFile::InputBuffer buffer(file);
-    std::istream in(&buffer);
-    header = ReadJpegHeader(in);
-  }
-  const RegularFile::Stream stream = file.OpenStream();
-  if (!stream) throw Exception("Cannot read file \"" + fileName + "\".");
-  JpegReader reader(stream.get(), header, fileName);
+  const JpegFileInput input = OpenJpegFileInput(fileName);
+  JpegReader reader(input.Stream.get(), input.Header, fileName);
   return Decoded(reader, divisor, false);
 }
 

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <istream>
 
 #include <jpeglib.h>
 
@@ -167,6 +168,20 @@ void JpegReader::ThrowStop() const {
       break;
   }
   throw Exception(library_->errors.message);
+}
+
+JpegFileInput OpenJpegFileInput(const std::string& fileName) {
+  const RegularFile file = RegularFile::Open(fileName);
+  if (!file.IsOpen()) throw Exception(file.Refusal(fileName));
+  JpegFileInput input;
+  {
+    RegularFile::InputBuffer buffer(file);
+    std::istream in(&buffer);
+    input.Header = ReadJpegHeader(in);
+  }
+  input.Stream = file.OpenStream();
+  if (!input.Stream) throw Exception("Cannot read file \"" + fileName + "\".");
+  return input;
 }
 
 }  // namespace vl::picture

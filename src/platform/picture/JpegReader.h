@@ -12,6 +12,7 @@
 
 #include "platform/Bitmap32.h"
 #include "platform/picture/JpegHeader.h"
+#include "pool/RegularFile.h"
 
 namespace vl::picture {
 
@@ -64,5 +65,14 @@ class JpegReader {
   std::string name_;
   JpegHeaderInfo header_;
 };
+
+// A JPEG file opened to be read as it decodes: its open stream, at the file's start, and what the
+// segments before its frame tell. Raises Exception with the refusal for anything but a regular file,
+// and when the file cannot be read.
+struct JpegFileInput {
+  RegularFile::Stream Stream;
+  JpegHeaderInfo Header;
+};
+JpegFileInput OpenJpegFileInput(const std::string& fileName);
 
 }  // namespace vl::picture

@@ -116,17 +116,8 @@ std::optional<Bitmap32> DecodeJpegScaledResized(const std::string& bytes, int di
 std::optional<Bitmap32> DecodeJpegFileResized(const std::string& fileName, int divisor,
                                               const std::function<std::pair<int, int>(int, int)>& sizeFor,
                                               ResampleFilter filter) {
-  const RegularFile file = RegularFile::Open(fileName);
-  if (!file.IsOpen()) throw Exception(file.Refusal(fileName));
-  JpegHeaderInfo header;
-  {
-    RegularFile::InputBuffer buffer(file);
-    std::istream in(&buffer);
-    header = ReadJpegHeader(in);
-  }
-  const RegularFile::Stream stream = file.OpenStream();
-  if (!stream) throw Exception("Cannot read file \"" + fileName + "\".");
-  JpegReader reader(stream.get(), header, fileName);
+  const JpegFileInput input = OpenJpegFileInput(fileName);
+  JpegReader reader(input.Stream.get(), input.Header, fileName);
   if (reader.Header().Orientation != 1 || reader.HoldsInks()) return std::nullopt;
   reader.SetScale(divisor, false);
   const auto [width, height] = sizeFor(reader.Width(), reader.Height());
