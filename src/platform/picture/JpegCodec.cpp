@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <istream>
 #include <memory>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "platform/picture/JpegReader.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
-#include "pool/RegularFile.h"
 
 namespace vl::picture {
 

@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <istream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -14,7 +13,6 @@
 #include "platform/picture/JpegReader.h"
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
-#include "pool/RegularFile.h"
 
 namespace vl::picture {
 
