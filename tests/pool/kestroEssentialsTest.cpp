@@ -204,6 +204,8 @@ TEST(kestroEssentials, TempDirDefaultsToTmp) {
   ScopedEnv runtime("XDG_RUNTIME_DIR", "");
   ScopedEnv env("TMPDIR", "");
   EXPECT_EQ(ksEssentials().TempDir(), "/tmp/vellumark-" + std::to_string(getuid()) + "/");
+  // The real temporary folder is shared with the user's own runs: only an empty folder goes.
+  ksEssentials().RemoveEmptyTempDirs();
 }
 
 TEST(kestroEssentials, ResolveRelativePath) {
