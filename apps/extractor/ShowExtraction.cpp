@@ -1,19 +1,22 @@
 #include "ShowExtraction.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <unordered_set>
+
+#include "UniqueFd.h"
 
 namespace vl::extractor {
 namespace {
+
+using singlefile::PrintableText;
 
 std::string SystemError(const std::string& what) {
   return what + ": " + std::strerror(errno);
@@ -56,142 +59,86 @@ int OpenFolders(int dir, const std::string& path) {
   return current;
 }
 
-// The child of RunReplayer; the signals the stub forwards go to it.
-volatile sig_atomic_t g_child = 0;
-
-void ForwardSignal(int signal) {
-  if (g_child > 0) ::kill(static_cast<pid_t>(g_child), signal);
-}
-
 }  // namespace
 
-std::string TemporaryBase() {
-  const char* tmp = std::getenv("TMPDIR");
-  if (tmp && tmp[0] == '/') return tmp;
-  return "/tmp";
-}
-
-bool MakePrivateFolder(const std::string& base, std::string& folder, std::string& error) {
-  std::string pattern = base;
-  while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
-  pattern += "/vellumark-show-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!::mkdtemp(buffer.data())) {
-    error = SystemError("cannot make a temporary folder in " + base);
+bool HasRoom(int folder, const std::string& path, const singlefile::ParseResult& payload, std::string& why) {
+  struct statvfs room {};
+  if (::fstatvfs(folder, &room) != 0) {
+    why = SystemError("cannot look at " + PrintableText(path));
     return false;
   }
-  folder = buffer.data();
+  const std::uint64_t block = room.f_frsize ? room.f_frsize : room.f_bsize ? room.f_bsize : 4096;
+  std::unordered_set<std::string_view> folders;
+  std::uint64_t bytes = 0;
+  for (const singlefile::PackedFile& file : payload.Files) {
+    bytes += (file.Size + block - 1) / block * block;
+    const std::string_view name = file.Name;
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos;
+         slash = name.find('/', slash + 1))
+      if (folders.insert(name.substr(0, slash)).second) bytes += block;
+  }
+  const std::uint64_t free = static_cast<std::uint64_t>(room.f_bavail) * block;
+  if (bytes > free) {
+    why = PrintableText(path) + " has " + std::to_string(free / 1048576) + " MB free, the show needs " +
+          std::to_string((bytes + 1048575) / 1048576) + " MB";
+    return false;
+  }
+  // Some file systems (btrfs, for one) report no count of entries at all.
+  const std::uint64_t entries = payload.Files.size() + folders.size();
+  if (room.f_files != 0 && entries > room.f_favail) {
+    why = PrintableText(path) + " has room for " + std::to_string(room.f_favail) +
+          " more files, the show needs " + std::to_string(entries);
+    return false;
+  }
   return true;
 }
 
-bool WriteFiles(const std::string& folder, std::string_view image, const singlefile::ParseResult& payload,
-                std::string& error) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir < 0) {
-    error = SystemError("cannot open the temporary folder " + folder);
-    return false;
-  }
-  bool ok = true;
+bool WriteFiles(int folder, const std::string& path, std::string_view image,
+                const singlefile::ParseResult& payload, std::string& error) {
+  // The packer writes the files of one folder one after the other: the folder opened last is kept.
+  std::string parentName;
+  UniqueFd parent;
   for (const singlefile::PackedFile& file : payload.Files) {
     std::string why;
+    const std::string shown = PrintableText(path + "/" + file.Name);
     if (!singlefile::IsSafeRelativeName(file.Name, &why) || file.Offset > image.size() ||
         file.Size > image.size() - file.Offset) {
-      error = "refused packed file \"" + file.Name + "\"";
-      ok = false;
-      break;
+      error = "refused packed file \"" + PrintableText(file.Name) + "\"";
+      return false;
     }
     const mode_t mode = file.Name == singlefile::kReplayerName ? 0700 : 0600;
     const std::size_t slash = file.Name.rfind('/');
-    const int parent = slash == std::string::npos ? dir : OpenFolders(dir, file.Name.substr(0, slash));
+    const std::string folderName = slash == std::string::npos ? "" : file.Name.substr(0, slash);
+    if (!folderName.empty() && (!parent.IsOpen() || folderName != parentName)) {
+      parentName = folderName;
+      parent = UniqueFd(OpenFolders(folder, folderName));
+      if (!parent.IsOpen()) {
+        error = SystemError("cannot create " + PrintableText(path + "/" + folderName));
+        return false;
+      }
+    }
     const std::string leaf = slash == std::string::npos ? file.Name : file.Name.substr(slash + 1);
-    const int fd = parent < 0 ? -1
-                              : ::openat(parent, leaf.c_str(),
-                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) error = SystemError("cannot create " + folder + "/" + file.Name);
-    if (parent >= 0 && parent != dir) ::close(parent);
-    if (fd < 0) {
-      ok = false;
-      break;
+    UniqueFd fd(::openat(folderName.empty() ? folder : parent.Get(), leaf.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!fd.IsOpen()) {
+      error = SystemError("cannot create " + shown);
+      return false;
     }
-    const bool written = WriteAll(fd, image.substr(file.Offset, file.Size));
-    if (!written) error = SystemError("cannot write " + folder + "/" + file.Name);
-    if (::close(fd) != 0 && written) {
-      error = SystemError("cannot write " + folder + "/" + file.Name);
-      ok = false;
-      break;
+    if (!WriteAll(fd.Get(), image.substr(file.Offset, file.Size))) {
+      error = SystemError("cannot write " + shown);
+      return false;
     }
-    if (!written) {
-      ok = false;
-      break;
+    if (::close(fd.Release()) != 0) {
+      error = SystemError("cannot write " + shown);
+      return false;
     }
   }
-  ::close(dir);
-  return ok;
+  return true;
 }
 
 void RemoveFolder(const std::string& folder) {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-}
-
-int RunReplayer(const std::string& folder, std::string& error) {
-  const std::string program = folder + "/" + singlefile::kReplayerName;
-  const std::string project = folder + "/" + singlefile::kProjectName;
-
-  // While the replayer runs, an interrupt from the terminal reaches it directly; the stub outlives
-  // it to clean up. Termination requests to the stub are passed on for the same reason.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction forward {};
-  forward.sa_handler = ForwardSignal;
-  struct sigaction oldInt {
-  }, oldQuit{}, oldTerm{}, oldHup{};
-  ::sigaction(SIGINT, &ignore, &oldInt);
-  ::sigaction(SIGQUIT, &ignore, &oldQuit);
-  ::sigaction(SIGTERM, &forward, &oldTerm);
-  ::sigaction(SIGHUP, &forward, &oldHup);
-  auto restore = [&] {
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
-    ::sigaction(SIGTERM, &oldTerm, nullptr);
-    ::sigaction(SIGHUP, &oldHup, nullptr);
-  };
-
-  const pid_t child = ::fork();
-  if (child < 0) {
-    error = SystemError("cannot start the replayer");
-    restore();
-    return -1;
-  }
-  if (child == 0) {
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGQUIT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGHUP, SIG_DFL);
-    std::string message;
-    if (::chdir(folder.c_str()) == 0) {
-      char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(project.c_str()), nullptr};
-      ::execv(program.c_str(), argv);
-    }
-    message = SystemError("Extractor: cannot start " + program) + "\n";
-    [[maybe_unused]] ssize_t ignoredWrite = ::write(STDERR_FILENO, message.data(), message.size());
-    _exit(127);
-  }
-  g_child = child;
-  int status = 0;
-  pid_t waited;
-  do {
-    waited = ::waitpid(child, &status, 0);
-  } while (waited < 0 && errno == EINTR);
-  g_child = 0;
-  restore();
-  if (waited < 0) {
-    error = SystemError("lost the replayer");
-    return -1;
-  }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
 }
 
 }  // namespace vl::extractor

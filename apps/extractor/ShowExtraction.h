@@ -1,6 +1,6 @@
 #pragma once
-// The steps of the single-file stub: a private folder, the packed files written into it without
-// following or replacing anything, the replayer run from there, and the folder removed again.
+// The single-file stub's work on its private folder: the packed files written into it without
+// following or replacing anything, and the folder removed again.
 // Plain POSIX and the standard library only: the stub links nothing else.
 
 #include <string>
@@ -10,27 +10,20 @@
 
 namespace vl::extractor {
 
-// The folder under which the private folder is made: $TMPDIR when it is an absolute path, else /tmp.
-std::string TemporaryBase();
+// Whether the file system of the open folder `folder` (at `path`) has room for every packed file of
+// `payload`: their blocks and one entry each, besides what the system keeps for itself. False with
+// `why` set when it has not, before anything is written.
+bool HasRoom(int folder, const std::string& path, const singlefile::ParseResult& payload, std::string& why);
 
-// Makes a fresh folder `base`/vellumark-show-XXXXXX with mode 0700 (mkdtemp). False with `error`
-// set when it cannot be made.
-bool MakePrivateFolder(const std::string& base, std::string& folder, std::string& error);
-
-// Writes every packed file of `payload` (parsed from `image`) into `folder`, making the folders that
-// relative names need (mode 0700, never through a link). Each file is created
-// exclusively and never through a symbolic link: a name that already exists in the folder, in any
-// form, fails the whole extraction. The replayer is made executable by the owner; every other file
-// is readable and writable by the owner only.
-bool WriteFiles(const std::string& folder, std::string_view image, const singlefile::ParseResult& payload,
-                std::string& error);
+// Writes every packed file of `payload` (parsed from `image`) into the open private folder `folder`
+// (whose full path `path` is for messages), making the folders that relative names need (mode 0700,
+// never through a link). Each file is created exclusively and never through a symbolic link: a name
+// that already exists in the folder, in any form, fails the whole extraction. The replayer is made
+// executable by the owner; every other file is readable and writable by the owner only.
+bool WriteFiles(int folder, const std::string& path, std::string_view image,
+                const singlefile::ParseResult& payload, std::string& error);
 
 // Removes `folder` and everything in it (symbolic links are removed, never followed).
 void RemoveFolder(const std::string& folder);
-
-// Runs the replayer of `folder` with the project's full path as its one argument, from `folder` as
-// working folder, without a shell; waits for it. The replayer's exit code, 128 + the signal number
-// when a signal ended it, or -1 with `error` set when it could not be started.
-int RunReplayer(const std::string& folder, std::string& error);
 
 }  // namespace vl::extractor

@@ -1,6 +1,6 @@
 #include "publish/SingleFileFormat.h"
 
-#include <unordered_set>
+#include <unordered_map>
 
 namespace vl::singlefile {
 
@@ -26,6 +26,10 @@ bool IsSafeRelativeName(std::string_view name, std::string* why) {
   };
   if (name.size() > kMaxNameLength) return refuse("file name longer than 255 bytes");
   if (!name.empty() && name.front() == '/') return refuse("absolute file name");
+  std::size_t depth = 0;
+  for (char ch : name) depth += ch == '/' ? 1 : 0;
+  static_assert(kMaxFolderDepth == 8, "the refusal below names the bound");
+  if (depth > kMaxFolderDepth) return refuse("file name more than 8 folders deep");
   for (std::size_t start = 0;;) {
     const std::size_t slash = name.find('/', start);
     const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
@@ -46,6 +50,70 @@ std::uint32_t ReadUInt32(std::string_view bytes, std::size_t offset) {
   return value;
 }
 
+namespace {
+
+// How a message names the packed file at `index` (counted from 1).
+std::string Entry(std::size_t index, std::string_view name) {
+  return "packed file " + std::to_string(index) + " \"" + PrintableText(name) + "\"";
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` (RFC 3629: no overlong forms,
+// no surrogates, nothing past U+10FFFF); 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  auto escape = [&out](unsigned char ch) {
+    out += "\\x";
+    out += kHex[ch >> 4];
+    out += kHex[ch & 0x0F];
+  };
+  while (!bytes.empty()) {
+    const auto lead = static_cast<unsigned char>(bytes.front());
+    std::size_t length = Utf8SequenceLength(bytes);
+    // U+0080 to U+009F, the C1 controls, are written C2 80 to C2 9F.
+    const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(bytes[1]) <= 0x9F;
+    if (length == 0 || c1 || lead < 0x20 || lead == 0x7F) {
+      if (length == 0) length = 1;
+      for (std::size_t i = 0; i < length; ++i) escape(static_cast<unsigned char>(bytes[i]));
+    } else if (lead == '\\') {
+      out += "\\\\";
+    } else {
+      out.append(bytes.substr(0, length));
+    }
+    bytes.remove_prefix(length);
+  }
+  return out;
+}
+
 ParseResult ParsePayload(std::string_view image) {
   ParseResult result;
   auto fail = [&result](std::string error) {
@@ -61,24 +129,43 @@ ParseResult ParsePayload(std::string_view image) {
   if (result.StubSize > trailer) return fail("the stub size points past the end of the file");
 
   std::uint32_t x = 0;
-  std::unordered_set<std::string_view> names;
+  // Every name and every folder the names need, each with the packed file (counted from 1) that
+  // brought it: a name met again, or met both as a file and as a folder, is refused before anything
+  // is written. Each name costs at most its folder depth in look-ups.
+  std::unordered_map<std::string_view, std::size_t> names;
+  std::unordered_map<std::string_view, std::size_t> folders;
   std::size_t pos = result.StubSize;
   while (pos < trailer) {
-    if (trailer - pos < 4) return fail("a file name length runs past the end of the show");
+    const std::size_t index = result.Files.size() + 1;
+    const std::string number = "packed file " + std::to_string(index);
+    if (index > kMaxFiles)
+      return fail(number + ": the show holds more than " + std::to_string(kMaxFiles) + " files");
+    if (trailer - pos < 4) return fail(number + ": its name length runs past the end of the show");
     const std::uint32_t n = ReadUInt32(image, pos);
     pos += 4;
-    if (n > trailer - pos) return fail("a file name runs past the end of the show");
+    if (n > trailer - pos) return fail(number + ": its name runs past the end of the show");
     const std::string_view name = image.substr(pos, n);
     pos += n;
     std::string why;
-    if (!IsSafeRelativeName(name, &why)) return fail("refused " + why);
-    if (!names.insert(name).second) return fail("the file name \"" + std::string(name) + "\" occurs twice");
-    if (trailer - pos < 4)
-      return fail("the size of \"" + std::string(name) + "\" runs past the end of the show");
+    if (!IsSafeRelativeName(name, &why)) return fail(Entry(index, name) + " is refused: " + why);
+    if (const auto same = names.find(name); same != names.end())
+      return fail(Entry(index, name) + ": the file name occurs twice (also packed file " +
+                  std::to_string(same->second) + ")");
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos;
+         slash = name.find('/', slash + 1)) {
+      const std::string_view folder = name.substr(0, slash);
+      if (const auto file = names.find(folder); file != names.end())
+        return fail(Entry(index, name) + ": its folder is packed file " + std::to_string(file->second));
+      folders.emplace(folder, index);
+    }
+    if (const auto folder = folders.find(name); folder != folders.end())
+      return fail(Entry(index, name) + ": the name is the folder of packed file " +
+                  std::to_string(folder->second));
+    names.emplace(name, index);
+    if (trailer - pos < 4) return fail(Entry(index, name) + ": its size runs past the end of the show");
     const std::uint32_t s = ReadUInt32(image, pos);
     pos += 4;
-    if (s > trailer - pos)
-      return fail("the content of \"" + std::string(name) + "\" runs past the end of the show");
+    if (s > trailer - pos) return fail(Entry(index, name) + ": its content runs past the end of the show");
     result.Files.push_back(PackedFile{std::string(name), pos, s});
     pos += s;
     x ^= n ^ s;

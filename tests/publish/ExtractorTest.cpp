@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ExtractorRuns.h"
+#include "PrivatePlace.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "ShowExtraction.h"
@@ -15,88 +17,13 @@
 #include "publish/SingleFileFormat.h"
 #include "publish/SingleFileOutput_Prj.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
+using namespace vl::test::extractor;
 using vl::test::MakeTempDir;
 using vl::test::ReadFileBytes;
 using vl::test::WriteFileBytes;
 
 namespace {
-
-// A stand-in replayer: it records its arguments, its working folder and what lies there.
-constexpr const char* kStandInReplayer =
-    "#!/bin/sh\n"
-    "{ printf '%s\\n' \"$0\" \"$@\"; pwd; ls; } > \"$VL_RECORD\"\n"
-    "exit 7\n";
-
-struct RunResult {
-  int ExitCode = -1;
-  std::string Stderr;
-};
-
-// Runs `program` without arguments, with TMPDIR and VL_RECORD set, and waits for it.
-RunResult RunShow(const std::string& program, const fs::path& tmpDir, const fs::path& record) {
-  const fs::path errFile = MakeTempDir("stderr") / "err.txt";
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("VL_RECORD=", 0) != 0) env.push_back(entry);
-  }
-  env.push_back("TMPDIR=" + tmpDir.string());
-  env.push_back("VL_RECORD=" + record.string());
-  std::vector<char*> envp;
-  for (auto& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (err >= 0) ::dup2(err, STDERR_FILENO);
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    ::execve(program.c_str(), argv, envp.data());
-    _exit(126);
-  }
-  RunResult result;
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-    result.ExitCode = WEXITSTATUS(status);
-  if (fs::exists(errFile)) result.Stderr = ReadFileBytes(errFile);
-  return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
-}
-
-std::string U32(std::uint32_t value) {
-  std::string out;
-  vl::singlefile::AppendUInt32(out, value);
-  return out;
-}
-
-// The real stub followed by the given entries (names and contents taken as they are).
-std::string StubWith(const std::vector<std::pair<std::string, std::string>>& files,
-                     bool corruptCheck = false) {
-  std::string image = ReadFileBytes(VL_EXTRACTOR_STUB);
-  const auto stubSize = static_cast<std::uint32_t>(image.size());
-  std::uint32_t check = 0;
-  for (const auto& [name, content] : files) {
-    image += U32(static_cast<std::uint32_t>(name.size())) + name +
-             U32(static_cast<std::uint32_t>(content.size())) + content;
-    check ^= static_cast<std::uint32_t>(name.size()) ^ static_cast<std::uint32_t>(content.size());
-  }
-  return image + U32(corruptCheck ? ~check : check) + U32(stubSize);
-}
-
-void MakeExecutable(const fs::path& path, const std::string& bytes) {
-  WriteFileBytes(path, bytes);
-  fs::permissions(path, fs::perms::owner_all);
-}
 
 TEST(Extractor, PackedShowExtractsRunsTheReplayerAndCleansUp) {
   const fs::path work = MakeTempDir("work");
@@ -258,7 +185,9 @@ TEST(Extractor, PlantedLinksAreNeitherFollowedNorReplaced) {
   ASSERT_TRUE(payload.Ok) << payload.Error;
 
   std::string error;
-  EXPECT_FALSE(vl::extractor::WriteFiles(folder.string(), image, payload, error));
+  const vl::extractor::UniqueFd open(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(open.IsOpen());
+  EXPECT_FALSE(vl::extractor::WriteFiles(open.Get(), folder.string(), image, payload, error));
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
   EXPECT_EQ(ReadFileBytes(outside / "target.txt"), "untouched");
   EXPECT_FALSE(fs::exists(outside / "created.txt"));
@@ -270,14 +199,18 @@ TEST(Extractor, PlantedLinksAreNeitherFollowedNorReplaced) {
 
 TEST(Extractor, PrivateFolderIsFreshAndOwnerOnly) {
   const fs::path base = MakeTempDir("base");
-  std::string first, second, error;
-  ASSERT_TRUE(vl::extractor::MakePrivateFolder(base.string() + "/", first, error)) << error;
-  ASSERT_TRUE(vl::extractor::MakePrivateFolder(base.string(), second, error)) << error;
-  EXPECT_NE(first, second);
-  EXPECT_EQ(fs::path(first).parent_path(), base);
-  EXPECT_EQ(fs::status(first).permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_FALSE(vl::extractor::MakePrivateFolder((base / "missing").string(), first, error));
-  EXPECT_FALSE(error.empty());
+  std::string real, why;
+  const vl::extractor::UniqueFd place = vl::extractor::OpenPlace({base.string() + "/", "test"}, real, why);
+  ASSERT_TRUE(place.IsOpen()) << why;
+  vl::extractor::PrivateFolder first, second;
+  ASSERT_TRUE(vl::extractor::MakePrivateFolder(place.Get(), real, first, why)) << why;
+  ASSERT_TRUE(vl::extractor::MakePrivateFolder(place.Get(), real + "/", second, why)) << why;
+  EXPECT_NE(first.Path, second.Path);
+  EXPECT_EQ(fs::path(first.Path).parent_path(), fs::canonical(base));
+  EXPECT_EQ(fs::path(second.Path).parent_path(), fs::canonical(base));
+  EXPECT_EQ(fs::status(first.Path).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_FALSE(vl::extractor::OpenPlace({(base / "missing").string(), "test"}, real, why).IsOpen());
+  EXPECT_FALSE(why.empty());
 }
 
 }  // namespace

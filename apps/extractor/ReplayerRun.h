@@ -1,0 +1,29 @@
+#pragma once
+// Runs the replayer unpacked by the single-file stub and learns why, when it could not start.
+// Plain POSIX and the standard library only: the stub links nothing else.
+
+#include <string>
+
+namespace vl::extractor {
+
+struct ReplayerEnd {
+  // The replayer's exit code, 128 + the signal number when a signal ended it, 127 when it could not
+  // be started at all.
+  int Code = 127;
+  // The replayer could not be started (its file could not be run: `ExecError` holds why) or ended
+  // before it could show anything: the loader gave up (exit 126 or 127), or it was killed by the
+  // signal of a crash or an abort (Qt aborts when it finds no display to show on).
+  bool Failed = false;
+  int ExecError = 0;
+  // What the person is told: the last lines the replayer wrote to its error output, or the reason
+  // its file could not be run. Control characters are escaped.
+  std::string Reason;
+};
+
+// Runs the replayer of `folder` with the project's full path as its one argument, from `folder` as
+// working folder, without a shell, and waits for it. What it writes to its error output is passed
+// on to the stub's own as it comes and the end of it kept for `Reason`. An interrupt from the
+// terminal reaches the replayer directly; a termination request to the stub is passed on to it.
+ReplayerEnd RunReplayer(const std::string& folder);
+
+}  // namespace vl::extractor
