@@ -1,5 +1,6 @@
 #include "publish/SingleFileFormat.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace vl::singlefile {
@@ -54,6 +55,10 @@ namespace {
 
 // How a message names the packed file at `index` (counted from 1).
 std::string Entry(std::size_t index, std::string_view name) {
+  // A name past the longest allowed is shown only as far as that.
+  if (name.size() > kMaxNameLength)
+    return "packed file " + std::to_string(index) + " \"" + PrintableText(name.substr(0, kMaxNameLength)) +
+           "\"... (" + std::to_string(name.size()) + " bytes)";
   return "packed file " + std::to_string(index) + " \"" + PrintableText(name) + "\"";
 }
 
@@ -137,15 +142,17 @@ ParseResult ParsePayload(std::string_view image) {
   std::size_t pos = result.StubSize;
   while (pos < trailer) {
     const std::size_t index = result.Files.size() + 1;
-    const std::string number = "packed file " + std::to_string(index);
-    if (index > kMaxFiles)
-      return fail(number + ": the show holds more than " + std::to_string(kMaxFiles) + " files");
-    if (trailer - pos < 4) return fail(number + ": its name length runs past the end of the show");
+    if (trailer - pos < 4)
+      return fail("packed file " + std::to_string(index) + ": its name length runs past the end of the show");
     const std::uint32_t n = ReadUInt32(image, pos);
     pos += 4;
-    if (n > trailer - pos) return fail(number + ": its name runs past the end of the show");
+    if (n > trailer - pos)
+      return fail(Entry(index, image.substr(pos, std::min<std::size_t>(trailer - pos, n))) +
+                  ": its name runs past the end of the show");
     const std::string_view name = image.substr(pos, n);
     pos += n;
+    if (index > kMaxFiles)
+      return fail(Entry(index, name) + ": the show holds more than " + std::to_string(kMaxFiles) + " files");
     std::string why;
     if (!IsSafeRelativeName(name, &why)) return fail(Entry(index, name) + " is refused: " + why);
     if (const auto same = names.find(name); same != names.end())

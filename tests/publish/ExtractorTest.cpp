@@ -159,6 +159,53 @@ TEST(Extractor, HostileShowsAreRefusedWithNothingWritten) {
   }
 }
 
+TEST(Extractor, HostileShowsAreRefusedNamingTheFileBeforeAnythingIsWritten) {
+  const std::string replayer = kStandInReplayer;
+  // A hundred thousand files a hundred folders deep, the last of them the deepest folder itself.
+  std::vector<std::pair<std::string, std::string>> deep = {{"Start.exe", replayer}, {"AUTOSHOW.VLP", ""}};
+  std::string folder = "d";
+  for (int i = 1; i < 100; ++i) folder += "/d";
+  for (int i = 0; i < 100000; ++i) deep.emplace_back(folder + "/" + std::to_string(i), "");
+  deep.emplace_back(folder, "");
+  struct Case {
+    const char* What;
+    std::string Image;
+    std::string Said;
+  };
+  const Case cases[] = {
+      {"deep and many", StubWith(deep),
+       "packed file 3 \"" + folder + "/0\" is refused: file name more than 8"},
+      {"a terminal's control sequence, twice",
+       StubWith({{"Start.exe", replayer},
+                 {"AUTOSHOW.VLP", ""},
+                 {"\x9B"
+                  "2J",
+                  "a"},
+                 {"\x9B"
+                  "2J",
+                  "b"}}),
+       "packed file 4 \"\\x9B2J\": the file name occurs twice"},
+  };
+  for (const Case& c : cases) {
+    const fs::path tmp = MakeTempDir("tmp");
+    const fs::path record = MakeTempDir("record") / "args.txt";
+    const fs::path exe = MakeTempDir("show") / "Show.exe";
+    MakeExecutable(exe, c.Image);
+
+    const RunResult result = RunShow(exe.string(), tmp, record);
+
+    EXPECT_EQ(result.ExitCode, 2) << c.What;
+    EXPECT_NE(result.Stderr.find(c.Said), std::string::npos) << c.What << ": " << result.Stderr;
+    for (const char ch : result.Stderr) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7F && (byte < 0x80 || byte > 0x9F)))
+          << c.What << ": byte " << int{byte} << " printed raw";
+    }
+    EXPECT_FALSE(fs::exists(record)) << c.What << ": the replayer must not run";
+    EXPECT_TRUE(fs::is_empty(tmp)) << c.What << ": nothing is written";
+  }
+}
+
 TEST(Extractor, ReplayerThatCannotStartIsReportedAndCleanedUp) {
   const fs::path parent = MakeTempDir("tmp-parent");
   const fs::path tmp = parent / "tmp";

@@ -243,6 +243,12 @@ TEST(SingleFilePayload, HostilePayloadsAreRefused) {
       {"cut entry", cutHeader, "past the end"},
       {"stub past end", stubPastEnd, "stub size"},
       {"too short", "abc", "too short"},
+      {"nine folders deep", ImageBuilder{"#!", {{"a/b/c/d/e/f/g/h/i/evil", "x"}}}.Build(), "8 folders deep"},
+      {"file where a folder goes", ImageBuilder{"#!", {{"sub", "x"}, {"sub/evil", "x"}}}.Build(),
+       "packed file 2 \"sub/evil\": its folder is packed file 1"},
+      {"folder where a file goes",
+       ImageBuilder{"#!", {{"sub/deeper/evil", "x"}, {"sub/deeper", "x"}}}.Build(),
+       "packed file 2 \"sub/deeper\": the name is the folder of packed file 1"},
   };
   for (const Case& c : cases) {
     const auto result = vl::singlefile::ParsePayload(c.Image);
@@ -250,6 +256,97 @@ TEST(SingleFilePayload, HostilePayloadsAreRefused) {
     EXPECT_TRUE(result.Files.empty()) << c.What;
     EXPECT_NE(result.Error.find(c.Error), std::string::npos) << c.What << ": " << result.Error;
   }
+}
+
+// Whether `text` shows nothing but printable characters: no C0 or C1 control, no DEL, valid UTF-8.
+bool IsPrintable(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch < 0x20 || ch == 0x7F) return false;
+    if (ch < 0x80) continue;
+    std::size_t length = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : ch >= 0xC2 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    if (ch == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length - 1;
+  }
+  return true;
+}
+
+TEST(SingleFilePayload, RefusalsNameThePackedFileWithItsBytesEscaped) {
+  struct Case {
+    const char* What;
+    std::string Image;
+    const char* Named;
+  };
+  const Case cases[] = {
+      {"raw C1 bytes, twice",
+       ImageBuilder{"#!", {{"Start.exe", "x"}, {"a\x85\x9B", "1"}, {"a\x85\x9B", "2"}}}.Build(),
+       "packed file 3 \"a\\x85\\x9B\": the file name occurs twice (also packed file 2)"},
+      {"C1 written in UTF-8, twice",
+       ImageBuilder{"#!",
+                    {{"\xC2\x9B"
+                      "2J",
+                      "1"},
+                     {"\xC2\x9B"
+                      "2J",
+                      "2"}}}
+           .Build(),
+       "packed file 2 \"\\xC2\\x9B2J\""},
+      {"an escape sequence", ImageBuilder{"#!", {{"Start.exe", "x"}, {"\x1B]0;owned\x07", "x"}}}.Build(),
+       "packed file 2 \"\\x1B]0;owned\\x07\" is refused: file name with a control character"},
+      {"DEL", ImageBuilder{"#!", {{"a\x7F", "x"}}}.Build(), "packed file 1 \"a\\x7F\""},
+      {"invalid UTF-8 as a folder", ImageBuilder{"#!", {{"\xFF\xC0", "x"}, {"\xFF\xC0/evil", "x"}}}.Build(),
+       "packed file 2 \"\\xFF\\xC0/evil\": its folder is packed file 1"},
+      {"a backslash", ImageBuilder{"#!", {{"..\\evil", "x"}}}.Build(),
+       "packed file 1 \"..\\\\evil\" is refused"},
+      {"valid UTF-8, twice",
+       ImageBuilder{"#!", {{"Z\xC3\xBCrich.jpg", "1"}, {"Z\xC3\xBCrich.jpg", "2"}}}.Build(),
+       "packed file 2 \"Z\xC3\xBCrich.jpg\""},
+      {"a name past the end", "#!" + U32(40) + "Show\x9B" + U32(0) + U32(2),
+       "packed file 1 \"Show\\x9B\": its name runs past"},
+      {"a very long name", ImageBuilder{"#!", {{std::string(70000, '\x85'), "x"}}}.Build(), "(70000 bytes)"},
+  };
+  for (const Case& c : cases) {
+    const auto result = vl::singlefile::ParsePayload(c.Image);
+
+    EXPECT_FALSE(result.Ok) << c.What;
+    EXPECT_NE(result.Error.find(c.Named), std::string::npos) << c.What << ": " << result.Error;
+    EXPECT_TRUE(IsPrintable(result.Error)) << c.What << ": " << result.Error;
+    EXPECT_LT(result.Error.size(), 1500u) << c.What;
+  }
+}
+
+TEST(SingleFilePayload, AShowOfTooManyFilesIsRefusedAtTheFirstOneTooMany) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (std::size_t i = 0; i <= vl::singlefile::kMaxFiles; ++i) files.emplace_back(std::to_string(i), "");
+  std::vector<std::pair<std::string, std::string>> allowed(files.begin(), files.end() - 1);
+
+  const auto refused = vl::singlefile::ParsePayload(ImageBuilder{"#!", files}.Build());
+  const auto accepted = vl::singlefile::ParsePayload(ImageBuilder{"#!", allowed}.Build());
+
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_EQ(refused.Error, "packed file 65537 \"65536\": the show holds more than 65536 files");
+  EXPECT_TRUE(accepted.Ok) << accepted.Error;
+}
+
+TEST(SingleFilePayload, PrintableTextEscapesWhatATerminalWouldObey) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain.jpg", "plain.jpg"},
+      {"tab\there", "tab\\x09here"},
+      {"\x1B[2J", "\\x1B[2J"},
+      {"del\x7F", "del\\x7F"},
+      {"raw\x80\x9F", "raw\\x80\\x9F"},
+      {"c1\xC2\x85", "c1\\xC2\\x85"},
+      {"nbsp\xC2\xA0", "nbsp\xC2\xA0"},
+      {"\xE2\x82\xAC euro", "\xE2\x82\xAC euro"},
+      {"overlong\xC0\xAF", "overlong\\xC0\\xAF"},
+      {"surrogate\xED\xA0\x80", "surrogate\\xED\\xA0\\x80"},
+      {"cut\xE2\x82", "cut\\xE2\\x82"},
+      {"back\\slash", "back\\\\slash"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(vl::singlefile::PrintableText(in), out) << out;
 }
 
 TEST(SingleFilePayload, FilesInFoldersKeepTheirRelativeNames) {
