@@ -55,6 +55,28 @@ std::string Latin1(std::string_view text) {
   return out;
 }
 
+// `text` with its lines broken at spaces to at most `width` bytes where they allow it: xmessage draws
+// each line whole, and a long one runs past the window's edge.
+std::string Wrapped(std::string_view text, std::size_t width) {
+  std::string out;
+  while (!text.empty()) {
+    std::size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) newline = text.size();
+    std::string_view line = text.substr(0, newline);
+    while (line.size() > width) {
+      const std::size_t space = line.rfind(' ', width);
+      const std::size_t cut = space == std::string_view::npos || space == 0 ? width : space;
+      out.append(line.substr(0, cut));
+      out += '\n';
+      line.remove_prefix(cut == space ? cut + 1 : cut);
+    }
+    out.append(line);
+    if (newline < text.size()) out += '\n';
+    text.remove_prefix(newline < text.size() ? newline + 1 : text.size());
+  }
+  return out;
+}
+
 // Runs `argv` with `input` on its standard input and waits for it. False when it could not be run.
 bool RunAndWait(const std::vector<std::string>& argv, const std::string& input) {
   int feed[2];
@@ -124,7 +146,7 @@ bool ShowReasonWindow(const std::string& title, const std::string& text) {
     else
       shown = RunAndWait(
           {program, "-center", "-title", title, "-buttons", "OK:0", "-default", "OK", "-file", "-"},
-          Latin1(text) + "\n");
+          Latin1(Wrapped(text, 72)) + "\n");
     if (shown) return true;
   }
   return false;

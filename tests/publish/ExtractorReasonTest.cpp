@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -110,8 +111,16 @@ TEST(ExtractorReason, AShowThatCannotStartSaysWhyInAWindow) {
       ASSERT_TRUE(fs::exists(shown)) << c.What << ": no window; " << result.Stderr;
       const std::string record = ReadFileBytes(shown);
       EXPECT_EQ(record.rfind(c.Dialog + "\n", 0), 0u) << c.What << ": " << record;
+      // xmessage draws each line whole: it is given its lines broken to fit the window.
+      if (c.Dialog == "xmessage") {
+        for (const std::string& line : Lines(record.substr(record.find("--- input ---"))))
+          EXPECT_LE(line.size(), 72u) << c.What << ": " << line;
+      }
+      std::string flat = record;
+      std::replace(flat.begin(), flat.end(), '\n', ' ');
       for (const std::string& text : c.Shown)
-        EXPECT_NE(record.find(text), std::string::npos) << c.What << ": " << text << " in " << record;
+        EXPECT_TRUE(record.find(text) != std::string::npos || flat.find(text) != std::string::npos)
+            << c.What << ": " << text << " in " << record;
     }
     // The replayer's own words still reach the error output.
     if (c.Replayer == needsAbsent)
