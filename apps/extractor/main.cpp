@@ -108,7 +108,7 @@ int main() {
         } else {
           if (end.ExecError != 0) Say(end.Reason);
           if (end.Failed)
-            Tell(end.Code < 128 ? "The show cannot start." : "The show stopped unexpectedly.", end.Reason);
+            Tell(end.Code < 128 ? "The show cannot start." : "The show ended with an error.", end.Reason);
           return end.Code;
         }
       }

@@ -88,7 +88,7 @@ TEST(ExtractorReason, AShowThatCannotStartSaysWhyInAWindow) {
        {{"DISPLAY", ":98"}},
        134,
        "zenity",
-       {"The show stopped unexpectedly.", "could not connect to display :98"}},
+       {"The show ended with an error.", "could not connect to display :98"}},
       {"the replayer said why itself", kReplayerWithItsOwnMessage, all, {{"DISPLAY", ":98"}}, 1, "", {}},
   };
   for (const Case& c : cases) {
