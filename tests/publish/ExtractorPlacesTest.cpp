@@ -75,6 +75,36 @@ TEST(ExtractorPlaces, ATemporaryFolderWhereProgramsCannotRunIsPassedOver) {
   }
 }
 
+// In the show's process: a file system of 64 KiB of its own at `folder`, seen by this process alone.
+// Exit code 99 when the system does not allow it.
+int MountTinyAt(const char* folder) {
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", folder, "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777,size=64k") != 0)
+    return 99;
+  return 0;
+}
+
+TEST(ExtractorPlaces, ATemporaryFolderTooSmallForTheShowIsPassedOverBeforeAnythingIsWritten) {
+  const fs::path tmp = MakeTempDir("tiny-tmp");
+  const fs::path runtime = MakeTempDir("runtime");
+  ASSERT_EQ(::chmod(runtime.c_str(), 0700), 0);
+  const fs::path record = MakeTempDir("record") / "args.txt";
+  const fs::path exe = MakeTempDir("show") / "Show.exe";
+  MakeExecutable(exe, StubWith({{"Start.exe", kStandInReplayer},
+                                {"AUTOSHOW.VLP", "[Settings]\r\n"},
+                                {"Slide001.JPG", std::string(200000, '\xFF')}}));
+  const std::string tmpPath = tmp.string();
+
+  const RunResult result = RunShow(exe.string(), tmp, record, {{"XDG_RUNTIME_DIR", runtime.string()}},
+                                   MountTinyAt, tmpPath.c_str());
+
+  if (result.ExitCode == 99) GTEST_SKIP() << "mounting a file system needs root";
+  EXPECT_EQ(result.ExitCode, 7) << result.Stderr;
+  EXPECT_EQ(fs::path(StartedIn(record)).parent_path(), runtime) << result.Stderr;
+  EXPECT_NE(result.Stderr.find("the show needs 1 MB"), std::string::npos) << result.Stderr;
+  EXPECT_TRUE(fs::is_empty(runtime)) << "the private folder is removed";
+}
+
 TEST(ExtractorPlaces, ATemporaryFolderAnotherUserCanRenameInIsPassedOver) {
   if (const std::string why = vl::test::ForeignLinksSkipReason(); !why.empty()) GTEST_SKIP() << why;
   struct Case {
