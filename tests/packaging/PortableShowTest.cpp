@@ -293,8 +293,13 @@ ShowRun RunShow(const QString& program, const QStringList& arguments, const std:
     if (pid != 0) {
       std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
       for (std::string line; std::getline(maps, line);) {
+        // "start-end perms offset device inode path": only code mapped to run counts as loaded. Qt
+        // also maps every plugin of a folder for a moment to read its description, unloaded.
+        std::istringstream fields(line);
+        std::string range, perms;
+        fields >> range >> perms;
         const auto path = line.find('/');
-        if (path == std::string::npos) continue;
+        if (path == std::string::npos || perms.find('x') == std::string::npos) continue;
         const fs::path file = line.substr(path);
         const auto at = line.find("/StartLibs/");
         if (at != std::string::npos) run.Loaded.insert(line.substr(at + 1));
