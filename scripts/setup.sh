@@ -12,7 +12,7 @@ packages=(
   libfreeimage-dev libjpeg62-turbo-dev libturbojpeg0-dev libsdl2-dev libsndfile1-dev libexif-dev libiptcdata0-dev libexiv2-dev
   libtiff-dev libpng-dev libglib2.0-dev gsettings-desktop-schemas
   libfluidsynth-dev timgm6mb-soundfont
-  libgtest-dev libgmock-dev googletest libbenchmark-dev bubblewrap libvips-tools
+  libgtest-dev libgmock-dev googletest libbenchmark-dev bubblewrap debootstrap libxtst-dev libvips-tools
   fonts-liberation2 xvfb
   chromium
 )

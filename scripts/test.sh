@@ -9,6 +9,15 @@ fuzz_seconds=${VL_FUZZ_SECONDS:-5}
 # Benchmarks are run by hand; the test build leaves them out to keep CI short.
 "$here/scripts/setup.sh" "$build" -DVL_BENCH=OFF
 
+# The stock desktops that published shows are played on: made once per machine (a few minutes each,
+# from the machine's own Debian mirror) and kept below /var/cache; where none can be made, the tests
+# that need them skip and say why.
+echo "== stock desktops"
+for desktop in debian12 debian13; do
+  "$here/scripts/stock-root.sh" "$desktop" &
+done
+wait
+
 echo "== test suite"
 summary=$(mktemp)
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 | tee "$summary"

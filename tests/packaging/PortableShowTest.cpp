@@ -1,11 +1,18 @@
-// A published show on a Linux desktop without Vellumark: the show folder and the single file each play
-// the bundled show to its end inside a root file system that holds only the published files and what
-// every desktop has (the build's list of host libraries, with their own dependencies, and the font
-// configuration), made with bubblewrap around a private X server.
+// A published show on another computer: the show folder and the single file each play a show to its
+// end on a stock Debian desktop, a root file system made from Debian's own packages (debootstrap's
+// minimal base and only what an X11 session offers a program, scripts/stock-root.sh), as a normal
+// user with a private X server's socket and nothing else of this computer. While the show folder
+// plays, a person's duties are done as well: the show's own splash picture comes up and the print
+// dialog is opened, so that every library the show carries is seen loaded. The replayer of the
+// program folder, on this computer's Qt, does the same duties with the same plugins.
 
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -13,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -23,6 +32,12 @@
 
 #include "TestEnvironment.h"
 
+// Xlib last: its macros (None, Bool, Status) would clash with the declarations above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,15 +45,11 @@ namespace {
 using vl::test::MakeTempDir;
 
 constexpr int kShowSeconds = 150;
-
-// The regular expressions of the host library list, one per line of the file the build writes.
-std::vector<std::regex> HostLibraryPatterns() {
-  std::vector<std::regex> patterns;
-  std::ifstream in(VL_HOST_LIBRARIES_FILE);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) patterns.emplace_back(line);
-  return patterns;
-}
+// The show's own splash picture, one colour that the built-in splash does not have.
+const QColor kSplashColour(220, 40, 150);
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+// A point of the screen inside the splash picture (640 × 480, centred) and off its note.
+constexpr int kProbeX = 300, kProbeY = 250;
 
 // Runs program to its end; its exit code (-1 when it did not end normally) and its output.
 int RunProgram(const QString& program, const QStringList& arguments, std::string& output,
@@ -53,72 +64,27 @@ int RunProgram(const QString& program, const QStringList& arguments, std::string
   return process.exitCode();
 }
 
-// The libraries `files` load, as the host's loader finds them (one ldd for all).
-std::vector<fs::path> LoadedBy(const std::vector<fs::path>& files) {
-  QStringList arguments;
-  for (const fs::path& file : files) arguments << QString::fromStdString(file.string());
-  std::string output;
-  RunProgram("ldd", arguments, output);
-  std::vector<fs::path> found;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    // "\tname => /path (address)" or "\t/path (address)"; headers name the file asked about.
-    if (line.empty() || (line[0] != '\t' && line[0] != ' ')) continue;
-    const auto arrow = line.find("=> /");
-    std::string path = arrow != std::string::npos ? line.substr(arrow + 3) : line;
-    path.erase(0, path.find_first_not_of(" \t"));
-    if (path.empty() || path[0] != '/') continue;
-    found.emplace_back(path.substr(0, path.find(' ')));
-  }
-  return found;
-}
-
-// Copies `file` (its content, links followed) to the same path below root.
-void CopyIntoRoot(const fs::path& root, const fs::path& file) {
-  const fs::path target = root / file.relative_path();
-  if (fs::exists(target)) return;
-  fs::create_directories(target.parent_path());
-  fs::copy_file(file, target);
-}
-
-// A root file system with what every Linux desktop has: the listed libraries of this host with their
-// own dependencies, the loader, and the font configuration with one font family.
-fs::path DesktopRoot() {
-  const fs::path root = MakeTempDir("root");
-  for (const char* folder :
-       {"usr/lib/x86_64-linux-gnu", "lib64", "etc", "tmp", "proc", "dev", "show", "single"})
-    fs::create_directories(root / folder);
-  fs::create_directory_symlink("usr/lib", root / "lib");
-  const std::vector<std::regex> patterns = HostLibraryPatterns();
-  std::vector<fs::path> listed;
-  for (const fs::path folder : {"/usr/lib/x86_64-linux-gnu", "/lib/x86_64-linux-gnu"}) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find(".so.") == std::string::npos && name.size() > 3 && name.substr(name.size() - 3) != ".so")
-        continue;
-      for (const std::regex& pattern : patterns)
-        if (std::regex_search(name, pattern) && fs::is_regular_file(entry.path())) {
-          listed.push_back(entry.path());
-          break;
-        }
+// A folder that a normal user may read, as a show given away on a stick is: this test's own folders
+// (the temporary folder included) are closed to others. Removed with everything in it.
+class OpenFolder {
+ public:
+  OpenFolder() {
+    std::string name = "/tmp/vl-given-XXXXXX";
+    if (::mkdtemp(name.data()) != nullptr) {
+      path_ = name;
+      fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
     }
   }
-  // Each library once, however many names lead to it.
-  std::set<fs::path> files;
-  for (const fs::path& library : listed) files.insert(fs::canonical(library));
-  std::vector<fs::path> closure = LoadedBy(std::vector<fs::path>(files.begin(), files.end()));
-  closure.insert(closure.end(), listed.begin(), listed.end());
-  for (const fs::path& file : std::set<fs::path>(closure.begin(), closure.end())) CopyIntoRoot(root, file);
-  fs::copy("/etc/fonts", root / "etc/fonts", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  for (const fs::path fonts : {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/dejavu"})
-    if (fs::is_directory(fonts)) {
-      fs::create_directories(root / fonts.relative_path());
-      fs::copy(fonts, root / fonts.relative_path(), fs::copy_options::recursive);
-      break;
-    }
-  return root;
-}
+  ~OpenFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 // A private X server for the sandboxes, on a display of its own.
 class XServer {
@@ -148,11 +114,136 @@ class XServer {
   int display_ = -1;
 };
 
-struct SandboxRun {
+// This test's own connection to the X server: what a person sees on the screen, and their mouse and
+// keys (through the XTEST extension).
+class Person {
+ public:
+  explicit Person(int display) : display_(XOpenDisplay((":" + std::to_string(display)).c_str())) {}
+  ~Person() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  Person(const Person&) = delete;
+  Person& operator=(const Person&) = delete;
+  bool Connected() const { return display_ != nullptr; }
+
+  QColor ColourAt(int x, int y) const {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return QColor(static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                  static_cast<int>(pixel & 0xff));
+  }
+  // The windows on the screen, each with its title.
+  std::vector<std::pair<unsigned long, std::string>> Windows() const {
+    std::vector<std::pair<unsigned long, std::string>> found;
+    ::Window rootWindow = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &rootWindow, &parent, &children, &count) == 0)
+      return found;
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+        continue;
+      char* title = nullptr;
+      XFetchName(display_, children[i], &title);
+      found.emplace_back(children[i], title != nullptr ? title : "");
+      if (title != nullptr) XFree(title);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+  // Has a window taken the keyboard to itself (as a popup menu does once it is up)?
+  bool KeyboardTaken() {
+    const int result = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync,
+                                     GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess) XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+    return result == AlreadyGrabbed;
+  }
+  void RightClick(int x, int y) {
+    XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
+    XTestFakeButtonEvent(display_, 3, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 3, False, CurrentTime);
+    XFlush(display_);
+  }
+  void Key(unsigned long keysym) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XFlush(display_);
+  }
+  void Focus(unsigned long window) {
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+
+ private:
+  Display* display_;
+};
+
+bool Near(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24 &&
+         std::abs(a.blue() - b.blue()) <= 24;
+}
+
+// What a person does while the show runs: waits for the splash picture, opens "Print Setup..." from
+// the popup menu (right click; while the splash is up, "Print Setup..." is its last enabled item,
+// the first that Up reaches), and closes the dialog again with Escape. Each step waits on what the screen
+// shows; a step that never comes leaves the later ones undone, and the run says so.
+class Duties {
+ public:
+  explicit Duties(Person& person) : person_(person) {}
+  // One look at the screen and, when it is time, the next step.
+  void Step() {
+    switch (step_) {
+      case kSplash:
+        if (Near(person_.ColourAt(kProbeX, kProbeY), kSplashColour)) {
+          SawSplash = true;
+          windows_ = person_.Windows().size();
+          person_.RightClick(kProbeX, kProbeY);
+          step_ = kMenu;
+        }
+        break;
+      case kMenu:
+        if (person_.Windows().size() > windows_ && person_.KeyboardTaken()) {
+          person_.Key(XK_Up);
+          person_.Key(XK_Return);
+          step_ = kDialog;
+        }
+        break;
+      case kDialog:
+        for (const auto& [window, title] : person_.Windows())
+          if (title == "Print Setup") {
+            SawPrintDialog = true;
+            person_.Focus(window);
+            person_.Key(XK_Escape);
+            step_ = kDone;
+          }
+        break;
+      case kDone:
+        break;
+    }
+  }
+  bool SawSplash = false;
+  bool SawPrintDialog = false;
+
+ private:
+  enum { kSplash, kMenu, kDialog, kDone } step_ = kSplash;
+  Person& person_;
+  std::size_t windows_ = 0;
+};
+
+struct ShowRun {
   int ExitCode = -1;
   std::string Output;
   // The replayer's library files (relative to the show) that were loaded while it ran.
   std::set<std::string> Loaded;
+  // The Qt plugins it loaded, as "<plugin folder>/<file>".
+  std::set<std::string> Plugins;
+  bool SawSplash = false;
+  bool SawPrintDialog = false;
 };
 
 // The pid of the process named `name` that descends from `ancestor`, or 0.
@@ -181,14 +272,81 @@ pid_t DescendantNamed(pid_t ancestor, const std::string& name) {
   return 0;
 }
 
-// Runs `program` (a path inside root) in a sandbox whose root is `root`, with the X server's socket
-// and nothing else of this computer, until it ends by itself.
-SandboxRun RunInSandbox(const fs::path& root, const std::string& program, int display) {
+// Runs `program` with `arguments` until it ends by itself, reading the memory map of the replayer
+// (the process named `replayer` below it, or the program itself) as it runs; with `duties`, a person
+// does them meanwhile.
+ShowRun RunShow(const QString& program, const QStringList& arguments, const std::string& replayer,
+                int display, bool duties, const QString& folder = {}) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.setProcessEnvironment(QProcessEnvironment());
+  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+  process.start(program, arguments);
+  ShowRun run;
+  if (!process.waitForStarted(10000)) return run;
+  Person person(display);
+  Duties work(person);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kShowSeconds);
+  while (process.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline) {
+    const pid_t started = static_cast<pid_t>(process.processId());
+    const pid_t pid = replayer.empty() ? started : DescendantNamed(started, replayer);
+    if (pid != 0) {
+      std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+      for (std::string line; std::getline(maps, line);) {
+        // "start-end perms offset device inode path": only code mapped to run counts as loaded. Qt
+        // also maps every plugin of a folder for a moment to read its description, unloaded.
+        std::istringstream fields(line);
+        std::string range, perms;
+        fields >> range >> perms;
+        const auto path = line.find('/');
+        if (path == std::string::npos || perms.find('x') == std::string::npos) continue;
+        const fs::path file = line.substr(path);
+        const auto at = line.find("/StartLibs/");
+        if (at != std::string::npos) run.Loaded.insert(line.substr(at + 1));
+        if (file.parent_path().parent_path().filename() == "plugins")
+          run.Plugins.insert((file.parent_path().filename() / file.filename()).string());
+      }
+    }
+    if (duties && person.Connected() && pid != 0) work.Step();
+    process.waitForFinished(100);
+  }
+  if (process.state() == QProcess::Running) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+    process.waitForFinished(5000);
+    run.Output = "the show did not end within " + std::to_string(kShowSeconds) + " s\n";
+  } else if (process.exitStatus() == QProcess::NormalExit) {
+    run.ExitCode = process.exitCode();
+  }
+  run.Output += process.readAll().toStdString();
+  run.SawSplash = work.SawSplash;
+  run.SawPrintDialog = work.SawPrintDialog;
+  return run;
+}
+
+// The environment of a program started from a desktop session, and nothing of this test's.
+QStringList DesktopEnvironment(int display, const QString& home) {
+  return {"DISPLAY=:" + QString::number(display), "SDL_AUDIODRIVER=dummy", "HOME=" + home,
+          "XDG_RUNTIME_DIR=" + home, "PATH=/usr/bin:/bin",
+          // Qt names a library its platform plugin misses only when asked to.
+          "QT_DEBUG_PLUGINS=1"};
+}
+
+// Runs `program` (a path inside the stock root) on the stock root as a normal user, with `given`
+// (the folder a show was given in) at /mnt (a stick, as a desktop mounts it) and the X server's socket.
+ShowRun RunOnStockRoot(const fs::path& root, const fs::path& given, const std::string& program, int display,
+                       bool duties) {
   const QString socket = QString("/tmp/.X11-unix/X%1").arg(display);
-  const std::string folder = fs::path(program).parent_path().string();
   QStringList arguments;
-  // This computer's part: the root file system given, a fresh /proc, /dev and /tmp, the X socket.
-  arguments << "--bind" << QString::fromStdString(root.string()) << "/"
+  // Run by root (as CI does), the sandbox starts as nobody: a show is never played by root.
+  QString runner = VL_BWRAP;
+  if (::geteuid() == 0) {
+    runner = VL_SETPRIV;
+    arguments << "--reuid=65534"
+              << "--regid=65534"
+              << "--clear-groups" << VL_BWRAP;
+  }
+  arguments << "--ro-bind" << QString::fromStdString(root.string()) << "/"
+            << "--bind" << QString::fromStdString(given.string()) << "/mnt"
             << "--proc"
             << "/proc"
             << "--dev"
@@ -197,49 +355,20 @@ SandboxRun RunInSandbox(const fs::path& root, const std::string& program, int di
             << "/tmp"
             << "--dir"
             << "/tmp/.X11-unix"
-            << "--bind" << socket << socket;
-  arguments << "--unshare-pid"
+            << "--bind" << socket << socket << "--unshare-pid"
             << "--unshare-ipc"
             << "--die-with-parent"
             << "--clearenv";
-  const std::vector<std::pair<const char*, QString>> environment = {
-      {"DISPLAY", QString(":%1").arg(display)},
-      {"SDL_AUDIODRIVER", "dummy"},
-      {"HOME", "/tmp"},
-      {"XDG_RUNTIME_DIR", "/tmp"},
-      {"PATH", "/usr/bin:/bin"},
-      // Qt names a library its platform plugin misses only when asked to.
-      {"QT_DEBUG_PLUGINS", "1"}};
-  for (const auto& [name, value] : environment) arguments << "--setenv" << name << value;
+  for (const QString& setting : DesktopEnvironment(display, "/tmp")) {
+    const auto equals = setting.indexOf('=');
+    arguments << "--setenv" << setting.left(equals) << setting.mid(equals + 1);
+  }
   // A sanitizer build's replayer keeps the settings the suite runs it with.
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name)) arguments << "--setenv" << name << value;
-  arguments << "--chdir" << QString::fromStdString(folder) << QString::fromStdString(program);
-  QProcess sandbox;
-  sandbox.setProcessChannelMode(QProcess::MergedChannels);
-  sandbox.start(VL_BWRAP, arguments);
-  SandboxRun run;
-  if (!sandbox.waitForStarted(10000)) return run;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kShowSeconds);
-  while (sandbox.state() == QProcess::Running && std::chrono::steady_clock::now() < deadline) {
-    if (const pid_t replayer = DescendantNamed(static_cast<pid_t>(sandbox.processId()), "Start.exe")) {
-      std::ifstream maps("/proc/" + std::to_string(replayer) + "/maps");
-      for (std::string line; std::getline(maps, line);) {
-        const auto at = line.find("/StartLibs/");
-        if (at != std::string::npos) run.Loaded.insert(line.substr(at + 1));
-      }
-    }
-    sandbox.waitForFinished(250);
-  }
-  if (sandbox.state() == QProcess::Running) {
-    ::kill(static_cast<pid_t>(sandbox.processId()), SIGKILL);
-    sandbox.waitForFinished(5000);
-    run.Output = "the show did not end within " + std::to_string(kShowSeconds) + " s\n";
-  } else if (sandbox.exitStatus() == QProcess::NormalExit) {
-    run.ExitCode = sandbox.exitCode();
-  }
-  run.Output += sandbox.readAll().toStdString();
-  return run;
+  arguments << "--chdir" << QString::fromStdString(fs::path(program).parent_path().string())
+            << QString::fromStdString(program);
+  return RunShow(runner, arguments, "Start.exe", display, duties);
 }
 
 // The libraries the loader or Qt could not find, named from the run's output.
@@ -253,31 +382,62 @@ std::string MissingLibraries(const std::string& output) {
   return names.empty() ? "none named" : names;
 }
 
-class PortableShow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::string(VL_BWRAP).empty() || std::string(VL_XVFB).empty())
-      GTEST_SKIP() << "bubblewrap (bwrap) and Xvfb are needed";
-    // bubblewrap needs mount namespaces: root, or user namespaces, and a container that allows them.
-    std::string output;
-    if (RunProgram(VL_BWRAP, {"--bind", "/", "/", "--proc", "/proc", "--dev", "/dev", "true"}, output) != 0)
-      GTEST_SKIP() << "bubblewrap cannot make a sandbox here: " << output;
-    root_ = DesktopRoot();
-  }
+// The stock desktops made by scripts/stock-root.sh (scripts/test.sh makes them before the suite).
+fs::path StockRoots() {
+  const char* folder = std::getenv("VL_STOCK_ROOTS");
+  return folder != nullptr ? fs::path(folder) : fs::path(VL_STOCK_ROOTS);
+}
 
-  // Publishes the bundled show with the build's program folder; the tool's arguments follow.
-  void Publish(const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VELLUMARK_APPDIR", VL_PROGRAM_FOLDER);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    std::string output;
-    ASSERT_EQ(RunProgram(VL_PUBLISH_PROGRAM, QStringList{VL_BUNDLED_SHOW} + arguments, output, environment),
-              0)
-        << output;
-  }
+// Why the stock root `name` is not here, or nothing when it is.
+std::optional<std::string> MissingRoot(const std::string& name) {
+  const fs::path root = StockRoots() / name;
+  if (fs::exists(root / ".stock-root")) return std::nullopt;
+  std::ifstream why(root.string() + ".why");
+  std::string reason;
+  std::getline(why, reason);
+  if (reason.empty()) reason = "not made: run scripts/stock-root.sh " + name + " as root";
+  return "no stock root " + root.string() + ": " + reason;
+}
 
-  fs::path root_;
-};
+// Can the sandbox run here as this test would run it (mount and user namespaces, in a container that
+// allows them)? Why not, or nothing.
+std::optional<std::string> NoSandbox() {
+  if (std::string(VL_BWRAP).empty() || std::string(VL_XVFB).empty())
+    return "bubblewrap (bwrap) and Xvfb are needed";
+  QString program = VL_BWRAP;
+  QStringList arguments{"--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev", "true"};
+  if (::geteuid() == 0) {
+    arguments = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", VL_BWRAP} + arguments;
+    program = VL_SETPRIV;
+  }
+  std::string output;
+  if (RunProgram(program, arguments, output) != 0) return "bubblewrap cannot make a sandbox here: " + output;
+  return std::nullopt;
+}
+
+// Publishes `show` with the build's program folder; the tool's arguments follow.
+void Publish(const QString& show, const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("VELLUMARK_APPDIR", VL_PROGRAM_FOLDER);
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  std::string output;
+  ASSERT_EQ(RunProgram(VL_PUBLISH_PROGRAM, QStringList{show} + arguments, output, environment), 0) << output;
+}
+
+// Gives the published show folder `show` a splash picture of its own, kept up for a while by a note
+// (a show's note lengthens its splash), as a person adds them to a show they give away.
+void AddOwnSplash(const fs::path& show) {
+  QImage picture(640, 480, QImage::Format_RGB32);
+  picture.fill(kSplashColour);
+  ASSERT_TRUE(picture.save(QString::fromStdString((show / "VLRPSPLG.JPG").string()), "JPG", 95));
+  const fs::path project = show / "AUTOSHOW.VLP";
+  std::string text = vl::test::ReadFileBytes(project);
+  // The line goes in as the file writes its lines, CR LF.
+  const auto settings = text.find("[Settings]\r\n");
+  ASSERT_NE(settings, std::string::npos);
+  text.insert(settings + 12, "SplashNote=\"A show of our own\"\r\n");
+  vl::test::WriteFileBytes(project, text);
+}
 
 // Every file of the library folder below `show`, relative to it.
 std::set<std::string> BundleFiles(const fs::path& show) {
@@ -287,53 +447,118 @@ std::set<std::string> BundleFiles(const fs::path& show) {
   return files;
 }
 
-TEST_F(PortableShow, TheShowFolderPlaysToItsEndAndEveryLibraryItCarriesIsLoaded) {
-  Publish({"--purpose", "1", "--to", QString::fromStdString((root_ / "show").string())});
+std::string Joined(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text.empty() ? "none" : text;
+}
+
+// One stock desktop per parameter: Debian 12 and Debian 13.
+class OnStockDesktop : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (const auto why = NoSandbox()) GTEST_SKIP() << *why;
+    if (const auto why = MissingRoot(GetParam())) GTEST_SKIP() << *why;
+    root_ = StockRoots() / GetParam();
+  }
+  fs::path root_;
+  OpenFolder given_;
+};
+
+TEST_P(OnStockDesktop, TheShowFolderPlaysToItsEndWithItsDutiesAndEveryLibraryItCarriesIsLoaded) {
+  const fs::path show = given_.Path() / "show";
+  Publish(VL_BUNDLED_SHOW, {"--purpose", "1", "--to", QString::fromStdString(show.string())});
+  AddOwnSplash(show);
   XServer x;
   ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
 
-  const SandboxRun run = RunInSandbox(root_, "/show/Start.exe", x.Display());
+  const ShowRun run = RunOnStockRoot(root_, given_.Path(), "/mnt/show/Start.exe", x.Display(), true);
 
   EXPECT_EQ(run.ExitCode, 0) << "missing: " << MissingLibraries(run.Output) << "\n" << run.Output;
+  EXPECT_TRUE(run.SawSplash) << "the show's own splash picture never came up";
+  EXPECT_TRUE(run.SawPrintDialog) << "the print dialog never came up";
   // Nothing travels that the replayer does not load.
   std::set<std::string> unused;
-  for (const std::string& file : BundleFiles(root_ / "show"))
+  for (const std::string& file : BundleFiles(show))
     if (!run.Loaded.count(file)) unused.insert(file);
-  EXPECT_TRUE(unused.empty()) << "carried but never loaded: " << *unused.begin();
+  EXPECT_TRUE(unused.empty()) << "carried but never loaded: " << Joined(unused);
 }
 
-TEST_F(PortableShow, TheSingleFilePlaysToItsEnd) {
-  const fs::path dest = MakeTempDir("single");
-  Publish({"--purpose", "0", "--to", QString::fromStdString(dest.string()), "--single-file", "Holiday"});
-  fs::copy_file(dest / "Holiday.exe", root_ / "single/Holiday.exe");
-  fs::permissions(root_ / "single/Holiday.exe", fs::perms::owner_all);
+TEST_P(OnStockDesktop, TheSingleFilePlaysToItsEnd) {
+  const fs::path published = MakeTempDir("single");
+  Publish(VL_BUNDLED_SHOW,
+          {"--purpose", "0", "--to", QString::fromStdString(published.string()), "--single-file", "Holiday"});
+  fs::create_directory(given_.Path() / "single");
+  fs::permissions(given_.Path() / "single", fs::perms::owner_all | fs::perms::others_read |
+                                                fs::perms::others_exec | fs::perms::group_read |
+                                                fs::perms::group_exec);
+  fs::copy_file(published / "Holiday.exe", given_.Path() / "single/Holiday.exe");
+  fs::permissions(given_.Path() / "single/Holiday.exe", fs::perms::owner_all | fs::perms::others_read |
+                                                            fs::perms::others_exec | fs::perms::group_read |
+                                                            fs::perms::group_exec);
   XServer x;
   ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
 
-  const SandboxRun run = RunInSandbox(root_, "/single/Holiday.exe", x.Display());
+  const ShowRun run = RunOnStockRoot(root_, given_.Path(), "/mnt/single/Holiday.exe", x.Display(), false);
 
   EXPECT_EQ(run.ExitCode, 0) << "missing: " << MissingLibraries(run.Output) << "\n" << run.Output;
 }
 
-// The sandbox holds nothing of this computer beyond the list: a library the bundle lacks is missed
-// and named, whether the loader or Qt's platform plugin needs it.
-TEST_F(PortableShow, ALibraryTheBundleLacksFailsTheShowAndIsNamed) {
-  Publish({"--purpose", "1", "--to", QString::fromStdString((root_ / "show").string())});
+// The stock desktop holds nothing of the bundle: a library the bundle lacks is missed and named,
+// whether the loader or Qt's platform plugin needs it.
+TEST_P(OnStockDesktop, ALibraryTheBundleLacksFailsTheShowAndIsNamed) {
+  const fs::path show = given_.Path() / "show";
+  Publish(VL_BUNDLED_SHOW, {"--purpose", "1", "--to", QString::fromStdString(show.string())});
   XServer x;
   ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
-  for (const char* library : {"libQt6Core.so.6", "libxcb-icccm.so.4"}) {
+  const fs::path aside = MakeTempDir("aside");
+  for (const char* library : {"libQt6Core.so.6", "libxcb-icccm.so.4", "libOpenGL.so.0"}) {
     SCOPED_TRACE(library);
-    const fs::path file = root_ / "show/StartLibs" / library;
-    const fs::path aside = root_ / "tmp" / library;
+    const fs::path file = show / "StartLibs" / library;
     ASSERT_TRUE(fs::exists(file));
-    fs::rename(file, aside);
+    fs::rename(file, aside / library);
 
-    const SandboxRun run = RunInSandbox(root_, "/show/Start.exe", x.Display());
+    const ShowRun run = RunOnStockRoot(root_, given_.Path(), "/mnt/show/Start.exe", x.Display(), false);
 
-    fs::rename(aside, file);
+    fs::rename(aside / library, file);
     EXPECT_NE(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(MissingLibraries(run.Output), library) << run.Output;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, OnStockDesktop, ::testing::Values("debian12", "debian13"),
+                         [](const auto& info) { return info.param; });
+
+// The published replayer does a show's duties with the plugins the program folder's replayer loads
+// from this computer's Qt: the show's own splash picture (JPEG) comes up, and the print dialog lists
+// the computer's printers (CUPS) rather than only a PDF file.
+TEST(PublishedReplayer, DoesTheShowsDutiesWithThePluginsOfTheProgramFolder) {
+  if (std::string(VL_XVFB).empty()) GTEST_SKIP() << "Xvfb is needed";
+  OpenFolder given;
+  const fs::path show = given.Path() / "show";
+  Publish(VL_BUNDLED_SHOW, {"--purpose", "1", "--to", QString::fromStdString(show.string())});
+  AddOwnSplash(show);
+  const fs::path home = MakeTempDir("home");
+  XServer x;
+  ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
+  const QStringList environment = DesktopEnvironment(x.Display(), QString::fromStdString(home.string()));
+  const QString project = QString::fromStdString((show / "AUTOSHOW.VLP").string());
+
+  const ShowRun installed =
+      RunShow("/usr/bin/env",
+              QStringList{"-i"} + environment + QStringList{QString(VL_PROGRAM_FOLDER) + "/Start", project},
+              "", x.Display(), true);
+  const ShowRun published =
+      RunShow("/usr/bin/env", QStringList{"-i"} + environment + QStringList{"./Start.exe"}, "", x.Display(),
+              true, QString::fromStdString(show.string()));
+
+  for (const ShowRun* run : {&installed, &published}) {
+    SCOPED_TRACE(run == &installed ? "the program folder's Start" : "the published Start.exe");
+    EXPECT_EQ(run->ExitCode, 0) << run->Output;
+    EXPECT_TRUE(run->SawSplash) << "the show's own splash picture never came up";
+    EXPECT_TRUE(run->SawPrintDialog) << "the print dialog never came up";
+  }
+  EXPECT_EQ(Joined(published.Plugins), Joined(installed.Plugins));
 }
 
 }  // namespace
