@@ -318,11 +318,8 @@ void TViewerActions::ListReleasing() {
   list_ = nullptr;
   index_ = -1;
   // The node shown goes with its item (a browser's) or with the project (the strip's): the previewer
-  // does not keep showing it, as after an Undo.
-  if (showsItem)
-    FreePreviewer();
-  else
-    UpdateActionStates();
+  // does not keep showing it, as after an Undo. Without an item shown, Next and Previous are off already.
+  if (showsItem) FreePreviewer();
 }
 
 void TViewerActions::SetCurrentIndex(int index) {
