@@ -82,6 +82,7 @@ void TVL_BrowseViewScrollBox::UpdateCanvasSize() {
 }
 
 void TVL_BrowseViewScrollBox::ClearItems() {
+  ItemsReleasing();
   vl::FlagScope scope(updating_);
   Selection.CurrentIndex = -1;
   std::vector<TVLNodeIconView*> items;

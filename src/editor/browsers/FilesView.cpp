@@ -124,13 +124,13 @@ bool TFilesView::Step1() {
     step_ = 2;
     return true;
   }
-  // An item that is no picture is made on this thread, one per pass as before.
-  return !asked_.front().Ticket.has_value();
+  // An item that is no picture is made on this thread, one per pass as before; outcomes kept from
+  // this pass bring no new wake-up from the workers.
+  return !asked_.front().Ticket.has_value() || !taken_.empty();
 }
 
 bool TFilesView::ApplyReady() {
-  std::vector<std::pair<std::uint64_t, vl::browsers::ThumbnailOutcome>> ready = workers_->TakeReady();
-  std::size_t next = 0;
+  for (auto& outcome : workers_->TakeReady()) taken_.push_back(std::move(outcome));
   bool applied = false, madeHere = false;
   while (!asked_.empty()) {
     Asked& front = asked_.front();
@@ -138,9 +138,10 @@ bool TFilesView::ApplyReady() {
     if (!front.Ticket && madeHere) break;
     try {
       if (front.Ticket) {
-        if (next == ready.size()) break;
-        VL_ASSERT(ready[next].first == *front.Ticket, "Thumbnails came back out of order");
-        vl::browsers::ThumbnailOutcome outcome = std::move(ready[next++].second);
+        if (taken_.empty()) break;
+        VL_ASSERT(taken_.front().first == *front.Ticket, "Thumbnails came back out of order");
+        vl::browsers::ThumbnailOutcome outcome = std::move(taken_.front().second);
+        taken_.pop_front();
         // A view deleted meanwhile (its file was deleted) drops its thumbnail.
         if (auto* image = dynamic_cast<TImageNodeIconView*>(view)) image->ApplyThumbnail(std::move(outcome));
       } else if (view != nullptr) {
@@ -190,6 +191,7 @@ int TFilesView::FirstItemInView() const {
 void TFilesView::CancelThumbnails() {
   if (workers_) workers_->Cancel();
   asked_.clear();
+  taken_.clear();
   askedViews_.clear();
 }
 

@@ -35,9 +35,11 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "editor/browsers/BrowseViewScrollBox.h"
 #include "editor/browsers/ParallelFilesFinderUpdateHandler.h"
+#include "editor/browsers/ThumbnailJob.h"
 
 class TksFileFinder;
 struct TFoundInfo;
@@ -109,6 +111,9 @@ class TFilesView : public TVL_BrowseViewScrollBox {
   };
   std::unique_ptr<vl::browsers::TThumbnailWorkers> workers_;
   std::deque<Asked> asked_;
+  // Outcomes taken from the workers whose items are not shown yet: a pass that stops at an item made
+  // here keeps them for the next one, since the workers hand each outcome over only once.
+  std::deque<std::pair<std::uint64_t, vl::browsers::ThumbnailOutcome>> taken_;
   std::unordered_set<const TVLNodeIconView*> askedViews_;
   // A wake-up from a worker is on its way to this thread.
   std::atomic<bool> wakePosted_{false};

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <utility>
 
 #include "editor/browsers/NodeIconView.h"
 #include "model/NodeData_Prj.h"
@@ -15,6 +16,11 @@ TVL_ListViewScrollBox::TVL_ListViewScrollBox(QWidget* parent) : QScrollArea(pare
   setWidget(canvas_);
   horizontalScrollBar()->setTracking(true);
   verticalScrollBar()->setTracking(true);
+}
+
+void TVL_ListViewScrollBox::ItemsReleasing() {
+  // Told once: whoever listened has let go.
+  if (const std::function<void()> listener = std::exchange(OnItemsReleasing, nullptr)) listener();
 }
 
 TVLNodeIconView* TVL_ListViewScrollBox::CurrentItem() const {

@@ -60,6 +60,10 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   std::function<void()> OnSelectionChanged;
   std::function<void()> OnAutoPreview;
   bool AutoPreviewEnabled = false;
+  // Set by the one who keeps an index into the list or a node of one of its items beyond the call that
+  // gave it (the previewer): it is told before the items go, cleared or with the list destroyed, and
+  // must let go of them then without reading the list.
+  std::function<void()> OnItemsReleasing;
   // The main window's pop-up menus (not owned; null for none): over an item, which the right press
   // has selected first (the menu key opens it over the current item), and over the list's empty
   // area.
@@ -77,6 +81,8 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void RepaintSelected();
+  // The subclass that owns the items calls it before they go (see OnItemsReleasing).
+  void ItemsReleasing();
 
  private:
   QWidget* canvas_;

@@ -73,7 +73,10 @@ TPrjListView::TPrjListView(TPrjView& owner, QWidget* parent) : TVL_ListViewScrol
   viewport()->setAcceptDrops(true);
 }
 
-TPrjListView::~TPrjListView() = default;
+TPrjListView::~TPrjListView() {
+  // The strip panel may take the list with it before the strip clears it (the main window closing).
+  ItemsReleasing();
+}
 
 const char* TPrjListView::MoveMimeType() {
   return "application/x-vellumark-strip-move";
@@ -124,6 +127,7 @@ void TPrjListView::MoveItem(int from, int to) {
 }
 
 void TPrjListView::ClearItems() {
+  ItemsReleasing();
   Selection.CurrentIndex = -1;
   items_.clear();
   pressed_ = nullptr;

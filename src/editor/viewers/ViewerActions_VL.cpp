@@ -127,6 +127,7 @@ TViewerActions::TViewerActions(TViewerHost& host, QObject* parent)
 
 TViewerActions::~TViewerActions() {
   previewer_.reset();
+  FollowList(nullptr);
   if (instance == this) instance = nullptr;
 }
 
@@ -251,7 +252,7 @@ void TViewerActions::ViewCurrentThumbnail(bool dockAllowed) {
   TViewControllerForm& p = EnsurePreviewer();
   p.ShowsBitmap = false;
   p.DockOnClose = dockAllowed;
-  list_ = host_.ActiveListView();
+  FollowList(host_.ActiveListView());
   SetCurrentIndex(list_ ? list_->CurrentIndex() : -1);
   FollowModality(p);
   p.Show(false, dockAllowed && !FullScreenAction->isChecked());
@@ -301,6 +302,24 @@ void TViewerActions::PreferencesChanged() {
   previewer_->LoadPreferences();
   previewer_->ApplySettingsToView();
   UpdateActionStates();
+}
+
+void TViewerActions::FollowList(TVL_ListViewScrollBox* list) {
+  if (list == list_) return;
+  if (list_ != nullptr) list_->OnItemsReleasing = nullptr;
+  list_ = list;
+  if (list_ != nullptr) list_->OnItemsReleasing = [this] { ListReleasing(); };
+}
+
+void TViewerActions::ListReleasing() {
+  // Called while the list clears its items or is destroyed: nothing of it may be read from here on,
+  // also not by the state update that the change of selection brings next.
+  const bool showsItem = index_ >= 0 && previewer_ && !previewer_->ShowsBitmap;
+  list_ = nullptr;
+  index_ = -1;
+  // The node shown goes with its item (a browser's) or with the project (the strip's): the previewer
+  // does not keep showing it, as after an Undo. Without an item shown, Next and Previous are off already.
+  if (showsItem) FreePreviewer();
 }
 
 void TViewerActions::SetCurrentIndex(int index) {

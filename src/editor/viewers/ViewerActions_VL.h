@@ -155,6 +155,9 @@ class TViewerActions : public QObject {
 
  private:
   TViewControllerForm& EnsurePreviewer();
+  // The list the previewer steps through; it tells when its items go (ListReleasing).
+  void FollowList(TVL_ListViewScrollBox* list);
+  void ListReleasing();
   QAction* Proxy(QAction* source, QWidget* owner);
   void Connect();
   void SettingsNotice();

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -69,6 +72,46 @@ class Gate {
   bool open_ = false;
   int waiting_ = 0;
 };
+
+// Pictures and sounds by turns, as a folder of a trip holds them: "<prefix>-NN-K.ext" for group NN,
+// its picture (K 1, a JPEG), a wave and a MIDI file (K 2, 3) made on this thread, and two more pictures
+// (K 4 a JPEG, K 5 a BMP). Each picture has a colour of its own, returned by file name.
+std::map<std::string, QColor> InterleavedFolder(const fs::path& dir, const std::string& prefix, int groups) {
+  std::map<std::string, QColor> colours;
+  const int pictures = groups * 3;
+  int k = 0;
+  const auto picture = [&](const std::string& name, bool jpeg) {
+    // Hues 360 / pictures apart: neighbours differ by far more than a JPEG's error.
+    const QColor colour = QColor::fromHsv(k++ * 360 / pictures, 255, 220);
+    if (jpeg)
+      vl::test::WriteJpeg(dir / name, 160, 120, colour.rgba());
+    else
+      vl::test::WriteBmp(dir / name, 160, 120, colour.rgba());
+    colours[name] = colour;
+  };
+  for (int g = 0; g < groups; ++g) {
+    char stem[64];
+    std::snprintf(stem, sizeof stem, "%s-%02d-", prefix.c_str(), g);
+    picture(std::string(stem) + "1.jpg", true);
+    vl::test::WriteFileBytes(dir / (std::string(stem) + "2.wav"), "RIFF\x24\0\0\0WAVEfmt ");
+    vl::test::WriteFileBytes(dir / (std::string(stem) + "3.mid"),
+                             std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14));
+    picture(std::string(stem) + "4.jpg", true);
+    picture(std::string(stem) + "5.bmp", false);
+  }
+  return colours;
+}
+
+// The colour drawn in the middle of the item's picture area, as the user sees it.
+QColor DrawnColour(TVLNodeIconView& item) {
+  const QImage drawn = item.grab().toImage();
+  return drawn.pixelColor(item.Layout().Picture.center());
+}
+
+bool Near(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+         std::abs(a.blue() - b.blue()) <= 12;
+}
 
 class FilesViewTest : public testing::Test {
  protected:
@@ -330,6 +373,108 @@ TEST_F(FilesViewTest, AFolderChangeIsTracedInTheJobLogFromLevelTwo) {
         text.find("Proc exit: TParallelFilesFinderUpdateHandler.SetLocation") != std::string::npos;
     EXPECT_EQ(entry, level >= 2) << int(level);
     EXPECT_EQ(exit, level >= 2) << int(level);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every item of the view: a picture shows its own colour, a sound its built-in picture.
+void ExpectEachPictureDrawn(TFilesView& view, const std::map<std::string, QColor>& colours) {
+  ASSERT_EQ(view.Count(), static_cast<int>(colours.size() * 5 / 3));
+  for (int i = 0; i < view.Count(); ++i) {
+    TVLNodeIconView& item = *view.Items(i);
+    const std::string name = fs::path(item.GetMediaFilePath()).filename().string();
+    const auto found = colours.find(name);
+    if (found == colours.end()) continue;
+    EXPECT_TRUE(Near(DrawnColour(item), found->second))
+        << name << " drawn " << DrawnColour(item).name().toStdString() << ", its own "
+        << found->second.name().toStdString();
+  }
+}
+
+// A pass that takes the workers' finished pictures and stops at the second item made on this thread
+// keeps the pictures behind it for the next pass: each is drawn, and the rebuild ends.
+TEST_F(FilesViewTest, PicturesFinishedBehindTwoSoundsAreDrawnInTheNextPass) {
+  const fs::path dir = vl::test::MakeTempDir("behind");
+  const std::map<std::string, QColor> colours = InterleavedFolder(dir, "t", 2);
+  vl::browsers::Thumbnails().Threads = 2;
+  const std::string first = (dir / "t-00-1.jpg").string();
+  const std::string afterSecond = (dir / "t-00-5.bmp").string();
+  std::atomic<bool> secondDone{false};
+  // The first picture waits in its worker while the other worker finishes the next picture.
+  rig.BeforeDecode = [&](const std::string& path) {
+    if (path == first) gate.Pass();
+    if (path == afterSecond) secondDone = true;
+  };
+  int wakes = 0;
+  view.OnIdleWorkPending = [&] {
+    ++wakes;
+    pump.Kick();
+  };
+  view.SetFolder(dir.string(), false);
+  pump.RunPass();  // the search
+  ASSERT_EQ(view.Count(), 10);
+  holdPasses = true;
+  view.IdleStep();  // the first requests
+  WaitFor([&] { return gate.Waiting() == 1 && secondDone.load(); });
+  wakes = 0;
+  gate.Open();
+  // The first picture is done and at the front: its wake-up comes.
+  WaitFor([&] { return wakes > 0; });
+  // One pass takes both finished pictures, draws the first, makes the wave here and stops at the MIDI
+  // file.
+  view.IdleStep();
+  holdPasses = false;
+  RunToEnd();
+  EXPECT_TRUE(view.FinderHandler().FilesReady());
+  ExpectEachPictureDrawn(view, colours);
+}
+
+// Rebuilt again and again, with the thumbnails read from the cache or made, in a row or with the
+// folder changed in the middle of a rebuild: every picture is drawn and the rebuild ends each time.
+TEST_F(FilesViewTest, InterleavedFoldersRebuiltManyTimesDrawEveryPicture) {
+  const fs::path one = vl::test::MakeTempDir("one");
+  const fs::path two = vl::test::MakeTempDir("two");
+  std::map<std::string, QColor> colours[2] = {InterleavedFolder(one, "o", 4), InterleavedFolder(two, "w", 3)};
+  const fs::path folders[2] = {one, two};
+  vl::browsers::Thumbnails().Threads = 4;
+  struct Case {
+    const char* name;
+    bool cached;        // the cache holds every thumbnail before
+    bool changeMidway;  // a folder change arrives while the thumbnails are being made
+  };
+  const Case cases[] = {{"uncached in a row", false, false},
+                        {"cached in a row", true, false},
+                        {"uncached, folder changed midway", false, true},
+                        {"cached, folder changed midway", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(rig.CacheFolder);
+    if (c.cached) {
+      for (const fs::path& folder : folders) {
+        view.SetFolder(folder.string(), false);
+        RunToEnd();
+      }
+    }
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(round);
+      const int k = round % 2;
+      if (c.changeMidway) holdPasses = true;
+      view.SetFolder(folders[k].string(), false);
+      if (c.changeMidway) {
+        view.IdleStep();  // the search
+        ASSERT_EQ(view.Step(), 1);
+        view.IdleStep();  // the first thumbnails asked for, the first sound made
+        view.SetFolder(folders[1 - k].string(), false);
+        holdPasses = false;
+      }
+      RunToEnd();
+      ASSERT_TRUE(view.FinderHandler().FilesReady());
+      ExpectEachPictureDrawn(view, colours[c.changeMidway ? 1 - k : k]);
+      if (HasFailure()) return;
+    }
   }
 }
 
