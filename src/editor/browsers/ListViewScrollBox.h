@@ -55,11 +55,11 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   void AutoPreview() override;
 
   TListSelection Selection{*this};
-  // Set by the main window: its commands' state update, and the auto-preview of the selected item
-  // (called only when the preference asks for it).
+  // Set by the main window: its commands' state update, and the auto-preview of the selected item,
+  // called only while AutoPreviewEnabled answers true (the preference, read at each selection).
   std::function<void()> OnSelectionChanged;
   std::function<void()> OnAutoPreview;
-  bool AutoPreviewEnabled = false;
+  std::function<bool()> AutoPreviewEnabled;
   // The main window's pop-up menus (not owned; null for none): over an item, which the right press
   // has selected first (the menu key opens it over the current item), and over the list's empty
   // area.
