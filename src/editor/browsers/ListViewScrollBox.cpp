@@ -87,7 +87,7 @@ void TVL_ListViewScrollBox::SelectionChanged() {
 }
 
 void TVL_ListViewScrollBox::AutoPreview() {
-  if (AutoPreviewEnabled && OnAutoPreview) OnAutoPreview();
+  if (AutoPreviewEnabled && AutoPreviewEnabled() && OnAutoPreview) OnAutoPreview();
 }
 
 void TVL_ListViewScrollBox::keyPressEvent(QKeyEvent* event) {

@@ -55,11 +55,11 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   void AutoPreview() override;
 
   TListSelection Selection{*this};
-  // Set by the main window: its commands' state update, and the auto-preview of the selected item
-  // (called only when the preference asks for it).
+  // Set by the main window: its commands' state update, and the auto-preview of the selected item,
+  // called only while AutoPreviewEnabled answers true (the preference, read at each selection).
   std::function<void()> OnSelectionChanged;
   std::function<void()> OnAutoPreview;
-  bool AutoPreviewEnabled = false;
+  std::function<bool()> AutoPreviewEnabled;
   // Set by the one who keeps an index into the list or a node of one of its items beyond the call that
   // gave it (the previewer): it is told before the items go, cleared or with the list destroyed, and
   // must let go of them then without reading the list.

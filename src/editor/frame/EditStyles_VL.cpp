@@ -85,12 +85,14 @@ void TEditStylesForm::ShowStyle() {
 void TEditStylesForm::SetFontButtonClick() {
   const TElementStyle& style = editor_.CurrentStyle();
   const TFontStyles& was = style.FontStyle;
-  const std::optional<vl::FontChoice> chosen = vl::Dialogs().PickFont(
-      {style.FontName, style.FontSize, was.Bold, was.Italic, was.Underline, was.StrikeOut});
+  vl::FontChoice start{style.FontName, style.FontSize, was.Bold, was.Italic, was.Underline, was.StrikeOut};
+  // A style's text colour is chosen with its font, as a text object's is.
+  start.color = style.FontColor;
+  const std::optional<vl::FontChoice> chosen = vl::Dialogs().PickFont(start);
   if (!chosen) return;
   TFontStyles styles{chosen->bold, chosen->italic, chosen->underline, chosen->strikeOut};
-  // The font dialog has no colour: the style keeps its own.
-  editor_.SetFont(chosen->family, style.FontColor, chosen->pointSize, styles);
+  const int color = chosen->color ? *chosen->color & 0xFFFFFF : style.FontColor;
+  editor_.SetFont(chosen->family, color, chosen->pointSize, styles);
   ShowStyle();
 }
 

@@ -252,8 +252,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   // the selection itself.
   for (TVL_ListViewScrollBox* list :
        {static_cast<TVL_ListViewScrollBox*>(FilesView), static_cast<TVL_ListViewScrollBox*>(Repository),
-        static_cast<TVL_ListViewScrollBox*>(Templates)})
+        static_cast<TVL_ListViewScrollBox*>(Templates)}) {
     list->OnSelectionChanged = [this] { RefreshUI(); };
+    WireAutoPreview(*list);
+  }
   for (TVL_BrowseViewScrollBox* browser :
        {static_cast<TVL_BrowseViewScrollBox*>(FilesView), static_cast<TVL_BrowseViewScrollBox*>(Repository),
         static_cast<TVL_BrowseViewScrollBox*>(Templates)})
@@ -345,6 +347,12 @@ void TMainForm::ConnectFilesView() {
     if (FilesView->IdleWorkActive()) FilesView->IdleStep();
     if (TPrjView* strip = ProjectView(); strip != nullptr && strip->IdleWorkActive()) strip->IdleStep();
   });
+}
+
+void TMainForm::WireAutoPreview(TVL_ListViewScrollBox& list) {
+  list.AutoPreviewEnabled = [this] { return host_.Prefs().AutoPreview(); };
+  // "View/Play", as the command runs it: greyed out for an item with nothing to show.
+  list.OnAutoPreview = [this] { Actions->Action(TCommandId::ViewThumbnail)->trigger(); };
 }
 
 void TMainForm::ApplyThumbnailSettings() {
@@ -646,6 +654,7 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
   }
   view.OnMediaFileUsed = [this](const std::string& path) { FilesView->MarkUsed(path); };
   view.List().OnSelectionChanged = [this] { RefreshUI(); };
+  WireAutoPreview(view.List());
   view.OnItemDoubleClick = [this](TVLNodeIconView&) { ThumbnailDoubleClicked(); };
   view.List().ItemPopupMenu = Popups->PrjThumbnailPopupMenu;
   view.List().ListPopupMenu = Popups->ProjectPopupMenu;
@@ -975,6 +984,8 @@ void TMainForm::ShowPreferences(const std::string& page) {
   if (prefs.ThumbnailSize() != size || prefs.ShowAssociatedIcons() != icons ||
       prefs.ThumbnailStyle() != style)
     ThumbnailLookChanged();
+  else
+    ApplyThumbnailSettings();  // "Show real graphics" holds for every frame thumbnailed from now on
   if (TPrjView* view = ProjectView()) {
     view->SetSlidesPerRow(prefs.MaxRows());
     view->Layout();

@@ -170,6 +170,8 @@ class TMainForm : public QMainWindow {
   void ConnectFilesView();
   // The icon views' size, look and frame rendering from the preferences.
   void ApplyThumbnailSettings();
+  // The list shows its newly selected item in the previewer while the preference asks for it.
+  void WireAutoPreview(TVL_ListViewScrollBox& list);
   void BuildMenus();
   // The pop-up menus, handed to the browsers (the strip gets its own with each project view).
   void BuildPopups();

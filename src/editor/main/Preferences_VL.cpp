@@ -46,6 +46,10 @@ bool Preferences::SaveStartupFolderAtExit() const {
 bool Preferences::FullscreenPreviewDefault() const {
   return form_.FullscreenDefaultCheckBox->isChecked();
 }
+
+bool Preferences::AutoPreview() const {
+  return form_.AutoPreviewCheckBox->isChecked();
+}
 TViewerPreferences ReadViewerPreferences(const TOptionsForm& form) {
   TViewerPreferences v;
   v.EnlargeToFit = form.EnlargeToFitCheckBox->isChecked();

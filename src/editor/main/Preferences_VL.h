@@ -33,6 +33,8 @@ class Preferences {
   bool HideIrrelevantMenus() const;
   bool SaveStartupFolderAtExit() const;
   bool FullscreenPreviewDefault() const;
+  // "Auto show selected thumbnail in Preview Window."
+  bool AutoPreview() const;
   // The settings a newly shown preview starts with.
   TViewerPreferences ViewerPreferences() const;
 

@@ -127,9 +127,13 @@ void TExifViewer::ApplyTagChoice(const std::vector<std::string>& used,
                                  const std::vector<std::string>& unused) {
   VL_ASSERT(IptcWritable(), "IPTC fields are chosen for JPEG and TIFF files only.");
   IptcBlock& iptc = data_->Iptc();
-  if (!hasIptc_) iptc.SetCreationDateTime(Clock());
+  const bool first = !hasIptc_;
+  if (first) iptc.SetCreationDateTime(Clock());
   for (const std::string& name : used) iptc.AddTag(name);
-  for (const std::string& name : unused) iptc.RemoveTag(name);
+  // A file without IPTC offered its creation date and time among the tags it lacks: leaving them
+  // there must not take away what its first IPTC always carries.
+  for (const std::string& name : unused)
+    if (!first || (name != "DateCreated" && name != "TimeCreated")) iptc.RemoveTag(name);
   hasIptc_ = true;
   changed_ = true;
 }

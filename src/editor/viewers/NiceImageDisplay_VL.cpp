@@ -15,19 +15,23 @@
 
 namespace {
 
-// Holds updates off while the display is laid out and rendered, so nothing half done shows.
+// Holds updates off while the display is laid out and rendered, so nothing half done shows. Updates
+// that are off already (a tab page switches them off while it shows its widgets) are left to whoever
+// switched them off: switching them off again here would keep them off for good.
 class UpdatesHeld {
  public:
-  explicit UpdatesHeld(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled()) {
-    widget_->setUpdatesEnabled(false);
+  explicit UpdatesHeld(QWidget* widget) : widget_(widget), holds_(widget->updatesEnabled()) {
+    if (holds_) widget_->setUpdatesEnabled(false);
   }
-  ~UpdatesHeld() { widget_->setUpdatesEnabled(was_); }
+  ~UpdatesHeld() {
+    if (holds_) widget_->setUpdatesEnabled(true);
+  }
   UpdatesHeld(const UpdatesHeld&) = delete;
   UpdatesHeld& operator=(const UpdatesHeld&) = delete;
 
  private:
   QWidget* widget_;
-  bool was_;
+  bool holds_;
 };
 
 }  // namespace

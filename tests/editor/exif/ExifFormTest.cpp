@@ -17,14 +17,18 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QValidator>
+#include <algorithm>
 #include <csignal>
 
 #include "ExifFixtures.h"
+#include "JpegFixtures.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "editor/tools/ExifCommand_VL.h"
 #include "editor/tools/ExifF_VL.h"
 #include "editor/tools/ExifTagPickDlg_VL.h"
+#include "platform/metadata/TiffMetadata.h"
+#include "platform/picture/FreeImageCodec.h"
 
 using vl::test::CameraJpeg;
 using vl::test::PhotoSpec;
@@ -255,6 +259,60 @@ TEST(ExifForm, ChosenFieldsKeepTypedTextsAndAreWrittenOnOk) {
   EXPECT_EQ(
       vl::test::IptcOf(vl::test::ReadFileBytes(file)),
       (std::vector<std::pair<std::string, std::string>>{{"Caption", "Boats at dusk"}, {"City", "Bergen"}}));
+}
+
+// A JPEG or TIFF that had no IPTC gets its creation date and time with the first fields chosen for
+// it, although the picker left them among the tags not chosen.
+TEST(ExifForm, FirstIptcOfAFileCarriesItsCreationDateAndTime) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  PhotoSpec bare;
+  bare.Exif = false;
+  const Case cases[] = {
+      {"photo.jpg", CameraJpeg(bare)},
+      {"scan.tif", vl::picture::EncodeWithFreeImage(vl::test::CornerMarkedPicture(), "tif", 0, "scan.tif")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = vl::test::MakeTempDir("photos") / c.name;
+    vl::test::WriteFileBytes(path, c.bytes);
+    TExifForm form;
+    form.Viewer().Clock = [] { return vl::metadata::CivilTime{2025, 3, 4, 5, 6, 7}; };
+    form.LoadFile(path.string());
+    ASSERT_TRUE(form.IptcEdits().empty());
+    form.RunTagPicker = [&](TTagPickDlg& dialog) {
+      const auto city = dialog.SrcList->findItems("City", Qt::MatchExactly);
+      if (city.size() != 1) return false;
+      city[0]->setSelected(true);
+      dialog.IncludeBtn->click();
+      return true;
+    };
+    form.TagsAction->trigger();
+    ASSERT_FALSE(form.IptcEdits().empty());
+    form.IptcEdits().back()->setText("Bergen");
+    form.OKButton->click();
+
+    const std::string after = vl::test::ReadFileBytes(path);
+    std::vector<std::pair<std::string, std::string>> iptc;
+    if (c.name == std::string("photo.jpg")) {
+      iptc = vl::test::IptcOf(after);
+    } else {
+      // FreeImage, which wrote none of it, reads it back.
+      for (const vl::metadata::MetadataLine& line : vl::metadata::ReadTiffMetadata(after).Iptc)
+        iptc.emplace_back(line.Key, line.Value);
+    }
+    // FreeImage reads a time with its zone after it ("050607+0000").
+    const auto holds = [&](const std::string& key, const std::string& value) {
+      return std::any_of(iptc.begin(), iptc.end(), [&](const auto& entry) {
+        return entry.first == key && entry.second.rfind(value, 0) == 0;
+      });
+    };
+    EXPECT_TRUE(holds("DateCreated", "20250304"));
+    EXPECT_TRUE(holds("TimeCreated", "050607"));
+    EXPECT_TRUE(holds("City", "Bergen"));
+  }
 }
 
 TEST(ExifForm, CopiesTheMetadataAsXml) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +16,8 @@
 #include "ScriptedDialogService.h"
 #include "editor/frame/EditImageObjF_VL.h"
 #include "editor/frame/EditObject_VL.h"
+#include "editor/frame/EditSlideObjStylesF_VL.h"
+#include "editor/frame/EditStyles_VL.h"
 #include "editor/frame/ImageObjectEditF_Prj.h"
 #include "editor/frame/ImageObjectPage_VL.h"
 #include "editor/frame/TextObjectEditF_Prj.h"
@@ -199,6 +202,57 @@ TEST_F(ObjectFormsTest, TextDialogKeepsBoldAndItalicOnly) {
   EXPECT_EQ(text->Font, (vl::TextFont{"Liberation Serif", 14, true, true, false, false}));
   EXPECT_EQ(text->GetText(), "line one\r\nline two");
   EXPECT_TRUE(form.Changed());
+}
+
+// A style's text colour is chosen with its font in the element styles editor ("Set font"), and the
+// texts linked to that element are then drawn in it.
+TEST_F(ObjectFormsTest, AStylesFontColourReachesTheTextsOfItsElement) {
+  // The project's styles inherit every element from the preferences' styles (black letters).
+  struct StylesHost : vl::ModelHost {
+    TElementStyles defaults;
+    TPrjData* project = nullptr;
+    TPrjData* CurrentProject() override { return project; }
+    TElementStyles* DefaultElementStyles() override { return &defaults; }
+  } host;
+  for (int kind = 1; kind <= 3; ++kind) {
+    auto style = std::make_unique<TElementStyle>();
+    style->ElementKind = static_cast<uint8_t>(kind);
+    style->FontName = "Liberation Sans";
+    style->FontSize = 12;
+    host.defaults.SetStyle(kind, std::move(style));
+  }
+  host.project = &project.project;
+  project.project.Styles->Parent = &host.defaults;
+  struct Installed {
+    vl::ModelHost* previous;
+    ~Installed() { vl::InstallModelHost(previous); }
+  } installed{vl::InstallModelHost(&host)};
+  TVLTextObject* text = AddText();  // red letters
+  text->SetText("WWW");
+  text->SetLinkElementKind(2);  // Maintext, as the project's styles give it
+  text->SetInheritsStyle(true);
+  vl::FontChoice answer{"Liberation Sans", 12};
+  answer.color = 0x00C000;  // green
+  dialogs->AnswerFont(answer);
+
+  TEditSlideObjStylesPopup popup;
+  popup.SetNode(*slide);
+  popup.StylesForm->ElementTypeComboBox->setCurrentIndex(1);
+  QTest::mouseClick(popup.StylesForm->SetFontButton, Qt::LeftButton);
+  popup.accept();
+
+  ASSERT_EQ(dialogs->Recorded().size(), 1u);
+  EXPECT_EQ(dialogs->Recorded()[0].font.color, std::optional<int>(0));
+  vl::Bitmap32 frame(200, 60, 0xFF000000u);
+  text->SetLevel(2, &frame);
+  int green = 0, red = 0;
+  for (int y = 0; y < frame.Height(); ++y)
+    for (int x = 0; x < frame.Width(); ++x) {
+      green += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0, 0xC0, 0);
+      red += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0xFF, 0, 0);
+    }
+  EXPECT_GT(green, 0);
+  EXPECT_EQ(red, 0);
 }
 
 // The text's colour is chosen with its font: "Set Font..." offers the picker the colour the text has,

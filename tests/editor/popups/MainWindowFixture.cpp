@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <stdexcept>
 
@@ -19,6 +21,7 @@
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/OptionsF_VL.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +33,7 @@ void MainWindowTest::SetUp() {
   fs::create_directories(dir);
   for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
     QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
+    picture.fill(PictureColour(name));
     ASSERT_TRUE(picture.save(QString::fromStdString((dir / name).string()), "BMP"));
   }
   fs::copy_file(vl::test::WriteSound({vl::test::SoundKind::Wav, 22050, 1, 44100, 440, 0.5}, "tone.wav"),
@@ -41,6 +44,12 @@ void MainWindowTest::SetUp() {
       [&] { return files.Folder() == dir.string() && files.Count() == 4 && !files.IdleWorkActive(); }));
   Form().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+}
+
+QRgb MainWindowTest::PictureColour(const std::string& name) {
+  if (name == "a.bmp") return qRgb(0, 128, 0);
+  if (name == "b.bmp") return qRgb(0, 0, 128);
+  return qRgb(128, 0, 0);
 }
 
 void MainWindowTest::TearDown() {
@@ -71,6 +80,25 @@ TPrjListView& MainWindowTest::StripOfAllFiles() {
   TPrjListView& strip = view->List();
   if (strip.Count() != Form().FilesView->Count()) throw std::runtime_error("the files did not become slides");
   return strip;
+}
+
+void MainWindowTest::AcceptPreferences(const std::function<void(TOptionsForm&)>& change) {
+  TOptionsForm& options = session->Options();
+  bool accepted = false;
+  QTimer person;
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    if (QApplication::activeModalWidget() != &options) return;
+    person.stop();
+    change(options);
+    options.OKButton->click();
+    accepted = true;
+  });
+  person.start(5);
+  Act(TCommandId::Preferences)->trigger();
+  if (!accepted) throw std::runtime_error("the Preferences dialog did not show");
+  // The window the dialog came from is the active one again, as the window manager makes it.
+  Form().activateWindow();
+  if (!QTest::qWaitForWindowActive(&Form())) throw std::runtime_error("the main window is not active again");
 }
 
 void MainWindowTest::Click(QWidget& widget) {

@@ -1,12 +1,14 @@
 #pragma once
-// The whole editor offscreen, started on a folder of its own: three small pictures (a.bmp, b.bmp,
-// c.bmp) and a two-second tone (tone.wav) in the Files tab. The helpers drive the real widgets as a
-// person does: clicks on the items, keys to the widget with the keyboard focus.
+// The whole editor offscreen, started on a folder of its own: three small pictures of one colour each
+// (a.bmp, b.bmp, c.bmp) and a two-second tone (tone.wav) in the Files tab. The helpers drive the real
+// widgets as a person does: clicks on the items, keys to the widget with the keyboard focus.
 
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QRgb>
 #include <Qt>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class TMainForm;
+class TOptionsForm;
 class TPrjListView;
 class TVL_ListViewScrollBox;
 class TVLNodeIconView;
@@ -31,11 +34,16 @@ class MainWindowTest : public testing::Test {
   TMainForm& Form() { return session->MainForm(); }
   QAction* Act(TCommandId id);
 
+  // The colour the picture of that name is filled with.
+  static QRgb PictureColour(const std::string& name);
   // The item of the list whose media file has that name.
   static TVLNodeIconView& ItemOf(const TVL_ListViewScrollBox& list, const std::string& name);
   TVLNodeIconView& FilesItem(const std::string& name);
   // A project opened and every Files item added to it as a slide; the strip.
   TPrjListView& StripOfAllFiles();
+
+  // File > Preferences as a person uses it: the change made in the dialog, then OK.
+  void AcceptPreferences(const std::function<void(TOptionsForm&)>& change);
 
   // Mouse and keys as a person gives them.
   static void Click(QWidget& widget);

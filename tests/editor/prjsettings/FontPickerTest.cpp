@@ -63,7 +63,9 @@ class StylesForm : public FontForm {
   void ClickSetFont() override { form_.SetFontButton->click(); }
   FontChoice Font() override {
     const TElementStyle& style = *set_.GetStyle(2);
-    return ChoiceOf(style.FontName, style.FontSize, style.FontStyle);
+    FontChoice choice = ChoiceOf(style.FontName, style.FontSize, style.FontStyle);
+    choice.color = style.FontColor;  // a style's colour is chosen with its font
+    return choice;
   }
 
  private:
@@ -112,11 +114,13 @@ class PrjSettingsForm : public FontForm {
 
 TEST(FontPicker, EachFontButtonStartsAtItsFontAndTakesTheChoice) {
   const FontChoice chosen{"Liberation Serif", 14, true, true, true, true};
-  // The text object's picker is offered its colour (white) too; an answer without one keeps it.
-  const auto inWhite = [](FontChoice font) {
-    font.color = 0xFFFFFF;
+  // The text object's and the style's pickers are offered their colour (white, black) too; an answer
+  // without one keeps it.
+  const auto inColor = [](FontChoice font, int color) {
+    font.color = color;
     return font;
   };
+  const auto inWhite = [&](const FontChoice& font) { return inColor(font, 0xFFFFFF); };
   struct Case {
     const char* form;
     std::function<std::unique_ptr<FontForm>()> make;
@@ -124,10 +128,8 @@ TEST(FontPicker, EachFontButtonStartsAtItsFontAndTakesTheChoice) {
     FontChoice taken;
   };
   const Case cases[] = {
-      {"styles editor",
-       [] { return std::make_unique<StylesForm>(); },
-       {"Times New Roman", 20, false, true, false, false},
-       chosen},
+      {"styles editor", [] { return std::make_unique<StylesForm>(); },
+       inColor({"Times New Roman", 20, false, true, false, false}, 0), inColor(chosen, 0)},
       {"text object", [] { return std::make_unique<TextObjectForm>(); },
        inWhite({"Liberation Sans", 12, true, false, false, false}), inWhite(chosen)},
       // The sample font of the automatic text has no underline or strike-out.

@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 
 #include "ScriptedDialogService.h"
@@ -154,6 +156,31 @@ TEST(PrjSettingsDialogTest, SliderDragsRedrawThePreviewsOnce) {
   EXPECT_EQ(dialog.LogoRenders(), logo + 1);
   dialog.reject();
   EXPECT_EQ(dialog.AutoTextPreview(), nullptr);  // the previews go when the dialog hides
+}
+
+// The first time the "Auto Texting" tab shows, its preview panel shows the preview drawn on the
+// sample picture, not what the screen held there before (the "Settings" tab).
+TEST(PrjSettingsDialogTest, TheAutoTextPreviewShowsTheFirstTimeItsTabShows) {
+  const QRgb sample = qRgb(200, 0, 200);
+  QImage side(40, 40, QImage::Format_RGB32);
+  side.fill(sample);
+  TPrjDataSaved project;
+  TEditPrjSettings dialog(side);
+  dialog.LoadSettings(*project.Settings);
+  dialog.show();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return dialog.windowHandle()->isExposed(); }));
+  auto* tabs = dialog.findChild<QTabWidget*>("PageControl");
+  auto* panel = dialog.findChild<QWidget*>("AutoTextPreviewPanel");
+  ASSERT_NE(panel, nullptr);
+  tabs->setCurrentWidget(tabs->widget(3));
+  ASSERT_EQ(tabs->tabText(tabs->currentIndex()), "Auto Texting");
+  // What the window shows on the screen there, in the panel's lower half (below the caption text).
+  const auto onScreen = [&] {
+    const QPoint at = panel->mapTo(&dialog, QPoint(panel->width() / 4, panel->height() * 3 / 4));
+    return dialog.screen()->grabWindow(dialog.winId(), at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+  };
+  EXPECT_TRUE(vl::test::ServeUntil([&] { return onScreen() == sample; }, 5)) << std::hex << onScreen();
+  dialog.reject();
 }
 
 TEST(PrjSettingsDialogTest, ChoosingAnotherGroupResetsTheTransitionAndNewDrawsASeed) {
