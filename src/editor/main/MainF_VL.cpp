@@ -312,7 +312,9 @@ TMainForm::~TMainForm() {
   documents.OnClosed = nullptr;
   documents.StripParent = nullptr;
   dialogCommands_.reset();
-  // The previewer's view may be docked in this window: it goes before the window's widgets.
+  // The previewer's view may be docked in this window: it goes before the window's widgets, while
+  // the window can still refresh its commands as the view leaves.
+  viewerActions_->FreePreviewer();
   viewerActions_.reset();
   vl::SetFileDialogPlaces(nullptr);
   SetMainWindowHandle(nullptr);

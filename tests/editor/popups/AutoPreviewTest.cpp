@@ -40,12 +40,6 @@ const ListCase kLists[] = {
 class AutoPreviewTest : public MainWindowTest,
                         public testing::WithParamInterface<std::tuple<ListCase, TGesture, bool>> {
  protected:
-  // The previewer goes first, as it does when the window closes.
-  void TearDown() override {
-    Form().Viewer().FreePreviewer();
-    MainWindowTest::TearDown();
-  }
-
   void SetAutoPreview(bool on) {
     AcceptPreferences([on](TOptionsForm& options) {
       if (options.AutoPreviewCheckBox->isChecked() != on) options.AutoPreviewCheckBox->click();
