@@ -133,4 +133,59 @@ TEST(PublishReplay, TheReplayerPlaysAPublishedShowToItsEnd) {
   EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
 }
 
+// A template slide never opened holds no objects; it is published as its empty frame (the show's
+// background colour over the frame) and the replayer plays the show on past it, to its end.
+TEST(PublishReplay, ATemplateSlideNeverOpenedPlaysAsItsEmptyFrame) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  vl::test::PublishShow show;
+  fs::copy_file(VL_START_PROGRAM, vl::test::AppDir() / "Elements" / "Start.exe",
+                fs::copy_options::overwrite_existing);
+  show.Picture("a.png", 160, 120, 0x3366CC, "PNG");
+  show.Picture("b.jpg", 160, 120, 0x228822, "JPG");
+  show.project->SetFrameWidth(160);
+  show.project->SetFrameHeight(120);
+  show.project->Settings->Value<"BkgColor">()->SetColor(0x00A0FF);
+  show.project->SetUseTimeOut(true);
+  show.project->SetTimeOutSecs(1);
+  show.project->SetLoop(false);
+  show.AddFrame("a.png");
+  auto* slide = static_cast<TFrameNodeData*>(show.Add(TVLNodeData::KindSlide));
+  slide->Objects().Clear();
+  show.AddImage("b.jpg");
+  show.Save();
+  const fs::path dest = vl::test::MakeTempDir("show");
+  ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeDisk, dest)->Run(false));
+
+  TPrjData published;
+  published.LoadFromIniFile((dest / "AUTOSHOW.VLP").string(), true);
+  ASSERT_EQ(published.GetCount(), 3);
+  auto* empty = dynamic_cast<TFrameNodeData*>(published.GetItem(1));
+  ASSERT_NE(empty, nullptr);
+  ASSERT_GE(empty->GetObjectCount(), 1);
+  auto* background = dynamic_cast<TVLImageObject*>(empty->GetObject(0));
+  ASSERT_NE(background, nullptr);
+  EXPECT_TRUE(background->GetIsBackground());
+  EXPECT_EQ(background->GetBkgColor(), 0x00A0FF);
+  EXPECT_EQ(background->Width(), 160);
+  EXPECT_EQ(background->Height(), 120);
+
+  QProcess replayer;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("SDL_AUDIODRIVER", "dummy");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("QT_PLUGIN_PATH", QLibraryInfo::path(QLibraryInfo::PluginsPath));
+  environment.insert("VELLUMARK_APPDIR", QString::fromStdString(dest.string()));
+  replayer.setProcessEnvironment(environment);
+  replayer.setWorkingDirectory(QString::fromStdString(dest.string()));
+  replayer.start(QString::fromStdString((dest / "Start.exe").string()),
+                 {QString::fromStdString((dest / "AUTOSHOW.VLP").string()), "38406NoSplash"});
+  ASSERT_TRUE(replayer.waitForStarted(10000));
+  // A show stopped by a message would wait for its OK, unseen offscreen: the bound fails it.
+  const bool ended = replayer.waitForFinished(60000);
+  if (!ended) replayer.kill();
+  ASSERT_TRUE(ended) << "the show ends after its last slide";
+  EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
+}
+
 }  // namespace
