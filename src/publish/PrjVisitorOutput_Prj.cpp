@@ -862,6 +862,9 @@ void TPrjVisitorOutput::VisitMenuNode(TMenuNodeData& node) {
 }
 
 void TPrjVisitorOutput::VisitFrameNode(TFrameNodeData& node) {
+  // A slide never filled in (a template slide not yet opened) holds no objects: it is published as
+  // its empty frame, its background, as the editor shows it, and the show goes on past it.
+  if (node.GetObjectCount() == 0) node.CreateDefaultObjects();
   switch (Settings.Purpose) {
     case PurposeHTML: {
       // A page shows its slide drawn flat: a picture beyond the whole decode's cap is decoded at the

@@ -6,12 +6,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
+#include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/Bitmap32.h"
 #include "replayer/LoadGfx_VL.h"
 #include "replayer/div/RingBuilder.h"
 
@@ -131,6 +136,127 @@ TEST(PublishReplay, TheReplayerPlaysAPublishedShowToItsEnd) {
   ASSERT_TRUE(ended) << "the show ends after its last slide";
   EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
+}
+
+// A template slide never opened holds no objects; it is published as its empty frame (the show's
+// background colour over the frame) and the replayer plays the show on past it, to its end.
+TEST(PublishReplay, ATemplateSlideNeverOpenedPlaysAsItsEmptyFrame) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  vl::test::PublishShow show;
+  fs::copy_file(VL_START_PROGRAM, vl::test::AppDir() / "Elements" / "Start.exe",
+                fs::copy_options::overwrite_existing);
+  show.Picture("a.png", 160, 120, 0x3366CC, "PNG");
+  show.Picture("b.jpg", 160, 120, 0x228822, "JPG");
+  show.project->SetFrameWidth(160);
+  show.project->SetFrameHeight(120);
+  show.project->Settings->Value<"BkgColor">()->SetColor(0x00A0FF);
+  show.project->SetUseTimeOut(true);
+  show.project->SetTimeOutSecs(1);
+  show.project->SetLoop(false);
+  show.AddFrame("a.png");
+  auto* slide = static_cast<TFrameNodeData*>(show.Add(TVLNodeData::KindSlide));
+  slide->Objects().Clear();
+  show.AddImage("b.jpg");
+  show.Save();
+  const fs::path dest = vl::test::MakeTempDir("show");
+  ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeDisk, dest)->Run(false));
+
+  TPrjData published;
+  published.LoadFromIniFile((dest / "AUTOSHOW.VLP").string(), true);
+  ASSERT_EQ(published.GetCount(), 3);
+  auto* empty = dynamic_cast<TFrameNodeData*>(published.GetItem(1));
+  ASSERT_NE(empty, nullptr);
+  ASSERT_GE(empty->GetObjectCount(), 1);
+  auto* background = dynamic_cast<TVLImageObject*>(empty->GetObject(0));
+  ASSERT_NE(background, nullptr);
+  EXPECT_TRUE(background->GetIsBackground());
+  EXPECT_EQ(background->GetBkgColor(), 0x00A0FF);
+  EXPECT_EQ(background->Width(), 160);
+  EXPECT_EQ(background->Height(), 120);
+
+  QProcess replayer;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("SDL_AUDIODRIVER", "dummy");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("QT_PLUGIN_PATH", QLibraryInfo::path(QLibraryInfo::PluginsPath));
+  environment.insert("VELLUMARK_APPDIR", QString::fromStdString(dest.string()));
+  replayer.setProcessEnvironment(environment);
+  replayer.setWorkingDirectory(QString::fromStdString(dest.string()));
+  replayer.start(QString::fromStdString((dest / "Start.exe").string()),
+                 {QString::fromStdString((dest / "AUTOSHOW.VLP").string()), "38406NoSplash"});
+  ASSERT_TRUE(replayer.waitForStarted(10000));
+  // A show stopped by a message would wait for its OK, unseen offscreen: the bound fails it.
+  const bool ended = replayer.waitForFinished(60000);
+  if (!ended) replayer.kill();
+  ASSERT_TRUE(ended) << "the show ends after its last slide";
+  EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
+}
+
+// A Targa picture (also under the names .vst and .afi) whose top rows are red and bottom rows blue,
+// stored bottom-up (the format's default origin) or top-down (the top-left origin flag).
+std::string TargaTopRedBottomBlue(bool topLeftOrigin) {
+  constexpr int kW = 8, kH = 6;
+  std::string file(18, '\0');
+  file[2] = 2;  // true colour, uncompressed
+  file[12] = kW;
+  file[14] = kH;
+  file[16] = 24;
+  file[17] = topLeftOrigin ? 0x20 : 0;
+  for (int stored = 0; stored < kH; ++stored) {
+    const int row = topLeftOrigin ? stored : kH - 1 - stored;
+    for (int x = 0; x < kW; ++x)
+      file += row < kH / 2 ? std::string("\0\0\xFF", 3) : std::string("\xFF\0\0", 3);
+  }
+  return file;
+}
+
+void ExpectTopRedBottomBlue(const vl::Bitmap32& picture) {
+  ASSERT_GE(picture.Height(), 2);
+  const vl::Color32 top = picture.Pixel(picture.Width() / 2, 0);
+  const vl::Color32 bottom = picture.Pixel(picture.Width() / 2, picture.Height() - 1);
+  EXPECT_GT(vl::RedOf(top), 200);
+  EXPECT_LT(vl::BlueOf(top), 60);
+  EXPECT_LT(vl::RedOf(bottom), 60);
+  EXPECT_GT(vl::BlueOf(bottom), 200);
+}
+
+// Both origins, under all three names: the editor's load (what the previewer shows), the published
+// picture and the replayer's load of it have the top row at the top.
+TEST(PublishReplay, TargaPicturesOfEitherOriginStayTheRightWayUp) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  vl::test::PublishShow show;
+  show.project->SetFrameWidth(8);
+  show.project->SetFrameHeight(6);
+  std::vector<std::string> names;
+  for (const char* ext : {".tga", ".vst", ".afi"})
+    for (const bool topLeft : {false, true}) {
+      const std::string name = std::string(topLeft ? "topleft" : "bottomleft") + ext;
+      vl::test::WriteFileBytes(show.dir / name, TargaTopRedBottomBlue(topLeft));
+      names.push_back(name);
+      SCOPED_TRACE("editor: " + name);
+      TGfxMachine machine;
+      machine.LoadFromFile((show.dir / name).string());
+      ASSERT_FALSE(machine.LoadFailed) << machine.LoadError;
+      ExpectTopRedBottomBlue(*machine.Current);
+      show.AddImage(name);
+    }
+  show.Save();
+  const fs::path dest = vl::test::MakeTempDir("show");
+  ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeDisk, dest)->Run(false));
+  TPrjData published;
+  published.LoadFromIniFile((dest / "AUTOSHOW.VLP").string(), true);
+  ASSERT_EQ(published.GetCount(), static_cast<int>(names.size()));
+  for (int i = 0; i < published.GetCount(); ++i) {
+    SCOPED_TRACE("published: " + names[static_cast<std::size_t>(i)]);
+    auto* frame = dynamic_cast<TFrameNodeData*>(published.GetItem(i));
+    ASSERT_NE(frame, nullptr);
+    auto* background = dynamic_cast<TVLImageObject*>(frame->GetObject(0));
+    ASSERT_NE(background, nullptr);
+    std::unique_ptr<TInBitmap> picture;
+    ASSERT_NO_THROW(picture = LoadGfx(background->ResolvedFileName()));
+    ExpectTopRedBottomBlue(*picture);
+  }
 }
 
 }  // namespace

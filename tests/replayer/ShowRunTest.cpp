@@ -132,6 +132,36 @@ TEST(ShowRunTest, AFailedPreparationEndsTheShowWithItsMessage) {
   }
 }
 
+TEST(ShowRunTest, TheProgramsExitCodeSaysWhetherTheShowEndedOrFailed) {
+  struct Case {
+    const char* name;
+    bool broken;  // the only slide's picture cannot be read: the fatal message, then the end
+  };
+  for (const Case& tc : {Case{"played to its end", false}, Case{"ended by a fatal error", true}}) {
+    SCOPED_TRACE(tc.name);
+    Watchdog watchdog(std::chrono::seconds(30));
+    ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    const auto folder = MakeTempDir("exit");
+    if (tc.broken)
+      WriteFileBytes(folder / "pic.jpg", std::string(200, 'x'));
+    else
+      WritePicture(folder / "pic.jpg", 320, 240);
+    ShowSpec spec;
+    spec.Frames = {Frame("pic.jpg")};
+    auto form = StartShow({WriteShow(folder, spec), "38406NoSplash"});
+    // The program's own loop, as its main runs it: what it returns is the program's exit code.
+    const int code = QApplication::exec();
+    EXPECT_EQ(form->Controller().ExceptionShown, tc.broken);
+    EXPECT_EQ(dialogs->MessageTexts().size(), tc.broken ? 1u : 0u);
+    if (tc.broken)
+      EXPECT_NE(code, 0);
+    else
+      EXPECT_EQ(code, 0);
+    form.reset();
+  }
+}
+
 TEST(ShowRunTest, PicturesThatHoldNoPictureShowWhyAndTheShowGoesOn) {
   Watchdog watchdog(std::chrono::seconds(40));
   ScopedScriptedDialogs dialogs;

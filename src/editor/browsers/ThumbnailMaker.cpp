@@ -8,6 +8,7 @@
 #include "editor/base/Config_VL.h"
 #include "model/ModelHost.h"
 #include "model/gfx/GraphicMachine_Prj.h"
+#include "platform/Bitmap32.h"
 #include "platform/picture/DecodeBudget.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/LegacyFormats.h"
@@ -115,8 +116,6 @@ MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox
     made.Error = machine.LoadFailed ? machine.LoadError : "The picture is empty";
     return made;
   }
-  // A PNG's transparent areas show as picture programs show them, not as the black the resize leaves.
-  if (!PngPictureSize(path).isEmpty()) OverCheckerboard(*machine.Current);
   const QSize picture(machine.Current->Width(), machine.Current->Height());
   const bool jpeg = (ext == ".JPG" || ext == ".JPEG") && machine.JpegWidth > 0 && machine.JpegHeight > 0;
   const QSize full = jpeg ? QSize(machine.JpegWidth, machine.JpegHeight) : picture;
@@ -124,6 +123,17 @@ MadeThumbnail DecodeThumbnail(const std::string& path, QSize view, QSize jpegBox
   made.Scaled = fit.Scaled;
   // The fitted size keeps the aspect already; the machine's own aspect rule would never enlarge,
   // and a picture just over the frame is fitted up to the whole view.
+  // A PNG's transparent areas and a GIF's transparent colour show as picture programs show them, not
+  // as the black the machine's opaque resize leaves: the picture is shrunk with its transparency, and
+  // the checkerboard drawn at the thumbnail's own scale.
+  if (!PngPictureSize(path).isEmpty() || ext == ".GIF") {
+    vl::Bitmap32 shown = fit.Size != picture ? vl::Resized(*machine.Current, fit.Size.width(),
+                                                           fit.Size.height(), vl::ResampleFilter::Linear)
+                                             : *machine.Current;
+    OverCheckerboard(shown);
+    made.Picture = shown.ToQImage();
+    return made;
+  }
   if (fit.Size != picture) machine.Resize(fit.Size.width(), fit.Size.height(), false);
   made.Picture = machine.CurrentAsBitmap();
   return made;

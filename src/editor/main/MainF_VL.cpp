@@ -75,6 +75,7 @@
 #include "editor/viewers/ViewerActions_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
+#include "model/SlideNodes_Prj.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/audio/MidiPlayer_VL.h"
 #include "platform/widgets/IdlePump.h"
@@ -880,6 +881,13 @@ void TMainForm::ViewCurrentThumbnail(bool fullScreen) {
   const TVL_ListViewScrollBox* list = ActiveListView();
   TVLNodeIconView* current = list ? list->CurrentItem() : nullptr;
   if (current == nullptr) return;
+  // A template slide never opened has nothing to show yet: it opens in the slide editor, as Edit
+  // Contents opens it, which gives it its objects.
+  if (auto* slide = dynamic_cast<TSlideNodeData*>(current->NodeData());
+      slide && slide->GetObjectCount() == 0) {
+    dialogCommands_->EditContents();
+    return;
+  }
   if (fullScreen) {
     viewerActions_->FloatingWindowAction->setChecked(false);
     viewerActions_->FullScreenAction->setChecked(true);

@@ -168,7 +168,7 @@ void TNiceImageDisplay::SetTile(bool value) {
 
 void TNiceImageDisplay::BuildTiled() {
   if (untiled_.Empty()) return;
-  zoom_ = 1.0;
+  zoom_ = askedZoom_ = 1.0;
   const int cw = std::max(1, width());
   const int ch = std::max(1, height());
   // Centred tiling puts one whole copy in the middle of the area; the others follow from it.
@@ -181,7 +181,7 @@ void TNiceImageDisplay::BuildTiled() {
 }
 
 void TNiceImageDisplay::SetZoom(double zoom) {
-  zoom_ = vl::viewers::ClampZoom(zoom, picture_.Width(), picture_.Height());
+  zoom_ = askedZoom_ = vl::viewers::ClampZoom(zoom, picture_.Width(), picture_.Height());
   Redraw(true);
 }
 
@@ -226,7 +226,7 @@ void TNiceImageDisplay::Redraw(bool withLayout) {
     vl::viewers::DisplayLayoutInput in;
     in.PictureWidth = picture_.Width();
     in.PictureHeight = picture_.Height();
-    in.Zoom = zoom_;
+    in.Zoom = askedZoom_;
     in.CentreX = centreX_;
     in.CentreY = centreY_;
     in.BoxWidth = scrollBox_->width();
@@ -344,7 +344,7 @@ void TNiceImageDisplay::MouseRelease(QMouseEvent* event) {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const double fx = static_cast<double>(scrollBox_->width() - bar) / (br.x() - tl.x());
   const double fy = static_cast<double>(scrollBox_->height() - bar) / (br.y() - tl.y());
-  zoom_ = vl::viewers::ClampZoom(std::min(fx, fy) * zoom_, picture_.Width(), picture_.Height());
+  zoom_ = askedZoom_ = vl::viewers::ClampZoom(std::min(fx, fy) * zoom_, picture_.Width(), picture_.Height());
   Redraw(true);
   if (OnRubberBandZoom) OnRubberBandZoom(*this);
 }

@@ -116,7 +116,10 @@ class TNiceImageDisplay : public QWidget {
   QImage rendered_;
   vl::viewers::DisplayLayout layout_;
 
+  // The zoom shown, after the fit modes; and the zoom asked for (1:1, the zoom commands, a rubber
+  // band), from which every layout fits anew, so that a fit to a passing size is not kept.
   double zoom_ = 1.0;
+  double askedZoom_ = 1.0;
   double centreX_ = 0;
   double centreY_ = 0;
   bool active_ = false;

@@ -550,7 +550,8 @@ void TMainForm::Terminate() {
   controller_.Terminating = true;
   pump_.SetHandler({});
   close();
-  QCoreApplication::quit();
+  // A show ended by its fatal error message is a failed run to whoever started the program.
+  QCoreApplication::exit(controller_.ExceptionShown ? 1 : 0);
 }
 
 void TMainForm::EndShow() {

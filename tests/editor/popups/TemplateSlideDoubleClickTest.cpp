@@ -1,0 +1,72 @@
+// A template slide that was never opened holds no objects. A double click on it in the strip opens the
+// slide editor, as Thumbnail > Edit Contents does, whatever the double click's default view is; the
+// slide comes back with its objects and the step can be undone.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "MainWindowFixture.h"
+#include "TestEnvironment.h"
+#include "editor/browsers/NodeIconView.h"
+#include "editor/browsers/PrjView_VL.h"
+#include "editor/frame/EditSlideF_VL.h"
+#include "editor/main/MainF_VL.h"
+#include "editor/app/MainDM_VL.h"
+#include "editor/project/ProjectDocument_VL.h"
+#include "model/ImageNodes_Prj.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemplateSlideDoubleClickTest : public MainWindowTest {
+ protected:
+  // A project of a picture, a template slide stored without objects and a picture, opened.
+  TPrjView& OpenProjectWithEmptyTemplate() {
+    const fs::path dir = vl::test::MakeTempDir("project");
+    for (const char* name : {"a.bmp", "c.bmp"})
+      fs::copy_file(vl::test::AppDir() / "Demos" / "About Vellumark" / name, dir / name);
+    const fs::path file = dir / "Show.VLP";
+    vl::test::WriteFileBytes(file,
+                             "[Nodes]\r\nCount=3\r\n\r\n"
+                             "[Nodes0]\r\nKind=6\r\nFilePath=\"a.bmp\"\r\nSignature=\"a\"\r\n\r\n"
+                             "[Nodes1]\r\nKind=5\r\nSignature=\"Template\"\r\n\r\n"
+                             "[Nodes2]\r\nKind=6\r\nFilePath=\"c.bmp\"\r\nSignature=\"c\"\r\n");
+    EXPECT_TRUE(session->MainDM().Documents().OpenFile(file.string()));
+    TPrjView* view = Form().ProjectView();
+    if (view == nullptr) throw std::runtime_error("no project opened");
+    return *view;
+  }
+};
+
+TEST_F(TemplateSlideDoubleClickTest, ADoubleClickOpensTheSlideEditor) {
+  TPrjView& view = OpenProjectWithEmptyTemplate();
+  auto* slide = dynamic_cast<TFrameNodeData*>(view.Project().GetItem(1));
+  ASSERT_NE(slide, nullptr);
+  ASSERT_EQ(slide->GetObjectCount(), 0);
+  TVLNodeIconView& item = *view.List().Items(1);
+  Click(item);
+
+  // The editor is modal: it is seen, then closed as its window is, from inside its own loop.
+  bool editorShown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* editor = dynamic_cast<TEditSlideForm*>(QApplication::activeModalWidget());
+    if (editor == nullptr) return;
+    editorShown = true;
+    editor->close();
+  });
+  watch.start(10);
+  DoubleClick(item);
+  EXPECT_TRUE(vl::test::ServeUntil([&] { return editorShown; }, 10)) << "the slide editor did not open";
+  watch.stop();
+  EXPECT_TRUE(dialogs->MessageTexts().empty()) << dialogs->MessageTexts()[0];
+  EXPECT_GE(slide->GetObjectCount(), 2);
+  EXPECT_TRUE(view.Document().CanUndo());
+}
+
+}  // namespace
