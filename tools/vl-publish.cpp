@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
   TerminalProgress progress;
   CancelOnStopSignals();
   int status = 0;
+  bool completed = false;
   try {
     TPrjDataSaved project;
     const std::string file = fs::absolute(in).lexically_normal().string();
@@ -213,7 +214,8 @@ int main(int argc, char** argv) {
     visitor->Setup(&project, settings, &progress);
     // Single-file runs of this tool or of the editor that were killed left their work folders.
     if (singleFile) RemoveDeadSingleFileWorkFolders(ksEssentials().TempDir());
-    if (visitor->Run(false)) {
+    completed = visitor->Run(false);
+    if (completed) {
       // What to open: the program that plays the show, the first page, or the folder of pictures.
       if (purpose == TPrjVisitorOutput::PurposeHTML)
         std::printf("%s\n", OutputStartPage().c_str());
@@ -239,7 +241,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     status = Fail(e.what());
   }
-  if (stopSignal != 0)
+  // A signal that came after the last step found nothing left to cancel: the output is complete.
+  if (stopSignal != 0 && !completed)
     status = Fail(std::string("stopped by ") + SignalName(stopSignal) +
                   "; the output is not complete, and nothing of the run is left in the temporary folder");
   vl::InstallModelHost(nullptr);
