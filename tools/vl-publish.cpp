@@ -5,9 +5,13 @@
 // preview). --single-file packs purposes 0 and 1 into one executable named after NAME. Progress goes to the
 // terminal; the destination is created when missing. Exit 0, or 1 with the message; a show whose
 // pictures could not all be found or read is written with error pictures in their place, named, and
-// exits 1 too, and so does one that left out media files that are not what their slides say.
+// exits 1 too, and so does one that left out media files that are not what their slides say. SIGTERM,
+// SIGINT or SIGHUP cancel the run as the editor's Cancel does: exit 1 with a message, no temporary left.
+#include <signal.h>
+
 #include <QGuiApplication>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +31,27 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The stop signal that came (SIGTERM, SIGINT, SIGHUP), 0 while none did.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStop(int signal) {
+  stopSignal = signal;
+}
+
+// A stop request cancels the run as the editor's Cancel does: the walk ends at its next step and
+// removes what it had under way. Only the first is answered so; a second one ends the tool at once.
+void CancelOnStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+const char* SignalName(int signal) {
+  return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+}
 
 int Usage() {
   std::fprintf(
@@ -80,7 +105,7 @@ class TerminalProgress : public vl::OutputProgress {
     }
     Print();
   }
-  bool Cancelled() const override { return false; }
+  bool Cancelled() const override { return stopSignal != 0; }
   void Finish() override {
     if (printed_) std::fprintf(stderr, "\n");
     printed_ = false;
@@ -146,7 +171,9 @@ int main(int argc, char** argv) {
   TerminalHost host;
   vl::InstallModelHost(&host);
   TerminalProgress progress;
+  CancelOnStopSignals();
   int status = 0;
+  bool completed = false;
   try {
     TPrjDataSaved project;
     const std::string file = fs::absolute(in).lexically_normal().string();
@@ -187,7 +214,8 @@ int main(int argc, char** argv) {
     visitor->Setup(&project, settings, &progress);
     // Single-file runs of this tool or of the editor that were killed left their work folders.
     if (singleFile) RemoveDeadSingleFileWorkFolders(ksEssentials().TempDir());
-    if (visitor->Run(false)) {
+    completed = visitor->Run(false);
+    if (completed) {
       // What to open: the program that plays the show, the first page, or the folder of pictures.
       if (purpose == TPrjVisitorOutput::PurposeHTML)
         std::printf("%s\n", OutputStartPage().c_str());
@@ -213,6 +241,10 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     status = Fail(e.what());
   }
+  // A signal that came after the last step found nothing left to cancel: the output is complete.
+  if (stopSignal != 0 && !completed)
+    status = Fail(std::string("stopped by ") + SignalName(stopSignal) +
+                  "; the output is not complete, and nothing of the run is left in the temporary folder");
   vl::InstallModelHost(nullptr);
   // The single-file run's work folder is gone; an empty temporary folder is left to nobody.
   ksEssentials().RemoveEmptyTempDirs();

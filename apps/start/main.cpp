@@ -14,12 +14,17 @@
 #include "pool/DialogService.h"
 #include "pool/QuitOnSignals.h"
 #include "pool/kestroEssentials.h"
+#include "replayer/QtPluginFolder.h"
 #include "replayer/StartUp_VLV.h"
 #include "replayer/players/ShowPlayerFactory.h"
 #include "replayer/ui/MainF_VLV.h"
 
 int main(int argc, char** argv) {
+  // Plugins come only from the folder that fits the Qt the replayer runs on, and the platform asked
+  // for is one that folder holds: a desktop set up for Wayland still plays the show, under XWayland.
+  const std::string pluginFolder = vl::KeepQtPluginsToOwnFolder();
   QApplication app(argc, argv);
+  vl::ConfirmQtPluginFolder(pluginFolder);
   vl::SetApplicationTitle(vl::kReplayerTitle);
   QApplication::setApplicationName(vl::kReplayerTitle);
   vl::InstallDialogService(std::make_unique<vl::QtDialogService>());

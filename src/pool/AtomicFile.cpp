@@ -15,12 +15,15 @@
 #include "pool/FittedName.h"
 #include "pool/RunLeftovers.h"
 #include "pool/SharedFolderLinks.h"
+#include "pool/WriteRefusal.h"
 
 namespace vl {
 namespace {
 
-[[noreturn]] void Fail(const std::string& fileName, int error) {
-  throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(error));
+// `judged`: the path whose refusal is explained (the file put in place; the name itself by default).
+[[noreturn]] void Fail(const std::string& fileName, int error, const std::string& judged = {}) {
+  throw EFCreateError("Cannot create file \"" + fileName + "\". " +
+                      WriteRefusalReason(judged.empty() ? fileName : judged, error));
 }
 
 // What every temporary name of the target starts with; the writer's process id follows it. A target
@@ -105,7 +108,7 @@ void AtomicFileWriter::Fail(int error) {
     ::unlink(temp_.c_str());
     fd_ = -1;
   }
-  vl::Fail(fileName_, error);
+  vl::Fail(fileName_, error, target_);
 }
 
 void AtomicFileWriter::Flush() {
@@ -134,7 +137,7 @@ void AtomicFileWriter::Commit() {
   if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp_.c_str());
-    vl::Fail(fileName_, error);
+    vl::Fail(fileName_, error, target_);
   }
 }
 

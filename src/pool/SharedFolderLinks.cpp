@@ -19,8 +19,9 @@ bool MayFollow(const fs::path& link, const struct stat& linkInfo) {
   const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
   struct stat folderInfo {};
   if (::stat(folder.c_str(), &folderInfo) != 0) return false;
-  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-  if ((folderInfo.st_mode & kShared) != kShared) return true;
+  // Only its owner can put a link into a folder nobody else may write; sticky or not, a folder that
+  // others may write holds links of whoever wrote them.
+  if ((folderInfo.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
   return linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
 }
 
@@ -44,7 +45,9 @@ std::string FollowLinksAsSystem(const std::string& path, std::string& refused) {
 }
 
 std::string RefusedLinkReason(const std::string& link) {
-  return "\"" + link + "\" is a symbolic link owned by another user in a shared folder; it is not followed.";
+  return "\"" + link +
+         "\" is a symbolic link owned by another user in a folder others may write; it is not "
+         "followed.";
 }
 
 }  // namespace vl

@@ -1,9 +1,10 @@
 #pragma once
-// Symbolic links in shared folders. In a folder that is sticky and writable by everyone (like /tmp, or
-// an output folder a group shares), anyone may plant a link under a name another user is about to
-// write. The system therefore follows a link there only when it belongs to the user who follows it or
-// to the folder's owner (the fs.protected_symlinks rule). Code that resolves links by itself, or that
-// puts a file in place by renaming, never gets that check from the system: it applies this rule.
+// Symbolic links in shared folders. In a folder that others may write (writable by its group or by
+// everyone, sticky like /tmp or not), anyone of them may plant a link under a name another user is
+// about to write. The system therefore follows a link there only when it belongs to the user who
+// follows it or to the folder's owner (the fs.protected_symlinks rule, applied to every such folder,
+// not only to sticky ones). Code that resolves links by itself, or that puts a file in place by
+// renaming, never gets that check from the system: it applies this rule.
 
 #include <string>
 

@@ -39,7 +39,7 @@
 #include "pool/kestroStrings.h"
 #include "publish/MediaContent_Prj.h"
 #include "publish/PrjVisitorOutputHTML_Prj.h"
-#include "publish/ReplayerBundle.h"
+#include "publish/ReplayerPlacement.h"
 #include "publish/SingleFileOutput_Prj.h"
 
 namespace fs = std::filesystem;
@@ -531,10 +531,8 @@ void TPrjVisitorOutput::StartRun() {
   };
   // The replayer travels with its libraries, so that the show plays where Vellumark is not installed.
   if (Settings.IncludePlayer)
-    for (const std::string& name : vl::ReplayerBundleFiles(ElementsFolder())) {
-      vl::MakeFoldersFor(Settings.DestFolder, name);
-      copyElement(name);
-    }
+    vl::PlaceReplayer(ElementsFolder(), Settings.DestFolder,
+                      [this](const std::string& target) { sources_.CheckTarget(target); });
   if (Settings.Purpose == PurposeHTML)
     for (const char* name : {"None.GIF", "Menu.GIF", "Prev.GIF", "Next.GIF", "Exit.GIF"}) copyElement(name);
 

@@ -27,9 +27,10 @@
 #include "platform/picture/JpegResizing.h"
 #include "platform/picture/JpegWriter.h"
 #include "platform/picture/LegacyFormats.h"
-#include "platform/picture/PictureTransforms.h"
 #include "platform/picture/PictureLimits.h"
+#include "platform/picture/PictureTransforms.h"
 #include "platform/picture/PngReader.h"
+#include "platform/picture/SaveFailure.h"
 #include "pool/Assert.h"
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
@@ -153,9 +154,14 @@ using FreeImagePtr = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
 
 // A palette of its own for the picture: FreeImage's Wu quantiser, which also assigns the pixels.
 IndexedPicture QuantizedIndividually(const vl::Bitmap32& picture, const std::string& name) {
-  const auto failed = [&name] { return Exception("Could not save image \"" + name + "\"."); };
+  const auto failed = [&name] {
+    return Exception(vl::picture::CouldNotSaveImage(name, "Its colours could not be reduced to 256."));
+  };
   FreeImagePtr rgb(FreeImage_Allocate(picture.Width(), picture.Height(), 24));
-  if (!rgb) throw failed();
+  if (!rgb)
+    throw Exception(vl::picture::CouldNotSaveImage(name, "There is not enough memory for a copy of its " +
+                                                             std::to_string(picture.Width()) + " x " +
+                                                             std::to_string(picture.Height()) + " pixels."));
   for (int y = 0; y < picture.Height(); ++y) {
     // FreeImage keeps its rows bottom-up.
     BYTE* out = FreeImage_GetScanLine(rgb.get(), picture.Height() - 1 - y);
@@ -601,7 +607,8 @@ void TGfxMachine::SaveToFile(const std::string& fileName, bool skipOverlays, int
   const TInBitmap* copy = stamped ? stamped.get() : Current.get();
   const bool jpeg = ext == ".JPG" || ext == ".JPEG" || ext == ".JPE" || ext == ".JIF";
   if (ext == ".BMP" || jpeg || vl::picture::IsLegacyExtension(ext)) {
-    if (copy->Empty()) throw Exception("Could not save image \"" + fileName + "\".");
+    if (copy->Empty())
+      throw Exception(vl::picture::CouldNotSaveImage(fileName, vl::picture::kNoPictureToSave));
   }
   // BMP and JPEG go to the file a row at a time: a large picture is never held twice.
   if (ext == ".BMP") {
@@ -661,7 +668,7 @@ void TGfxMachine::SaveCurrentAs(int kind, int colorDepth, std::string& fileName,
   const std::unique_ptr<TInBitmap> copy = StampedCopy(skipOverlays);
   if (kind == 0) {
     const std::string name = baseName + ".BMP";
-    if (copy->Empty()) throw Exception("Could not save image \"" + name + "\".");
+    if (copy->Empty()) throw Exception(vl::picture::CouldNotSaveImage(name, vl::picture::kNoPictureToSave));
     if (colorDepth == 0) {
       const IndexedPicture indexed = OutputPalette != nullptr && !OutputPalette->isEmpty()
                                          ? MappedToPalette(*copy, *OutputPalette)
@@ -676,7 +683,7 @@ void TGfxMachine::SaveCurrentAs(int kind, int colorDepth, std::string& fileName,
     const std::string name = baseName + ".JPG";
     // An output never has a higher quality than its JPEG source.
     const int q = std::min(quality, JpegQualityKnown ? JpegQuality : 100);
-    if (copy->Empty()) throw Exception("Could not save image \"" + name + "\".");
+    if (copy->Empty()) throw Exception(vl::picture::CouldNotSaveImage(name, vl::picture::kNoPictureToSave));
     const int level = JpegLevelQuality(JpegQualityFlag(q));
     vl::ReplaceFileAtomically(name, [&copy, level, &name](const vl::ByteSink& sink) {
       vl::picture::WriteJpeg(*copy, level, name, sink);

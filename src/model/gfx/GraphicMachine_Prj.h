@@ -90,8 +90,8 @@ class TGfxMachine {
   // a fit of a camera picture then costs about what a half-size decode does.
   void LoadFromFileFitted(const std::string& fileName, int boxWidth, int boxHeight);
   // Quality -1 means the loaded file's quality when known, else 70. Raises Exception
-  // "Could not save image \"<name>\"." when the encoder fails or refuses the format (GIF, followed by
-  // the reason); the old file is then untouched. The logo is stamped unless skipOverlays.
+  // "Could not save image \"<name>\"." followed by the reason when the encoder fails or refuses the
+  // picture or its format (GIF); the old file is then untouched. The logo is stamped unless skipOverlays.
   void SaveToFile(const std::string& fileName, bool skipOverlays, int quality);
   // Whether SaveToFile writes the format of a file name's extension (GIF never; a name without
   // extension neither).

@@ -2,11 +2,13 @@
 
 #include <FreeImage.h>
 
+#include <cctype>
 #include <memory>
 
 #include "platform/picture/FreeImageSetup.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/picture/PixelDataCheck.h"
+#include "platform/picture/SaveFailure.h"
 #include "pool/Exceptions.h"
 
 namespace vl::picture {
@@ -118,13 +120,21 @@ Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeNa
 std::string EncodeWithFreeImage(const Bitmap32& bitmap, const std::string& ext, int flags,
                                 const std::string& name) {
   InitialiseFreeImage();
-  const auto failed = [&name]() { return Exception("Could not save image \"" + name + "\"."); };
+  std::string format = "." + ext;
+  for (char& c : format) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string notWritten = "The picture library could not write it in the " + format + " format.";
+  const auto failed = [&name, &notWritten]() { return Exception(CouldNotSaveImage(name, notWritten)); };
   const FREE_IMAGE_FORMAT fif = FormatOfName(ext);
-  if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(fif) || bitmap.Empty()) throw failed();
+  if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(fif))
+    throw Exception(CouldNotSaveImage(name, "Vellumark cannot save files in the " + format + " format."));
+  if (bitmap.Empty()) throw Exception(CouldNotSaveImage(name, kNoPictureToSave));
 
   DibPtr dib(FreeImage_Allocate(bitmap.Width(), bitmap.Height(), 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
                                 FI_RGBA_BLUE_MASK));
-  if (!dib) throw failed();
+  if (!dib)
+    throw Exception(CouldNotSaveImage(name, "There is not enough memory for a copy of its " +
+                                                std::to_string(bitmap.Width()) + " x " +
+                                                std::to_string(bitmap.Height()) + " pixels."));
   for (int y = 0; y < bitmap.Height(); ++y) {
     auto* target = reinterpret_cast<std::uint8_t*>(FreeImage_GetScanLine(dib.get(), bitmap.Height() - 1 - y));
     const Color32* row = bitmap.ScanLine(y);

@@ -25,7 +25,8 @@ Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeNa
 
 // Encodes `bitmap` (alpha dropped, 24 bits per pixel, or fewer where the format asks for it) in the
 // format of the extension `ext` (without its dot) with FreeImage's save flags. Raises Exception
-// Format("Could not save image \"%s\".", name) when FreeImage cannot write the format or fails.
+// Format("Could not save image \"%s\".", name), followed by the reason, when FreeImage cannot write
+// the format or fails.
 std::string EncodeWithFreeImage(const Bitmap32& bitmap, const std::string& ext, int flags,
                                 const std::string& name);
 

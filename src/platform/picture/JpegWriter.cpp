@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/picture/JpegJumpErrors.h"
+#include "platform/picture/SaveFailure.h"
 #include "pool/Exceptions.h"
 
 namespace vl::picture {
@@ -82,7 +83,8 @@ void WriteJpegRows(int width, int height, int quality, const std::string& name, 
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&info);
     if (dest->failure) std::rethrow_exception(dest->failure);
-    throw Exception("Could not save image \"" + name + "\".");
+    throw Exception(
+        CouldNotSaveImage(name, std::string("The JPEG encoder refused it: ") + errors.message + "."));
   }
   jpeg_create_compress(&info);
   info.dest = &dest->base;

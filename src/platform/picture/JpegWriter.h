@@ -13,8 +13,8 @@
 namespace vl::picture {
 
 // Encodes `bitmap` (alpha dropped) at libjpeg quality `quality` (1..100). A picture libjpeg refuses
-// (empty, or too large for the format) raises Exception Format("Could not save image \"%s\".", name);
-// an exception from `sink` stops the encoding and is passed on as it is.
+// (empty, or too large for the format) raises Exception Format("Could not save image \"%s\".", name)
+// followed by libjpeg's reason; an exception from `sink` stops the encoding and is passed on as it is.
 void WriteJpeg(const Bitmap32& bitmap, int quality, const std::string& name, const ByteSink& sink);
 
 // Gives row y (width pixels) of the picture being encoded into `row`; rows are asked for once each,

@@ -387,7 +387,8 @@ TEST_F(GraphicMachineTest, FailedSaveRaisesAndKeepsTheOldFile) {
     machine_.SaveToFile(Path("keep.ras"), true, -1);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Could not save image \"" + Path("keep.ras") + "\".");
+    EXPECT_EQ(std::string(e.what()), "Could not save image \"" + Path("keep.ras") +
+                                         "\". Vellumark cannot save files in the .RAS format.");
   }
   EXPECT_EQ(Read("keep.ras"), "old");
 }

@@ -59,7 +59,9 @@ TEST(JpegWriter, SinkFailuresPassThroughAndRefusedPicturesAreReported) {
     WriteJpeg(Bitmap32(70000, 1), 75, "/x/wide.jpg", [](std::string_view) {});
     FAIL() << "JPEG holds at most 65500 pixels a side";
   } catch (const Exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Could not save image \"/x/wide.jpg\".");
+    EXPECT_EQ(std::string(e.what()),
+              "Could not save image \"/x/wide.jpg\". The JPEG encoder refused it: Maximum supported image "
+              "dimension is 65500 pixels.");
   }
 }
 

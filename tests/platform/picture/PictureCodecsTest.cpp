@@ -279,7 +279,8 @@ TEST(FreeImageCodec, UnwritableFormatRaisesTheSaveMessage) {
     EncodeWithFreeImage(Gradient(2, 2), "ras", 0, "/x/out.ras");
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Could not save image \"/x/out.ras\".");
+    EXPECT_STREQ(e.what(),
+                 "Could not save image \"/x/out.ras\". Vellumark cannot save files in the .RAS format.");
   }
 }
 

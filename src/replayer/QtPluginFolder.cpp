@@ -1,0 +1,114 @@
+#include "replayer/QtPluginFolder.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QtGlobal>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace vl {
+
+namespace {
+
+constexpr const char* kCarriedPlatform = "xcb";
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+bool Holds(const std::vector<std::string>& held, const std::string& name) {
+  return std::any_of(held.begin(), held.end(), [&](const std::string& h) { return Lower(h) == Lower(name); });
+}
+
+std::string Canonical(const std::string& path) {
+  std::error_code error;
+  const fs::path canonical = fs::canonical(path, error);
+  return error ? std::string() : canonical.string();
+}
+
+// The folder of the QtCore library this process runs on.
+std::string QtCoreFolder() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<const void*>(&qVersion), &info) == 0 || info.dli_fname == nullptr) return {};
+  return fs::path(Canonical(info.dli_fname)).parent_path().string();
+}
+
+}  // namespace
+
+std::string FittingPluginFolder(const std::string& programFolder, const std::string& qtCoreFolder,
+                                const std::string& installedPlugins) {
+  const std::string carried = Canonical(programFolder + "/StartLibs");
+  if (!carried.empty() && carried == Canonical(qtCoreFolder)) return carried + "/plugins";
+  return installedPlugins;
+}
+
+std::string PlatformToUse(const std::string& asked, const std::vector<std::string>& held) {
+  if (asked.empty() && Holds(held, "wayland")) return {};
+  for (std::size_t start = 0; start <= asked.size();) {
+    std::size_t end = asked.find(';', start);
+    if (end == std::string::npos) end = asked.size();
+    const std::string entry = asked.substr(start, end - start);
+    if (!entry.empty() && Holds(held, entry.substr(0, entry.find(':')))) return {};
+    start = end + 1;
+  }
+  return Holds(held, kCarriedPlatform) ? kCarriedPlatform : std::string();
+}
+
+std::vector<std::string> HeldPlatforms(const std::string& pluginFolder) {
+  std::vector<std::string> names;
+  const QDir platforms(QString::fromStdString(pluginFolder + "/platforms"));
+  for (const QString& file : platforms.entryList({"*.so"}, QDir::Files)) {
+    const QJsonObject meta = QPluginLoader(platforms.filePath(file)).metaData().value("MetaData").toObject();
+    for (const auto key : meta.value("Keys").toArray()) names.push_back(key.toString().toStdString());
+  }
+  return names;
+}
+
+std::string KeepQtPluginsToOwnFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path();
+  // Named as "<folder>/.": Qt keeps a name set here that it also had among its own names before the
+  // application object existed (its installed plugin folder) only when that name is still among its
+  // names afterwards, which a "qt.conf" beside the program may change; a name of this spelling is
+  // never among them, so it is always kept.
+  const std::string folder =
+      FittingPluginFolder(program.string(), QtCoreFolder(),
+                          QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) +
+      "/.";
+  // Qt appends the program's folder to the search while it makes the application object, unless the
+  // search already named it before, in which case it drops it with the other names it had then. So
+  // the folder is named here as if by QT_PLUGIN_PATH (through an open descriptor: that variable is a
+  // ":"-separated list, and a folder's name may hold a colon) while the search is set.
+  const int programFd = ::open(program.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const std::string alias = programFd < 0 ? program.string() : "/proc/self/fd/" + std::to_string(programFd);
+  ::setenv("QT_PLUGIN_PATH", alias.c_str(), 1);
+  QCoreApplication::setLibraryPaths({QString::fromStdString(folder)});
+  ::unsetenv("QT_PLUGIN_PATH");
+  if (programFd >= 0) ::close(programFd);
+  ::unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
+
+  const std::string platform =
+      PlatformToUse(qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(), HeldPlatforms(folder));
+  if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  return folder;
+}
+
+void ConfirmQtPluginFolder(const std::string& folder) {
+  QCoreApplication::setLibraryPaths({QString::fromStdString(folder)});
+}
+
+}  // namespace vl
