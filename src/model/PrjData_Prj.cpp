@@ -16,6 +16,7 @@
 #include "model/transitions/Wipes_Prj.h"
 #include "pool/Assert.h"
 #include "pool/FastIniFile.h"
+#include "pool/QuitOnSignals.h"
 #include "pool/kestroError.h"
 
 namespace {
@@ -70,6 +71,29 @@ std::string NodeObjectSizeProblem(TVLNodeData* node, int index, const TFastMemIn
     const int width = read(widthKey), height = read(heightKey);
     if (width < 0 || width > vl::kMaxObjectSize || height < 0 || height > vl::kMaxObjectSize)
       return "slide " + std::to_string(index + 1) + " has an object of the size " + SizeText(width, height);
+  }
+  return {};
+}
+
+// A key or value longer than a project file may hold, named with its section; empty when there is none.
+// Checked before anything of the file is taken: such a value would only cost time and memory wherever
+// it is shown or copied.
+std::string LongEntryProblem(const TFastMemIniFile& ini) {
+  std::vector<std::string> sections;
+  ini.ReadSections(sections);
+  const auto named = [](std::string_view name) {
+    constexpr std::size_t kShown = 40;
+    return "\"" + std::string(name.substr(0, kShown)) + (name.size() > kShown ? "..." : "") + "\"";
+  };
+  for (const std::string& section : sections) {
+    const TDualStrings* entries = ini.SectionEntries(section);
+    for (int i = 0; entries && i < entries->Count(); ++i) {
+      const std::size_t longest = std::max(entries->Name(i).size(), entries->Value(i).size());
+      if (longest > TPrjData::MaxValueBytes)
+        return "the entry " + named(entries->Name(i)) + " of the section " + named(section) + " is " +
+               std::to_string(longest) + " bytes long, more than the " +
+               std::to_string(TPrjData::MaxValueBytes) + " an entry may hold";
+    }
   }
   return {};
 }
@@ -263,6 +287,8 @@ void TPrjData::LoadFromIniFile(const std::string& fileName, bool convert) {
 }
 
 void TPrjData::LoadFromParsedFile(const TFastMemIniFile& ini, const std::string& fileName, bool convert) {
+  if (std::string problem = LongEntryProblem(ini); !problem.empty())
+    vl::ThrowDamagedFile("project file", fileName, problem);
   FileName = fileName;
   std::string sizeProblem;
   {
@@ -279,6 +305,8 @@ void TPrjData::LoadFromParsedFile(const TFastMemIniFile& ini, const std::string&
                           "\": Illegal node count " + std::to_string(count) + ". A project holds at most " +
                           std::to_string(MaxNodes) + " slides.");
     for (int i = 0; i < count; ++i) {
+      // A request to stop the program ends the reading of a large project at its next slide.
+      if (vl::QuitOnSignals::StopRequested()) throw EAbort();
       const std::string section = "Nodes" + std::to_string(i);
       // A fault of the file: said as such, with the nodes read before kept.
       if (std::string problem = vl::NodeKindProblem(ini, section, "slide " + std::to_string(i + 1));

@@ -8,6 +8,7 @@
 // project) sends ProjectChanged when it is marked modified and ProjectNotModified once when it is
 // marked not modified. Without a host (the replayer) nothing is sent.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ class TPrjData {
  public:
   // The most nodes a project holds; a file that claims more is refused when it is read.
   static constexpr int MaxNodes = 10000;
+  // The longest key or value a project file may hold (64 KiB): far beyond any title, text or path a
+  // show needs; a longer one makes the file damaged.
+  static constexpr std::size_t MaxValueBytes = 65536;
   // The format version that the writer stores; a file of any other version loads as modified.
   static constexpr int CurrentVersion = 3;
 

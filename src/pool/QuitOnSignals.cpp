@@ -83,6 +83,10 @@ QuitOnSignals::~QuitOnSignals() {
   ::close(writeFd_);
 }
 
+bool QuitOnSignals::StopRequested() {
+  return g_writeFd.load() >= 0 && g_seen.load();
+}
+
 void QuitOnSignals::Drain() {
   unsigned char numbers[16];
   for (;;) {

@@ -22,6 +22,10 @@ class QuitOnSignals : public QObject {
   explicit QuitOnSignals(std::function<void(int)> onSignal, QObject* parent = nullptr);
   // Puts back the handlers that were there before.
   ~QuitOnSignals() override;
+  // Whether a stop signal has come since the object was installed, read on any thread at any time:
+  // long work that keeps the event loop waiting (reading a large project) stops at its next step
+  // once it is set, and the loop then hands the request to the handler.
+  static bool StopRequested();
   QuitOnSignals(const QuitOnSignals&) = delete;
   QuitOnSignals& operator=(const QuitOnSignals&) = delete;
 

@@ -22,6 +22,10 @@ inline const std::vector<DamagedProject>& DamagedProjects() {
       {"UninitialisedKind.VLP", "slide 1 is of the kind \"0\", which no slide has"},
       {"RetiredKind.VLP", "slide 1 is of the kind \"3\", which no slide has"},
       {"WordKind.VLP", "slide 1 is of the kind \"Frame\", which no slide has"},
+      // A title of 65600 characters, beyond the 64 KiB any entry may hold.
+      {"LongTitle.VLP",
+       "the entry \"Signature\" of the section \"Nodes0\" is 65602 bytes long, more than the 65536 an entry "
+       "may hold"},
   };
   return cases;
 }

@@ -192,6 +192,8 @@ void TProjectDocuments::PrjRead(const std::string& fileName) {
   readStamp_ = vl::StampOf(fileName);
   try {
     project->LoadFromIniFile(fileName, true);
+  } catch (const EAbort&) {
+    throw;  // the program is asked to stop: nothing to say about the file
   } catch (const std::exception& e) {
     throw EFOpenError(NotOpenedText(fileName, e.what(), Document() != nullptr));
   }

@@ -502,12 +502,14 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
     if (ext == ".JPG" || ext == ".JPEG") {
       // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast), CMYK
       // and turned photos too; what it cannot decode goes on to FreeImage, except a damaged file
-      // (its data ends early, or it is made of too many scans), which no decoder reads better. No
-      // quality is recorded.
+      // (its data ends early, or it is made of too many scans) and one of many scans too large to
+      // hold, which no decoder reads better. No quality is recorded.
       try {
         Current = Owned(vl::picture::DecodeJpegScaled(bytes, 1, false, fileName));
         return;
       } catch (const vl::picture::EJpegDamaged&) {
+        throw;
+      } catch (const vl::picture::EJpegTooLarge&) {
         throw;
       } catch (const Exception&) {
       }

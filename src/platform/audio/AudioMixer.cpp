@@ -189,7 +189,9 @@ struct ChannelCore : std::enable_shared_from_this<ChannelCore> {
       position += n;
       done += static_cast<int>(n);
     }
-    if (Capacity() - count >= kFeedFrames) feedCv.notify_all();
+    // The feeder is woken only when it has something to decode: a channel without a file, or whose
+    // file is read to its end, is mixed on every device callback and would wake it each time.
+    if (hasFile && !eof && Capacity() - count >= kFeedFrames) feedCv.notify_all();
   }
 };
 

@@ -72,9 +72,11 @@ Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeNa
   const FREE_IMAGE_FORMAT byName = FormatOfName(typeName);
   if (fif == FIF_UNKNOWN || (fif == FIF_RAW && byName != FIF_UNKNOWN)) fif = byName;
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) LoadFailed(name);
-  // FreeImage pads these formats' short pixel data silently: a file cut short is damaged.
+  // FreeImage pads these formats' short pixel data silently (a GIF's at the size its header claims):
+  // a file cut short is damaged.
   if (fif == FIF_TARGA) CheckTargaData(bytes, name);
   if (fif == FIF_PCX) CheckPcxData(bytes, name);
+  if (fif == FIF_GIF) CheckGifData(bytes, name);
 
   // FreeImage's default JPEG decoding (fast DCT and upsampling, also inside JNG) damages rows of some
   // pictures with the system's libjpeg; the accurate path decodes them right.

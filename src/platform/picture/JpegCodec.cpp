@@ -15,10 +15,15 @@
 #include "platform/picture/JpegJumpErrors.h"
 #include "platform/picture/JpegOrientation.h"
 #include "platform/picture/JpegReader.h"
+#include "platform/picture/PictureLimits.h"
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
 
 namespace vl::picture {
+
+std::int64_t MaxJpegCoefficientBytes() {
+  return MaxPicturePixels() * 8;
+}
 
 int ThumbnailScaleDivisor(int thumbW, int thumbH, int jpegW, int jpegH) {
   for (int shift = 3; shift >= 1; --shift)

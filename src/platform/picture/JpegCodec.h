@@ -3,6 +3,7 @@
 // decoding scaled down at the DCT level (1/2, 1/4, 1/8), and the quality a file was written with,
 // read back from its quantisation tables.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,17 @@ namespace vl::picture {
 class EJpegDamaged : public Exception {
   using Exception::Exception;
 };
+
+// Raised for a JPEG file of many scans (a progressive one) whose coefficients, which the decoder keeps
+// for the whole picture, would exceed MaxJpegCoefficientBytes, or whose picture is beyond the cap: it
+// is refused from its header, before any coefficient is read, and no other decoder is tried for it.
+class EJpegTooLarge : public Exception {
+  using Exception::Exception;
+};
+
+// The most the coefficients of a JPEG of many scans may take: what a whole decode at the picture cap
+// holds (8 bytes a pixel), so a progressive picture within the cap is decoded whole in any usual layout.
+std::int64_t MaxJpegCoefficientBytes();
 
 // The divisor (1, 2, 4 or 8) for a thumbnail of thumbW x thumbH from a JPEG of jpegW x jpegH: 8 when
 // the thumbnail is smaller than an eighth of the picture in both directions, else 4 for a quarter,

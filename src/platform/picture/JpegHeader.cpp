@@ -27,6 +27,31 @@ bool ReadWord(std::istream& in, int& value) {
   return true;
 }
 
+// Progressive frames, Huffman or arithmetic coded, differential or not.
+bool IsProgressive(int marker) {
+  return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+}
+
+// The frame's component entries (id, sampling factors, table: 3 bytes each) as libjpeg sizes their
+// coefficient arrays: blocks = ceil(side x factor / (largest factor x 8)), rounded up to the factor.
+std::int64_t CoefficientBytes(std::int64_t width, std::int64_t height,
+                              const std::vector<unsigned char>& entries) {
+  std::int64_t maxH = 1, maxV = 1;
+  for (std::size_t at = 0; at + 2 < entries.size(); at += 3) {
+    maxH = std::max<std::int64_t>(maxH, entries[at + 1] >> 4);
+    maxV = std::max<std::int64_t>(maxV, entries[at + 1] & 0x0F);
+  }
+  const auto roundUp = [](std::int64_t value, std::int64_t unit) { return (value + unit - 1) / unit * unit; };
+  std::int64_t bytes = 0;
+  for (std::size_t at = 0; at + 2 < entries.size(); at += 3) {
+    const std::int64_t h = std::max(1, entries[at + 1] >> 4), v = std::max(1, entries[at + 1] & 0x0F);
+    const std::int64_t across = (width * h + maxH * 8 - 1) / (maxH * 8);
+    const std::int64_t down = (height * v + maxV * 8 - 1) / (maxV * 8);
+    bytes += roundUp(across, h) * roundUp(down, v) * 64 * 2;
+  }
+  return bytes;
+}
+
 // Reads the start of a segment's payload (at most `wanted` bytes) and skips the rest of it.
 bool ReadPayload(std::istream& in, int length, std::size_t wanted, std::vector<unsigned char>& payload) {
   const std::size_t size = static_cast<std::size_t>(length);
@@ -53,6 +78,7 @@ JpegHeaderInfo ReadJpegHeader(std::istream& in) {
   if (in.get() != 0xFF || in.get() != 0xD8) return info;
   std::vector<unsigned char> payload;
   bool orientationRead = false;
+  int components = 0;
   for (int byte = in.get();; byte = in.get()) {
     // Stray bytes before a marker are skipped, as the decoder skips them (it only warns).
     while (byte != 0xFF && byte != kEof) byte = in.get();
@@ -60,13 +86,27 @@ JpegHeaderInfo ReadJpegHeader(std::istream& in) {
     int marker = in.get();
     while (marker == 0xFF) marker = in.get();  // fill bytes
     if (marker == kEof) return info;
-    if (IsStartOfFrame(marker)) {
+    if (IsStartOfFrame(marker) && !info.HasFrame) {
       int length = 0, height = 0, width = 0;
       if (!ReadWord(in, length) || in.get() == kEof || !ReadWord(in, height) || !ReadWord(in, width))
         return info;
       info.HasFrame = true;
       info.Width = width;
       info.Height = height;
+      const int count = in.get();
+      if (count == kEof || length < 8 + 3 * count) return info;
+      if (!ReadPayload(in, length - 8, static_cast<std::size_t>(3 * count), payload)) return info;
+      components = count;
+      info.CoefficientBytes = CoefficientBytes(width, height, payload);
+      info.ManyScans = IsProgressive(marker);
+      if (info.ManyScans) return info;
+      continue;
+    }
+    if (marker == 0xDA && info.HasFrame) {
+      // The first scan's header: a scan of some of the components is followed by scans of the others.
+      int length = 0;
+      const int count = ReadWord(in, length) ? in.get() : kEof;
+      if (count != kEof) info.ManyScans = count < components;
       return info;
     }
     if (marker == 0xD9 || marker == 0xDA) return info;  // end of picture or scan: no frame header
@@ -75,7 +115,10 @@ JpegHeaderInfo ReadJpegHeader(std::istream& in) {
     int length = 0;
     if (!ReadWord(in, length) || length < 2) return info;
     const int payloadLength = length - 2;
-    if (marker == kApp1 && !orientationRead) {
+    if (info.HasFrame) {
+      // What follows the frame header tells the decode nothing more here.
+      if (in.ignore(payloadLength).gcount() != payloadLength) return info;
+    } else if (marker == kApp1 && !orientationRead) {
       // Exif keeps its orientation in the first directory, near the start of the segment, but
       // nothing bounds where; the segment itself is at most 64 KiB.
       if (!ReadPayload(in, payloadLength, static_cast<std::size_t>(payloadLength), payload)) return info;

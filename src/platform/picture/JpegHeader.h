@@ -4,6 +4,7 @@
 // inverted CMYK. One reader serves the decoder and the size read from a file's header, so both
 // agree on how a picture is turned.
 
+#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -15,9 +16,16 @@ struct JpegHeaderInfo {
   int Height = 0;
   int Orientation = 1;       // EXIF 1..8, from an Exif segment before the frame header
   bool AdobeMarker = false;  // an Adobe segment before the frame header
+  // Whether the decoder keeps every coefficient of the picture while it decodes: a progressive frame,
+  // or a first scan that holds fewer components than the frame (known once its header was read).
+  bool ManyScans = false;
+  // What those coefficients take: for each component its blocks (by its sampling, rounded up to whole
+  // sampling units as libjpeg allocates them), 64 coefficients of 2 bytes each. 0 without a frame.
+  std::int64_t CoefficientBytes = 0;
 };
 
-// Reads from the start of `in` up to the frame header (never further). Stray bytes between segments
+// Reads from the start of `in` up to the frame header, and on to the first scan's header for a frame
+// that is not progressive (never further). Stray bytes between segments
 // are skipped, as the decoder skips them; reading stops quietly at a segment that runs past the end,
 // at the end of the stream and at a scan or end of picture before any frame header; what was found
 // until then is returned.

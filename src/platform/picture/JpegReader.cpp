@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <istream>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -62,6 +63,21 @@ bool Scale(jpeg_decompress_struct* info, JpegJumpErrors* errors, int divisor, bo
   return true;
 }
 
+// The bytes of the whole-picture coefficient arrays libjpeg allocates for a file of many scans: each
+// component's blocks, rounded up to its sampling factors, 64 coefficients of 2 bytes.
+std::int64_t CoefficientBytes(const jpeg_decompress_struct& info) {
+  std::int64_t bytes = 0;
+  for (int i = 0; i < info.num_components; ++i) {
+    const jpeg_component_info& c = info.comp_info[i];
+    const auto roundUp = [](std::int64_t value, std::int64_t unit) {
+      return unit > 0 ? (value + unit - 1) / unit * unit : value;
+    };
+    bytes += roundUp(c.width_in_blocks, c.h_samp_factor) * roundUp(c.height_in_blocks, c.v_samp_factor) *
+             DCTSIZE2 * static_cast<std::int64_t>(sizeof(JCOEF));
+  }
+  return bytes;
+}
+
 using RowsAt = std::function<Color32*(int, int)>;
 using RowsDecoded = std::function<void(int)>;
 
@@ -100,23 +116,35 @@ JpegReader::JpegReader(const std::string& bytes, const std::string& name)
     ThrowStop();
   }
   if (!ReadHeader(&library_->info, &library_->errors, &bytes)) ThrowStop();
-  // A file of one scan is decoded a few rows at a time: only the decoded picture, which SetScale
-  // holds to the cap, grows with the picture. The decoder keeps every coefficient of a file of many
-  // scans (a progressive one), so the stored picture itself must be within the cap.
-  if (jpeg_has_multiple_scans(&library_->info))
-    CheckPictureSize(library_->info.image_width, library_->info.image_height, name);
-  else
-    CheckFittedPictureSize(library_->info.image_width, library_->info.image_height, name);
+  CheckHeldSize();
 }
 
 JpegReader::JpegReader(std::FILE* stream, const JpegHeaderInfo& header, const std::string& name)
     : library_(std::make_unique<Library>()), name_(name), header_(header) {
   if (!ReadHeaderFrom(&library_->info, &library_->errors, stream)) ThrowStop();
-  // The decoder keeps every coefficient of a file of many scans: beyond the cap it is refused here.
-  if (jpeg_has_multiple_scans(&library_->info))
-    CheckPictureSize(library_->info.image_width, library_->info.image_height, name);
-  else
-    CheckFittedPictureSize(library_->info.image_width, library_->info.image_height, name);
+  CheckHeldSize();
+}
+
+void JpegReader::CheckHeldSize() const {
+  const jpeg_decompress_struct& info = library_->info;
+  // A file of one scan is decoded a few rows at a time: only the decoded picture, which SetScale
+  // holds to the cap, grows with the picture.
+  if (!jpeg_has_multiple_scans(&library_->info)) {
+    CheckFittedPictureSize(info.image_width, info.image_height, name_);
+    return;
+  }
+  // The decoder keeps every coefficient of a file of many scans (a progressive one) from its first
+  // scan to its last: the stored picture must be within the cap and its coefficients within their
+  // bound. Refused here, from the header, nothing of it is read further, by this decoder or another.
+  try {
+    CheckPictureSize(info.image_width, info.image_height, name_);
+  } catch (const Exception& e) {
+    throw EJpegTooLarge(e.Message());
+  }
+  if (CoefficientBytes(info) > MaxJpegCoefficientBytes())
+    throw EJpegTooLarge("The picture \"" + name_ + "\" is too large (" + std::to_string(info.image_width) +
+                        " x " + std::to_string(info.image_height) + " pixels in " +
+                        std::to_string(info.num_components) + " components).");
 }
 
 JpegReader::~JpegReader() = default;

@@ -20,8 +20,9 @@ class JpegReader {
  public:
   // Reads the header of `bytes`, which must outlive the reader. Raises EJpegDamaged (naming the file)
   // for a file with too many scans or one that ends within its header, and Exception for bytes the
-  // decoder cannot read (with its text) or a stored size beyond the fitted decode's pixel cap (the
-  // whole cap for a file of many scans, whose decoder holds the whole picture's coefficients).
+  // decoder cannot read (with its text) or a stored size beyond the fitted decode's pixel cap; a file
+  // of many scans, whose decoder holds the whole picture's coefficients, raises EJpegTooLarge beyond
+  // the whole cap or when those coefficients exceed MaxJpegCoefficientBytes.
   JpegReader(const std::string& bytes, const std::string& name);
   // Reads the header from `stream` (at the file's start, outliving the reader), whose segments before
   // the frame told `header`: the file is read as it decodes, never held. For a picture beyond the whole
@@ -60,6 +61,9 @@ class JpegReader {
   struct Library;
 
   [[noreturn]] void ThrowStop() const;
+  // Refuses, from the header just read, a picture whose decode would hold more than the caps allow
+  // (EJpegTooLarge for a file of many scans, Exception otherwise).
+  void CheckHeldSize() const;
 
   std::unique_ptr<Library> library_;
   std::string name_;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <istream>
 
+#include "platform/picture/JpegCodec.h"
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/picture/PngReader.h"
@@ -35,6 +36,14 @@ bool PcxSize(const std::string& head, std::size_t at, int& width, int& height) {
   if (head.size() < at + 12 || head[at] != 0x0A) return false;
   return Positive(std::int64_t{Little(head, at + 8, 2)} - Little(head, at + 4, 2) + 1,
                   std::int64_t{Little(head, at + 10, 2)} - Little(head, at + 6, 2) + 1, width, height);
+}
+
+JpegHeaderInfo ReadFileJpegHeader(const std::string& fileName) {
+  vl::RegularFile file = vl::RegularFile::Open(fileName);
+  if (!file.IsOpen()) return {};
+  vl::RegularFile::InputBuffer buffer(file);
+  std::istream in(&buffer);
+  return ReadJpegHeader(in);
 }
 
 }  // namespace
@@ -97,7 +106,16 @@ std::int64_t WholeDecodeBytes(const std::string& fileName, int jpegDivisor) {
   // A PNG loaded at a divisor is shrunk as its rows come (a picture beyond the cap is loaded so).
   if (d > 1 && IsPng(head)) return PngResizedBytes(width, static_cast<int>(w), static_cast<int>(h));
   // Beyond the cap the decoder refuses the picture from its header, before its pixels.
-  return std::min(w * h, MaxPicturePixels()) * 8;
+  const std::int64_t pixels = std::min(w * h, MaxPicturePixels()) * 8;
+  if (!head.starts_with("\xFF\xD8")) return pixels;
+  // A JPEG of many scans (a progressive one) also holds every coefficient of the whole picture, at
+  // any divisor, from its first scan to its last; one too large for that is refused from its header.
+  const JpegHeaderInfo jpeg = ReadFileJpegHeader(fileName);
+  if (!jpeg.ManyScans) return pixels;
+  if (jpeg.CoefficientBytes > MaxJpegCoefficientBytes() ||
+      std::int64_t{jpeg.Width} * jpeg.Height > MaxPicturePixels())
+    return 0;
+  return jpeg.CoefficientBytes + pixels;
 }
 
 }  // namespace vl::picture

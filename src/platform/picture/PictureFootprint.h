@@ -20,7 +20,9 @@ std::string ReadRegularFileHead(const std::string& fileName, std::size_t count);
 bool PictureHeaderSize(const std::string& fileName, int& width, int& height);
 
 // The bytes a whole decode holds: the picture and one working copy of it (8 bytes a pixel), at a
-// JPEG's decoding divisor, and at most what the picture cap lets through. A PNG at a divisor above 1
+// JPEG's decoding divisor, and at most what the picture cap lets through; for a JPEG of many scans
+// (a progressive one) also the coefficients of its whole picture, which the decoder keeps at any
+// divisor (nothing for one whose decoder refuses it from its header for its size). A PNG at a divisor above 1
 // is shrunk as it decodes (to 1/divisor of its sides): what that holds (PngResizedBytes). Nothing for what is
 // no regular file, or a PNG, JPEG, BMP or GIF whose header tells no size (its decoder refuses it from the
 // header); kUnknownPictureBytes for a file of any other kind whose header tells no size.

@@ -1,7 +1,9 @@
 #include "platform/picture/PixelDataCheck.h"
 
+#include <array>
 #include <cstdint>
 
+#include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
 
 namespace vl::picture {
@@ -84,6 +86,112 @@ void CheckPcxData(const std::string& bytes, const std::string& name) {
       ++decoded;
       ++at;
     }
+  }
+}
+
+namespace {
+
+// The data sub-blocks of a GIF picture read as one stream of codes, least significant bit first.
+class GifCodeReader {
+ public:
+  GifCodeReader(const std::string& bytes, std::size_t at) : bytes_(bytes), at_(at) {}
+
+  // The next code of `bits` bits; false when the sub-blocks (or the file) end before it.
+  bool Next(int bits, unsigned& code) {
+    while (held_ < bits) {
+      if (left_ == 0) {
+        if (ended_ || at_ >= bytes_.size()) return false;
+        left_ = static_cast<unsigned char>(bytes_[at_++]);
+        if (left_ == 0) {
+          ended_ = true;
+          return false;
+        }
+      }
+      if (at_ >= bytes_.size()) return false;
+      buffer_ |= std::uint32_t{static_cast<unsigned char>(bytes_[at_++])} << held_;
+      held_ += 8;
+      --left_;
+    }
+    code = buffer_ & ((1u << bits) - 1u);
+    buffer_ >>= bits;
+    held_ -= bits;
+    return true;
+  }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_;
+  std::size_t left_ = 0;  // bytes left in the current sub-block
+  bool ended_ = false;    // the empty sub-block that closes the data was read
+  std::uint32_t buffer_ = 0;
+  int held_ = 0;
+};
+
+}  // namespace
+
+void CheckGifData(const std::string& bytes, const std::string& name) {
+  const auto u8 = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  if (bytes.size() < 13 || bytes.compare(0, 3, "GIF") != 0) return;
+  std::size_t at = 13;
+  if ((u8(10) & 0x80u) != 0) at += 3u << ((u8(10) & 7u) + 1u);
+  // Extensions before the first picture: a label, then sub-blocks up to an empty one.
+  for (;;) {
+    if (at >= bytes.size()) CutShort(name);
+    if (u8(at) == 0x2C) break;
+    if (u8(at) != 0x21) return;  // the trailer, or what the decoder judges itself
+    at += 2;
+    for (;;) {
+      if (at >= bytes.size()) CutShort(name);
+      const std::size_t length = u8(at);
+      at += 1 + length;
+      if (length == 0) break;
+    }
+  }
+  if (at + 11 > bytes.size()) CutShort(name);
+  const std::uint64_t width = Word(bytes, at + 5), height = Word(bytes, at + 7);
+  CheckPictureSize(static_cast<std::int64_t>(width), static_cast<std::int64_t>(height), name);
+  const unsigned packed = u8(at + 9);
+  at += 10;
+  if ((packed & 0x80u) != 0) at += 3u << ((packed & 7u) + 1u);
+  if (at >= bytes.size()) CutShort(name);
+  const unsigned minimum = u8(at);
+  if (minimum < 1 || minimum > 11) return;
+  GifCodeReader reader(bytes, at + 1);
+
+  // The pixels each code stands for: one for the roots, one more than its predecessor for each
+  // entry added. The table and the code width grow as every GIF decoder grows them.
+  const unsigned clear = 1u << minimum, end = clear + 1;
+  constexpr unsigned kTableSize = 4096;
+  std::array<std::uint32_t, kTableSize> length{};
+  unsigned next = clear + 2;
+  int bits = static_cast<int>(minimum) + 1;
+  std::uint32_t previous = 0;  // the length of the last code's pixels; 0 right after a clear
+  const std::uint64_t pixels = width * height;
+  std::uint64_t covered = 0;
+  while (covered < pixels) {
+    unsigned code = 0;
+    if (!reader.Next(bits, code) || code == end) CutShort(name);
+    if (code == clear) {
+      next = clear + 2;
+      bits = static_cast<int>(minimum) + 1;
+      previous = 0;
+      continue;
+    }
+    std::uint32_t count = 0;
+    if (code < clear)
+      count = 1;
+    else if (code < next && previous != 0)
+      count = length[code];
+    else if (code == next && previous != 0)
+      count = previous + 1;
+    else
+      CutShort(name);  // a code the table does not hold yet: the decoder stops there
+    if (previous != 0 && next < kTableSize) {
+      length[next++] = previous + 1;
+      if (next == (1u << bits) && bits < 12) ++bits;
+    }
+    covered += count;
+    previous = count;
   }
 }
 

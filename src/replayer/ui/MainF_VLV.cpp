@@ -380,17 +380,25 @@ void TMainForm::ReportingFailure(const std::function<void()>& action) {
 
 void TMainForm::SyncMenu() {
   if (controller_.Terminating) return;
-  MenuItem("ForwardMenuItem")->setEnabled(controller_.ForwardEnabled);
-  MenuItem("RevertMenuItem")->setEnabled(controller_.RewertEnabled);
-  MenuItem("ReturnMenuItem")->setEnabled(controller_.ReturnEnabled);
-  MenuItem("ExitMenuItem")->setEnabled(controller_.ExitEnabled);
-  MenuItem("PauseMenuItem")->setEnabled(controller_.PauseEnabled);
-  MenuItem("PauseMenuItem")->setChecked(controller_.PauseChecked);
-  MenuItem("AutoAdvanceMenuItem")->setChecked(controller_.AutoAdvanceChecked);
-  MenuItem("AudioMenuItem")->setChecked(controller_.AudioChecked);
-  MenuItem("TransitionsMenuItem")->setChecked(controller_.TransitionsChecked);
-  MenuItem("PrintMenuItem")->setEnabled(controller_.PrintEnabled);
-  MenuItem("SaveSlideImageAsMenuItem")->setEnabled(controller_.PrintEnabled);
+  // Run on every idle pass while a slide stands: the items are looked up once, and an item told a
+  // state it already has does nothing, so a standing slide costs the processor little but the pass.
+  static constexpr std::array<const char*, 11> kNames = {
+      "ForwardMenuItem",     "RevertMenuItem", "ReturnMenuItem",          "ExitMenuItem",
+      "PauseMenuItem",       "PauseMenuItem",  "AutoAdvanceMenuItem",     "AudioMenuItem",
+      "TransitionsMenuItem", "PrintMenuItem",  "SaveSlideImageAsMenuItem"};
+  if (menuItems_[0] == nullptr)
+    for (std::size_t i = 0; i < kNames.size(); ++i) menuItems_[i] = MenuItem(kNames[i]);
+  menuItems_[0]->setEnabled(controller_.ForwardEnabled);
+  menuItems_[1]->setEnabled(controller_.RewertEnabled);
+  menuItems_[2]->setEnabled(controller_.ReturnEnabled);
+  menuItems_[3]->setEnabled(controller_.ExitEnabled);
+  menuItems_[4]->setEnabled(controller_.PauseEnabled);
+  menuItems_[5]->setChecked(controller_.PauseChecked);
+  menuItems_[6]->setChecked(controller_.AutoAdvanceChecked);
+  menuItems_[7]->setChecked(controller_.AudioChecked);
+  menuItems_[8]->setChecked(controller_.TransitionsChecked);
+  menuItems_[9]->setEnabled(controller_.PrintEnabled);
+  menuItems_[10]->setEnabled(controller_.PrintEnabled);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* e) {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -125,6 +126,8 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   QWidget* outroPanel_ = nullptr;
   QLabel* outroImage_ = nullptr;
   QMenu* popup_ = nullptr;
+  // The popup menu's items SyncMenu sets, looked up on its first run.
+  std::array<QAction*, 11> menuItems_{};
   QTimer cursorOnTimeOut_;
   QTimer splashTimer_;
   QTimer outroTimer_;

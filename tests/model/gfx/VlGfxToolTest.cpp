@@ -209,6 +209,33 @@ TEST_F(VlGfxToolTest, APictureFarLargerThanItsDataIsRefusedWithoutTakingItsSize)
   }
 }
 
+// Pictures beyond the cap over a few bytes: a progressive JPEG claiming 20000 x 15000 pixels, whose
+// decoder would keep the coefficients of all of them, and a GIF of 47 bytes claiming 65535 x 65535.
+// Each is refused from its header, by every decoder: no other one is asked to make the picture.
+TEST_F(VlGfxToolTest, APictureBeyondTheCapIsRefusedFromItsHeader) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory and quarantine count in the resident size";
+#endif
+  const std::string gif = "GIF89a" + Le16(65535) + Le16(65535) + std::string("\x80\0\0", 3) +
+                          std::string("\0\0\0\xFF\xFF\xFF", 6) + "," + Le32(0) + Le16(65535) + Le16(65535) +
+                          std::string("\0\x02\x0E", 3) + std::string(14, '\x40') + std::string("\0;", 2);
+  ASSERT_EQ(gif.size(), 47u);
+  for (const auto& [name, bytes] :
+       {std::pair{"claims-progressive.jpg",
+                  vl::test::WithClaimedSize(vl::test::SoundProgressiveJpeg(), 20000, 15000)},
+        std::pair{"claims.gif", gif}}) {
+    SCOPED_TRACE(name);
+    const QString in = Write(name, bytes);
+    const MeasuredRun run = RunToolMeasured({"convert", in.toStdString(), Path("out.png").toStdString()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(Exists("out.png"));
+    // The tool itself (Qt, FreeImage) starts at some 25 MB.
+    EXPECT_LT(run.peakKilobytes, 100 * 1024);
+    EXPECT_NE(RunTool({"convert", in, Path("out.png")}).err.find(name + std::string("\" is too large")),
+              std::string::npos);
+  }
+}
+
 // The hostile files through the tool: stray bytes between segments are converted like the sound file,
 // the damaged files and those with two start markers are refused.
 TEST_F(VlGfxToolTest, HostileJpegsAreConvertedOrRefusedAsEveryDecodeDoes) {

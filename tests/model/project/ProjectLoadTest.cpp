@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "DamagedProjects.h"
 #include "RecordingModelHost.h"
@@ -12,6 +15,7 @@
 #include "model/PrjData_Prj.h"
 #include "model/SlideNodes_Prj.h"
 #include "model/transitions/Wipes_Prj.h"
+#include "pool/QuitOnSignals.h"
 #include "pool/kestroError.h"
 
 namespace {
@@ -126,6 +130,30 @@ TEST(ProjectLoadTest, ADamagedProjectIsRefusedNamingTheFileAndTheDamage) {
     }
     EXPECT_FALSE(project.Loading);
   }
+}
+
+// A program asked to stop (SIGTERM) while it reads a large project, its event loop waiting for the
+// reading, stops reading at once: the request is answered, not the rest of the file.
+TEST(ProjectLoadTest, AStopRequestEndsTheReadingOfAProject) {
+  std::string nodes = "[Nodes]\r\nCount=3\r\n";
+  for (int i = 0; i < 3; ++i) nodes += "[Nodes" + std::to_string(i) + "]\r\nKind=6\r\n";
+  const std::string file = WriteProject("Version=3\r\n", nodes);
+  std::vector<int> asked;
+  {
+    vl::QuitOnSignals stop([&asked](int signal) { asked.push_back(signal); });
+    TPrjData project;
+    project.LoadFromIniFile(file, true);
+    EXPECT_EQ(project.GetCount(), 3);
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    TPrjData stopped;
+    EXPECT_THROW(stopped.LoadFromIniFile(file, true), EAbort);
+    EXPECT_EQ(stopped.GetCount(), 0);
+    EXPECT_FALSE(stopped.Loading);
+  }
+  // Once the program no longer listens for stop requests, projects are read whole again.
+  TPrjData project;
+  project.LoadFromIniFile(file, true);
+  EXPECT_EQ(project.GetCount(), 3);
 }
 
 TEST(ProjectLoadTest, DamagedCountsAndKindsLoadWithoutHangOrCrash) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "SoundFiles.h"
@@ -114,6 +120,66 @@ TEST(AudioMixer, StoppedFileNeverReportsItsEnd) {
 
   ASSERT_TRUE(vl::test::WaitFor([&] { return !ended.empty(); }));
   EXPECT_EQ(ended, std::vector<std::string>{"second"});
+}
+
+// The ids of the process's threads other than this one.
+std::vector<std::filesystem::path> OtherThreads() {
+  const std::string self = std::to_string(::syscall(SYS_gettid));
+  std::vector<std::filesystem::path> tasks;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    if (task.path().filename() != self) tasks.push_back(task.path());
+  return tasks;
+}
+
+// The times those threads (the channels' feeders among them) went to sleep: their voluntary context
+// switches.
+long OtherThreadsSleeps() {
+  long sleeps = 0;
+  for (const auto& task : OtherThreads()) {
+    std::ifstream status(task / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("voluntary_ctxt_switches:")) sleeps += std::stol(line.substr(24));
+  }
+  return sleeps;
+}
+
+// Whether every other thread is asleep: one that was woken is runnable until it sleeps again.
+bool OthersAsleep() {
+  for (const auto& task : OtherThreads()) {
+    std::ifstream stat(task / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'R') return false;
+  }
+  return true;
+}
+
+// While a slide stands, the device asks the mixer for sound a few dozen times a second; the show's
+// channels are silent (no file, or a file played to its end). Their feeders have nothing to decode and
+// must sleep through it, not wake on every call. Each call here comes once the threads woken by the
+// last one are asleep again, as they are between the device's calls.
+TEST(AudioMixer, SilentChannelsSleepWhileTheDeviceAsksForSound) {
+  const auto path = vl::test::WriteSound({SoundKind::Wav, kRate, 1, 2000, 440, 0.5}, "short.wav");
+  AudioMixer mixer(kRate, false);
+  auto empty = mixer.NewChannel();
+  auto played = mixer.NewChannel();
+  played->Open(path.string());
+  played->Play();
+  std::vector<float> block(1024 * 2);
+  ASSERT_TRUE(vl::test::WaitFor([&] {
+    mixer.Render(block.data(), 1024);
+    return played->GetState() != MixerChannel::State::Playing;
+  }));
+  ASSERT_TRUE(vl::test::WaitFor(OthersAsleep));
+  const long before = OtherThreadsSleeps();
+  constexpr int kCalls = 200;  // some 5 s of device calls
+  for (int i = 0; i < kCalls; ++i) {
+    mixer.Render(block.data(), 1024);
+    ASSERT_TRUE(vl::test::WaitFor(OthersAsleep));
+  }
+  const long woken = OtherThreadsSleeps() - before;
+  EXPECT_LT(woken, kCalls / 10) << "the feeders woke " << woken << " times in " << kCalls << " calls";
 }
 
 TEST(AudioMixer, PauseHoldsThePositionAndResumeContinues) {

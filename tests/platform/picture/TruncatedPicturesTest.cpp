@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "DamagedPictures.h"
 #include "platform/picture/BmpReader.h"
@@ -43,6 +44,20 @@ std::string Pcx(unsigned width, unsigned height, const std::string& data) {
   header[65] = 3;
   header.replace(66, 2, Word(width));
   return header + data;
+}
+
+// A GIF of two colours whose logical screen and one picture claim width x height, with `data` as the
+// picture's compressed data in sub-blocks of up to 255 bytes, then the trailer.
+std::string Gif(unsigned width, unsigned height, const std::string& data) {
+  std::string gif = "GIF89a" + Word(width) + Word(height) + std::string("\x80\0\0", 3) +
+                    std::string("\0\0\0\xFF\xFF\xFF", 6) + "," + Word(0) + Word(0) + Word(width) +
+                    Word(height) + std::string(1, '\0') + "\x02";
+  for (std::size_t at = 0; at < data.size(); at += 255) {
+    const std::string block = data.substr(at, 255);
+    gif += static_cast<char>(block.size());
+    gif += block;
+  }
+  return gif + std::string(1, '\0') + ";";
 }
 
 std::string Repeat(int count, const std::string& packet) {
@@ -85,6 +100,9 @@ TEST(TruncatedPictures, APictureWhoseDataEndsEarlyIsRefusedAsDamaged) {
       {"cut.pcc", test::CutShort(EncodeLegacy(picture, ".PCC", "a.pcc"))},
       {"cut.dcx", test::CutShort(EncodeDcx(picture), 0.8)},
       {"cut.bmp", test::CutShortBmp()},
+      // 431 bytes that claim 4000 x 4000 pixels.
+      {"claims.gif", Gif(4000, 4000, Repeat(100, "\x40\x7F\x3C\x1E"))},
+      {"cut.gif", test::CutShort(EncodeWithFreeImage(picture, "gif", 0, "a.gif"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +129,15 @@ TEST(TruncatedPictures, WholeFilesOfTheSameFormatsStillDecode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Decode(c), picture);
+  }
+  // A GIF keeps a palette of its picture: the whole file decodes at its full size. Large enough that
+  // its code table fills and starts again, small enough to need one code width only.
+  for (const auto& [width, height] : {std::pair{640, 480}, std::pair{3, 2}}) {
+    const Case gif{"a.gif", EncodeWithFreeImage(test::BusyPicture(width, height), "gif", 0, "a.gif")};
+    SCOPED_TRACE(width);
+    const Bitmap32 decoded = Decode(gif);
+    EXPECT_EQ(decoded.Width(), width);
+    EXPECT_EQ(decoded.Height(), height);
   }
 }
 
