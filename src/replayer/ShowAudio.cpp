@@ -293,6 +293,7 @@ void TShowAudio::MainChannelEnded() {
   RampActive = false;
   MainIdle = true;
   if (!MainQueue.empty() && !MainPending) PlayNextMain();
+  if (OnChannelEnded) OnChannelEnded();
 }
 
 void TShowAudio::SecondChannelEnded() {
@@ -308,6 +309,7 @@ void TShowAudio::SecondChannelEnded() {
     }
   }
   if (!SecondQueue.empty() && !SecondPending) PlayNextSecond();
+  if (OnChannelEnded) OnChannelEnded();
 }
 
 void TShowAudio::RampStepIdle() {

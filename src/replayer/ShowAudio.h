@@ -77,6 +77,9 @@ class TShowAudio {
   void FadeOutChannel(IAudioChannel& channel);
   void MainChannelEnded();
   void SecondChannelEnded();
+  // Called after a channel ended: the show's idle passes may have work (a ramp back, a narration
+  // that was waited for, the next queued file's state).
+  std::function<void()> OnChannelEnded;
   // One step of the main channel's ramp back after a narration; called once per idle pass.
   void RampStepIdle();
   // The queued audio that waits for this frame starts.

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <atomic>
 #include <chrono>
@@ -203,6 +204,47 @@ TEST(ShowRunTest, ClosingTheWindowWhilePreparingIsSafe) {
     EXPECT_EQ(PrepareThreadCount().load(), 0);
     // Nothing the worker left behind runs later.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+}
+
+// A slide that stands with nothing to do lets the program sleep: the show's idle passes come when
+// its time-out falls due or input arrives, not a hundred times a second; and either still moves on.
+TEST(ShowRunTest, AStandingSlideSleepsUntilItsTimeOutOrTheUsersKey) {
+  struct Case {
+    const char* what;
+    bool useTimeOut;
+  };
+  for (const Case& c : {Case{"time-out", true}, Case{"key", false}}) {
+    SCOPED_TRACE(c.what);
+    Watchdog watchdog(std::chrono::seconds(40));
+    ScopedScriptedDialogs dialogs;
+    const auto folder = MakeTempDir("stand");
+    WritePicture(folder / "pic0.jpg", 320, 240);
+    WritePicture(folder / "pic1.jpg", 320, 240);
+    ShowSpec spec;
+    spec.Frames = {Frame("pic0.jpg"), Frame("pic1.jpg")};
+    spec.TimeOutSecs = 1;
+    spec.UseTimeOut = c.useTimeOut;
+    auto form = StartShow({WriteShow(folder, spec), "38406NoSplash"});
+    auto& show = form->Controller();
+    // The first slide stands once the second one is prepared and nothing waits.
+    ASSERT_TRUE(ServeUntil([&] {
+      return show.State == TShowController::stShowing && show.Ring()->Current == 0 && !show.Preloading &&
+             show.PendingCommand == TShowController::cmdNone && show.Ring()->Items(1)->Prepared;
+    }));
+    const long standing = form->Pump().Passes();
+    if (!c.useTimeOut) {
+      // Half a second of standing, then the user's key.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+      ServeUntil([&] { return std::chrono::steady_clock::now() >= until; });
+      EXPECT_EQ(show.Ring()->Current, 0);
+      QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+      QApplication::sendEvent(form.get(), &right);
+    }
+    ASSERT_TRUE(ServeUntil([&] { return show.Ring()->Current == 1; }));
+    // Ticking every 10 ms, the standing slide took 50 passes and more.
+    EXPECT_LE(form->Pump().Passes() - standing, 6);
+    EXPECT_FALSE(show.ExceptionShown);
   }
 }
 

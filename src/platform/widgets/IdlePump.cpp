@@ -1,6 +1,7 @@
 #include "platform/widgets/IdlePump.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <atomic>
 
 #include "platform/effects/TransitionGuard.h"
@@ -24,7 +25,20 @@ int ModalDepth() {
 
 IdlePump::IdlePump(QObject* parent) : QObject(parent) {
   timer_.setInterval(kTickMs);
-  QObject::connect(&timer_, &QTimer::timeout, this, [this] { RunPass(); });
+  // Precise: a long wait ends when the work falls due, not up to a twentieth of it later.
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { ArmTimer(RunPass()); });
+}
+
+int IdlePump::TickMs() const {
+  return kTickMs;
+}
+
+void IdlePump::ArmTimer(bool passRan) {
+  if (!handler_) return;
+  // A pass held back (a dialog, a menu, a transition) is tried again at the next tick.
+  const int wait = passRan && waitQuery_ ? std::clamp(waitQuery_(), kTickMs, kMaxWaitMs) : kTickMs;
+  if (wait != timer_.interval() || !timer_.isActive()) timer_.start(wait);
 }
 
 IdlePump::~IdlePump() = default;
@@ -40,7 +54,7 @@ void IdlePump::Kick() {
   kickPending_ = true;
   QTimer::singleShot(0, this, [this] {
     kickPending_ = false;
-    RunPass();
+    ArmTimer(RunPass());
   });
 }
 
@@ -62,6 +76,7 @@ bool IdlePump::RunPass() {
   } reset{inPass_};
   // A copy: the handler may replace itself.
   Handler handler = handler_;
+  ++passes_;
   handler();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "replayer/div/RingL_VLV.h"
 
+#include <algorithm>
 #include <string>
 
 #include "pool/Assert.h"
@@ -129,4 +130,17 @@ void TRingList::CleanupIdle() {
         vl::TicksSince(player->StopTick, now) > KeepStoppedMs)
       player->Cleanup();
   }
+}
+
+int TRingList::IdleCleanupWaitMs() const {
+  const uint32_t now = vl::ShowTicks();
+  int wait = TVLPlayer::kForever;
+  for (int i = 0; i < Count(); ++i) {
+    const TVLPlayer* player = Items(i);
+    if (!player->Prepared || player->InUse || i == Previous) continue;
+    const uint32_t since = vl::TicksSince(player->StopTick, now);
+    // CleanupIdle takes it once more than KeepStoppedMs have gone.
+    wait = std::min(wait, since > KeepStoppedMs ? 0 : static_cast<int>(KeepStoppedMs - since) + 1);
+  }
+  return wait;
 }

@@ -56,6 +56,8 @@ class TRingList {
   // Cleans every prepared player that is not in use, not Previous, and was stopped more than
   // KeepStoppedMs ago.
   void CleanupIdle();
+  // Milliseconds until CleanupIdle has a player to clean (TVLPlayer::kForever: none).
+  int IdleCleanupWaitMs() const;
 
   bool Loop = false;
   int Current = 0;

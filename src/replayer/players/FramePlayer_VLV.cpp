@@ -528,6 +528,21 @@ void TFramePlayer::Cleanup() {
   TVLPlayer::Cleanup();
 }
 
+int TFramePlayer::IdleWaitMs() const {
+  const TShowController* controller = context_.Controller;
+  TFrameNodeData* node = FrameNode();
+  if (controller == nullptr || node == nullptr) return 0;
+  const TShowAudio* audio = context_.Audio;
+  // Sounds that start or a narration to wait for change on the audio's side: asked on every pass.
+  if (audio != nullptr && (audio->MainStarting || audio->SecondStarting)) return 0;
+  if (node->GetWaitForNarration() && audio != nullptr) return 0;
+  // Held by the user: only their input (which kicks a pass) lets it go on.
+  if (!node->GetUseTimeOut() || controller->InDialog || controller->PauseChecked) return kForever;
+  const int64_t elapsed = vl::TicksSince(StartTick, vl::ShowTicks());
+  const int64_t due = static_cast<int64_t>(std::max(0, node->GetTimeOutSecs())) * 1000;
+  return static_cast<int>(std::clamp<int64_t>(due - elapsed, 0, kForever));
+}
+
 bool TFramePlayer::IsFinished() {
   TShowController* controller = context_.Controller;
   TFrameNodeData* node = FrameNode();

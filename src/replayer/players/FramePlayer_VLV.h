@@ -62,6 +62,7 @@ class TFramePlayer : public TVLPlayer, private IAudioStartTarget {
   void Run() override;
   void Stop() override;
   bool IsFinished() override;
+  int IdleWaitMs() const override;
   void PrepareBody() override;
   void StartPrepare() override;
   void Cleanup() override;

@@ -33,6 +33,10 @@ class TVLPlayer {
   // InUse := false; StopTick := now.
   virtual void Stop();
   virtual bool IsFinished();
+  // Milliseconds until IsFinished may turn true without input (kForever: only input ends it); 0: it
+  // may turn at any moment and is asked on every idle pass.
+  static constexpr int kForever = 1 << 30;
+  virtual int IdleWaitMs() const { return 0; }
   // The work a preparation does away from the GUI thread; nothing here.
   virtual void PrepareBody();
   // Begins preparing unless prepared or preparing: waits for every other player of the ring that

@@ -50,6 +50,7 @@ class TStandInPlayer : public TVLPlayer {
     if (Host != nullptr) Host->ClearPreloading();
   }
   bool IsFinished() override { return false; }
+  int IdleWaitMs() const override { return kForever; }
 };
 
 class TStandInFactory : public TPlayerFactory {
@@ -144,6 +145,8 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
     QObject::connect(action, &QAction::triggered, this, [this, handler] {
       Guarded([&] { handler(controller_); });
       SyncMenu();
+      // Pause, Auto Advance and a dialog's end change when the slide's time is up.
+      KickIdle();
     });
     return action;
   };
@@ -206,6 +209,7 @@ void TMainForm::SetUpPlayers() {
   services.Trace = [this](const std::string& text) { controller_.Trace(text); };
   audio_ = std::make_unique<TShowAudio>(*mixerOwner_, *mainChannel_, *secondChannel_, TShowAudioSettings{},
                                         std::move(services));
+  audio_->OnChannelEnded = [this] { KickIdle(); };
   audio_->InitAudio(vl::ApplicationTitle());
   if (auto* real = dynamic_cast<TShowPlayerFactory*>(factory_.get())) {
     playerContext_ = &real->Context;
@@ -334,6 +338,9 @@ void TMainForm::Load() {
     VL_ASSERT(controller_.ForwardEnabled, "Forward is not available at the start");
     cursorOnTimeOut_.start();
     controller_.StartPreload(0);
+    // A standing slide sleeps until its time-out or the next player to tidy; input, a finished
+    // preparation and a channel's end kick a pass sooner.
+    pump_.SetWaitQuery([this] { return controller_.IdleWaitMs(); });
     pump_.SetHandler([this] {
       Guarded([this] {
         controller_.AppIdle();
@@ -407,6 +414,7 @@ void TMainForm::keyPressEvent(QKeyEvent* e) {
     used = controller_.KeyDown(e->key());
     SyncMenu();
   });
+  KickIdle();
   if (!used) QWidget::keyPressEvent(e);
 }
 
@@ -421,6 +429,7 @@ void TMainForm::mousePressEvent(QMouseEvent* e) {
       controller_.ForwardButtonClick();
     SyncMenu();
   });
+  KickIdle();
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent* e) {
@@ -569,6 +578,10 @@ void TMainForm::EndShow() {
 
 void TMainForm::KickIdle() {
   pump_.Kick();
+}
+
+bool TMainForm::AudioRamping() const {
+  return audio_ != nullptr && audio_->RampActive;
 }
 
 bool TMainForm::GetUseClicks() const {

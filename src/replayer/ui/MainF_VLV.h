@@ -65,6 +65,8 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   void EndShow();
   // The show's audio channels (opened when the window is made; silent without a sound device).
   TShowAudio& Audio() { return *audio_; }
+  // The idle pump that runs the show's passes.
+  const vl::IdlePump& Pump() const { return pump_; }
 
  protected:
   bool event(QEvent* e) override;
@@ -107,6 +109,7 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   void HideWindow() override;
   void Terminate() override;
   void KickIdle() override;
+  bool AudioRamping() const override;
 
   // TShowSettings
   bool GetUseClicks() const override;

@@ -1,5 +1,6 @@
 #include "replayer/ui/ShowController.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -103,6 +104,13 @@ void TShowController::AppIdle() {
   if (Preloading && PendingCommand != cmdNone) view_.SetScreenCursor(TShowCursor::HourGlass);
   // Re-armed for the next pass, unless the show ended meanwhile.
   idleArmed_ = !ExceptionShown && !Terminating;
+}
+
+int TShowController::IdleWaitMs() const {
+  if (!Loaded || !idleArmed_ || Preloading || PendingCommand != cmdNone || ExitRequested ||
+      State != stShowing || ring_ == nullptr || ring_->Count() == 0 || view_.AudioRamping())
+    return 0;
+  return std::min(ring_->CurrentPlayer()->IdleWaitMs(), ring_->IdleCleanupWaitMs());
 }
 
 void TShowController::RunCommand() {

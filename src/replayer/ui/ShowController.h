@@ -49,6 +49,8 @@ class TShowView {
   virtual void Terminate() = 0;
   // A command was set: the next idle pass should come soon.
   virtual void KickIdle() {}
+  // Whether the audio changes step by step from the idle passes (a ramp of the main channel's volume).
+  virtual bool AudioRamping() const { return false; }
 };
 
 // The project's settings that the controller reads and changes.
@@ -104,6 +106,11 @@ class TShowController : public TPlayerHost {
   bool IdleArmed() const { return idleArmed_; }
   // One idle pass.
   void AppIdle();
+  // Milliseconds until an idle pass has work, unless input, a finished preparation or a command
+  // kicks one first: 0 while anything may change from pass to pass (a command, a preparation, the
+  // splash or outro, an audio ramp, a player that is polled), else until the current slide's
+  // time-out or the next stopped player to tidy.
+  int IdleWaitMs() const;
   void RunCommand();
   void StartPreload(int index);
   void ClearPreloading() override;
