@@ -290,9 +290,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   ConnectCommands();
   SetMainWindowHandle(this);
   // Every file dialog starts beside the open project, or in the Files tab's folder before it is saved.
+  // The project's own file: for a recovered project the one it came from (none when it was never
+  // saved), not its copy in the hidden recovery folder.
   vl::SetFileDialogPlaces([this] {
-    const TProjectDocument* document = host_.Documents().Document();
-    return vl::FileDialogPlaces{document ? document->FileName : std::string(), CurrentFolder()};
+    return vl::FileDialogPlaces{host_.Documents().LastProjectFile(), CurrentFolder()};
   });
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != nullptr && now->window() == this && now != menuBar()) lastControl_ = now;
@@ -673,6 +674,7 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
 }
 
 void TMainForm::ProjectClosed() {
+  dialogCommands_->ProjectClosed();
   ShowStrip(false);
   FilesView->ClearUsedMarks();
   StatusBar->SetModified(false);
