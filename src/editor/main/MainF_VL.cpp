@@ -355,8 +355,12 @@ void TMainForm::ConnectFilesView() {
 
 void TMainForm::WireAutoPreview(TVL_ListViewScrollBox& list) {
   list.AutoPreviewEnabled = [this] { return host_.Prefs().AutoPreview(); };
-  // "View/Play", as the command runs it: greyed out for an item with nothing to show.
-  list.OnAutoPreview = [this] { Actions->Action(TCommandId::ViewThumbnail)->trigger(); };
+  // "View/Play", as the command runs it: greyed out for an item with nothing to show. A slide that
+  // View/Play would open in the slide editor is left alone: selecting opens no editor.
+  list.OnAutoPreview = [this, &list] {
+    if (OpensInSlideEditor(list.CurrentItem())) return;
+    Actions->Action(TCommandId::ViewThumbnail)->trigger();
+  };
 }
 
 void TMainForm::ApplyThumbnailSettings() {
@@ -879,14 +883,18 @@ void TMainForm::ThumbnailDoubleClicked() {
                   host_.Prefs().FullscreenPreviewDefault() ? kViewFullscreenMessage : kViewThumbnailMessage);
 }
 
+// A template slide never opened has nothing to show yet: View/Play opens it in the slide editor, as
+// Edit Contents does, which gives it its objects.
+bool TMainForm::OpensInSlideEditor(const TVLNodeIconView* item) {
+  auto* slide = item ? dynamic_cast<const TSlideNodeData*>(item->NodeData()) : nullptr;
+  return slide != nullptr && slide->GetObjectCount() == 0;
+}
+
 void TMainForm::ViewCurrentThumbnail(bool fullScreen) {
   const TVL_ListViewScrollBox* list = ActiveListView();
   TVLNodeIconView* current = list ? list->CurrentItem() : nullptr;
   if (current == nullptr) return;
-  // A template slide never opened has nothing to show yet: it opens in the slide editor, as Edit
-  // Contents opens it, which gives it its objects.
-  if (auto* slide = dynamic_cast<TSlideNodeData*>(current->NodeData());
-      slide && slide->GetObjectCount() == 0) {
+  if (OpensInSlideEditor(current)) {
     dialogCommands_->EditContents();
     return;
   }

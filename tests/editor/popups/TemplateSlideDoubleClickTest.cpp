@@ -2,6 +2,7 @@
 // slide editor, as Thumbnail > Edit Contents does, whatever the double click's default view is; the
 // slide comes back with its objects and the step can be undone.
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/frame/EditSlideF_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/OptionsF_VL.h"
 #include "editor/app/MainDM_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
 #include "model/ImageNodes_Prj.h"
@@ -67,6 +69,30 @@ TEST_F(TemplateSlideDoubleClickTest, ADoubleClickOpensTheSlideEditor) {
   EXPECT_TRUE(dialogs->MessageTexts().empty()) << dialogs->MessageTexts()[0];
   EXPECT_GE(slide->GetObjectCount(), 2);
   EXPECT_TRUE(view.Document().CanUndo());
+}
+
+// Selecting it while the previewer follows the selection shows nothing and opens nothing: only a
+// person's own double click or View/Play opens the editor.
+TEST_F(TemplateSlideDoubleClickTest, SelectingItWithAutoPreviewOpensNoEditor) {
+  AcceptPreferences([](TOptionsForm& options) {
+    if (!options.AutoPreviewCheckBox->isChecked()) options.AutoPreviewCheckBox->click();
+  });
+  TPrjView& view = OpenProjectWithEmptyTemplate();
+  bool editorShown = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* editor = dynamic_cast<TEditSlideForm*>(QApplication::activeModalWidget());
+    if (editor == nullptr) return;
+    editorShown = true;
+    editor->close();
+  });
+  watch.start(10);
+  // The selection previews at once: a modal editor would open, and be seen, within the click.
+  Click(*view.List().Items(1));
+  watch.stop();
+  EXPECT_FALSE(editorShown) << "selecting the slide opened the slide editor";
+  EXPECT_EQ(dynamic_cast<TFrameNodeData*>(view.Project().GetItem(1))->GetObjectCount(), 0);
+  EXPECT_FALSE(view.Document().CanUndo());
 }
 
 }  // namespace
