@@ -2,8 +2,8 @@
 // slide editor, as Thumbnail > Edit Contents does, whatever the double click's default view is; the
 // slide comes back with its objects and the step can be undone.
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QTimer>
 #include <filesystem>
@@ -12,12 +12,12 @@
 
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
+#include "editor/app/MainDM_VL.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/frame/EditSlideF_VL.h"
 #include "editor/main/MainF_VL.h"
 #include "editor/main/OptionsF_VL.h"
-#include "editor/app/MainDM_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
 #include "model/ImageNodes_Prj.h"
 
