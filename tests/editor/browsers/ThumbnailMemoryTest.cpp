@@ -20,6 +20,7 @@
 #include "BrowserTestSupport.h"
 #include "JpegFixtures.h"
 #include "PngFixtures.h"
+#include "ResidentMemory.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/browsers/ThumbnailWorkers.h"
@@ -40,14 +41,7 @@ struct ChildReport {
   long grownKb = -1;  // the peak resident size above the one at the decode's start
 };
 
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using vl::test::ResidentKb;
 
 // The thumbnail made in a child process of its own, whose peak resident size starts at what it
 // inherited: its growth is what the decode took, whatever this process did before. A small picture of
