@@ -32,6 +32,17 @@ std::string FileDialogStartFolder(const std::string& asked, const FileDialogPlac
   return QDir::homePath().toStdString();
 }
 
+std::string NearestExistingFolder(const std::string& folder) {
+  std::filesystem::path candidate(folder);
+  while (!candidate.empty()) {
+    if (IsFolder(candidate.string())) return candidate.string();
+    std::filesystem::path parent = candidate.parent_path();
+    if (parent == candidate) break;
+    candidate = std::move(parent);
+  }
+  return {};
+}
+
 std::function<FileDialogPlaces()> SetFileDialogPlaces(std::function<FileDialogPlaces()> places) {
   return std::exchange(Reporter(), std::move(places));
 }

@@ -19,6 +19,10 @@ struct FileDialogPlaces {
 // folder, the home folder. A candidate that is not an existing folder is passed over.
 std::string FileDialogStartFolder(const std::string& asked, const FileDialogPlaces& places);
 
+// The folder itself when it exists, else its nearest parent that does (a file's folder that was
+// removed or unmounted since); empty for an empty or relative name without one.
+std::string NearestExistingFolder(const std::string& folder);
+
 // Installs what reports the places (the main window does; other programs install none) and returns
 // the previous reporter.
 std::function<FileDialogPlaces()> SetFileDialogPlaces(std::function<FileDialogPlaces()> places);

@@ -33,9 +33,10 @@ void CollectFiles(const fs::path& folder, const std::string& prefix, std::vector
 }  // namespace
 
 std::string ReplayerNeeds() {
-  return "The show plays on another computer with nothing to install: it needs a 64-bit Linux desktop "
-         "with X11 (or XWayland) and the GNU C library " +
-         std::to_string(__GLIBC__) + "." + std::to_string(__GLIBC_MINOR__) + " or newer.";
+  return "To play it, another computer needs a 64-bit (x86-64) Linux desktop with X11 or XWayland and the "
+         "GNU C library " +
+         std::to_string(__GLIBC__) + "." + std::to_string(__GLIBC_MINOR__) +
+         " or newer; Vellumark need not be installed there.";
 }
 
 std::vector<std::string> FilesBelow(const std::string& folder, const std::string& prefix) {

@@ -14,7 +14,8 @@ inline constexpr const char* kReplayerQtConf = "qt.conf";
 inline constexpr const char* kReplayerLibraryFolder = "StartLibs";
 
 // What another computer needs to play a show that carries its replayer, in words for the user: a
-// 64-bit Linux desktop with X11 and at least the C library the replayer was built against.
+// 64-bit (x86-64) Linux desktop with X11 or XWayland, which brings the libraries the show leaves to
+// it, and at least the C library the replayer was built against.
 std::string ReplayerNeeds();
 
 // The regular files below `folder`, as names relative to it joined by "/" and prefixed with `prefix`,

@@ -1,6 +1,7 @@
 # Checks the help as the build lays it out in the program folder: the contents page links every page
 # of the help, and every page's local links, anchors and pictures lead to something that exists.
-# Usage: cmake -DHELP_DIR=<program folder>/Help -P CheckHelp.cmake
+# REQUIRED_PAGES (optional, separated by ";" or ","): pages that must be there, linked from the contents.
+# Usage: cmake -DHELP_DIR=<program folder>/Help [-DREQUIRED_PAGES=a.html,b.html] -P CheckHelp.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT HELP_DIR)
   message(FATAL_ERROR "HELP_DIR is not set")
@@ -40,6 +41,14 @@ if(NOT linked_pages)
   list(APPEND failures "index.html links no page")
 endif()
 file(GLOB pages RELATIVE "${HELP_DIR}" "${HELP_DIR}/*.html")
+string(REPLACE "," ";" required_pages "${REQUIRED_PAGES}")
+foreach(page IN LISTS required_pages)
+  if(NOT page IN_LIST pages)
+    list(APPEND failures "the page ${page} is missing")
+  elseif(NOT page IN_LIST linked_pages)
+    list(APPEND failures "index.html does not link ${page}")
+  endif()
+endforeach()
 foreach(page IN LISTS pages)
   if(NOT page STREQUAL "index.html" AND NOT page IN_LIST linked_pages)
     list(APPEND failures "index.html does not link ${page}")

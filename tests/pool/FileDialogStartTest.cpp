@@ -37,6 +37,22 @@ TEST(FileDialogStartTest, StartsBesideWhatThePersonWorksOnNeverInTheProcesssFold
   }
 }
 
+TEST(FileDialogStartTest, AFolderThatIsGoneGivesItsNearestParentThatIsThere) {
+  const fs::path root = vl::test::MakeTempDir("nearest");
+  fs::create_directories(root / "shows");
+  const struct {
+    std::string folder, expected;
+  } cases[] = {
+      {(root / "shows").string(), (root / "shows").string()},
+      {(root / "shows" / "trip").string(), (root / "shows").string()},
+      {(root / "shows" / "trip" / "day 1").string(), (root / "shows").string()},
+      {(root / "gone" / "trip").string(), root.string()},
+      {"", ""},
+      {"trip", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vl::NearestExistingFolder(c.folder), c.expected) << c.folder;
+}
+
 TEST(FileDialogStartTest, UsesThePlacesTheProgramReportsAtTheMomentOfAsking) {
   const fs::path root = vl::test::MakeTempDir("dialogplaces");
   fs::create_directories(root / "a");

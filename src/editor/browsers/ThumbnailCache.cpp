@@ -107,7 +107,8 @@ std::string TThumbnailCache::PathOf(const std::string& sourcePath, const FileSta
   return path + CacheFileName(sourcePath, stamp);
 }
 
-std::optional<QImage> TThumbnailCache::Load(const std::string& sourcePath, const FileStamp& stamp) const {
+std::optional<QImage> TThumbnailCache::Load(const std::string& sourcePath, const FileStamp& stamp,
+                                            QSize view) const {
   const std::string cachePath = PathOf(sourcePath, stamp);
   std::error_code ec;
   if (!fs::is_regular_file(cachePath, ec)) return std::nullopt;
@@ -127,6 +128,10 @@ std::optional<QImage> TThumbnailCache::Load(const std::string& sourcePath, const
                             "BMP") ||
       picture.isNull())
     return std::nullopt;
+  if (view.isValid() && picture.width() < view.width() && picture.height() < view.height()) {
+    fs::remove(cachePath, ec);
+    return std::nullopt;
+  }
   return picture;
 }
 

@@ -43,8 +43,11 @@ class TThumbnailCache {
   std::string PathOf(const std::string& sourcePath, const FileStamp& stamp) const;
 
   // The cached picture of the source; none when there is no cache file, when it cannot be read, or
-  // when it is older than the source (a stale file is deleted).
-  std::optional<QImage> Load(const std::string& sourcePath, const FileStamp& stamp) const;
+  // when it is older than the source or too small for a view of view size (a stale or too small file
+  // is deleted, so the thumbnail made anew takes its place). Only pictures shrunk to their view are
+  // cached, so one that touches neither side of the view was made for a smaller view (a smaller
+  // thumbnail size in the preferences); an empty view size takes any size.
+  std::optional<QImage> Load(const std::string& sourcePath, const FileStamp& stamp, QSize view = {}) const;
   // Writes the picture as a BMP file (atomically; the folder is made when missing). Raises
   // Exception when it cannot be written.
   void Save(const std::string& sourcePath, const FileStamp& stamp, const QImage& picture) const;

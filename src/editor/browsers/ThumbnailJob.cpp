@@ -28,7 +28,8 @@ ThumbnailOutcome RunThumbnailJob(const ThumbnailRequest& request) {
   // Without a cache folder nothing is read from or saved to a cache.
   const bool cached = !request.CacheFolder.empty();
   const TThumbnailCache cache(request.CacheFolder);
-  if (std::optional<QImage> kept = cached ? cache.Load(request.Path, request.Stamp) : std::nullopt) {
+  if (std::optional<QImage> kept =
+          cached ? cache.Load(request.Path, request.Stamp, request.View) : std::nullopt) {
     outcome.From = ThumbnailOutcome::Source::Cache;
     outcome.Made.Picture = std::move(*kept);
     return outcome;

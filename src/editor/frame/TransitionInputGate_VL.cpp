@@ -7,8 +7,8 @@
 
 #include "platform/widgets/UserInput.h"
 
-TransitionInputGate::TransitionInputGate(QWidget* view, std::function<void()> abort)
-    : view_(view), abort_(std::move(abort)) {}
+TransitionInputGate::TransitionInputGate(QWidget* view, std::function<void()> abort, Controls controls)
+    : view_(view), abort_(std::move(abort)), controls_(controls) {}
 
 void TransitionInputGate::Pump() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -29,6 +29,7 @@ bool TransitionInputGate::eventFilter(QObject* watched, QEvent* event) {
     if (abort_) abort_();
     return true;
   }
+  if (controls_ == Controls::Act) return false;
   // Window objects pass their input on to their widgets, where it is judged.
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return event->type() == QEvent::Shortcut;

@@ -5,6 +5,10 @@
 // the view that shows the transition (a click there cuts it short, as the view decides); Esc
 // anywhere cuts it short too; every other mouse, key, wheel, shortcut and context-menu event is
 // dropped. Timers, paints and posted events are handled as usual.
+//
+// A window whose controls are all safe to use under a running transition (its close, OK and a new
+// transition wait for the running one to end) lets them act at once instead: then only Esc is
+// taken, to cut the transition short.
 
 #include <QObject>
 #include <functional>
@@ -13,8 +17,9 @@ class QWidget;
 
 class TransitionInputGate : public QObject {
  public:
-  // view is not owned; abort is called for Esc.
-  TransitionInputGate(QWidget* view, std::function<void()> abort);
+  enum class Controls { Wait, Act };
+  // view is not owned; abort is called for Esc. With Controls::Act input reaches every control.
+  TransitionInputGate(QWidget* view, std::function<void()> abort, Controls controls = Controls::Wait);
 
   // Handles the pending events, input filtered as above.
   void Pump();
@@ -25,4 +30,5 @@ class TransitionInputGate : public QObject {
  private:
   QWidget* view_;
   std::function<void()> abort_;
+  Controls controls_;
 };

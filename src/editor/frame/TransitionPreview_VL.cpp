@@ -142,6 +142,12 @@ TTransitionChoice TTransitionPreview::Choice() {
 }
 
 void TTransitionPreview::SetShowOnSmallObjects(bool on) {
+  if (animating_) {
+    // The running transition keeps the objects it started with; the next one takes the change.
+    pendingSmallObjects_ = on;
+    return;
+  }
+  pendingSmallObjects_.reset();
   smallObjects_ = on;
   TVLObjectList& objects = SampleFrame->Objects();
   for (int i = 2; i < objects.Count(); ++i) objects.Get(i)->Suppressed = !on;
@@ -161,6 +167,7 @@ void TTransitionPreview::Animate() {
       vl::FlagScope running(animating_);
       PlayOnce();
     }
+    if (pendingSmallObjects_) SetShowOnSmallObjects(*pendingSmallObjects_);
     if (OnAnimated) OnAnimated();
   } while (animatePending_);
 }

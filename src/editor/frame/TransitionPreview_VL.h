@@ -67,7 +67,8 @@ class TTransitionPreview {
   // waiting requests are played once).
   void Animate();
   bool Animating() const { return animating_; }
-  // On the small text object (true) or on the whole picture.
+  // On the small text object (true) or on the whole picture; asked while a transition runs, from
+  // the next one on.
   void SetShowOnSmallObjects(bool on);
   bool ShowOnSmallObjects() const { return smallObjects_; }
 
@@ -92,5 +93,6 @@ class TTransitionPreview {
   bool animating_ = false;
   bool animatePending_ = false;
   bool smallObjects_ = false;
+  std::optional<bool> pendingSmallObjects_;
   std::string lastName_ = "None yet";
 };

@@ -196,9 +196,14 @@ void TTransitionsPreviewForm::Prepare(int mode) {
   ScrollBox->setWidget(ViewControl);
   // A widget that has not been shown hears of its size only when it shows.
   Preview.View.SetBounds(0, 0, width, height);
-  gate_ = std::make_unique<TransitionInputGate>(ViewControl, [this] {
-    if (Preview.View.ActiveRunner) Preview.View.ActiveRunner->Abort();
-  });
+  // Every control acts while a transition plays ("Auto Animate" cleared with one click): a close, OK
+  // or Cancel and another "&Animate" wait for its end, a new choice applies to the next one.
+  gate_ = std::make_unique<TransitionInputGate>(
+      ViewControl,
+      [this] {
+        if (Preview.View.ActiveRunner) Preview.View.ActiveRunner->Abort();
+      },
+      TransitionInputGate::Controls::Act);
   host_ = std::make_unique<Host>(*ViewControl, *gate_, idle_);
   Preview.View.Presenter = host_.get();
   Preview.View.Clock = &clock_;

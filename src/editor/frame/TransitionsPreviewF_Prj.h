@@ -10,8 +10,9 @@
 // the dialog modally and on OK reads Preview.Choice().
 //
 // The transitions read the injected clock and wait between frames through the idle hook (by default
-// a short sleep), after the pending events were handled with only the sample view taking input: a
-// close, OK, Cancel or another "&Animate" waits until the running transition has ended.
+// a short sleep), after the pending events were handled: every control acts at once, but a close,
+// OK, Cancel or another "&Animate" waits until the running transition has ended, and a click on the
+// sample view or Esc cuts it short.
 
 #include <QTimer>
 #include <chrono>

@@ -66,6 +66,10 @@ void TDialogCommands::Output() {
   main_.RefreshUI();
 }
 
+void TDialogCommands::ProjectClosed() {
+  output_.reset();
+}
+
 void TDialogCommands::EditProjectSettings() {
   TPrjView* view = main_.ProjectView();
   if (view == nullptr) return;

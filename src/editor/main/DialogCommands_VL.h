@@ -2,9 +2,9 @@
 // The commands that open the editor's dialogs on the open project or on the current thumbnail:
 // Output, Edit Settings, Settings, Defaults, Edit Contents and Preview Transitions, and the node
 // views' edit operations (a slide opens the slide editor, a complex slide the frame editor). The
-// main window owns one and connects its commands to it. The output wizard is made once and kept,
-// so its pages and last destination stay between uses; the project settings dialog is kept by its
-// own area.
+// main window owns one and connects its commands to it. The output wizard is made once per project
+// and kept while the project stays open, so its pages and last destination stay between uses; the
+// project settings dialog is kept by its own area.
 
 #include <functional>
 #include <memory>
@@ -41,6 +41,9 @@ class TDialogCommands {
 
   // The output wizard once Output made it (tests reach it through this), else null.
   TOutputForm* OutputForm() const { return output_.get(); }
+  // The open project was closed or replaced: its output wizard goes, so the next project's starts as
+  // for a first publish (no "Test Result" of the other project's show, the first page, its defaults).
+  void ProjectClosed();
 
   // The editors the node views open; true when they changed the node. Replaceable by tests.
   std::function<bool(TVLNodeData& node, QWidget* parent)> FrameEditor;

@@ -290,9 +290,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   ConnectCommands();
   SetMainWindowHandle(this);
   // Every file dialog starts beside the open project, or in the Files tab's folder before it is saved.
+  // The project's own file: for a recovered project the one it came from (none when it was never
+  // saved), not its copy in the hidden recovery folder.
   vl::SetFileDialogPlaces([this] {
-    const TProjectDocument* document = host_.Documents().Document();
-    return vl::FileDialogPlaces{document ? document->FileName : std::string(), CurrentFolder()};
+    return vl::FileDialogPlaces{host_.Documents().LastProjectFile(), CurrentFolder()};
   });
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != nullptr && now->window() == this && now != menuBar()) lastControl_ = now;
@@ -354,8 +355,12 @@ void TMainForm::ConnectFilesView() {
 
 void TMainForm::WireAutoPreview(TVL_ListViewScrollBox& list) {
   list.AutoPreviewEnabled = [this] { return host_.Prefs().AutoPreview(); };
-  // "View/Play", as the command runs it: greyed out for an item with nothing to show.
-  list.OnAutoPreview = [this] { Actions->Action(TCommandId::ViewThumbnail)->trigger(); };
+  // "View/Play", as the command runs it: greyed out for an item with nothing to show. A slide that
+  // View/Play would open in the slide editor is left alone: selecting opens no editor.
+  list.OnAutoPreview = [this, &list] {
+    if (OpensInSlideEditor(list.CurrentItem())) return;
+    Actions->Action(TCommandId::ViewThumbnail)->trigger();
+  };
 }
 
 void TMainForm::ApplyThumbnailSettings() {
@@ -673,6 +678,7 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
 }
 
 void TMainForm::ProjectClosed() {
+  dialogCommands_->ProjectClosed();
   ShowStrip(false);
   FilesView->ClearUsedMarks();
   StatusBar->SetModified(false);
@@ -877,14 +883,18 @@ void TMainForm::ThumbnailDoubleClicked() {
                   host_.Prefs().FullscreenPreviewDefault() ? kViewFullscreenMessage : kViewThumbnailMessage);
 }
 
+// A template slide never opened has nothing to show yet: View/Play opens it in the slide editor, as
+// Edit Contents does, which gives it its objects.
+bool TMainForm::OpensInSlideEditor(const TVLNodeIconView* item) {
+  auto* slide = item ? dynamic_cast<const TSlideNodeData*>(item->NodeData()) : nullptr;
+  return slide != nullptr && slide->GetObjectCount() == 0;
+}
+
 void TMainForm::ViewCurrentThumbnail(bool fullScreen) {
   const TVL_ListViewScrollBox* list = ActiveListView();
   TVLNodeIconView* current = list ? list->CurrentItem() : nullptr;
   if (current == nullptr) return;
-  // A template slide never opened has nothing to show yet: it opens in the slide editor, as Edit
-  // Contents opens it, which gives it its objects.
-  if (auto* slide = dynamic_cast<TSlideNodeData*>(current->NodeData());
-      slide && slide->GetObjectCount() == 0) {
+  if (OpensInSlideEditor(current)) {
     dialogCommands_->EditContents();
     return;
   }

@@ -36,6 +36,7 @@ class TFilesView;
 class TMainFormHost;
 class TMainPopups;
 class TPrjView;
+class TVLNodeIconView;
 class TPreviewDock;
 class TMainViewerHost;
 class TViewerActions;
@@ -202,6 +203,7 @@ class TMainForm : public QMainWindow {
   // A thumbnail of a browser or the strip was double-clicked.
   void ThumbnailDoubleClicked();
   void ViewCurrentThumbnail(bool fullScreen);
+  static bool OpensInSlideEditor(const TVLNodeIconView* item);
   // Plays an audio item's file; a file that cannot play is reported as the event loop reports errors.
   void PlayAudio(const TVLNodeData& node);
   // The delete and undo commands free the previewer first, unless it is the one deleting.

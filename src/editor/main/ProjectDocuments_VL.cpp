@@ -158,7 +158,9 @@ bool TProjectDocuments::QueryOpen(std::string& fileName) {
 
 bool TProjectDocuments::QuerySave(std::string& fileName) {
   vl::FileDialogRequest request;
-  request.initialDir = vl::FileDialogStart(FolderOf(fileName));
+  // A save that failed because the file's folder is gone offers this dialog: it opens as near to
+  // that folder as still exists.
+  request.initialDir = vl::FileDialogStart(vl::NearestExistingFolder(FolderOf(fileName)));
   request.fileName = fileName;
   request.filter = kFilter;
   request.defaultExt = kDefaultExt;

@@ -71,6 +71,8 @@ TCropForm::TCropForm(QWidget* parent) : TksEditPopup(parent) {
   setObjectName("CropForm");
   setSizeGripEnabled(true);
   resize(900, 640);
+  // The picture gets the whole screen to be cut on; the size above is the one it is restored to.
+  setWindowState(windowState() | Qt::WindowMaximized);
 
   auto* menuBar = new QMenuBar(this);
   layout()->setMenuBar(menuBar);

@@ -777,7 +777,7 @@ bool TOutputForm::Publish(const TOutputValues& values) {
   }
 
   vl::ProgressReporter reporter(*progress_);
-  const vl::output::FolderState before = vl::output::ReadFolderState(dest);
+  vl::output::FolderState before = vl::output::ReadFolderState(dest);
   const TOutputRun::TOutcome outcome = WiredRun().Publish(*project_, settings, &reporter);
   if (outcome == TOutputRun::TOutcome::Failed) {
     // The run has shown why it failed; "Test Result" keeps playing the output before.
@@ -787,9 +787,19 @@ bool TOutputForm::Publish(const TOutputValues& values) {
   const bool result = outcome == TOutputRun::TOutcome::Done;
   if (result && !progress_->Cancelled()) {
     // The end of the run is said where its progress showed, with what it made.
-    const int written = vl::output::FilesWritten(before, vl::output::ReadFolderState(dest));
-    progress_->ShowDone(vl::output::PublishedSummary(vl::output::SlideCount(*project_), written, dest,
-                                                     settings.IncludePlayer));
+    // The count is of the show's own files: the replayer's libraries would outnumber a small show's.
+    using vl::output::TCarriedReplayer;
+    const TCarriedReplayer replayer = !settings.IncludePlayer ? TCarriedReplayer::None
+                                      : settings.SingleFile   ? TCarriedReplayer::Packed
+                                                              : TCarriedReplayer::Beside;
+    vl::output::FolderState after = vl::output::ReadFolderState(dest);
+    if (replayer == TCarriedReplayer::Beside) {
+      before = vl::output::WithoutReplayer(std::move(before), dest);
+      after = vl::output::WithoutReplayer(std::move(after), dest);
+    }
+    const int written = vl::output::FilesWritten(before, after);
+    progress_->ShowDone(
+        vl::output::PublishedSummary(vl::output::SlideCount(*project_), written, dest, replayer));
   }
   if (progress_->Cancelled()) {
     PrjMsgViewer().Info(kCancelledText);

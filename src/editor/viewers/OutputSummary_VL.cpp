@@ -41,6 +41,16 @@ int FilesWritten(const FolderState& before, const FolderState& after) {
   return written;
 }
 
+FolderState WithoutReplayer(FolderState state, const std::string& folder) {
+  std::string root = folder;
+  if (root.empty() || root.back() != '/') root += '/';
+  const std::string libraries = root + kReplayerLibraryFolder + "/";
+  state.erase(root + kReplayerFile);
+  state.erase(root + kReplayerQtConf);
+  std::erase_if(state, [&](const auto& entry) { return entry.first.starts_with(libraries); });
+  return state;
+}
+
 int SlideCount(const TPrjData& project) {
   int slides = 0;
   for (int i = 0; i < project.GetCount(); ++i) {
@@ -53,10 +63,13 @@ int SlideCount(const TPrjData& project) {
   return slides;
 }
 
-std::string PublishedSummary(int slides, int files, const std::string& destination, bool withReplayer) {
-  const std::string done =
-      Counted(slides, "slide") + " published, " + Counted(files, "file") + " written to " + destination + ".";
-  return withReplayer ? done + " " + ReplayerNeeds() : done;
+std::string PublishedSummary(int slides, int files, const std::string& destination,
+                             TCarriedReplayer replayer) {
+  std::string done =
+      Counted(slides, "slide") + " published, " + Counted(files, "file") + " written to " + destination;
+  if (replayer == TCarriedReplayer::Beside) done += ", besides the replayer and its libraries";
+  done += ".";
+  return replayer == TCarriedReplayer::None ? done : done + " " + ReplayerNeeds();
 }
 
 }  // namespace vl::output

@@ -22,13 +22,21 @@ using FolderState = std::map<std::string, FileState>;
 FolderState ReadFolderState(const std::string& folder);
 // The files of after that before did not have, or had with another size or time of change.
 int FilesWritten(const FolderState& before, const FolderState& after);
+// The state without the replayer that publishing lays beside a show in folder: "Start.exe", its
+// "qt.conf" and everything below "StartLibs". What is left are the show's own files.
+FolderState WithoutReplayer(FolderState state, const std::string& folder);
 
 // The project's slides: its nodes apart from the sound-only ones.
 int SlideCount(const TPrjData& project);
 
-// "2 slides published, 5 files written to <destination>.", then, for a show that carries its replayer,
-// what the computer it is given to needs to play it.
+// How a show carries its replayer: not at all, as files beside the show's own, or packed with them into
+// the single file.
+enum class TCarriedReplayer { None, Beside, Packed };
+
+// "2 slides published, 5 files written to <destination>." For a show whose replayer lies beside it,
+// files counts the show's own files, "besides the replayer and its libraries"; for a show that carries
+// its replayer either way, the summary ends with what the computer it is given to needs to play it.
 std::string PublishedSummary(int slides, int files, const std::string& destination,
-                             bool withReplayer = false);
+                             TCarriedReplayer replayer = TCarriedReplayer::None);
 
 }  // namespace vl::output

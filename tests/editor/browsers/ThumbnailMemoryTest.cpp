@@ -1,6 +1,7 @@
 // Thumbnails of huge pictures in small files: a PNG of any kind (16-bit, interlaced) is shrunk as it
 // is decoded, so its thumbnail costs little memory whatever the picture's size, and its pixels are
 // right; the thumbnail workers share one decode budget, and a stop ends a job's wait for it.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include "BrowserTestSupport.h"
 #include "JpegFixtures.h"
 #include "PngFixtures.h"
+#include "ResidentMemory.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/ThumbnailMaker.h"
 #include "editor/browsers/ThumbnailWorkers.h"
@@ -39,18 +41,13 @@ struct ChildReport {
   long grownKb = -1;  // the peak resident size above the one at the decode's start
 };
 
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using vl::test::ResidentKb;
 
 // The thumbnail made in a child process of its own, whose peak resident size starts at what it
-// inherited: its growth is what the decode took, whatever this process did before.
-ChildReport ThumbnailInChild(const std::string& path, QSize view) {
+// inherited: its growth is what the decode took, whatever this process did before. A small picture of
+// the same kind thumbnailed first (warm, a few pixels, so its own peak is no more than that) brings in
+// the decoder's code, which every thumbnail pays once and which would otherwise count as the decode's.
+ChildReport ThumbnailInChild(const std::string& path, QSize view, const std::string& warm = {}) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
@@ -58,6 +55,7 @@ ChildReport ThumbnailInChild(const std::string& path, QSize view) {
     close(fds[0]);
     alarm(120);  // a decode that hangs ends the child
     ChildReport report;
+    if (!warm.empty()) (void)vl::browsers::DecodeThumbnail(warm, view, view);
     const long start = ResidentKb();
     const vl::browsers::MadeThumbnail made = vl::browsers::DecodeThumbnail(path, view, view);
     rusage usage{};
@@ -66,7 +64,9 @@ ChildReport ThumbnailInChild(const std::string& path, QSize view) {
     report.width = made.Picture.width();
     report.height = made.Picture.height();
     if (!made.Picture.isNull()) report.centre = made.Picture.pixel(report.width / 2, report.height / 2);
-    report.grownKb = usage.ru_maxrss - start;
+    // The kernel counts resident pages per thread and adds them up lazily, so a decode that takes
+    // next to nothing can read a few pages below where it started.
+    report.grownKb = std::max(0L, usage.ru_maxrss - start);
     const bool written = write(fds[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
     _exit(written ? 0 : 1);
   }
@@ -175,7 +175,9 @@ TEST(ThumbnailMemory, AJpegBeyondTheCapGetsItsThumbnailWithoutHoldingItsScaledDe
   ASSERT_GT(16000LL * 12000, vl::picture::MaxPicturePixels());
   const auto fileKb = static_cast<long>(std::filesystem::file_size(jpeg) / 1024);
   ASSERT_LT(fileKb, 8 * 1024);
-  const ChildReport made = ThumbnailInChild(jpeg.string(), QSize(160, 120));
+  const auto small = folder / "small.jpg";
+  vl::test::WriteFileBytes(small, vl::test::OneColourJpeg(32, 24, vl::Color32FromARGB(255, 20, 60, 200)));
+  const ChildReport made = ThumbnailInChild(jpeg.string(), QSize(160, 120), small.string());
   ASSERT_FALSE(made.failed);
   EXPECT_EQ(made.width, 160);
   EXPECT_EQ(made.height, 120);

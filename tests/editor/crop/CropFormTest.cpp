@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <string>
 
@@ -211,6 +212,21 @@ TEST_F(CropFormTest, TheAutomaticShrinkStopsAtTheBarsMinimum) {
   EXPECT_EQ(form.GaugeBar4->value(), -100);
   EXPECT_FALSE(form.Timer->isActive());
   EXPECT_FALSE(form.ShrinkStep()) << "a finished shrink stays finished";
+}
+
+// Opened as the Crop command opens it, the dialog asks the window manager for the whole screen: the
+// picture is what it is about.
+TEST_F(CropFormTest, OpensMaximised) {
+  form.LoadPicture(WritePng(vl::test::MakeTempDir("pics"), "pic.png").string());
+  bool maximised = false, windowMaximised = false;
+  QTimer::singleShot(0, &form, [&] {
+    maximised = form.isMaximized();
+    windowMaximised = form.windowHandle() && (form.windowHandle()->windowStates() & Qt::WindowMaximized);
+    form.reject();
+  });
+  form.exec();
+  EXPECT_TRUE(maximised);
+  EXPECT_TRUE(windowMaximised);
 }
 
 }  // namespace

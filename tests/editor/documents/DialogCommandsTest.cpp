@@ -9,20 +9,28 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <filesystem>
 #include <functional>
 
+#include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
+#include "editor/app/MainDM_VL.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/Actions_VL.h"
 #include "editor/main/DialogCommands_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/OutputF_VL.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/PropValue.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -154,6 +162,53 @@ TEST_F(DialogCommandsWindow, TheOutputWizardIsMadeOnceAndKept) {
   EXPECT_EQ(Form().Dialogs().OutputForm(), first);
   EXPECT_EQ(reject.shown, 2);
   EXPECT_FALSE(Form().ProjectView()->Project().IsModified()) << "a cancelled wizard changes nothing";
+}
+
+// A project opened after another was published gets the wizard as for its first publish: no "Test
+// Result" that would play the other project's show, the first page, "Single-file" off.
+TEST_F(DialogCommandsWindow, EachOpenedProjectGetsAFreshOutputWizard) {
+  vl::test::PublishShow elements;  // the program folder's replayer and its libraries
+  fs::copy_file(VL_EXTRACTOR_STUB, vl::test::AppDir() / "Elements" / "Extractor.exe");
+  const fs::path published = vl::test::MakeTempDir("published") / "A";
+  ASSERT_TRUE(session_->MainDM().Documents().OpenFile(
+      vl::test::CopySampleProject(vl::test::MakeTempDir("A")).string()));
+  bool went = false, testable = false;
+  {
+    AnswerOutputWizard publish([&](TOutputForm& wizard) {
+      wizard.NextButton->click();  // to the Replayer page
+      wizard.SingleFileCheckBox->click();
+      wizard.DestPathEdit->setText(QString::fromStdString(published.string()));
+      dialogs_->AnswerMessage(vl::ModalResult::Yes);  // create the destination
+      dialogs_->AnswerMessage(vl::ModalResult::OK);   // pictures are fitted to the frame
+      went = wizard.GoButtonClick();
+      testable = wizard.RunOutputtedPrjButton->isVisible();
+      wizard.CancelButton->click();
+    });
+    Form().RefreshUI();
+    Act(TCommandId::OutputPrj)->trigger();
+    ASSERT_EQ(publish.shown, 1);
+  }
+  ASSERT_TRUE(went);
+  ASSERT_TRUE(testable);
+  ASSERT_FALSE(Form().ProjectView()->Document().GetModified());
+
+  ASSERT_TRUE(session_->MainDM().Documents().OpenFile(
+      vl::test::CopySampleProject(vl::test::MakeTempDir("B")).string()));
+  bool offered = true, singleFile = true;
+  int page = -1;
+  AnswerOutputWizard look([&](TOutputForm& wizard) {
+    offered = wizard.RunOutputtedPrjButton->isVisible();
+    singleFile = wizard.SingleFileCheckBox->isChecked();
+    page = wizard.PageControl->currentIndex();
+    wizard.reject();
+  });
+  Form().RefreshUI();
+  Act(TCommandId::OutputPrj)->trigger();
+  ASSERT_EQ(look.shown, 1);
+  EXPECT_FALSE(offered) << "Test Result would play the other project's show";
+  EXPECT_FALSE(singleFile);
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(dialogs_->PendingAnswers(), 0u);
 }
 
 TEST_F(DialogCommandsWindow, OutputClosedWithAChangeIsItsOwnUndoStepAndWithoutNone) {

@@ -530,4 +530,51 @@ TEST(DocumentsWindow, FileDialogsStartInTheFilesTabsFolderThenInTheProjectsFolde
   EXPECT_EQ(dialogs->PendingAnswers(), 0u);
 }
 
+// Save As after a fault opens where the project belongs, not in the Files tab's folder: after a save
+// into a folder that has gone, in the nearest folder of its path that is still there; for a recovered
+// project that was never saved, in the Files tab's folder rather than the hidden recovery folder.
+TEST(DocumentsWindow, SaveAsAfterAFaultStartsBesideTheProject) {
+  const fs::path camera = vl::test::MakeTempDir("camera"), shows = vl::test::MakeTempDir("shows");
+  const struct {
+    const char* what;
+    bool recovered;  // else saved into a folder that went
+    fs::path expected;
+  } cases[] = {{"a save into a folder that has gone", false, shows},
+               {"a recovered project never saved", true, camera}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vl::test::ScopedScriptedDialogs dialogs;
+    if (c.recovered) {
+      TPrjDataSaved unsaved;  // a new project, never saved, with its changes kept when the editor stopped
+      unsaved.SetModified(true);
+      WriteRecoveryCopy(unsaved);
+      dialogs->AnswerMessage(vl::ModalResult::Yes);  // open the recovered copy
+    }
+    std::unique_ptr<TEditorSession> session = Start();
+    ServePosted();
+    TMainForm& form = session->MainForm();
+    ASSERT_TRUE(form.GoToFolder(camera.string()));
+    if (!c.recovered) {
+      const fs::path trip = shows / "Trip" / "Day 1";
+      fs::create_directories(trip);
+      const fs::path file = vl::test::CopySampleProject(trip);
+      ASSERT_TRUE(session->MainDM().Documents().OpenFile(file.string()));
+      form.ProjectView()->Document().SetModified(true);
+      fs::remove_all(shows / "Trip");
+      dialogs->AnswerMessage(vl::ModalResult::Yes);  // the save failed: save elsewhere?
+    }
+    ASSERT_NE(form.ProjectView(), nullptr);
+    dialogs->AnswerFile({});  // the user looks, and cancels
+    Act(form, TCommandId::PrjSave)->trigger();
+    std::vector<std::string> starts;
+    for (const vl::test::RecordedDialog& dialog : dialogs->Recorded())
+      if (dialog.what == "save") starts.push_back(dialog.file.initialDir);
+    EXPECT_EQ(starts, std::vector<std::string>{c.expected.string()});
+    EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+    form.ProjectView()->Document().SetModified(false);
+    session->MainDM().Documents().Handler().DoClose();
+    for (const TRecoveryCopy& left : PendingRecoveryCopies()) DiscardRecoveryCopy(left);
+  }
+}
+
 }  // namespace

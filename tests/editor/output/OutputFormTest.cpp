@@ -112,16 +112,16 @@ TEST(OutputForm, TheProgressDialogSaysThatPublishingEndedAndWhatItWrote) {
   Wizard w;
   const fs::path dest = vl::test::SandboxDir() / "Done";
   ASSERT_TRUE(w.GoInto(dest));
-  int files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(dest)) files += entry.is_regular_file() ? 1 : 0;
+  ASSERT_TRUE(fs::exists(dest / "StartLibs"));
   TProgressDialog* done = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* dialog = dynamic_cast<TProgressDialog*>(widget); dialog && dialog->isVisible()) done = dialog;
   ASSERT_NE(done, nullptr);
   EXPECT_EQ(done->MainJobLabel->text().toStdString(), "Done generating Slide Show");
-  EXPECT_EQ(done->SubJobLabel->text().toStdString(), "2 slides published, " + std::to_string(files) +
-                                                         " files written to " + dest.string() + ". " +
-                                                         vl::ReplayerNeeds());
+  // The show's own files: its project and its two pictures, the replayer and its libraries apart.
+  EXPECT_EQ(done->SubJobLabel->text().toStdString(),
+            "2 slides published, 3 files written to " + dest.string() +
+                ", besides the replayer and its libraries. " + vl::ReplayerNeeds());
   EXPECT_TRUE(done->SubJobLabel->isVisible());
   EXPECT_EQ(done->CloseButton->text(), "&Close");
   EXPECT_TRUE(w.form.isEnabled());

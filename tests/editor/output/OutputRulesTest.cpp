@@ -15,6 +15,7 @@
 #include "editor/viewers/OutputSummary_VL.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "publish/ReplayerBundle.h"
 
 namespace {
 
@@ -530,10 +531,44 @@ TEST(OutputSummary, TheSummaryCountsSlidesAndFiles) {
   EXPECT_EQ(vl::output::PublishedSummary(2, 5, "/home/me/Show"),
             "2 slides published, 5 files written to /home/me/Show.");
   EXPECT_EQ(vl::output::PublishedSummary(1, 1, "/s"), "1 slide published, 1 file written to /s.");
-  // A show given away with its replayer: the summary says what the other computer needs.
-  const std::string given = vl::output::PublishedSummary(3, 90, "/s", true);
-  EXPECT_EQ(given.rfind("3 slides published, 90 files written to /s. ", 0), 0u) << given;
-  EXPECT_NE(given.find("64-bit Linux desktop with X11 (or XWayland) and the GNU C library 2."), std::string::npos)
-      << given;
+  // A show given away with its replayer: the count is of the show's own files, and the summary says
+  // what the other computer needs.
+  using vl::output::TCarriedReplayer;
+  const struct {
+    TCarriedReplayer replayer;
+    int slides, files;
+    std::string start;
+  } cases[] = {
+      {TCarriedReplayer::Beside, 13, 19,
+       "13 slides published, 19 files written to /s, besides the replayer and its libraries. "},
+      {TCarriedReplayer::Packed, 13, 1, "13 slides published, 1 file written to /s. "},
+  };
+  for (const auto& c : cases) {
+    const std::string given = vl::output::PublishedSummary(c.slides, c.files, "/s", c.replayer);
+    EXPECT_EQ(given.rfind(c.start, 0), 0u) << given;
+    EXPECT_EQ(given.substr(c.start.size()), vl::ReplayerNeeds());
+  }
+  EXPECT_NE(
+      vl::ReplayerNeeds().find("64-bit (x86-64) Linux desktop with X11 or XWayland and the GNU C library 2."),
+      std::string::npos)
+      << vl::ReplayerNeeds();
   EXPECT_TRUE(vl::output::ReadFolderState((vl::test::SandboxDir() / "absent").string()).empty());
+}
+
+TEST(OutputSummary, TheReplayerAndItsLibrariesAreNotTheShowsFiles) {
+  using vl::output::FileState;
+  const vl::output::FolderState state{{"/d/Start.exe", {}},
+                                      {"/d/qt.conf", {}},
+                                      {"/d/StartLibs/libQt6Core.so.6", {}},
+                                      {"/d/StartLibs/plugins/platforms/libqxcb.so", {}},
+                                      {"/d/AUTOSHOW.VLP", {}},
+                                      {"/d/Slide001.JPG", {}},
+                                      {"/d/StartLibsNotes.txt", {}},
+                                      {"/d/sub/Start.exe", {}}};
+  const vl::output::FolderState expected{{"/d/AUTOSHOW.VLP", {}},
+                                         {"/d/Slide001.JPG", {}},
+                                         {"/d/StartLibsNotes.txt", {}},
+                                         {"/d/sub/Start.exe", {}}};
+  EXPECT_EQ(vl::output::WithoutReplayer(state, "/d"), expected);
+  EXPECT_EQ(vl::output::WithoutReplayer(state, "/d/"), expected);
 }

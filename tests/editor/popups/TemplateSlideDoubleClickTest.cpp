@@ -3,19 +3,22 @@
 // slide comes back with its objects and the step can be undone.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
+#include "editor/app/MainDM_VL.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/frame/EditSlideF_VL.h"
 #include "editor/main/MainF_VL.h"
-#include "editor/app/MainDM_VL.h"
+#include "editor/main/OptionsF_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
 #include "model/ImageNodes_Prj.h"
 
@@ -41,6 +44,23 @@ class TemplateSlideDoubleClickTest : public MainWindowTest {
     if (view == nullptr) throw std::runtime_error("no project opened");
     return *view;
   }
+
+  // Whether the slide editor opened while the gesture was given or until the wait ran out. The editor
+  // is modal: it is seen, then closed as its window is, from inside its own loop.
+  static bool SlideEditorOpens(const std::function<void()>& gesture, double waitSeconds) {
+    bool editorShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* editor = dynamic_cast<TEditSlideForm*>(QApplication::activeModalWidget());
+      if (editor == nullptr) return;
+      editorShown = true;
+      editor->close();
+    });
+    watch.start(10);
+    gesture();
+    if (waitSeconds > 0) vl::test::ServeUntil([&] { return editorShown; }, waitSeconds);
+    return editorShown;
+  }
 };
 
 TEST_F(TemplateSlideDoubleClickTest, ADoubleClickOpensTheSlideEditor) {
@@ -51,22 +71,24 @@ TEST_F(TemplateSlideDoubleClickTest, ADoubleClickOpensTheSlideEditor) {
   TVLNodeIconView& item = *view.List().Items(1);
   Click(item);
 
-  // The editor is modal: it is seen, then closed as its window is, from inside its own loop.
-  bool editorShown = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* editor = dynamic_cast<TEditSlideForm*>(QApplication::activeModalWidget());
-    if (editor == nullptr) return;
-    editorShown = true;
-    editor->close();
-  });
-  watch.start(10);
-  DoubleClick(item);
-  EXPECT_TRUE(vl::test::ServeUntil([&] { return editorShown; }, 10)) << "the slide editor did not open";
-  watch.stop();
+  EXPECT_TRUE(SlideEditorOpens([&] { DoubleClick(item); }, 10)) << "the slide editor did not open";
   EXPECT_TRUE(dialogs->MessageTexts().empty()) << dialogs->MessageTexts()[0];
   EXPECT_GE(slide->GetObjectCount(), 2);
   EXPECT_TRUE(view.Document().CanUndo());
+}
+
+// Selecting it while the previewer follows the selection shows nothing and opens nothing: only a
+// person's own double click or View/Play opens the editor.
+TEST_F(TemplateSlideDoubleClickTest, SelectingItWithAutoPreviewOpensNoEditor) {
+  AcceptPreferences([](TOptionsForm& options) {
+    if (!options.AutoPreviewCheckBox->isChecked()) options.AutoPreviewCheckBox->click();
+  });
+  TPrjView& view = OpenProjectWithEmptyTemplate();
+  // The selection previews at once: a modal editor would open, and be seen, within the click.
+  EXPECT_FALSE(SlideEditorOpens([&] { Click(*view.List().Items(1)); }, 0))
+      << "selecting the slide opened the slide editor";
+  EXPECT_EQ(dynamic_cast<TFrameNodeData*>(view.Project().GetItem(1))->GetObjectCount(), 0);
+  EXPECT_FALSE(view.Document().CanUndo());
 }
 
 }  // namespace

@@ -178,7 +178,19 @@ TEST_F(PreviewFixture, ACloseOrASecondAnimateDuringARunWaitsForItsEnd) {
   form.reset();  // freed right after a run: nothing is left pointing at it
 }
 
-TEST_F(PreviewFixture, DuringARunOnlyTheViewTakesInputAndEscCutsItShort) {
+// Clicks given while a transition plays, as the window system delivers them (posted, handled between
+// two frames).
+void PostClick(QWidget* w) {
+  const QPointF p = QRectF(w->rect()).center();
+  QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p),
+                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p),
+                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// During a run every control acts: "&Animate" plays once more after it, Close closes once it has
+// ended, a switch switches at once; a click on the view or Esc cuts it short.
+TEST_F(PreviewFixture, DuringARunEveryControlActsAndTheViewOrEscCutsItShort) {
   PrepareBrowsing();
   form->show();
   const microseconds full = Animate();
@@ -191,39 +203,95 @@ TEST_F(PreviewFixture, DuringARunOnlyTheViewTakesInputAndEscCutsItShort) {
   struct Case {
     const char* what;
     std::function<void()> knock;
+    int plays;
     bool cutShort;
-  };
-  auto post = [](QObject* target, QEvent* event) { QCoreApplication::postEvent(target, event); };
-  auto click = [&](QWidget* w) {
-    const QPointF p(5, 5);
-    post(w, new QMouseEvent(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                            Qt::NoModifier));
-    post(w, new QMouseEvent(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier));
+    bool staysOpen;
   };
   const Case cases[] = {
-      {"a click on Animate", [&] { click(form->AnimateButton); }, false},
-      {"a click on Close", [&] { click(form->CancelButton); }, false},
-      {"Esc on Close", [&] { post(form->CancelButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {})); },
-       true},
-      {"a click on the view", [&] { click(form->ViewControl); }, true},
+      {"a click on Animate", [&] { PostClick(form->AnimateButton); }, 2, false, true},
+      {"a click on Slow Motion", [&] { PostClick(form->SlowMotionCheckBox); }, 1, false, true},
+      {"a click on Close", [&] { PostClick(form->CancelButton); }, 1, false, false},
+      {"Esc on Close",
+       [&] {
+         QCoreApplication::postEvent(form->CancelButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+       },
+       1, true, true},
+      {"a click on the view", [&] { PostClick(form->ViewControl); }, 1, true, true},
   };
   for (const Case& c : cases) {
+    form->show();
     int knocks = 0;
     during = [&] {
       if (knocks++ == 0) c.knock();
     };
     played = 0;
+    const bool slow = TWipeUtils::SlowMotion;
     const microseconds took = Animate();
-    EXPECT_EQ(played, 1) << c.what;
-    EXPECT_TRUE(form->isVisible()) << c.what;
+    EXPECT_EQ(played, c.plays) << c.what;
+    EXPECT_EQ(form->isVisible(), c.staysOpen) << c.what;
     if (c.cutShort) {
       EXPECT_LT(took, full) << c.what;
     } else {
-      EXPECT_EQ(took, full) << c.what;
+      EXPECT_GE(took, full * c.plays) << c.what;
     }
     EXPECT_EQ(form->Preview.View.Picture().Pixel(5, 5), kSplash) << c.what;
+    if (std::string(c.what) == "a click on Slow Motion") {
+      EXPECT_TRUE(form->SlowMotionCheckBox->isChecked());
+      EXPECT_NE(TWipeUtils::SlowMotion, slow);
+      form->SlowMotionCheckBox->setChecked(false);
+    }
   }
+}
+
+// With "Auto Animate" and "Slow Motion" on, one click clears "Auto Animate" while a transition plays:
+// the timer stops and "&Animate" can be pressed again.
+TEST_F(PreviewFixture, OneClickClearsAutoAnimateWhileATransitionPlays) {
+  PrepareBrowsing();
+  form->show();
+  form->SlowMotionCheckBox->click();
+  form->AutoAnimateCheckBox->click();
+  ASSERT_TRUE(form->AutoAnimateCheckBox->isChecked());
+  ASSERT_TRUE(form->AutoAnimateTimer->isActive());
+  int knocks = 0;
+  bool ranWhenClicked = false;
+  during = [&] {
+    if (knocks++ > 0) return;
+    ranWhenClicked = form->Preview.Animating();
+    PostClick(form->AutoAnimateCheckBox);
+  };
+  frames.clear();
+  form->AutoAnimateTimerTimer();  // the timer's tick plays
+  ASSERT_TRUE(ranWhenClicked);
+  EXPECT_FALSE(frames.empty());
+  EXPECT_FALSE(form->AutoAnimateCheckBox->isChecked());
+  EXPECT_FALSE(form->AutoAnimateTimer->isActive());
+  EXPECT_TRUE(form->AnimateButton->isEnabled());
+}
+
+// "Show on Small Objects" clicked during a run changes the objects of the next run, not the running
+// one, and plays that next run.
+TEST_F(PreviewFixture, SmallObjectsChosenDuringARunApplyFromTheNextRun) {
+  PrepareBrowsing();
+  form->show();
+  int played = 0;
+  auto label = form->Preview.OnAnimated;
+  form->Preview.OnAnimated = [&] {
+    ++played;
+    label();
+  };
+  int knocks = 0;
+  bool firstOnThePicture = true;
+  during = [&] {
+    if (played == 0)
+      firstOnThePicture = firstOnThePicture && form->Preview.AnimatedObject == form->Preview.BackgroundObject;
+    if (knocks++ == 0) PostClick(form->ShowOnSmallObjectsCheckBox);
+  };
+  Animate();
+  EXPECT_TRUE(form->ShowOnSmallObjectsCheckBox->isChecked());
+  EXPECT_TRUE(firstOnThePicture);
+  EXPECT_EQ(played, 2);
+  EXPECT_TRUE(form->Preview.ShowOnSmallObjects());
+  EXPECT_EQ(form->Preview.AnimatedObject, form->Preview.TextObject);
 }
 
 TEST_F(PreviewFixture, AGroupChosenWhileShownStartsAtItsFirstEntryAndPlays) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "JpegFixtures.h"
+#include "ResidentMemory.h"
 #include "TestEnvironment.h"
 #include "platform/picture/JpegCodec.h"
 #include "platform/picture/PictureFootprint.h"
@@ -28,14 +29,7 @@ Bitmap32 Gradient(int width, int height) {
   return picture;
 }
 
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using vl::test::ResidentKb;
 
 // How much the process grows (peak resident size, in KB) while it decodes the file's bytes at the
 // divisor, measured in a child whose peak is its own; -1 when the decode failed.
