@@ -485,6 +485,10 @@ TEST_P(OnStockDesktop, TheShowFolderPlaysToItsEndWithItsDutiesAndEveryLibraryItC
 }
 
 TEST_P(OnStockDesktop, TheSingleFilePlaysToItsEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer build's stub links the compiler's sanitizer runtime, which no stock desktop has.
+  GTEST_SKIP() << "a sanitizer build's single file needs libasan, which a stock desktop lacks";
+#endif
   const fs::path published = MakeTempDir("single");
   Publish(VL_BUNDLED_SHOW,
           {"--purpose", "0", "--to", QString::fromStdString(published.string()), "--single-file", "Holiday"});
