@@ -232,6 +232,15 @@ TEST(ExifForm, FailedWriteKeepsTheDialogOpenAndSaysSo) {
   EXPECT_EQ(vl::test::ReadFileBytes(file), before);
 }
 
+// The tag picker as a person uses it: the tag of that name chosen among those available, then
+// Include; false when the picker does not offer it.
+static bool IncludeTag(TTagPickDlg& dialog, const char* name) {
+  const auto items = dialog.SrcList->findItems(name, Qt::MatchExactly);
+  if (items.size() != 1) return false;
+  items[0]->setSelected(true);
+  dialog.IncludeBtn->click();
+  return true;
+}
 TEST(ExifForm, ChosenFieldsKeepTypedTextsAndAreWrittenOnOk) {
   PhotoSpec spec;
   spec.Iptc = {{"Caption", "Boats"}};
@@ -243,11 +252,7 @@ TEST(ExifForm, ChosenFieldsKeepTypedTextsAndAreWrittenOnOk) {
   QString title;
   form.RunTagPicker = [&](TTagPickDlg& dialog) {
     title = dialog.windowTitle();
-    const auto city = dialog.SrcList->findItems("City", Qt::MatchExactly);
-    if (city.size() != 1) return false;
-    city[0]->setSelected(true);
-    dialog.IncludeBtn->click();
-    return true;
+    return IncludeTag(dialog, "City");
   };
   form.TagsAction->trigger();
   EXPECT_EQ(title, "Select IPTC Fields");
@@ -282,13 +287,7 @@ TEST(ExifForm, FirstIptcOfAFileCarriesItsCreationDateAndTime) {
     form.Viewer().Clock = [] { return vl::metadata::CivilTime{2025, 3, 4, 5, 6, 7}; };
     form.LoadFile(path.string());
     ASSERT_TRUE(form.IptcEdits().empty());
-    form.RunTagPicker = [&](TTagPickDlg& dialog) {
-      const auto city = dialog.SrcList->findItems("City", Qt::MatchExactly);
-      if (city.size() != 1) return false;
-      city[0]->setSelected(true);
-      dialog.IncludeBtn->click();
-      return true;
-    };
+    form.RunTagPicker = [](TTagPickDlg& dialog) { return IncludeTag(dialog, "City"); };
     form.TagsAction->trigger();
     ASSERT_FALSE(form.IptcEdits().empty());
     form.IptcEdits().back()->setText("Bergen");

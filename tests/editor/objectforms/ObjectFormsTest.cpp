@@ -204,6 +204,22 @@ TEST_F(ObjectFormsTest, TextDialogKeepsBoldAndItalicOnly) {
   EXPECT_TRUE(form.Changed());
 }
 
+// How many pixels of the text, drawn on black, are the green and the red its tests choose between.
+struct LetterColours {
+  int green = 0, red = 0;
+};
+LetterColours DrawnLetters(TVLTextObject& text) {
+  vl::Bitmap32 frame(200, 60, 0xFF000000u);
+  text.SetLevel(2, &frame);
+  LetterColours counted;
+  for (int y = 0; y < frame.Height(); ++y)
+    for (int x = 0; x < frame.Width(); ++x) {
+      counted.green += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0, 0xC0, 0);
+      counted.red += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0xFF, 0, 0);
+    }
+  return counted;
+}
+
 // A style's text colour is chosen with its font in the element styles editor ("Set font"), and the
 // texts linked to that element are then drawn in it.
 TEST_F(ObjectFormsTest, AStylesFontColourReachesTheTextsOfItsElement) {
@@ -243,16 +259,9 @@ TEST_F(ObjectFormsTest, AStylesFontColourReachesTheTextsOfItsElement) {
 
   ASSERT_EQ(dialogs->Recorded().size(), 1u);
   EXPECT_EQ(dialogs->Recorded()[0].font.color, std::optional<int>(0));
-  vl::Bitmap32 frame(200, 60, 0xFF000000u);
-  text->SetLevel(2, &frame);
-  int green = 0, red = 0;
-  for (int y = 0; y < frame.Height(); ++y)
-    for (int x = 0; x < frame.Width(); ++x) {
-      green += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0, 0xC0, 0);
-      red += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0xFF, 0, 0);
-    }
-  EXPECT_GT(green, 0);
-  EXPECT_EQ(red, 0);
+  const LetterColours drawn = DrawnLetters(*text);
+  EXPECT_GT(drawn.green, 0);
+  EXPECT_EQ(drawn.red, 0);
 }
 
 // The text's colour is chosen with its font: "Set Font..." offers the picker the colour the text has,
@@ -285,16 +294,9 @@ TEST_F(ObjectFormsTest, TextDialogChoosesTheColourWithTheFont) {
   EXPECT_EQ(text->FontColor, 0x00C000);
   EXPECT_EQ(text->Props.ValueByName("FontColor")->GetColor(), 0x00C000);
   // Drawn in it: green letters, no red ones.
-  vl::Bitmap32 frame(200, 60, 0xFF000000u);
-  text->SetLevel(2, &frame);
-  int green = 0, red = 0;
-  for (int y = 0; y < frame.Height(); ++y)
-    for (int x = 0; x < frame.Width(); ++x) {
-      green += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0, 0xC0, 0);
-      red += frame.Pixel(x, y) == vl::Color32FromARGB(255, 0xFF, 0, 0);
-    }
-  EXPECT_GT(green, 0);
-  EXPECT_EQ(red, 0);
+  const LetterColours drawn = DrawnLetters(*text);
+  EXPECT_GT(drawn.green, 0);
+  EXPECT_EQ(drawn.red, 0);
 }
 
 TEST(TextObjectPageTest, FontPreviewStandsOnAContrastingBackground) {
