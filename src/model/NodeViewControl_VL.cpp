@@ -99,36 +99,70 @@ void TNodeViewControl::SetNode(vl::FrameObjectOwner* node) {
 }
 
 vl::Bitmap32 TNodeViewControl::Picture() {
-  if (live_) return *live_;
-  vl::Bitmap32 picture(Width(), Height(), 0xFF000000u);
-  PaintTree(picture, {0, 0}, picture.BoundsRect());
+  return PictureOf(ClientRect());
+}
+
+vl::Bitmap32 TNodeViewControl::PictureOf(const vl::Rect& part) {
+  const vl::Rect cut = part.Intersected(ClientRect());
+  vl::Bitmap32 picture(cut.Width(), cut.Height(), 0xFF000000u);
+  if (!picture.Empty()) PaintPart(picture, cut);
   return picture;
 }
 
+void TNodeViewControl::PaintPart(vl::Bitmap32& target, const vl::Rect& part) {
+  const vl::Rect cut = part.Intersected(ClientRect());
+  if (cut.IsEmpty()) return;
+  VL_ASSERT(target.Width() >= cut.Width() && target.Height() >= cut.Height(), "The target is too small");
+  const vl::Rect into = vl::Rect::FromSize(0, 0, cut.Width(), cut.Height());
+  const vl::Point origin{-cut.Left, -cut.Top};
+  const vl::Rect canvas =
+      live_ ? vl::Rect::FromSize(liveOrigin_.X, liveOrigin_.Y, live_->Width(), live_->Height()) : vl::Rect{};
+  // The tree only where the running transition's canvas does not cover the part.
+  if (!live_ || canvas.Intersected(cut) != cut) {
+    target.FillRect(into, 0xFF000000u);
+    PaintTree(target, origin, into);
+  }
+  if (live_) {
+    vl::PaintContext context(target, origin, into);
+    context.DrawBitmap(*live_, liveOrigin_.X, liveOrigin_.Y);
+  }
+}
+
+vl::Rect TNodeViewControl::ShownPart() const {
+  return VisiblePart ? VisiblePart().Intersected(ClientRect()) : ClientRect();
+}
+
 bool TNodeViewControl::Play(TWipeTransition& transition, TVLObject& object, const vl::Rect& area) {
-  if (!Presenter || !transition.Effect || area.IsEmpty()) {
+  const vl::Rect shown = ShownPart();
+  const vl::Rect part = area.Intersected(shown);
+  if (!Presenter || !transition.Effect || part.IsEmpty()) {
     object.Show();
     return false;
   }
+  // The pictures cover what the screen shows (the whole control unless it is larger than the screen);
+  // the transition runs over the object's part of them.
   object.Hide();
-  const vl::Bitmap32 oldPicture = Picture();
+  const vl::Bitmap32 oldPicture = PictureOf(shown);
   object.Show();
-  const vl::Bitmap32 newPicture = Picture();
-  transition.Effect->Prepare(oldPicture, newPicture, area);
+  const vl::Bitmap32 newPicture = PictureOf(shown);
+  transition.Effect->Prepare(oldPicture, newPicture, part.Translated(-shown.Left, -shown.Top));
   vl::SteadyEffectClock steady;
   vl::TransitionRunner runner(Clock ? *Clock : static_cast<vl::EffectClock&>(steady));
   runner.SetDurationMs(transition.Duration);
   live_ = &transition.Effect->Canvas();
+  liveOrigin_ = {shown.Left, shown.Top};
   ActiveRunner = &runner;
   vl::TransitionEnd end;
   try {
     end = runner.Run(*transition.Effect, *Presenter);
   } catch (...) {
     live_ = nullptr;
+    liveOrigin_ = {};
     ActiveRunner = nullptr;
     throw;
   }
   live_ = nullptr;
+  liveOrigin_ = {};
   ActiveRunner = nullptr;
   Invalidate();
   return end == vl::TransitionEnd::Aborted;

@@ -6,6 +6,7 @@
 // frame position cut to its ancestors, so after the objects are shown it equals the rendered frame.
 
 #include <chrono>
+#include <functional>
 
 #include "model/FrameObjectOwner.h"
 #include "model/MediaObject_VL.h"
@@ -50,11 +51,27 @@ class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {
   // The objects were rendered elsewhere (the replayer's preparation) and are attached to this control.
   void MarkRendered() { Rendered = true; }
 
-  // The control's picture as it shows now (or, while a transition runs, the transition's canvas).
+  // The control's picture as it shows now (or, while a transition runs, with the transition's canvas
+  // over it).
   vl::Bitmap32 Picture();
+  // The same for part of the control only (control coordinates, cut to the control): a picture of the
+  // part's size.
+  vl::Bitmap32 PictureOf(const vl::Rect& part);
+  // Paints part (control coordinates, cut to the control) into target with the part's top left corner
+  // at target's (0, 0); target must be at least the part's size.
+  void PaintPart(vl::Bitmap32& target, const vl::Rect& part);
+  // What the screen shows of the control (control coordinates): VisiblePart cut to the control, or
+  // the whole control.
+  vl::Rect ShownPart() const;
+  // The running transition's canvas and where its top left corner lies in the control (null when
+  // none runs).
+  const vl::Bitmap32* LiveCanvas() const { return live_; }
+  vl::Point LiveOrigin() const { return liveOrigin_; }
 
-  // ObjectTransitionPlayer: runs the transition through Presenter and Clock; without a presenter the
-  // object appears at once.
+  // ObjectTransitionPlayer: runs the transition through Presenter and Clock over the part of area
+  // (control coordinates) that the screen shows (ShownPart); without a presenter, or with nothing of
+  // area shown, the object appears at once. The canvas presented is of the shown part's size and lies
+  // at LiveOrigin.
   bool Play(TWipeTransition& transition, TVLObject& object, const vl::Rect& area) override;
   // Runs the transition over Surround from startPicture to the surround with the object shown;
   // without a surround (or when its size changed meanwhile) the object appears at once.
@@ -73,6 +90,10 @@ class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {
   vl::EffectClock* Clock = nullptr;
   // The runner of the transition in progress, or null (the widget aborts it on a click or Esc).
   vl::TransitionRunner* ActiveRunner = nullptr;
+  // Used by the replayer only: the part of the control the screen shows, in control coordinates, for
+  // a frame larger than the screen. Transitions run over that part alone, so their pictures and
+  // tables stay the screen's size whatever the frame's. Unset, the whole control counts as shown.
+  std::function<vl::Rect()> VisiblePart;
   // Used by the replayer only (not owned): the box around the view.
   TViewSurround* Surround = nullptr;
   // Used by the replayer only: shown where no object lies instead of black (the frame shown before,
@@ -84,4 +105,5 @@ class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {
 
  private:
   const vl::Bitmap32* live_ = nullptr;  // the running transition's canvas
+  vl::Point liveOrigin_;                // where it lies in the control
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "FramePlacementCases.h"
+#include "ResidentMemory.h"
 #include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
@@ -206,6 +207,31 @@ TEST_F(FrameDisplayerTest, PlacesTheFrameAndScrollsALargeOne) {
       EXPECT_EQ(bar->value(), 0);
     }
   }
+}
+
+// A frame many screens large shows its top left corner, and then the rest as it scrolls, without a
+// picture of its whole size beside the one its preparation made: its transition runs over what the
+// screen shows, and painting it asks for no more.
+TEST_F(FrameDisplayerTest, AFrameLargerThanTheScreenShowsWithoutAPictureOfItsWholeSize) {
+  constexpr int kSide = 6000;
+  constexpr long kFrameKb = long{kSide} * kSide * 4 / 1024;
+  TFrameNodeData& node = Frame(kSide, kSide, /*withPicture=*/true);
+  auto d = MakeDisplayer();
+  if (!vl::test::ResetPeakResident()) GTEST_SKIP() << "this system keeps no resettable peak of memory";
+  const long before = vl::test::ResidentKb();
+  d->Show(node);
+  const QImage top = form_.grab().toImage();
+  const long grown = vl::test::PeakResidentKb() - before;
+  EXPECT_LT(grown, kFrameKb / 2) << "showing the frame took " << grown / 1024 << " MiB";
+
+  EXPECT_EQ(top.pixel(15, 15) | 0xFF000000u, kGreen);  // the object at the frame's corner
+  EXPECT_EQ(top.pixel(500, 500) | 0xFF000000u, kRed);
+  d->ScrollBy(kSide);
+  QScrollBar* bar = d->ScrollBox->verticalScrollBar();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  const QImage bottom = form_.grab().toImage();
+  EXPECT_EQ(bottom.pixel(15, 15) | 0xFF000000u, kRed);  // the object scrolled away
+  EXPECT_EQ(bottom.pixel(500, 500) | 0xFF000000u, kRed);
 }
 
 TEST_F(FrameDisplayerTest, AFrameOfAnotherSizeChangesTheWholeScreen) {

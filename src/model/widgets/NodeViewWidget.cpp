@@ -1,5 +1,7 @@
 #include "model/widgets/NodeViewWidget.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -59,28 +61,27 @@ QImage ImageView(const Bitmap32& picture) {
 }  // namespace
 
 void NodeViewWidget::paintEvent(QPaintEvent* event) {
-  const QRect part = event->rect().intersected(QRect(0, 0, view_.Width(), view_.Height()));
+  // What the screen does not show of a view larger than it needs no painting.
+  const Rect shown = view_.ShownPart();
+  const QRect part = event->rect().intersected(QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
   if (part.isEmpty()) return;
   QPainter painter(this);
-  // While a transition presents through this widget, its canvas is what the view shows.
-  if (presented_ && presented_->Width() == view_.Width() && presented_->Height() == view_.Height()) {
-    painter.drawImage(part.topLeft(), ImageView(*presented_), part);
-    return;
+  // While a transition presents through this widget, its canvas is what the view shows where it lies.
+  if (presented_) {
+    const Point at = view_.LiveOrigin();
+    const QRect canvas(at.X, at.Y, presented_->Width(), presented_->Height());
+    if (canvas.contains(part)) {
+      painter.drawImage(part.topLeft(), ImageView(*presented_), part.translated(-at.X, -at.Y));
+      return;
+    }
   }
-  // A running transition presented elsewhere (or one between its frames): the view's own picture.
-  if (view_.ActiveRunner) {
-    const Bitmap32 picture = view_.Picture();
-    painter.drawImage(part.topLeft(), ImageView(picture), part);
-    return;
-  }
-  // Only the part asked for is painted, over black as in the view's whole picture, in a buffer kept
-  // from paint to paint: a fresh picture of the screen's size costs more to allocate than to paint.
-  if (buffer_.Width() != view_.Width() || buffer_.Height() != view_.Height())
-    buffer_ = Bitmap32(view_.Width(), view_.Height());
-  const Rect area{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
-  buffer_.FillRect(area, 0xFF000000u);
-  view_.PaintTree(buffer_, {0, 0}, area);
-  painter.drawImage(part.topLeft(), ImageView(buffer_), part);
+  // Only the part asked for is painted, in a buffer kept from paint to paint and grown to the largest
+  // part yet: a fresh picture costs more to allocate than to paint. The part is what the screen
+  // shows at most, so a frame larger than the screen costs no picture of its whole size.
+  if (buffer_.Width() < part.width() || buffer_.Height() < part.height())
+    buffer_ = Bitmap32(std::max(buffer_.Width(), part.width()), std::max(buffer_.Height(), part.height()));
+  view_.PaintPart(buffer_, Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+  painter.drawImage(part.topLeft(), ImageView(buffer_), QRect(0, 0, part.width(), part.height()));
 }
 
 void NodeViewWidget::resizeEvent(QResizeEvent*) {
@@ -134,8 +135,9 @@ void NodeViewWidget::Present(const Bitmap32& canvas, const Rect& changed) {
   // The canvas is known to be alive only during this call: the repaint is immediate and is the only
   // paint that draws from it.
   presented_ = &canvas;
+  const Point at = view_.LiveOrigin();
   try {
-    repaint(changed.Left, changed.Top, changed.Width(), changed.Height());
+    repaint(changed.Left + at.X, changed.Top + at.Y, changed.Width(), changed.Height());
   } catch (...) {
     presented_ = nullptr;
     throw;

@@ -35,7 +35,7 @@ class NodeViewWidget : public QWidget, private TransitionHost {
   Control* pressed_ = nullptr;  // the control that took the last press (gets release and click)
   SteadyEffectClock clock_;
   const Bitmap32* presented_ = nullptr;  // the canvas being presented, during Present only
-  Bitmap32 buffer_;                      // the view's size; painted part by part
+  Bitmap32 buffer_;                      // the largest part painted yet
 };
 
 }  // namespace vl

@@ -190,6 +190,7 @@ TFrameDisplayer::TFrameDisplayer(QWidget& form, TShowController& controller, TSh
   viewWidget_->setFocusPolicy(Qt::NoFocus);
   View->Show();
   viewWidget_->show();
+  View->VisiblePart = [this] { return VisibleViewPart(); };
   surround_ = std::make_unique<Surround>(*ScrollBox);
   View->Surround = surround_.get();
   filter_ = std::make_unique<InputFilter>(*this);
@@ -200,6 +201,7 @@ TFrameDisplayer::~TFrameDisplayer() {
   if (PreviousBackground) PreviousBackground->SetParent(nullptr);
   form_.removeEventFilter(filter_.get());
   View->Surround = nullptr;
+  View->VisiblePart = nullptr;
   // The widgets go first: the view's widget refers to the view.
   ScrollBox.reset();
   surround_.reset();
@@ -214,6 +216,14 @@ vl::Rect TFrameDisplayer::PlaceView(vl::Point screen, int width, int height, int
     if (ah < height) aw = screen.X - scrollBarThickness;
   }
   return vl::PlaceFrame(screen, {width, height}, {aw, ah});
+}
+
+vl::Rect TFrameDisplayer::VisibleViewPart() const {
+  QWidget* port = ScrollBox->viewport();
+  const QPoint at = viewWidget_->mapFrom(port, QPoint(0, 0));
+  const QRect seen = QRect(at, port->size()).intersected(viewWidget_->rect());
+  if (seen.isEmpty()) return {};
+  return {seen.left(), seen.top(), seen.right() + 1, seen.bottom() + 1};
 }
 
 QCursor TFrameDisplayer::ForwardCursor() {
@@ -251,9 +261,10 @@ void TFrameDisplayer::Show(TFrameNodeData& node) {
   // 1. The box shows; no pointer while the frame changes.
   ScrollBox->show();
   view_.SetScreenCursor(TShowCursor::NoCursor);
-  // The frame shown before, kept under the new one for its transitions.
+  // The frame shown before, kept under the new one for its transitions: what the screen showed of it,
+  // which lies at the new frame's top left corner once the scroll bars go back to their start.
   vl::Bitmap32 before;
-  if (ShownOnce) before = View->Picture();
+  if (ShownOnce) before = View->PictureOf(View->ShownPart());
 
   // 2. The node's objects, hidden, go into the view; its preparation rendered them.
   auto* background = dynamic_cast<TVLImageObject*>(node.GetObject(0));

@@ -51,6 +51,9 @@ class TFrameDisplayer {
   static QCursor ForwardCursor();
 
   vl::NodeViewWidget& ViewWidget() const { return *viewWidget_; }
+  // The part of the view inside the box's viewport (view coordinates): a frame larger than the
+  // screen shows only this much, and its transitions run over this much alone.
+  vl::Rect VisibleViewPart() const;
   // The mouse position recorded last (screen coordinates).
   QPoint LastMouse() const { return lastMouse_; }
 
