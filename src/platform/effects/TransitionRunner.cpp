@@ -5,6 +5,7 @@
 #include "platform/Bitmap32.h"
 #include "platform/effects/FramePacing.h"
 #include "pool/Assert.h"
+#include "pool/QuitOnSignals.h"
 
 namespace vl {
 
@@ -16,6 +17,7 @@ TransitionEnd TransitionRunner::Run(TransitionEffect& effect, TransitionHost& ho
   abortRequested_ = false;
   const microseconds start = clock_.Now();
   if (durationMs_ <= 0) return Complete(effect, host);
+  if (Stopping()) return Stop(effect, host);
   return effect.IsIncremental() ? RunByFrames(effect, host, start) : RunByProgress(effect, host, start);
 }
 
@@ -25,7 +27,7 @@ TransitionEnd TransitionRunner::RunByProgress(TransitionEffect& effect, Transiti
   microseconds drawnAt{-1};
   microseconds slot = start - frameInterval_;
   for (;;) {
-    if (abortRequested_) return Stop(effect, host);
+    if (Stopping()) return Stop(effect, host);
     const microseconds frameStart = clock_.Now();
     slot = FrameSlotStart(slot, frameStart, frameInterval_);
     const microseconds elapsed = std::max(microseconds{0}, frameStart - start);
@@ -34,7 +36,7 @@ TransitionEnd TransitionRunner::RunByProgress(TransitionEffect& effect, Transiti
       drawnAt = elapsed;
       const Rect changed = effect.DrawProgress(static_cast<double>(elapsed.count()) / duration.count());
       if (!changed.IsEmpty()) host.Present(effect.Canvas(), changed);
-      if (abortRequested_) return Stop(effect, host);
+      if (Stopping()) return Stop(effect, host);
     }
     // The frame's drawing and presenting (and a late wake-up before it) count towards the interval.
     host.Idle(FrameWaitLeft(frameInterval_, clock_.Now() - slot));
@@ -48,14 +50,14 @@ TransitionEnd TransitionRunner::RunByFrames(TransitionEffect& effect, Transition
   const int frames = effect.FrameCount();
   int drawn = 0;
   while (drawn < frames) {
-    if (abortRequested_) return Stop(effect, host);
+    if (Stopping()) return Stop(effect, host);
     const std::int64_t elapsed = std::max<std::int64_t>(0, (clock_.Now() - start).count());
     const int due = static_cast<int>(std::min<std::int64_t>(frames, elapsed * frames / duration));
     if (due > drawn) {
       Rect changed;
       while (drawn < due) {
         changed = UnionRect(changed, effect.DrawFrame(++drawn));
-        if (abortRequested_) break;
+        if (Stopping()) break;
       }
       if (!changed.IsEmpty()) host.Present(effect.Canvas(), changed);
       continue;  // check the abort flag and the clock again before waiting
@@ -65,6 +67,10 @@ TransitionEnd TransitionRunner::RunByFrames(TransitionEffect& effect, Transition
     host.Idle(microseconds{std::max<std::int64_t>(0, nextDue - elapsed)});
   }
   return Complete(effect, host);
+}
+
+bool TransitionRunner::Stopping() const {
+  return abortRequested_ || QuitOnSignals::StopRequested();
 }
 
 TransitionEnd TransitionRunner::Complete(TransitionEffect& effect, TransitionHost& host) {

@@ -9,7 +9,8 @@
 // - At the end the effect finishes (the whole new picture over the area) and that is presented.
 // - Abort() (from the host's callbacks, say on a click or Esc) is checked between frames. The run
 //   then finishes the effect and presents the new picture, or, when SetFinishOnAbort(false), stops
-//   and leaves the canvas as it was.
+//   and leaves the canvas as it was. A stop request to the program (QuitOnSignals) counts as an abort:
+//   a long transition must not keep a program from ending.
 // - While Run lasts, TransitionRunning() is true.
 // - A duration of 0 or less finishes at once.
 
@@ -60,6 +61,7 @@ class TransitionRunner {
   TransitionEnd RunByFrames(TransitionEffect& effect, TransitionHost& host, std::chrono::microseconds start);
   TransitionEnd Complete(TransitionEffect& effect, TransitionHost& host);
   TransitionEnd Stop(TransitionEffect& effect, TransitionHost& host);
+  bool Stopping() const;
 
   EffectClock& clock_;
   int durationMs_ = 600;

@@ -1,6 +1,8 @@
 // Running effects in time under a virtual clock.
 #include "platform/effects/TransitionRunner.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -12,6 +14,7 @@
 #include "platform/Bitmap32.h"
 #include "platform/effects/FramePacing.h"
 #include "pool/Exceptions.h"
+#include "pool/QuitOnSignals.h"
 
 using namespace std::chrono_literals;
 using vl::Bitmap32;
@@ -253,6 +256,43 @@ TEST(TransitionRunner, AbortStopsAProgressEffectBetweenFrames) {
   effect.Prepare(kOld, kNew, kOld.BoundsRect());
   host.onPresent = nullptr;
   EXPECT_EQ(runner.Run(effect, host), TransitionEnd::Completed);
+}
+
+// A program asked to stop (SIGTERM) ends a transition at its next frame, the new picture shown, and
+// starts none: a slow transition over a large slide must not keep it from ending.
+TEST(TransitionRunner, AStopRequestToTheProgramEndsTheTransition) {
+  const auto run = [](TransitionRunner& runner, vl::TransitionEffect& effect, ScriptedHost& host) {
+    effect.Prepare(kOld, kNew, kOld.BoundsRect());
+    return runner.Run(effect, host);
+  };
+  {
+    vl::QuitOnSignals stop([](int) {});
+    VirtualEffectClock clock;
+    ScriptedHost host(clock, {10ms});
+    RecordingProgressEffect effect;
+    TransitionRunner runner(clock);
+    runner.SetDurationMs(600000);
+    host.onPresent = [](std::size_t n) {
+      if (n == 2) ::raise(SIGTERM);
+    };
+    EXPECT_EQ(run(runner, effect, host), TransitionEnd::Aborted);
+    EXPECT_EQ(effect.drawn.size(), 2u);
+    EXPECT_TRUE(effect.Canvas() == kNew);
+
+    host.onPresent = nullptr;
+    RecordingFrameEffect frames(1000);
+    EXPECT_EQ(run(runner, frames, host), TransitionEnd::Aborted);
+    EXPECT_TRUE(frames.drawn.empty());
+    EXPECT_TRUE(frames.Canvas() == kNew);
+  }
+  // Once the program no longer listens for stop requests, transitions run whole again.
+  VirtualEffectClock clock;
+  ScriptedHost host(clock, {100ms});
+  RecordingProgressEffect effect;
+  TransitionRunner runner(clock);
+  runner.SetDurationMs(600);
+  EXPECT_EQ(run(runner, effect, host), TransitionEnd::Completed);
+  EXPECT_EQ(effect.drawn.size(), 6u);
 }
 
 TEST(TransitionRunner, ZeroDurationShowsTheNewPictureAtOnce) {
