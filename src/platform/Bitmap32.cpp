@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "pool/Assert.h"
 #include "pool/Exceptions.h"
@@ -32,14 +36,50 @@ int TColorFromColor32(Color32 c) {
 // ---------------------------------------------------------------------------------------------------
 // The bitmap
 
+namespace {
+
+// From this size on, pixels are asked for in huge pages (a multiple of their size, aligned to it).
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeFrom = std::size_t{32} << 20;
+
+std::size_t HugeRounded(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* AllocatePixels(std::size_t bytes) {
+  if (bytes < kHugeFrom) return ::operator new(bytes);
+  const std::size_t size = HugeRounded(bytes);
+  void* p = std::aligned_alloc(kHugePage, size);
+  if (p == nullptr) throw std::bad_alloc();
+  // Only advice: where the system gives no huge pages the buffer works as any other.
+  ::madvise(p, size, MADV_HUGEPAGE);
+  return p;
+}
+
+void FreePixels(void* p, std::size_t bytes) noexcept {
+  if (bytes < kHugeFrom)
+    ::operator delete(p);
+  else
+    std::free(p);
+}
+
 Bitmap32::Bitmap32() = default;
 
 Bitmap32::Bitmap32(int width, int height, Color32 fill) {
-  SetSize(width, height);
-  if (fill != 0) Clear(fill);
+  VL_ASSERT(width >= 0 && height >= 0, "Bitmap32: negative size");
+  const std::int64_t count = std::int64_t{width} * height;
+  if (count > kMaxPixels)
+    throw Exception("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels");
+  // Filled once, with the colour asked for.
+  if (count > 0) pixels_ = PixelVector(static_cast<std::size_t>(count), fill);
+  width_ = width;
+  height_ = height;
 }
 
-Bitmap32::Bitmap32(int width, int height, std::vector<Color32> pixels) {
+Bitmap32::Bitmap32(int width, int height, PixelVector pixels) {
   VL_ASSERT(width >= 0 && height >= 0, "Bitmap32: negative size");
   const std::int64_t count = std::int64_t{width} * height;
   if (count > kMaxPixels)
@@ -85,9 +125,9 @@ void Bitmap32::SetSize(int width, int height) {
   }
   if (count == 0) {
     // A 0 x N bitmap keeps its dimensions (callers may ask for them) but holds no pixels.
-    std::vector<Color32>().swap(pixels_);
+    PixelVector().swap(pixels_);
   } else {
-    std::vector<Color32> fresh(static_cast<std::size_t>(count), 0);
+    PixelVector fresh(static_cast<std::size_t>(count), 0);
     pixels_.swap(fresh);
   }
   width_ = width;

@@ -6,6 +6,7 @@
 // The free functions below clip every rectangle to both bitmaps, so callers may pass any offsets and
 // rectangles (negative, partly or wholly outside) without reading or writing out of bounds.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -17,6 +18,29 @@
 namespace vl {
 
 using Color32 = std::uint32_t;  // 0xAARRGGBB, not premultiplied
+
+// Memory for pixels. A large buffer (a big photo, a frame of thousands of pixels a side) is asked of
+// the system in huge pages where the system allows it for those who ask: first touching a quarter
+// gigabyte page by small page costs most of a second, which a large frame pays once per picture on its
+// way to the screen, and through which a stop request would wait.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* p, std::size_t bytes) noexcept;
+
+template <typename T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <typename U>
+  PixelAllocator(const PixelAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
+  template <typename U>
+  friend bool operator==(const PixelAllocator&, const PixelAllocator<U>&) noexcept {
+    return true;
+  }
+};
+
+using PixelVector = std::vector<Color32, PixelAllocator<Color32>>;
 
 constexpr Color32 Color32FromARGB(int a, int r, int g, int b) {
   return (static_cast<Color32>(a & 0xFF) << 24) | (static_cast<Color32>(r & 0xFF) << 16) |
@@ -52,7 +76,7 @@ class Bitmap32 {
   Bitmap32(int width, int height, Color32 fill = 0);
   // Takes width x height pixels as they are (rows top-down), without copying them. Another count of
   // pixels raises EAssertionFailed; a size beyond kMaxPixels raises Exception.
-  Bitmap32(int width, int height, std::vector<Color32> pixels);
+  Bitmap32(int width, int height, PixelVector pixels);
   Bitmap32(const Bitmap32& other);
   Bitmap32& operator=(const Bitmap32& other);
   Bitmap32(Bitmap32&& other) noexcept;
@@ -100,7 +124,7 @@ class Bitmap32 {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Color32> pixels_;
+  PixelVector pixels_;
 };
 
 // Every pixel's alpha set to 255 (the colours kept).

@@ -73,7 +73,7 @@ Bitmap32 Decoded(JpegReader& reader, int divisor, bool fast) {
   const std::size_t rowPixels = static_cast<std::size_t>(width);
   // The rows get their memory as they are decoded: the reservation takes address space only, so a
   // file whose data ends early is refused before the rows it never had cost any memory.
-  std::vector<Color32> pixels;
+  PixelVector pixels;
   pixels.reserve(rowPixels * static_cast<std::size_t>(height));
   reader.Decode(
       [&](int first, int count) {

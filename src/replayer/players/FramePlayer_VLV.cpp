@@ -412,9 +412,17 @@ void TFramePlayer::CenterBackground() {
   VL_ASSERT(bg != nullptr && typeid(*first) == typeid(TVLImageObject) && bg->GetIsBackground(),
             "The first object of a frame must be its background picture");
   const int fw = ClampFrameSide(node->GetFrameWidth()), fh = ClampFrameSide(node->GetFrameHeight());
-  auto centred = std::make_unique<vl::Bitmap32>(fw, fh, vl::Color32FromARGB(255, 0, 0, 0));
   const int dx = (fw - bg->Width()) / 2, dy = (fh - bg->Height()) / 2;
-  {
+  // A rendered picture that already covers the frame from its corner is its own centred copy: on a
+  // large frame, a second picture of the frame's size would cost as much time and memory as the first.
+  const bool coversFrame = dx == 0 && dy == 0 && bg->OffsetX == 0 && bg->OffsetY == 0 && !PaintTestMode &&
+                           bg->RenderedPicture && bg->RenderedPicture->Width() == fw &&
+                           bg->RenderedPicture->Height() == fh;
+  std::unique_ptr<vl::Bitmap32> centred;
+  if (coversFrame) {
+    centred = std::move(bg->RenderedPicture);
+  } else {
+    centred = std::make_unique<vl::Bitmap32>(fw, fh, vl::Color32FromARGB(255, 0, 0, 0));
     vl::PaintContext context(*centred, {dx, dy}, centred->BoundsRect());
     bg->PaintTo(context);
   }
