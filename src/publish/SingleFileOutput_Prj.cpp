@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "pool/AtomicFile.h"
@@ -164,6 +165,7 @@ std::string PackSingleFile(const std::string& stubPath, const std::string& workF
   TPackWriter writer(target);
   writer.CopyFrom(stubPath, stubSize);
   std::uint32_t check = 0;
+  std::size_t packed = 0;
   for (const std::string& name : names) {
     const std::string path = workFolder + "/" + name;
     bool isRegular = false;
@@ -183,6 +185,10 @@ std::string PackSingleFile(const std::string& stubPath, const std::string& workF
     if (!vl::singlefile::IsSafeRelativeName(name, &why))
       throw EFCreateError("Cannot pack file \"" + path + "\": " + why);
     if (size > kMax) throw EFCreateError("Cannot pack file \"" + path + "\": 4 GiB or larger");
+    // What the show's own extractor would refuse is not written.
+    if (++packed > vl::singlefile::kMaxFiles)
+      throw EFCreateError("Cannot pack file \"" + path + "\": the show would hold more than " +
+                          std::to_string(vl::singlefile::kMaxFiles) + " files");
     std::string head;
     vl::singlefile::AppendUInt32(head, static_cast<std::uint32_t>(name.size()));
     head += name;

@@ -768,7 +768,7 @@ bool TOutputForm::Publish(const TOutputValues& values) {
     if (!PrjMsgViewer().Confirm(Format(kNotExistText, dest))) return false;
     fs::create_directories(dest, error);
     if (error) {
-      PrjMsgViewer().ErrorWithSystemMessage("The destination path could not be created",
+      PrjMsgViewer().ErrorWithSystemMessage("The destination path " + dest + " could not be created",
                                             std::runtime_error(error.message()));
       return false;
     }

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,18 @@ TEST(OutputForm, AnEmptyDestinationIsFilledInAndADoubledSeparatorIsMended) {
   EXPECT_EQ(w.form.DestPathEdit->text().toStdString(), sandbox + "/New");
   EXPECT_EQ(w.Messages().back(),
             "The destination path " + sandbox + "/New does not exist. Create it? No will abort.");
+}
+
+// A folder that cannot be made is named, with the system's reason.
+TEST(OutputForm, ADestinationThatCannotBeMadeIsNamedWithTheReason) {
+  Wizard w;
+  const fs::path file = vl::test::SandboxDir() / "a file";
+  std::ofstream(file) << "not a folder";
+  const fs::path dest = file / "Show";
+  EXPECT_FALSE(w.GoInto(dest, 1));
+  EXPECT_EQ(w.Messages().back(), "The destination path " + dest.string() +
+                                     " could not be created. (System message: \"Not a directory\")");
+  EXPECT_TRUE(w.starts.empty());
 }
 
 TEST(OutputForm, TheWizardProposesTheProjectsFolderAndFrameSize) {
