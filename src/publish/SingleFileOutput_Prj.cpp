@@ -161,11 +161,21 @@ std::string PackSingleFile(const std::string& stubPath, const std::string& workF
     for (std::string& name : vl::FilesBelow(libraries, std::string(vl::kReplayerLibraryFolder) + "/"))
       names.push_back(std::move(name));
 
+  // What the show's own extractor would refuse is not written, nor the work of packing it begun.
+  std::size_t regular = 0;
+  for (const std::string& name : names) {
+    if (name == "AUTORUN.INF" || !fs::is_regular_file(fs::symlink_status(workFolder + "/" + name, ec)))
+      continue;
+    if (++regular > vl::singlefile::kMaxFiles)
+      throw EFCreateError("Cannot pack file \"" + workFolder + "/" + name +
+                          "\": the show would hold more than " + std::to_string(vl::singlefile::kMaxFiles) +
+                          " files");
+  }
+
   const std::string target = destFolder + "/" + exeName;
   TPackWriter writer(target);
   writer.CopyFrom(stubPath, stubSize);
   std::uint32_t check = 0;
-  std::size_t packed = 0;
   for (const std::string& name : names) {
     const std::string path = workFolder + "/" + name;
     bool isRegular = false;
@@ -185,10 +195,7 @@ std::string PackSingleFile(const std::string& stubPath, const std::string& workF
     if (!vl::singlefile::IsSafeRelativeName(name, &why))
       throw EFCreateError("Cannot pack file \"" + path + "\": " + why);
     if (size > kMax) throw EFCreateError("Cannot pack file \"" + path + "\": 4 GiB or larger");
-    // What the show's own extractor would refuse is not written.
-    if (++packed > vl::singlefile::kMaxFiles)
-      throw EFCreateError("Cannot pack file \"" + path + "\": the show would hold more than " +
-                          std::to_string(vl::singlefile::kMaxFiles) + " files");
+
     std::string head;
     vl::singlefile::AppendUInt32(head, static_cast<std::uint32_t>(name.size()));
     head += name;

@@ -545,7 +545,9 @@ TEST(PublishedReplayer, DoesTheShowsDutiesWithThePluginsOfTheProgramFolder) {
   const fs::path home = MakeTempDir("home");
   XServer x;
   ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
-  const QStringList environment = DesktopEnvironment(x.Display(), QString::fromStdString(home.string()));
+  QStringList environment = DesktopEnvironment(x.Display(), QString::fromStdString(home.string()));
+  if (const std::string leaks = vl::test::DesktopLeakOptions(); !leaks.empty())
+    environment << QString::fromStdString("LSAN_OPTIONS=" + leaks);
   const QString project = QString::fromStdString((show / "AUTOSHOW.VLP").string());
 
   const ShowRun installed =

@@ -126,13 +126,8 @@ Played Play(const fs::path& show, const std::string& display,
   environment.remove("QT_QPA_PLATFORM");
   environment.remove("VELLUMARK_APPDIR");
   for (const auto& [name, value] : desktop) environment.insert(name, value);
-#if defined(__SANITIZE_ADDRESS__)
-  // The desktop's D-Bus client keeps its connection's memory to the end of the process; the
-  // sanitizer build's replayer is not to count that as its own leak.
-  const fs::path suppressions = vl::test::MakeTempDir("lsan") / "dbus.supp";
-  vl::test::WriteFileBytes(suppressions, "leak:libdbus-1.so\n");
-  environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
-#endif
+  if (const std::string leaks = vl::test::DesktopLeakOptions(); !leaks.empty())
+    environment.insert("LSAN_OPTIONS", QString::fromStdString(leaks));
   QProcess replayer;
   replayer.setProcessEnvironment(environment);
   replayer.setWorkingDirectory(QString::fromStdString(vl::test::MakeTempDir("cwd").string()));

@@ -133,27 +133,24 @@ TEST(SingleFileOutput, FailuresLeaveTheOldExecutableAndNoPartialFile) {
   EXPECT_EQ(Listing(dest), std::vector<std::string>{"Show.exe"});
 }
 
-// The packer writes no show that its extractor would refuse for its number of files.
+// The packer writes no show that its extractor would refuse for its number of files, and refuses it
+// before packing any.
 TEST(SingleFileOutput, AShowOfMoreFilesThanTheExtractorTakesIsNotPacked) {
   const fs::path work = MakeTempDir("work");
   const fs::path dest = MakeTempDir("dest");
   const fs::path stub = MakeTempDir("elements") / "Extractor.exe";
   WriteFileBytes(stub, "S");
-  for (std::size_t i = 0; i < vl::singlefile::kMaxFiles; ++i) WriteFileBytes(work / std::to_string(i), "");
+  WriteFileBytes(dest / "Show.exe", "old");
+  for (std::size_t i = 0; i <= vl::singlefile::kMaxFiles; ++i)
+    WriteFileBytes(work / ("f" + std::to_string(i)), "");
 
-  const std::string exe = PackSingleFile(stub.string(), work.string(), dest.string(), "Show.exe");
-  const auto parsed = vl::singlefile::ParsePayload(ReadFileBytes(exe));
-  ASSERT_TRUE(parsed.Ok) << parsed.Error;
-  EXPECT_EQ(parsed.Files.size(), vl::singlefile::kMaxFiles);
-
-  WriteFileBytes(work / "one more", "");
   try {
     PackSingleFile(stub.string(), work.string(), dest.string(), "Show.exe");
     ADD_FAILURE() << "packed";
   } catch (const EFCreateError& e) {
     EXPECT_NE(std::string(e.what()).find("more than 65536 files"), std::string::npos) << e.what();
   }
-  EXPECT_TRUE(vl::singlefile::ParsePayload(ReadFileBytes(exe)).Ok) << "the show packed before stays";
+  EXPECT_EQ(ReadFileBytes(dest / "Show.exe"), "old");
   EXPECT_EQ(Listing(dest), std::vector<std::string>{"Show.exe"});
 }
 

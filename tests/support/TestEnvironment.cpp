@@ -123,6 +123,16 @@ void WriteFileBytes(const fs::path& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::string DesktopLeakOptions() {
+#if defined(__SANITIZE_ADDRESS__)
+  const fs::path suppressions = MakeTempDir("lsan") / "dbus.supp";
+  WriteFileBytes(suppressions, "leak:libdbus-1.so\n");
+  return "suppressions=" + suppressions.string();
+#else
+  return {};
+#endif
+}
+
 bool ServeUntil(const std::function<bool()>& cond, int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!cond()) {

@@ -30,6 +30,11 @@ std::filesystem::path MakeTempDir(const std::string& hint = "dir");
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// The LSAN_OPTIONS value for a program of the sanitizer build that uses the desktop's D-Bus client,
+// which keeps its connection's memory to the end of the process: that is not counted as the
+// program's own leak. Empty in other builds.
+std::string DesktopLeakOptions();
+
 // Whether process pid has a handler of its own for signal (its SigCgt mask in /proc): a program
 // that answers a stop signal itself is ready to be asked.
 bool CatchesSignal(long long pid, int signal);

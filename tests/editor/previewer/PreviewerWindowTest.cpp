@@ -327,7 +327,9 @@ TEST_F(PreviewerWindowTest, DeletingSetsTheFlagOnlyWhileTheCommandRuns) {
   EXPECT_TRUE(actions->HasView());
 
   host.FailCommands = true;
-  EXPECT_THROW(actions->DeleteFileAction->trigger(), std::runtime_error);
+  // The command's own signal: QAction::trigger would add a guard of Qt's that an exception passing
+  // through Qt's frames (built without unwinding code) leaves behind.
+  EXPECT_THROW(emit actions->DeleteFileAction->triggered(false), std::runtime_error);
   EXPECT_EQ(host.Commands.back(), "&Delete File");
   EXPECT_FALSE(DeletingFromPreviewer);
 }
