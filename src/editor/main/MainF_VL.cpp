@@ -886,8 +886,7 @@ void TMainForm::ThumbnailDoubleClicked() {
 // A template slide never opened has nothing to show yet: View/Play opens it in the slide editor, as
 // Edit Contents does, which gives it its objects.
 bool TMainForm::OpensInSlideEditor(const TVLNodeIconView* item) {
-  auto* slide = item ? dynamic_cast<const TSlideNodeData*>(item->NodeData()) : nullptr;
-  return slide != nullptr && slide->GetObjectCount() == 0;
+  return item != nullptr && vl::viewers::IsUneditedSlide(item->NodeData());
 }
 
 void TMainForm::ViewCurrentThumbnail(bool fullScreen) {

@@ -15,6 +15,7 @@
 #include "model/ImageNodes_Prj.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "model/SlideNodes_Prj.h"
 #include "pool/Assert.h"
 
 bool DeletingFromPreviewer = false;
@@ -62,6 +63,11 @@ namespace vl::viewers {
 
 unsigned PreviewKinds() {
   return (1u << TVLNodeData::KindSlide) | (1u << TVLNodeData::KindImage) | (1u << TVLNodeData::KindFrame);
+}
+
+bool IsUneditedSlide(const TVLNodeData* node) {
+  auto* slide = dynamic_cast<const TSlideNodeData*>(node);
+  return slide != nullptr && slide->GetObjectCount() == 0;
 }
 
 ActionStates UpdateActionStates(const ViewerState& s) {
@@ -350,8 +356,8 @@ void TViewerActions::UpdateActionStates() {
   }
   s.hasIndex = list_ && index_ >= 0;
   if (s.hasIndex) {
-    s.hasNext = list_->NextIndexOfKinds(index_, vl::viewers::PreviewKinds()) >= 0;
-    s.hasPrevious = list_->PrevIndexOfKinds(index_, vl::viewers::PreviewKinds()) >= 0;
+    s.hasNext = StepTarget(true) >= 0;
+    s.hasPrevious = StepTarget(false) >= 0;
   }
   s.projectActive = host_.IsProjectActive();
   s.editorOwnsNode = editorOwnsNode_;
@@ -382,8 +388,7 @@ void TViewerActions::DisableFitModes() {
 
 void TViewerActions::Step(bool forward) {
   VL_ASSERT(list_ && index_ >= 0, "The previewer steps only through a list");
-  const int next = forward ? list_->NextIndexOfKinds(index_, vl::viewers::PreviewKinds())
-                           : list_->PrevIndexOfKinds(index_, vl::viewers::PreviewKinds());
+  const int next = StepTarget(forward);
   if (next < 0) return;
   SetCurrentIndex(next);
   FullScreenAction->setChecked(true);
@@ -393,9 +398,17 @@ void TViewerActions::Step(bool forward) {
   WarmNext();
 }
 
+int TViewerActions::StepTarget(bool forward) const {
+  const unsigned kinds = vl::viewers::PreviewKinds();
+  for (int i = index_;;) {
+    i = forward ? list_->NextIndexOfKinds(i, kinds) : list_->PrevIndexOfKinds(i, kinds);
+    if (i < 0 || !vl::viewers::IsUneditedSlide(list_->Items(i)->NodeData())) return i;
+  }
+}
+
 void TViewerActions::WarmNext() {
   if (!previewer_ || !list_ || index_ < 0) return;
-  const int next = list_->NextIndexOfKinds(index_, vl::viewers::PreviewKinds());
+  const int next = StepTarget(true);
   if (next < 0) return;
   if (TVLNodeIconView* item = list_->Items(next)) previewer_->WarmAhead(item->NodeData());
 }

@@ -66,6 +66,10 @@ ActionStates UpdateActionStates(const ViewerState& state);
 // The node kinds the previewer steps through with Next and Previous: slides, pictures and frames.
 unsigned PreviewKinds();
 
+// A template slide never opened: it holds no objects yet, so there is nothing to preview; only the
+// slide editor opens it, and gives it its objects.
+bool IsUneditedSlide(const TVLNodeData* node);
+
 }  // namespace vl::viewers
 
 class TViewerActions : public QObject {
@@ -163,6 +167,9 @@ class TViewerActions : public QObject {
   void SettingsNotice();
   void DisableFitModes();
   void Step(bool forward);
+  // The item Next (or Previous) shows from the current one: the nearest of the kinds the previewer
+  // steps through, past unedited template slides; -1 when there is none.
+  int StepTarget(bool forward) const;
   // Has the previewer warm the transition of the item Next would show.
   void WarmNext();
   void DeleteFile();

@@ -1,6 +1,7 @@
 // A template slide that was never opened holds no objects. A double click on it in the strip opens the
 // slide editor, as Thumbnail > Edit Contents does, whatever the double click's default view is; the
-// slide comes back with its objects and the step can be undone.
+// slide comes back with its objects and the step can be undone. The previewer, which has nothing to
+// show of it, steps over it.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include "editor/main/MainF_VL.h"
 #include "editor/main/OptionsF_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
+#include "editor/viewers/ViewControllerF_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 #include "model/ImageNodes_Prj.h"
 
 namespace {
@@ -87,6 +90,31 @@ TEST_F(TemplateSlideDoubleClickTest, SelectingItWithAutoPreviewOpensNoEditor) {
   // The selection previews at once: a modal editor would open, and be seen, within the click.
   EXPECT_FALSE(SlideEditorOpens([&] { Click(*view.List().Items(1)); }, 0))
       << "selecting the slide opened the slide editor";
+  EXPECT_EQ(dynamic_cast<TFrameNodeData*>(view.Project().GetItem(1))->GetObjectCount(), 0);
+  EXPECT_FALSE(view.Document().CanUndo());
+}
+
+// Next and Previous in the full-screen previewer go from one picture to the other, past the slide.
+TEST_F(TemplateSlideDoubleClickTest, ThePreviewersNextAndPreviousStepOverIt) {
+  TPrjView& view = OpenProjectWithEmptyTemplate();
+  Click(*view.List().Items(0));
+  Act(TCommandId::ViewFullscreen)->trigger();
+  TViewerActions& viewer = Form().Viewer();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return viewer.HasView(); }, 5));
+  viewer.UpdateActionStates();
+  ASSERT_TRUE(viewer.ViewNextNodeAction->isEnabled());
+
+  viewer.ViewNextNodeAction->trigger();
+  EXPECT_EQ(viewer.Previewer()->Node, view.Project().GetItem(2));
+  EXPECT_EQ(view.List().CurrentIndex(), 2);
+  viewer.UpdateActionStates();
+  EXPECT_FALSE(viewer.ViewNextNodeAction->isEnabled());
+  viewer.ViewPrevNodeAction->trigger();
+  EXPECT_EQ(viewer.Previewer()->Node, view.Project().GetItem(0));
+  viewer.UpdateActionStates();
+  EXPECT_FALSE(viewer.ViewPrevNodeAction->isEnabled());
+
+  EXPECT_TRUE(dialogs->MessageTexts().empty()) << dialogs->MessageTexts()[0];
   EXPECT_EQ(dynamic_cast<TFrameNodeData*>(view.Project().GetItem(1))->GetObjectCount(), 0);
   EXPECT_FALSE(view.Document().CanUndo());
 }
