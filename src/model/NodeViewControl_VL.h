@@ -63,9 +63,7 @@ class TNodeViewControl : public vl::Control, public vl::ObjectTransitionPlayer {
   // What the screen shows of the control (control coordinates): VisiblePart cut to the control, or
   // the whole control.
   vl::Rect ShownPart() const;
-  // The running transition's canvas and where its top left corner lies in the control (null when
-  // none runs).
-  const vl::Bitmap32* LiveCanvas() const { return live_; }
+  // Where the running transition's canvas lies in the control (its top left corner).
   vl::Point LiveOrigin() const { return liveOrigin_; }
 
   // ObjectTransitionPlayer: runs the transition through Presenter and Clock over the part of area

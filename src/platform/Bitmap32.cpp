@@ -46,6 +46,17 @@ std::size_t HugeRounded(std::size_t bytes) {
   return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
+// The pixels of a width x height bitmap. A negative size raises EAssertionFailed, one beyond
+// Bitmap32::kMaxPixels raises Exception.
+std::size_t PixelCount(int width, int height) {
+  VL_ASSERT(width >= 0 && height >= 0, "Bitmap32: negative size");
+  const std::int64_t count = std::int64_t{width} * height;
+  if (count > Bitmap32::kMaxPixels)
+    throw Exception("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels");
+  return static_cast<std::size_t>(count);
+}
+
 }  // namespace
 
 void* AllocatePixels(std::size_t bytes) {
@@ -68,25 +79,15 @@ void FreePixels(void* p, std::size_t bytes) noexcept {
 Bitmap32::Bitmap32() = default;
 
 Bitmap32::Bitmap32(int width, int height, Color32 fill) {
-  VL_ASSERT(width >= 0 && height >= 0, "Bitmap32: negative size");
-  const std::int64_t count = std::int64_t{width} * height;
-  if (count > kMaxPixels)
-    throw Exception("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels");
   // Filled once, with the colour asked for.
-  if (count > 0) pixels_ = PixelVector(static_cast<std::size_t>(count), fill);
+  if (const std::size_t count = PixelCount(width, height)) pixels_ = PixelVector(count, fill);
   width_ = width;
   height_ = height;
 }
 
 Bitmap32::Bitmap32(int width, int height, PixelVector pixels) {
-  VL_ASSERT(width >= 0 && height >= 0, "Bitmap32: negative size");
-  const std::int64_t count = std::int64_t{width} * height;
-  if (count > kMaxPixels)
-    throw Exception("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels");
-  VL_ASSERT(pixels.size() == static_cast<std::size_t>(count),
-            "Bitmap32: pixel count does not match the size");
+  const std::size_t count = PixelCount(width, height);
+  VL_ASSERT(pixels.size() == count, "Bitmap32: pixel count does not match the size");
   if (count > 0) pixels_ = std::move(pixels);
   width_ = width;
   height_ = height;
@@ -117,17 +118,12 @@ Bitmap32& Bitmap32::operator=(Bitmap32&& other) noexcept {
 Bitmap32::~Bitmap32() = default;
 
 void Bitmap32::SetSize(int width, int height) {
-  VL_ASSERT(width >= 0 && height >= 0, "Bitmap32::SetSize: negative size");
-  const std::int64_t count = std::int64_t{width} * height;
-  if (count > kMaxPixels) {
-    throw Exception("Bitmap too large: " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels");
-  }
+  const std::size_t count = PixelCount(width, height);
   if (count == 0) {
     // A 0 x N bitmap keeps its dimensions (callers may ask for them) but holds no pixels.
     PixelVector().swap(pixels_);
   } else {
-    PixelVector fresh(static_cast<std::size_t>(count), 0);
+    PixelVector fresh(count, 0);
     pixels_.swap(fresh);
   }
   width_ = width;

@@ -12,6 +12,7 @@
 
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
+#include "TargaPictures.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
@@ -41,6 +42,29 @@ class CountingFactory : public TPlayerFactory {
   }
   std::string made;
 };
+
+// Plays the show published to dest with its own replayer, offscreen and without sound, and expects it
+// to end by itself after its last slide, with exit 0.
+void ExpectPlaysToItsEnd(const fs::path& dest) {
+  QProcess replayer;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("SDL_AUDIODRIVER", "dummy");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  // The show's stand-in Qt settings lead Qt to the show's own plugins, which hold no offscreen one.
+  environment.insert("QT_PLUGIN_PATH", QLibraryInfo::path(QLibraryInfo::PluginsPath));
+  environment.insert("VELLUMARK_APPDIR", QString::fromStdString(dest.string()));
+  replayer.setProcessEnvironment(environment);
+  replayer.setWorkingDirectory(QString::fromStdString(dest.string()));
+  replayer.start(QString::fromStdString((dest / "Start.exe").string()),
+                 {QString::fromStdString((dest / "AUTOSHOW.VLP").string()), "38406NoSplash"});
+  ASSERT_TRUE(replayer.waitForStarted(10000));
+  // A show stopped by a message would wait for its OK, unseen offscreen: the bound fails it.
+  const bool ended = replayer.waitForFinished(60000);
+  if (!ended) replayer.kill();
+  ASSERT_TRUE(ended) << "the show ends after its last slide";
+  EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
+}
 
 TEST(PublishReplay, AShowFolderLoadsInTheReplayerAndBuildsItsRing) {
   vl::test::ScopedScriptedDialogs dialogs;
@@ -118,24 +142,7 @@ TEST(PublishReplay, TheReplayerPlaysAPublishedShowToItsEnd) {
   const fs::path dest = vl::test::MakeTempDir("show");
   ASSERT_TRUE(show.Visitor(TPrjVisitorOutput::PurposeDisk, dest)->Run(false));
 
-  QProcess replayer;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("SDL_AUDIODRIVER", "dummy");
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  // The show's stand-in Qt settings lead Qt to the show's own plugins, which hold no offscreen one.
-  environment.insert("QT_PLUGIN_PATH", QLibraryInfo::path(QLibraryInfo::PluginsPath));
-  environment.insert("VELLUMARK_APPDIR", QString::fromStdString(dest.string()));
-  replayer.setProcessEnvironment(environment);
-  replayer.setWorkingDirectory(QString::fromStdString(dest.string()));
-  replayer.start(QString::fromStdString((dest / "Start.exe").string()),
-                 {QString::fromStdString((dest / "AUTOSHOW.VLP").string()), "38406NoSplash"});
-  ASSERT_TRUE(replayer.waitForStarted(10000));
-  const bool ended = replayer.waitForFinished(60000);
-  if (!ended) replayer.kill();
-
-  ASSERT_TRUE(ended) << "the show ends after its last slide";
-  EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
+  ExpectPlaysToItsEnd(dest);
 }
 
 // A template slide never opened holds no objects; it is published as its empty frame (the show's
@@ -174,41 +181,7 @@ TEST(PublishReplay, ATemplateSlideNeverOpenedPlaysAsItsEmptyFrame) {
   EXPECT_EQ(background->Width(), 160);
   EXPECT_EQ(background->Height(), 120);
 
-  QProcess replayer;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("SDL_AUDIODRIVER", "dummy");
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("QT_PLUGIN_PATH", QLibraryInfo::path(QLibraryInfo::PluginsPath));
-  environment.insert("VELLUMARK_APPDIR", QString::fromStdString(dest.string()));
-  replayer.setProcessEnvironment(environment);
-  replayer.setWorkingDirectory(QString::fromStdString(dest.string()));
-  replayer.start(QString::fromStdString((dest / "Start.exe").string()),
-                 {QString::fromStdString((dest / "AUTOSHOW.VLP").string()), "38406NoSplash"});
-  ASSERT_TRUE(replayer.waitForStarted(10000));
-  // A show stopped by a message would wait for its OK, unseen offscreen: the bound fails it.
-  const bool ended = replayer.waitForFinished(60000);
-  if (!ended) replayer.kill();
-  ASSERT_TRUE(ended) << "the show ends after its last slide";
-  EXPECT_EQ(replayer.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(replayer.exitCode(), 0) << replayer.readAllStandardError().toStdString();
-}
-
-// A Targa picture (also under the names .vst and .afi) whose top rows are red and bottom rows blue,
-// stored bottom-up (the format's default origin) or top-down (the top-left origin flag).
-std::string TargaTopRedBottomBlue(bool topLeftOrigin) {
-  constexpr int kW = 8, kH = 6;
-  std::string file(18, '\0');
-  file[2] = 2;  // true colour, uncompressed
-  file[12] = kW;
-  file[14] = kH;
-  file[16] = 24;
-  file[17] = topLeftOrigin ? 0x20 : 0;
-  for (int stored = 0; stored < kH; ++stored) {
-    const int row = topLeftOrigin ? stored : kH - 1 - stored;
-    for (int x = 0; x < kW; ++x)
-      file += row < kH / 2 ? std::string("\0\0\xFF", 3) : std::string("\xFF\0\0", 3);
-  }
-  return file;
+  ExpectPlaysToItsEnd(dest);
 }
 
 void ExpectTopRedBottomBlue(const vl::Bitmap32& picture) {
@@ -232,7 +205,7 @@ TEST(PublishReplay, TargaPicturesOfEitherOriginStayTheRightWayUp) {
   for (const char* ext : {".tga", ".vst", ".afi"})
     for (const bool topLeft : {false, true}) {
       const std::string name = std::string(topLeft ? "topleft" : "bottomleft") + ext;
-      vl::test::WriteFileBytes(show.dir / name, TargaTopRedBottomBlue(topLeft));
+      vl::test::WriteFileBytes(show.dir / name, vl::test::TargaTopRedBottomBlue(topLeft));
       names.push_back(name);
       SCOPED_TRACE("editor: " + name);
       TGfxMachine machine;

@@ -398,11 +398,8 @@ TEST(PublishSafety, ThePublishingToolLeavesNothingInTheTemporaryFolder) {
   show.Save();
   const fs::path dest = MakeTempDir("dest");
   const fs::path tmp = MakeTempDir("tmp");
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("TMPDIR", QString::fromStdString(tmp.string()));
   const fs::path runtime = MakeTempDir("runtime");
-  fs::permissions(runtime, fs::perms::owner_all);
-  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+  const QProcessEnvironment environment = vl::test::ToolEnvironment(tmp, runtime);
 
   QProcess tool;
   tool.setProcessEnvironment(environment);

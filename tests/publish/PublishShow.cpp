@@ -102,4 +102,12 @@ std::unique_ptr<TPrjVisitorOutput> PublishShow::Visitor(std::uint8_t purpose, co
   return visitor;
 }
 
+QProcessEnvironment ToolEnvironment(const fs::path& tmp, const fs::path& runtime) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", QString::fromStdString(tmp.string()));
+  fs::permissions(runtime, fs::perms::owner_all);
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+  return environment;
+}
+
 }  // namespace vl::test

@@ -2,6 +2,7 @@
 // A small generated show for the publishing tests: real pictures and audio bytes in a source folder
 // and a project that uses them, saved as "My show.VLP" in that folder.
 
+#include <QProcessEnvironment>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,5 +47,9 @@ struct PublishShow {
   // Qt settings file and libraries, one of them in a plugin folder. Each holds "stand-in <name>".
   static std::vector<std::string> StandInLibraries();
 };
+
+// The environment of a publishing tool run: this one, with `tmp` as its temporary folder and
+// `runtime` (made private here) as its runtime folder, so that what the run leaves behind shows there.
+QProcessEnvironment ToolEnvironment(const std::filesystem::path& tmp, const std::filesystem::path& runtime);
 
 }  // namespace vl::test

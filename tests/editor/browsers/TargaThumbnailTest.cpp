@@ -6,27 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "TargaPictures.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/ThumbnailMaker.h"
 
 namespace {
-
-// Top half red, bottom half blue.
-std::string TargaTopRedBottomBlue(bool topLeftOrigin) {
-  constexpr int kW = 8, kH = 6;
-  std::string file(18, '\0');
-  file[2] = 2;  // true colour, uncompressed
-  file[12] = kW;
-  file[14] = kH;
-  file[16] = 24;
-  file[17] = topLeftOrigin ? 0x20 : 0;
-  for (int stored = 0; stored < kH; ++stored) {
-    const int row = topLeftOrigin ? stored : kH - 1 - stored;
-    for (int x = 0; x < kW; ++x)
-      file += row < kH / 2 ? std::string("\0\0\xFF", 3) : std::string("\xFF\0\0", 3);
-  }
-  return file;
-}
 
 TEST(TargaThumbnail, TheTopRowIsAtTheTopForEitherOrigin) {
   const QSize view(160, 120);
@@ -35,7 +19,7 @@ TEST(TargaThumbnail, TheTopRowIsAtTheTopForEitherOrigin) {
       const std::string name = std::string(topLeft ? "topleft" : "bottomleft") + ext;
       SCOPED_TRACE(name);
       const std::string path = (vl::test::MakeTempDir("targa") / name).string();
-      vl::test::WriteFileBytes(path, TargaTopRedBottomBlue(topLeft));
+      vl::test::WriteFileBytes(path, vl::test::TargaTopRedBottomBlue(topLeft));
       const vl::browsers::MadeThumbnail made = vl::browsers::DecodeThumbnail(path, view, view);
       ASSERT_FALSE(made.Failed) << made.Error;
       const QImage& thumb = made.Picture;
