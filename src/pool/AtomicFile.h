@@ -21,7 +21,7 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 // Replaces the file `fileName` with `bytes`. An existing file keeps its permission bits; a symbolic
 // link is followed, so the file it points at is replaced and the link stays, where the system would
 // follow it: a link in a folder that others may write (sticky like /tmp or not) is followed only when
-// it belongs to the user or to the folder's owner, otherwise the write is refused naming the link.
+// it belongs to the user or to root, otherwise the write is refused naming the link.
 // On any failure the old file is untouched, no temporary file is left, and EFCreateError names
 // `fileName`.
 void ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);

@@ -20,9 +20,9 @@ bool MayFollow(const fs::path& link, const struct stat& linkInfo) {
   struct stat folderInfo {};
   if (::stat(folder.c_str(), &folderInfo) != 0) return false;
   // Only its owner can put a link into a folder nobody else may write; sticky or not, a folder that
-  // others may write holds links of whoever wrote them.
+  // others may write holds links of whoever wrote them, its owner among them.
   if ((folderInfo.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
-  return linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
+  return linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == 0;
 }
 
 }  // namespace

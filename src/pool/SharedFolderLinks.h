@@ -1,10 +1,12 @@
 #pragma once
 // Symbolic links in shared folders. In a folder that others may write (writable by its group or by
 // everyone, sticky like /tmp or not), anyone of them may plant a link under a name another user is
-// about to write. The system therefore follows a link there only when it belongs to the user who
-// follows it or to the folder's owner (the fs.protected_symlinks rule, applied to every such folder,
-// not only to sticky ones). Code that resolves links by itself, or that puts a file in place by
-// renaming, never gets that check from the system: it applies this rule.
+// about to write. A link there is therefore followed only when it belongs to the user who follows it
+// or to root. The folder's owner is no exception (the system's fs.protected_symlinks rule makes one
+// for sticky folders): whoever opened their folder to everyone is just another user to those who
+// write into it, and their link named like an output file would have the writer overwrite their own
+// files through it. Code that resolves links by itself, or that puts a file in place by renaming,
+// applies this rule.
 
 #include <string>
 

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                false},
                       LinkCase{"OtherUsersLinkInAnOrdinaryFolderIsFollowed", false, true, false, false, true},
                       LinkCase{"OwnLinkInASharedFolderIsFollowed", true, false, false, false, true},
-                      LinkCase{"FolderOwnersLinkInASharedFolderIsFollowed", true, true, true, false, true}),
+                      LinkCase{"FolderOwnersLinkInASharedFolderIsRefused", true, true, true, false, false}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A link planted under the name a save writes, in folders of every kind: the save goes through it
-// only where nobody but the folder's owner could have put it there, or where it is the user's own or
-// the folder owner's link. Anywhere else (a folder its group or everyone may write, sticky or not)
-// another user's link is refused and named, and the file it points at stays as it was.
+// only where nobody but the folder's owner could have put it there, or where it is the user's own
+// link. Anywhere else (a folder its group or everyone may write, sticky or not) another user's link is
+// refused and named, and the file it points at stays as it was: the folder owner's too, who opened the
+// folder to everyone and is just another user to those who write into it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderKind{"AnotherUsersSharedGroupFolder", 02775, true, Owner::Other, false},
                       FolderKind{"StickyFolderOpenToEveryone", 01777, true, Owner::Other, false},
                       FolderKind{"OwnLinkInAnotherUsersOpenFolder", 0777, true, Owner::Me, true},
-                      FolderKind{"FolderOwnersLinkInItsOpenFolder", 0777, true, Owner::FolderOwner, true},
-                      FolderKind{"FolderOwnersLinkInItsStickyFolder", 01777, true, Owner::FolderOwner, true}),
+                      FolderKind{"FolderOwnersLinkInItsOpenFolder", 0777, true, Owner::FolderOwner, false},
+                      FolderKind{"FolderOwnersLinkInItsStickyFolder", 01777, true, Owner::FolderOwner,
+                                 false}),
     [](const ::testing::TestParamInfo<FolderKind>& info) { return std::string(info.param.name); });
 
 }  // namespace

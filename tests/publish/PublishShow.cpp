@@ -1,6 +1,7 @@
 #include "PublishShow.h"
 
 #include <QImage>
+#include <QProcess>
 #include <cctype>
 
 #include "SoundFiles.h"
@@ -108,6 +109,25 @@ QProcessEnvironment ToolEnvironment(const fs::path& tmp, const fs::path& runtime
   fs::permissions(runtime, fs::perms::owner_all);
   environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
   return environment;
+}
+
+ToolRun RunTool(const char* program, const std::vector<std::string>& arguments) {
+  QStringList list;
+  for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+  QProcess tool;
+  tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  tool.setProcessChannelMode(QProcess::MergedChannels);
+  tool.start(program, list);
+  ToolRun run;
+  // A bound for a hang, not a speed figure.
+  if (!tool.waitForFinished(120000)) {
+    tool.kill();
+    tool.waitForFinished(10000);
+  } else if (tool.exitStatus() == QProcess::NormalExit) {
+    run.ExitCode = tool.exitCode();
+  }
+  run.Said = tool.readAll().toStdString();
+  return run;
 }
 
 }  // namespace vl::test

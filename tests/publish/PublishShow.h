@@ -52,4 +52,12 @@ struct PublishShow {
 // `runtime` (made private here) as its runtime folder, so that what the run leaves behind shows there.
 QProcessEnvironment ToolEnvironment(const std::filesystem::path& tmp, const std::filesystem::path& runtime);
 
+// What a command-line tool run to its end said (its output and errors, in one) and its exit status,
+// -1 when it did not end by itself.
+struct ToolRun {
+  int ExitCode = -1;
+  std::string Said;
+};
+ToolRun RunTool(const char* program, const std::vector<std::string>& arguments);
+
 }  // namespace vl::test
