@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pool/RootOwner.h"
 #include "publish/SingleFileFormat.h"
 
 namespace vl::extractor {
@@ -28,30 +29,6 @@ std::string SystemReason(const std::string& what) {
   return what + ": " + std::strerror(errno);
 }
 
-std::string ReadSmallFile(const char* path) {
-  char buffer[4096];
-  const UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
-  const ssize_t got = fd.IsOpen() ? ::read(fd.Get(), buffer, sizeof buffer - 1) : -1;
-  return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
-}
-
-// Whether `owner` is root as this process sees it. In a user namespace (a sandbox) root may be left
-// unmapped, and its files then appear under the overflow id, as those of every unmapped owner do.
-bool IsRoot(uid_t owner) {
-  static const uid_t unmapped = [] {
-    unsigned long inside = 0, outside = 0, count = 0;
-    const std::string map = ReadSmallFile("/proc/self/uid_map");
-    // The first namespace maps every id to itself in one line.
-    if (map.empty() ||
-        (std::sscanf(map.c_str(), "%lu %lu %lu", &inside, &outside, &count) == 3 && inside == 0 &&
-         outside == 0 && count == 4294967295UL && map.find('\n') + 1 == map.size()))
-      return static_cast<uid_t>(0);
-    const std::string overflow = ReadSmallFile("/proc/sys/kernel/overflowuid");
-    return static_cast<uid_t>(overflow.empty() ? 65534 : std::strtoul(overflow.c_str(), nullptr, 10));
-  }();
-  return owner == 0 || owner == unmapped;
-}
-
 // Whether the folder `path`, open as `fd`, lets nobody but the user and root rename what lies in it.
 bool IsClosedToOthers(int fd, const std::string& path, std::string& why) {
   struct stat info {};
@@ -63,7 +40,7 @@ bool IsClosedToOthers(int fd, const std::string& path, std::string& why) {
     why = PrintableText(path) + " is not a folder";
     return false;
   }
-  if (info.st_uid != ::geteuid() && !IsRoot(info.st_uid)) {
+  if (info.st_uid != ::geteuid() && !IsRootOwner(info.st_uid)) {
     why = PrintableText(path) + " belongs to another user (" + std::to_string(info.st_uid) + ")";
     return false;
   }

@@ -39,6 +39,7 @@
 #include "pool/kestroStrings.h"
 #include "publish/MediaContent_Prj.h"
 #include "publish/PrjVisitorOutputHTML_Prj.h"
+#include "publish/ProgramFolder.h"
 #include "publish/ReplayerPlacement.h"
 #include "publish/SingleFileOutput_Prj.h"
 
@@ -432,6 +433,10 @@ bool TPrjVisitorOutput::Run(bool rangeOnly) {
   const bool singleFile =
       Settings.SingleFile && (Settings.Purpose == PurposeDisk || Settings.Purpose == PurposeCD);
   try {
+    // Nothing is written where others could later put their own files in the place of the replayer's.
+    if (Settings.IncludePlayer || singleFile)
+      if (const std::string refusal = vl::ProgramFolderRefusal(dest); !refusal.empty())
+        throw Exception(refusal);
     // This run's own folder, gone when the run ends however it ends.
     std::unique_ptr<TSingleFileWorkFolder> work;
     bool result = false;

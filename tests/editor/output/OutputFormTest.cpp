@@ -2,6 +2,7 @@
 // through an argument list, keeps the project's settings only on "Close", and stays open whatever
 // becomes of a run: refused, failed or cancelled.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -264,6 +265,25 @@ TEST(OutputForm, ACancelledPublishStartsNothing) {
   w.form.RunOutputtedPrjButtonClick();
   EXPECT_TRUE(w.starts.empty());
   EXPECT_TRUE(w.form.isVisible());
+}
+
+// A destination below a folder that other users may write, without the sticky bit /tmp has: they could
+// swap the replayer's libraries after the publish. The run is refused, naming that folder and why,
+// before anything is written; the wizard stays open for another destination.
+TEST(OutputForm, AFolderOthersCouldRearrangeGetsNoReplayerAndIsNamedWithTheReason) {
+  Wizard w;
+  const fs::path open = vl::test::SandboxDir() / "Open";
+  fs::create_directory(open);
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+  const fs::path dest = open / "Show";
+
+  EXPECT_FALSE(w.GoInto(dest, 1));
+  EXPECT_TRUE(w.Shown("Slide show output failed"));
+  EXPECT_TRUE(w.Shown("the folder \"" + open.string() + "\", which is not sticky"));
+  EXPECT_TRUE(fs::is_empty(dest));
+  EXPECT_TRUE(w.form.isVisible());
+  EXPECT_FALSE(w.form.RunOutputtedPrjButton->isVisible());
+  EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
 }
 
 TEST(OutputForm, SizesThatAreNoNumbersGetTheWizardsOwnMessageOnTheirPage) {
