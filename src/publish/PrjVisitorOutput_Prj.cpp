@@ -584,6 +584,10 @@ void TPrjVisitorOutput::StartRun() {
   if (Progress) Progress->StartMainJob(Settings.JobTitle, copy_->GetCount() + (superPalette ? 1 : 0));
   ChoosePalette();
 
+  // The project file of an earlier run would make the folder look like a finished show while this one
+  // writes over its slides: it goes before the first of them, and the new one comes when all are done.
+  if (WritesProjectFile()) RemoveEarlierProjectFile();
+
   committed_ = 0;
   jobs_.clear();
   owedSteps_.clear();
@@ -800,6 +804,22 @@ void TPrjVisitorOutput::ChoosePalette() {
                            superPalette ? PalettePictures() : std::vector<std::string>(), step);
 }
 
+bool TPrjVisitorOutput::WritesProjectFile() const {
+  return Settings.Purpose != PurposeHTML && Settings.Purpose != PurposeGraphics;
+}
+
+void TPrjVisitorOutput::RemoveEarlierProjectFile() {
+  const std::string file = Settings.DestFolder + "/" + ProjectFileName;
+  // Only the user's own file, never a link (a link of the user's own is written through at the end,
+  // as the system follows it) nor a file this run reads (it refuses to write over that at the end).
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+      sources_.Contains(file))
+    return;
+  if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+    throw EFCreateError("Cannot remove the earlier project file \"" + file + "\". " + std::strerror(errno));
+}
+
 void TPrjVisitorOutput::EndVisit() {
   TPrjVisitor::EndVisit();
   // Whatever happens to the save, the copy goes and the machine forgets this run's palette.
@@ -810,7 +830,9 @@ void TPrjVisitorOutput::EndVisit() {
   // Every picture handed out lies before wherever the walk ended: the first of them that failed is
   // the run's failure, as it would have been without workers.
   if (workers_) SettleJobs(workers_->Submitted());
-  if (Finished && Settings.Purpose != PurposeHTML && Settings.Purpose != PurposeGraphics) {
+  // A show folder holds its project file only when every slide of it was written: a cancelled walk
+  // writes none.
+  if (Finished && !Aborted && WritesProjectFile()) {
     sources_.CheckTarget(Settings.DestFolder + "/" + ProjectFileName);
     copy_->SaveToIniFile(Settings.DestFolder + "/" + ProjectFileName);
   }

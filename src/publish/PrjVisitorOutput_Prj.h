@@ -151,6 +151,10 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   void CollectSources();
   // Frees the working copy, forgets the palette and finishes the progress.
   void ReleaseRun();
+  // Whether the output is a show folder with "AUTOSHOW.VLP" (not HTML pages, not pictures alone).
+  bool WritesProjectFile() const;
+  // Removes the destination's project file of an earlier run before this one writes any slide.
+  void RemoveEarlierProjectFile();
   void ConvertNodesToFrames();
   // Deletes the working copy's nodes for which drop(index) holds; the range follows the nodes it named.
   // True when any went.

@@ -735,8 +735,8 @@ TEST(PublishVisitor, CancellingStopsAfterTheCurrentNodeWithoutAMessage) {
   EXPECT_EQ(progress.finished, 1);
   EXPECT_TRUE(fs::exists(dest / "Slide001.JPG"));
   EXPECT_FALSE(fs::exists(dest / "Slide002.JPG"));
-  // The walk itself completed: the project file of what was done is written.
-  EXPECT_TRUE(fs::exists(dest / "AUTOSHOW.VLP"));
+  // No project file: the replayer would play the slides that were not made as missing ones.
+  EXPECT_FALSE(fs::exists(dest / "AUTOSHOW.VLP"));
   EXPECT_TRUE(visitor->FailureMessage.empty());
   EXPECT_TRUE(dialogs->MessageTexts().empty());
 }

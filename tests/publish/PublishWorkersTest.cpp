@@ -338,14 +338,8 @@ TEST(PublishWorkers, CancelStopsEveryWorkerAndLeavesNoHalfWrittenFile) {
   // workers, the run ends after the slide whose step came with the cancel.
   EXPECT_EQ(SlidePictures(dest), std::vector<fs::path>{dest / "Slide001.JPG"});
   EXPECT_EQ(QImage(QString::fromStdString((dest / "Slide001.JPG").string())).size(), QSize(320, 240));
-  // The project file names the pictures of the later slides as the source does.
-  auto published = std::make_unique<TPrjDataSaved>();
-  published->LoadFromIniFile((dest / "AUTOSHOW.VLP").string(), true);
-  ASSERT_EQ(published->GetCount(), kPictures);
-  const auto* last = dynamic_cast<TFrameNodeData*>(published->GetItem(kPictures - 1));
-  ASSERT_NE(last, nullptr);
-  EXPECT_EQ(static_cast<TVLImageObject*>(last->GetObject(0))->GetNormPict_FileName(),
-            (show.dir / ("camera" + std::to_string(kPictures - 1) + ".jpg")).string());
+  // No project file would play the show with the slides that were not made.
+  EXPECT_FALSE(fs::exists(dest / "AUTOSHOW.VLP"));
   for (const fs::directory_entry& entry : fs::directory_iterator(dest))
     EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file was left: " << entry.path();
 }

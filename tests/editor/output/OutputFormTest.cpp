@@ -267,6 +267,34 @@ TEST(OutputForm, ACancelledPublishStartsNothing) {
   EXPECT_TRUE(w.form.isVisible());
 }
 
+// Closing the progress dialog midway leaves the folder without a project file, so the replayer plays
+// no unfinished show: neither this run's nor the earlier one whose slides it began writing over.
+TEST(OutputForm, ACancelledPublishLeavesNoProjectFileToPlay) {
+  Wizard w;
+  const fs::path dest = vl::test::SandboxDir() / "Show";
+  ASSERT_TRUE(w.GoInto(dest));
+  ASSERT_TRUE(fs::exists(dest / "AUTOSHOW.VLP"));
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = dynamic_cast<TProgressDialog*>(widget); dialog && dialog->isVisible())
+      dialog->CloseButton->click();
+
+  bool clicked = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = dynamic_cast<TProgressDialog*>(widget); dialog && dialog->isVisible()) {
+        dialog->CloseButton->click();
+        clicked = true;
+      }
+  });
+  EXPECT_FALSE(w.GoInto(dest, 1));  // Yes to going on in the existing folder, OK to "Cancelled."
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(w.Messages().back(), "Cancelled.");
+  EXPECT_TRUE(fs::exists(dest / "Start.exe"));
+  EXPECT_FALSE(fs::exists(dest / "AUTOSHOW.VLP"));
+  EXPECT_FALSE(w.form.RunOutputtedPrjButton->isVisible());
+  EXPECT_EQ(w.dialogs->PendingAnswers(), 0u);
+}
+
 // A destination below a folder that other users may write, without the sticky bit /tmp has: they could
 // swap the replayer's libraries after the publish. The run is refused, naming that folder and why,
 // before anything is written; the wizard stays open for another destination.
