@@ -1,7 +1,8 @@
 # Script mode (cmake -P): lays out the replayer that publishing copies into every show, so that a show
 # plays on a Linux desktop without Vellumark:
 #   ELEMENTS/Start.exe            the replayer, stripped of debug information
-#   ELEMENTS/qt.conf              points Qt at the plugins below, never at the desktop's own Qt
+#   ELEMENTS/qt.conf              part of the show's layout; not read (the replayer's Qt configuration
+#                                 is built into it: apps/start/BuiltInQt.conf)
 #   ELEMENTS/StartLibs/           every library the replayer and its plugins load, stripped, except
 #                                 the desktop's own (cmake/HostLibraries.cmake)
 #   ELEMENTS/StartLibs/plugins/   the Qt plugins it loads, in Qt's folders

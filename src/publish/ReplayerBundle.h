@@ -1,8 +1,9 @@
 #pragma once
-// The replayer as a show carries it: "Start.exe", the Qt settings file "qt.conf" beside it and the
-// folder "StartLibs" with every library and Qt plugin it loads that a Linux desktop does not bring
-// itself. The build lays these out in the program folder's Elements; publishing copies them beside
-// every show that includes the replayer, and the single-file show packs them.
+// The replayer as a show carries it: "Start.exe", the Qt settings file "qt.conf" beside it (no longer
+// read: the replayer's Qt configuration is built into it) and the folder "StartLibs" with every
+// library and Qt plugin it loads that a Linux desktop does not bring itself. The build lays these out
+// in the program folder's Elements; publishing copies them beside every show that includes the
+// replayer, and the single-file show packs them.
 
 #include <string>
 #include <vector>

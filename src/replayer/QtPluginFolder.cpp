@@ -83,7 +83,7 @@ std::string KeepQtPluginsToOwnFolder() {
   const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path();
   // Named as "<folder>/.": Qt keeps a name set here that it also had among its own names before the
   // application object existed (its installed plugin folder) only when that name is still among its
-  // names afterwards, which a "qt.conf" beside the program may change; a name of this spelling is
+  // names afterwards, which a Qt configuration with paths may change; a name of this spelling is
   // never among them, so it is always kept.
   const std::string folder =
       FittingPluginFolder(program.string(), QtCoreFolder(),

@@ -5,7 +5,8 @@
 // one folder that belongs to the Qt it runs on: the show's StartLibs/plugins, or, run on the
 // computer's own Qt (the program folder's Start), that Qt's installed plugin folder. Never from the
 // program's own folder, never from QT_PLUGIN_PATH (a desktop's setting for its own Qt, whose plugins
-// do not fit the show's).
+// do not fit the show's), and never from a folder that a Qt settings file beside the program names:
+// Qt reads the configuration built into Start (apps/start/BuiltInQt.conf) in place of any such file.
 
 #include <string>
 #include <vector>

@@ -1,9 +1,10 @@
 // The published replayer in a folder that other users may write (sticky, like /tmp) and on desktops
 // whose Qt settings are not the show's. Another user's files under the replayer's names make a publish
 // refuse, naming them; Qt plugin folders planted beside Start.exe, or named by the desktop's
-// QT_PLUGIN_PATH, are never loaded (read from the running replayer's memory map); and a desktop that
-// asks Qt for a platform the show does not carry (Wayland, offscreen) still gets the show, played on
-// the X server to its end.
+// QT_PLUGIN_PATH, are never loaded (read from the running replayer's memory map); a Qt settings file
+// planted beside Start.exe never sends Qt's plugin search elsewhere; and a desktop that asks Qt for a
+// platform the show does not carry (Wayland, offscreen) still gets the show, played on the X server to
+// its end.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +216,69 @@ TEST_F(SharedShowFolder, NothingAnotherUserPlantsBeforeOrAfterAPublishIsEverLoad
       }
     }
     EXPECT_GT(plugins, 0) << "none of the show's own plugins was loaded";
+  }
+}
+
+// Copies `plugin`, one of this build's planted ones, to `folder/kind/`, given to the other user.
+void PlantBuilt(const fs::path& folder, const std::string& kind, const fs::path& plugin) {
+  fs::create_directories(folder / kind);
+  fs::copy_file(plugin, folder / kind / plugin.filename(), fs::copy_options::overwrite_existing);
+  vl::test::GiveTo(folder / kind, kOtherUser);
+  vl::test::GiveTo(folder / kind / plugin.filename(), kOtherUser);
+}
+
+// Qt 6 reads "qt6.conf" beside a program before "qt.conf"; another user may add one to a published
+// show whose qt.conf they cannot touch, naming their own plugins for the input method and the
+// platform theme that GNOME and KDE desktops ask for. Publishing again leaves their file in place.
+TEST_F(SharedShowFolder, AQtSettingsFileAnotherUserPutsBesideTheReplayerNeverReachesThePluginSearch) {
+  const std::string skip = vl::test::ForeignLinksSkipReason();
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  const fs::path shared = vl::test::MakeTempDir("shared") / "shows";
+  vl::test::MakeSharedFolder(shared);
+  std::string output;
+  ASSERT_EQ(Publish(shared, output), 0) << output;
+  const fs::path theirs = shared / "mine";
+  fs::create_directories(theirs);
+  vl::test::GiveTo(theirs, kOtherUser);
+  PlantBuilt(theirs, "platforminputcontexts", VL_PLANTED_INPUT_CONTEXT);
+  PlantBuilt(theirs, "platformthemes", VL_PLANTED_THEME);
+  vl::test::WriteFileBytes(shared / "qt6.conf", "[Paths]\nPlugins=" + theirs.string() + "\n");
+  vl::test::GiveTo(shared / "qt6.conf", kOtherUser);
+  ASSERT_EQ(Publish(shared, output), 0) << output;
+  ASSERT_TRUE(fs::exists(shared / "qt6.conf"));
+
+  XServer x;
+  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+  const fs::path mark = vl::test::MakeTempDir("mark") / "loaded";
+  const std::vector<std::pair<QString, QString>> gnome{
+      {"XDG_CURRENT_DESKTOP", "GNOME"}, {"XDG_SESSION_DESKTOP", "gnome"}, {"QT_IM_MODULE", "ibus"}};
+  const std::vector<std::pair<QString, QString>> kde{{"XDG_CURRENT_DESKTOP", "KDE"},
+                                                     {"KDE_FULL_SESSION", "true"},
+                                                     {"KDE_SESSION_VERSION", "5"},
+                                                     {"QT_IM_MODULE", "ibus"}};
+  const std::pair<const char*, const std::vector<std::pair<QString, QString>>*> desktops[] = {
+      {"GNOME", &gnome}, {"KDE", &kde}};
+  for (const auto& [name, settings] : desktops) {
+    SCOPED_TRACE(name);
+    std::vector<std::pair<QString, QString>> desktop = *settings;
+    // Qt's own account of every folder its plugin search looks into, on the replayer's error output.
+    desktop.emplace_back("QT_DEBUG_PLUGINS", "1");
+    desktop.emplace_back("VL_PLANTED_MARK", QString::fromStdString(mark.string()));
+    const Played played = Play(shared, x.Display(), desktop);
+
+    ASSERT_TRUE(played.Ended) << "the show did not end";
+    EXPECT_EQ(played.ExitCode, 0) << played.Errors.substr(played.Errors.size() -
+                                                          std::min<std::size_t>(played.Errors.size(), 4000));
+    EXPECT_FALSE(fs::exists(mark)) << "loaded: " << vl::test::ReadFileBytes(mark);
+    fs::remove(mark);
+    EXPECT_NE(played.Errors.find((fs::canonical(shared) / "StartLibs" / "plugins").string()),
+              std::string::npos)
+        << "Qt did not report its plugin search";
+    for (const fs::path& folder : {theirs, fs::canonical(theirs)}) {
+      const auto searched = played.Errors.find(folder.string());
+      EXPECT_EQ(searched, std::string::npos)
+          << "searched: " << played.Errors.substr(searched == std::string::npos ? 0 : searched, 300);
+    }
   }
 }
 

@@ -10,37 +10,11 @@
 
 #include "ShowFixtures.h"
 #include "TestEnvironment.h"
+#include "VirtualDisplay.h"
 
 namespace {
 
 using namespace vl::test;
-
-// A virtual X server of the given depth on a display number it chooses itself; stopped at the end.
-class VirtualDisplay {
- public:
-  explicit VirtualDisplay(int depth) {
-    server_.setProcessChannelMode(QProcess::SeparateChannels);
-    server_.start(
-        QStandardPaths::findExecutable("Xvfb"),
-        {"-displayfd", "1", "-screen", "0", "640x480x" + QString::number(depth), "-nolisten", "tcp"});
-    // The server writes its display number once it accepts clients.
-    while (server_.waitForReadyRead(20000) || server_.state() == QProcess::Running) {
-      number_ += server_.readAllStandardOutput();
-      if (number_.contains('\n') || server_.state() != QProcess::Running) break;
-    }
-    number_ = number_.trimmed();
-  }
-  ~VirtualDisplay() {
-    server_.terminate();
-    if (!server_.waitForFinished(10000)) server_.kill();
-    server_.waitForFinished(10000);
-  }
-  QString Name() const { return number_.isEmpty() ? QString() : ":" + QString::fromLatin1(number_); }
-
- private:
-  QProcess server_;
-  QByteArray number_;
-};
 
 TEST(StartDisplayTest, APaletteDisplayIsRefusedWithTheDepthTheReplayerNeeds) {
   if (QStandardPaths::findExecutable("Xvfb").isEmpty())

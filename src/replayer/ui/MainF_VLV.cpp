@@ -315,7 +315,7 @@ void TMainForm::Load() {
     controller_.UseClicks = project_->GetUseClicks();
     if (controller_.Ring()->Count() == 0) {
       vl::ShowMessage(vl::MsgKind::Error, "The slide show has no slides.  Terminating program.", vl::mbOK);
-      Terminate();
+      TerminateFailed();
       return;
     }
     noteLabel_->hide();
@@ -354,7 +354,7 @@ void TMainForm::Load() {
     Terminate();
   } catch (const EProgError& e) {
     ksError().Inform(e.Message(), "");
-    Terminate();
+    TerminateFailed();
   } catch (const std::exception& e) {
     controller_.HandleFatalError(e.what());
   }
@@ -568,7 +568,12 @@ void TMainForm::Terminate() {
   pump_.SetHandler({});
   close();
   // A show ended by its fatal error message is a failed run to whoever started the program.
-  QCoreApplication::exit(controller_.ExceptionShown ? 1 : 0);
+  QCoreApplication::exit(controller_.ExceptionShown || failed_ ? 1 : 0);
+}
+
+void TMainForm::TerminateFailed() {
+  failed_ = true;
+  Terminate();
 }
 
 void TMainForm::EndShow() {

@@ -82,6 +82,8 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   void Load();
   void PlaceNoteLabel();
   void SyncMenu();
+  // Ends the program after a message that the show cannot be played: a failed run (exit code 1).
+  void TerminateFailed();
   // Runs an input, timer or idle step. Qt lets no exception through its event loop: the silent
   // abort ends the step, any other exception ends the show through the fatal-error handler.
   void Guarded(const std::function<void()>& action);
@@ -145,6 +147,8 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   bool screenCursorSet_ = false;
   bool audioOnly_ = false;
   bool closing_ = false;
+  // The show could not be played; the program's exit code says so.
+  bool failed_ = false;
 
   // The players' side: their context (in the real factory; null with stand-ins), the frame
   // displayer's calls they make, the audio. Freed in reverse order: the channel logic before the
