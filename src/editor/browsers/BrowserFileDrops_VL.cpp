@@ -106,6 +106,8 @@ bool TBrowserFileDrops::ItemEvent(TVLNodeIconView& item, QEvent* event) {
         delete data;
         return true;
       }
+      // The drag carries every selected item: the press on a selected one kept them.
+      list_.Selection.DragStarted();
       auto* drag = new QDrag(&list_);
       drag->setMimeData(data);
       if (!item.Thumbnail().isNull())

@@ -1,6 +1,7 @@
 #include "editor/browsers/ListSelection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "pool/Assert.h"
 
@@ -83,18 +84,36 @@ void TListSelection::ResetSelectionState() {
   AnchorIndex = -1;
 }
 
+int TListSelection::SelectedCount() const {
+  int count = 0;
+  for (int i = 0; i < list_.Count(); ++i)
+    if (list_.IsSelected(i)) ++count;
+  return count;
+}
+
 void TListSelection::ItemPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift) {
   TakeShiftState(shift);
+  narrowOnRelease_ = -1;
   if (button == Qt::LeftButton) {
     if (list_.IsSelected(index) && ModifierDown()) {
       list_.SetSelected(index, false);
       list_.SelectionChanged();
+    } else if (list_.IsSelected(index) && index != CurrentIndex && SelectedCount() > 1) {
+      // The press may begin a drag of the whole selection: it is narrowed only by the release.
+      SelectItem(index, false, shift, true);
+      narrowOnRelease_ = index;
     } else {
       SelectItem(index, index != CurrentIndex, shift, true);
     }
   } else if (!list_.IsSelected(index)) {
     SelectItem(index, true, Qt::NoModifier, true);
   }
+}
+
+void TListSelection::ItemReleased(int index, Qt::MouseButton button) {
+  if (button != Qt::LeftButton || index != std::exchange(narrowOnRelease_, -1)) return;
+  if (index < 0 || index >= list_.Count() || CurrentIndex != index) return;
+  SelectItem(index, true, Qt::NoModifier, false);
 }
 
 bool TListSelection::KeyPressed(int key, Qt::KeyboardModifiers shift, bool& activate) {

@@ -55,8 +55,13 @@ class TListSelection {
   void TakeShiftState(Qt::KeyboardModifiers shift);
   void ResetSelectionState();
 
-  // A mouse press on an item.
+  // A mouse press on an item. A plain left press on an item of a larger selection makes it current
+  // and keeps the selection, which a drag from there carries along; the release narrows the
+  // selection to the item, as a click does, unless a drag started in between.
   void ItemPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift);
+  void ItemReleased(int index, Qt::MouseButton button);
+  // A drag started from the pressed item: its release no longer narrows the selection.
+  void DragStarted() { narrowOnRelease_ = -1; }
   // Enter is reported through activate; the arrows move. True when the key was used.
   bool KeyPressed(int key, Qt::KeyboardModifiers shift, bool& activate);
   void KeyReleased(int key);
@@ -68,5 +73,8 @@ class TListSelection {
 
  private:
   void SetAllSelected(bool on);
+  int SelectedCount() const;
   TSelectableList& list_;
+  // The pressed item whose release makes it the only selected one; -1 for none.
+  int narrowOnRelease_ = -1;
 };

@@ -61,6 +61,11 @@ void TVL_ListViewScrollBox::ItemPressed(TVLNodeIconView& view, Qt::MouseButton b
   }
 }
 
+void TVL_ListViewScrollBox::ItemReleased(TVLNodeIconView& view, Qt::MouseButton button) {
+  const int i = IndexOfView(&view);
+  if (i != -1) Selection.ItemReleased(i, button);
+}
+
 bool TVL_ListViewScrollBox::IsSelected(int index) const {
   return Items(index)->Selected();
 }

@@ -43,8 +43,9 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   int NextIndexOfKinds(int start, unsigned kinds) const;
   int PrevIndexOfKinds(int start, unsigned kinds) const;
 
-  // An item reports a mouse press (icon views call this).
+  // An item reports a mouse press and its release (icon views call these).
   void ItemPressed(TVLNodeIconView& view, Qt::MouseButton button, Qt::KeyboardModifiers shift);
+  void ItemReleased(TVLNodeIconView& view, Qt::MouseButton button);
 
   // TSelectableList
   bool IsSelected(int index) const override;

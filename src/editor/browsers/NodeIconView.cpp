@@ -195,6 +195,7 @@ void TVLNodeIconView::paintEvent(QPaintEvent*) {
 
 void TVLNodeIconView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) lastMouseUpY_ = event->position().toPoint().y();
+  if (list_ != nullptr) list_->ItemReleased(*this, event->button());
   QWidget::mouseReleaseEvent(event);
 }
 

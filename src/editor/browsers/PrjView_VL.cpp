@@ -273,12 +273,18 @@ QMimeData* TPrjListView::CreateDragData(int index) const {
 void TPrjListView::StartDrag(TVLNodeIconView& view) {
   const int index = static_cast<int>(std::find(items_.begin(), items_.end(), &view) - items_.begin());
   VL_ASSERT(index < Count(), "The dragged view is not in the project list");
+  // The drag carries the whole selection: the press on a selected slide kept it.
+  Selection.DragStarted();
   auto* drag = new QDrag(this);
   drag->setMimeData(CreateDragData(index));
   if (!view.Thumbnail().isNull())
     drag->setPixmap(QPixmap::fromImage(view.Thumbnail().scaled(64, 64, Qt::KeepAspectRatio)));
   // Copy and link only: whatever the target does, the dragged files stay where they are.
-  drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+  const Qt::DropActions offered = Qt::CopyAction | Qt::LinkAction;
+  if (RunDrag)
+    RunDrag(*drag, offered);
+  else
+    drag->exec(offered, Qt::CopyAction);
 }
 
 // ---------------------------------------------------------------------------------------------------

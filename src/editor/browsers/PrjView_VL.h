@@ -33,6 +33,7 @@
 #include "editor/browsers/StripLayout_VL.h"
 #include "editor/project/ProjectDocument_VL.h"
 
+class QDrag;
 class QMimeData;
 class TArrowControl;
 class TFrameNodeIconView;
@@ -74,6 +75,9 @@ class TPrjListView : public TVL_ListViewScrollBox {
   // The data of a drag of item index (the caller owns it): the move within the strip, and for other
   // programs the selected slides' media files as file URLs.
   QMimeData* CreateDragData(int index) const;
+  // Runs a drag of slides offering the actions and returns what its target did; unset, the drag's own
+  // exec runs it (tests carry the drag to its target here, as the platform does).
+  std::function<Qt::DropAction(QDrag& drag, Qt::DropActions offered)> RunDrag;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

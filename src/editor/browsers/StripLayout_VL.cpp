@@ -68,28 +68,32 @@ SelectionMove MoveSelection(int count, const std::vector<int>& selected, int tar
              list.end());
   if (list.empty()) return result;
   target = std::clamp(target, 0, count);
-  auto move = [&result](int from, int to) {
-    if (from == to) return;
-    result.Moves.emplace_back(from, to);
-    const int item = result.Order[static_cast<std::size_t>(from)];
+  // The drop mark stands after the unselected slides before it: the block goes after exactly those.
+  const int unselectedBefore =
+      target - static_cast<int>(std::lower_bound(list.begin(), list.end(), target) - list.begin());
+  auto isSelected = [&list](int item) { return std::binary_search(list.begin(), list.end(), item); };
+  // Only the selected slides move, each in turn: the first behind the last unselected slide that stays
+  // before the block, every other one behind the one moved before it.
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const int item = list[k];
+    const int from =
+        static_cast<int>(std::find(result.Order.begin(), result.Order.end(), item) - result.Order.begin());
     result.Order.erase(result.Order.begin() + from);
-    result.Order.insert(result.Order.begin() + to, item);
-  };
-  int shift = 0;
-  const std::size_t n = list.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    const int source = list[k] + shift;
-    if (target > source) {
-      move(source, target - 1);
-      // A selected slide further on that lies before the target moved up one place.
-      if (k + 1 < n && target > list[k + 1] + shift) --shift;
+    int to = 0;
+    if (k == 0) {
+      for (int seen = 0; seen < unselectedBefore; ++to)
+        if (!isSelected(result.Order[static_cast<std::size_t>(to)])) ++seen;
     } else {
-      move(source, target);
-      if (target < source) ++target;
+      to = static_cast<int>(std::find(result.Order.begin(), result.Order.end(), list[k - 1]) -
+                            result.Order.begin()) +
+           1;
     }
+    result.Order.insert(result.Order.begin() + to, item);
+    if (from != to) result.Moves.emplace_back(from, to);
   }
-  for (std::size_t j = 1; j < n; ++j) result.Select.push_back(target - 1 - static_cast<int>(j));
-  result.Select.push_back(target - 1);
+  const int last = unselectedBefore + static_cast<int>(list.size()) - 1;
+  for (int i = last - 1; i >= unselectedBefore; --i) result.Select.push_back(i);
+  result.Select.push_back(last);
   return result;
 }
 

@@ -20,7 +20,9 @@ enum class PageKind { None, Image, Audio, Menu };
 
 PageKind KindOfPage(const TNodeSettingsRequest& request) {
   switch (request.Current->GetKind()) {
+    // A template slide is a complex slide whose objects follow the element styles: the same page.
     case TVLNodeData::KindImage:
+    case TVLNodeData::KindSlide:
     case TVLNodeData::KindFrame:
       return PageKind::Image;
     case TVLNodeData::KindSound:

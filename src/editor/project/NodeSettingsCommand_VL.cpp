@@ -57,6 +57,8 @@ std::string NodeSettingsKindCaption(const TVLNodeData& node) {
       return "Midi";
     case TVLNodeData::KindFrame:
       return "Complex Slide";
+    case TVLNodeData::KindSlide:
+      return "Template Slide";
     case TVLNodeData::KindAudio: {
       const std::string ext = LowerExtension(node.GetMediaFilePath());
       if (ext == ".mid") return "Midi Music";
@@ -70,12 +72,10 @@ std::string NodeSettingsKindCaption(const TVLNodeData& node) {
 
 TNodeSettingsEnabling NodeSettingsEnabling(const TVLNodeData* current) {
   if (!current) return {false, kSettingsHint};
-  if (current->GetKind() == TVLNodeData::KindSlide)
-    return {false,
-            "A template slide has no settings of its own; add it to a project and edit the slide there"};
+  const int kind = current->GetKind();
   const bool enabled =
-      HasPage(*current) && (current->GetShortCut() || current->GetKind() == TVLNodeData::KindMenu ||
-                            current->GetKind() == TVLNodeData::KindFrame);
+      HasPage(*current) && (current->GetShortCut() || kind == TVLNodeData::KindMenu ||
+                            kind == TVLNodeData::KindSlide || kind == TVLNodeData::KindFrame);
   return {enabled, kSettingsHint};
 }
 

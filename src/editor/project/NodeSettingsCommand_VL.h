@@ -40,14 +40,14 @@ using TNodeSettingsPageFactory =
     std::function<std::unique_ptr<TNodeSettingsPage>(const TNodeSettingsRequest&)>;
 
 // The enabling rule of "Settings...": a current node whose ShortCut is on, or an index, template or
-// complex slide; a template slide (kind 5) has no page, so the command is off and says why.
+// complex slide, where its kind has a page.
 struct TNodeSettingsEnabling {
   bool Enabled = false;
   std::string Hint;
 };
 TNodeSettingsEnabling NodeSettingsEnabling(const TVLNodeData* current);
 
-// The kind's name in a page's caption, "" for a kind without page (template slides and unknown kinds).
+// The kind's name in a page's caption, "" for a kind without page.
 std::string NodeSettingsKindCaption(const TVLNodeData& node);
 
 // Settings on the strip: the current slide and every selected slide. Slides of different kinds, or

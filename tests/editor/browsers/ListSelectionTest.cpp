@@ -71,6 +71,25 @@ TEST(ListSelection, ClicksWithShiftAndCtrl) {
   EXPECT_EQ(list.Selected(), "f");
 }
 
+// A plain press on an item of a larger selection keeps the selection for a drag; its release, when no
+// drag started, leaves that item alone selected, as a click does.
+TEST(ListSelection, APressOnASelectedItemKeepsTheSelectionUntilTheRelease) {
+  FakeList list("abcd");
+  TListSelection sel(list);
+  for (const bool dragged : {false, true}) {
+    SCOPED_TRACE(dragged ? "dragged" : "clicked");
+    sel.SelectAll();
+    ASSERT_EQ(sel.CurrentIndex, 3);
+    sel.ItemPressed(1, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(list.Selected(), "abcd");
+    EXPECT_EQ(sel.CurrentIndex, 1);
+    if (dragged) sel.DragStarted();
+    sel.ItemReleased(1, Qt::LeftButton);
+    EXPECT_EQ(list.Selected(), dragged ? "abcd" : "b");
+    EXPECT_EQ(sel.CurrentIndex, 1);
+  }
+}
+
 TEST(ListSelection, SelectNoneAndPreview) {
   FakeList list("abc");
   TListSelection sel(list);

@@ -29,7 +29,8 @@ TEST(NodeSettingsCommandTest, EnablingFollowsTheCurrentNodesKind) {
   const std::vector<Case> cases = {
       {TVLNodeData::KindImage, true, true},  {TVLNodeData::KindImage, false, false},
       {TVLNodeData::KindFrame, false, true}, {TVLNodeData::KindMenu, false, true},
-      {TVLNodeData::KindAudio, true, true},  {TVLNodeData::KindSlide, true, false},
+      {TVLNodeData::KindAudio, true, true},  {TVLNodeData::KindAudio, false, false},
+      {TVLNodeData::KindSlide, false, true},
   };
   EXPECT_FALSE(NodeSettingsEnabling(nullptr).Enabled);
   TPrjDataSaved project;
@@ -38,9 +39,6 @@ TEST(NodeSettingsCommandTest, EnablingFollowsTheCurrentNodesKind) {
     node->SetShortCut(c.shortCut);
     const TNodeSettingsEnabling rule = NodeSettingsEnabling(node.get());
     EXPECT_EQ(rule.Enabled, c.enabled) << c.kind << " " << c.shortCut;
-    if (c.kind == TVLNodeData::KindSlide) {
-      EXPECT_NE(rule.Hint.find("template slide"), std::string::npos);
-    }
   }
 }
 
@@ -109,7 +107,7 @@ TEST(NodeSettingsCommandTest, AudioChosenAndThenCancelledAddsNothing) {
   EXPECT_EQ(strip.current, 0);
 }
 
-TEST(NodeSettingsCommandTest, MixedKindsSeveralIndexSlidesOrATemplateSlideAreRefusedWithoutAPage) {
+TEST(NodeSettingsCommandTest, MixedKindsOrSeveralIndexSlidesAreRefusedWithoutAPage) {
   struct Case {
     std::vector<int> kinds;
     const char* message;
@@ -117,8 +115,6 @@ TEST(NodeSettingsCommandTest, MixedKindsSeveralIndexSlidesOrATemplateSlideAreRef
   const std::vector<Case> cases = {
       {{TVLNodeData::KindImage, TVLNodeData::KindFrame}, "All selected slides must be of the same type"},
       {{TVLNodeData::KindMenu, TVLNodeData::KindMenu}, "You have selected multiple index slides."},
-      // The caption's double click reaches the command also where its menu item is off.
-      {{TVLNodeData::KindSlide}, "A template slide has no settings of its own"},
   };
   for (const Case& c : cases) {
     FakeEditStrip strip;

@@ -1,12 +1,18 @@
 // A template slide that was never opened holds no objects. A double click on it in the strip opens the
 // slide editor, as Thumbnail > Edit Contents does, whatever the double click's default view is; the
 // slide comes back with its objects and the step can be undone. The previewer, which has nothing to
-// show of it, steps over it.
+// show of it, steps over it. Thumbnail > Settings... opens its settings page, as for a complex slide.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -20,6 +26,7 @@
 #include "editor/frame/EditSlideF_VL.h"
 #include "editor/main/MainF_VL.h"
 #include "editor/main/OptionsF_VL.h"
+#include "editor/pages/EditThumbnailF.h"
 #include "editor/project/ProjectDocument_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
 #include "editor/viewers/ViewerActions_VL.h"
@@ -92,6 +99,48 @@ TEST_F(TemplateSlideDoubleClickTest, SelectingItWithAutoPreviewOpensNoEditor) {
       << "selecting the slide opened the slide editor";
   EXPECT_EQ(dynamic_cast<TFrameNodeData*>(view.Project().GetItem(1))->GetObjectCount(), 0);
   EXPECT_FALSE(view.Document().CanUndo());
+}
+
+// Its settings page comes from the Thumbnail menu of the menu bar; a new caption given there is the
+// slide's caption in the strip, and the step can be undone.
+TEST_F(TemplateSlideDoubleClickTest, ThumbnailSettingsOpensItsSettingsPage) {
+  TPrjView& view = OpenProjectWithEmptyTemplate();
+  TVLNodeIconView& item = *view.List().Items(1);
+  Click(item);
+  ASSERT_TRUE(Form().IsProjectActive());
+
+  QMenuBar* bar = Form().menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                    bar->actionGeometry(Form().ThumbnailMenu->menuAction()).center());
+  QMenu* menu = OpenedMenu();
+  ASSERT_EQ(menu, Form().ThumbnailMenu);
+  const std::vector<std::string> shown = Shown(*menu);
+  ASSERT_NE(std::find(shown.begin(), shown.end(), "EditThumbnailPropertiesAction"), shown.end())
+      << "Settings... is not shown, or greyed";
+
+  std::string title;
+  QTimer person;
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    auto* page = dynamic_cast<TEditThumbnailForm*>(QApplication::activeModalWidget());
+    if (page == nullptr || !page->isVisible()) return;
+    person.stop();
+    title = page->windowTitle().toStdString();
+    page->DBEdit1->selectAll();
+    QTest::keyClicks(page->DBEdit1, "Intro");
+    page->OKButton->click();
+  });
+  person.start(10);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                    menu->actionGeometry(Act(TCommandId::EditThumbnailSettings)).center());
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return !title.empty(); }, 10)) << "no settings page opened";
+
+  EXPECT_EQ(title, "Edit Template Slide Settings");
+  EXPECT_TRUE(dialogs->MessageTexts().empty()) << dialogs->MessageTexts()[0];
+  EXPECT_EQ(view.Project().GetItem(1)->GetSignature(), "Intro");
+  EXPECT_EQ(view.List().Items(1)->CaptionText(), "Intro");
+  EXPECT_EQ(view.Document().UndoDescription(), "'Thumbnail -> Settings'");
+  view.Document().Undo();
+  EXPECT_EQ(Form().ProjectView()->Project().GetItem(1)->GetSignature(), "Template");
 }
 
 // Next and Previous in the full-screen previewer go from one picture to the other, past the slide.

@@ -99,6 +99,10 @@ TEST(StripLayoutTest, MoveSelection) {
       {3, {2}, 0, {2, 0, 1}, {0}},
       {4, {1}, 4, {0, 2, 3, 1}, {3}},
       {3, {}, 1, {0, 1, 2}, {}},
+      // A drop mark just before the first selected slide: the selection stays in its order there.
+      {4, {0, 1, 2, 3}, 0, {0, 1, 2, 3}, {2, 1, 0, 3}},
+      {4, {1, 3}, 1, {0, 1, 3, 2}, {1, 2}},
+      {5, {2, 4}, 2, {0, 1, 2, 4, 3}, {2, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.selected) + " to " + std::to_string(c.target));
