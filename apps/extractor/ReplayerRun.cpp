@@ -91,6 +91,13 @@ std::string LastLines(const std::string& said, bool cut) {
   return out;
 }
 
+// Whether the dynamic loader refused the replayer because a library lacks a symbol version it needs
+// ("...: version `GLIBC_2.34' not found (required by ...)"); the loader then ends it with 1.
+bool LoaderRefused(const std::string& said) {
+  const std::size_t version = said.find(": version `");
+  return version != std::string::npos && said.find("' not found (required by ", version) != std::string::npos;
+}
+
 // The signals the stub handles while the replayer runs, restored when it ends.
 class SignalsWhileRunning {
  public:
@@ -221,7 +228,7 @@ ReplayerEnd RunReplayer(const std::string& folder) {
         said.empty() ? std::string("it ended with the signal ") + ::strsignal(WTERMSIG(status)) : said;
   } else {
     end.Code = WEXITSTATUS(status);
-    end.Failed = end.Code == 126 || end.Code == 127;
+    end.Failed = end.Code == 126 || end.Code == 127 || LoaderRefused(kept);
     end.Reason = said.empty() ? "it ended with the exit code " + std::to_string(end.Code) : said;
   }
   return end;

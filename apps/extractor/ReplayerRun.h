@@ -11,8 +11,9 @@ struct ReplayerEnd {
   // be started at all.
   int Code = 127;
   // The replayer could not be started (its file could not be run: `ExecError` holds why) or ended
-  // before it could show anything: the loader gave up (exit 126 or 127), or it was killed by the
-  // signal of a crash or an abort (Qt aborts when it finds no display to show on).
+  // before it could show anything: the loader gave up (exit 126 or 127, or a library lacks a symbol
+  // version the replayer needs), or it was killed by the signal of a crash or an abort (Qt aborts
+  // when it finds no display to show on).
   bool Failed = false;
   int ExecError = 0;
   // What the person is told: the last lines the replayer wrote to its error output, or the reason

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "CLibraryNeed.h"
 #include "PrivatePlace.h"
 #include "ReasonWindow.h"
 #include "ReplayerRun.h"
@@ -89,6 +90,9 @@ int main() {
   if (!Holds(payload, vl::singlefile::kReplayerName) || !Holds(payload, vl::singlefile::kProjectName))
     return Fail(std::string("the show in this program lacks ") + vl::singlefile::kReplayerName + " or " +
                 vl::singlefile::kProjectName);
+  // An older system refuses the replayer in its loader, with words only a terminal shows.
+  if (const std::string shortfall = vl::extractor::CLibraryShortfall(image, payload); !shortfall.empty())
+    return Fail(shortfall);
 
   // Each place in turn, until the replayer runs from one of them.
   std::string passedOver;
