@@ -36,7 +36,9 @@ std::string ReadSmallFile(const char* path) {
 }
 
 // Whether `owner` is root as this process sees it. In a user namespace (a sandbox) root may be left
-// unmapped, and its files then appear under the overflow id, as those of every unmapped owner do.
+// unmapped, and its files then appear under the overflow id, as those of every unmapped owner do: there
+// another user's folder passes as root's. What runs does not rest on this check alone: the replayer is
+// started, and reads its show, through the private folder's descriptor (RunReplayer).
 bool IsRoot(uid_t owner) {
   static const uid_t unmapped = [] {
     unsigned long inside = 0, outside = 0, count = 0;

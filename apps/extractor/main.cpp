@@ -103,10 +103,10 @@ int main() {
     if (base.IsOpen() && vl::extractor::HasRoom(base.Get(), realPath, payload, why) &&
         vl::extractor::MakePrivateFolder(base.Get(), realPath, folder, why)) {
       if (!vl::extractor::WriteFiles(folder.Fd.Get(), folder.Path, image, payload, why)) {
-        vl::extractor::RemoveFolder(folder.Path);
+        vl::extractor::RemoveFolder(base.Get(), folder.Fd.Get(), folder.Path);
       } else {
-        const vl::extractor::ReplayerEnd end = vl::extractor::RunReplayer(folder.Path);
-        vl::extractor::RemoveFolder(folder.Path);
+        const vl::extractor::ReplayerEnd end = vl::extractor::RunReplayer(folder.Path, folder.Fd.Get());
+        vl::extractor::RemoveFolder(base.Get(), folder.Fd.Get(), folder.Path);
         if (end.ExecError == EACCES || end.ExecError == EPERM) {
           why = end.Reason;
         } else {
