@@ -4,16 +4,22 @@
 # what an X11 session offers a program. The root lives outside the clone, below /var/cache, and is
 # made again only when the package list it was made from changes.
 #
-# Usage: scripts/stock-root.sh debian12|debian13 [CACHE_FOLDER]
+# Usage: scripts/stock-root.sh debian11|debian12|debian13 [CACHE_FOLDER]
 # Always exits 0: when no root can be made here, the reason goes into <root>.why and the tests that
 # need the root skip with it.
 set -uo pipefail
-name=${1:?usage: stock-root.sh debian12|debian13 [CACHE_FOLDER]}
+name=${1:?usage: stock-root.sh debian11|debian12|debian13 [CACHE_FOLDER]}
 cache=${2:-/var/cache/vellumark/stock-roots}
 root="$cache/$name"
 why="$root.why"
 
 case "$name" in
+  debian11)
+    # An older desktop, whose C library (2.31) is older than the one the replayer is built against:
+    # a show must say so there instead of failing silently.
+    suite=bullseye
+    packages="libx11-6 libx11-xcb1 libxcb1 libgl1 libegl1 libfontconfig1 libfreetype6 fonts-dejavu-core
+              libglib2.0-0 libdbus-1-3 libasound2 libpulse0" ;;
   debian12)
     suite=bookworm
     packages="libx11-6 libx11-xcb1 libxcb1 libgl1 libegl1 libfontconfig1 libfreetype6 fonts-dejavu-core

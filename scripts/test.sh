@@ -13,7 +13,7 @@ fuzz_seconds=${VL_FUZZ_SECONDS:-5}
 # from the machine's own Debian mirror) and kept below /var/cache; where none can be made, the tests
 # that need them skip and say why.
 echo "== stock desktops"
-for desktop in debian12 debian13; do
+for desktop in debian11 debian12 debian13; do
   "$here/scripts/stock-root.sh" "$desktop" &
 done
 wait

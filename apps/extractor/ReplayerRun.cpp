@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -91,6 +93,13 @@ std::string LastLines(const std::string& said, bool cut) {
   return out;
 }
 
+// Whether the dynamic loader refused the replayer because a library lacks a symbol version it needs
+// ("...: version `GLIBC_2.34' not found (required by ...)"); the loader then ends it with 1.
+bool LoaderRefused(const std::string& said) {
+  const std::size_t version = said.find(": version `");
+  return version != std::string::npos && said.find("' not found (required by ", version) != std::string::npos;
+}
+
 // The signals the stub handles while the replayer runs, restored when it ends.
 class SignalsWhileRunning {
  public:
@@ -155,10 +164,18 @@ int WaitPassingOn(pid_t child, int output, std::string& kept, bool& cut) {
 
 }  // namespace
 
-ReplayerEnd RunReplayer(const std::string& folder) {
+ReplayerEnd RunReplayer(const std::string& folder, int folderFd) {
   ReplayerEnd end;
   const std::string program = folder + "/" + singlefile::kReplayerName;
-  const std::string project = folder + "/" + singlefile::kProjectName;
+  // The names the replayer is given lead through the descriptor it inherits; the folder's own path
+  // only where /proc is not there to make them (the replayer could not tell its own folder then
+  // either). The program itself is started through the descriptor in any case.
+  const std::string byFd = "/proc/self/fd/" + std::to_string(folderFd);
+  const bool procShown =
+      ::faccessat(AT_FDCWD, (byFd + "/" + singlefile::kReplayerName).c_str(), F_OK, 0) == 0;
+  const std::string given = (procShown ? byFd : folder) + "/";
+  const std::string programGiven = given + singlefile::kReplayerName;
+  const std::string project = given + singlefile::kProjectName;
   auto cannotStart = [&](const std::string& why) {
     end.Failed = true;
     end.Code = 127;
@@ -181,11 +198,16 @@ ReplayerEnd RunReplayer(const std::string& folder) {
   if (child == 0) {
     signals.RestoreInChild();
     int error = 0;
-    if (::dup2(outputWrite.Get(), STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0) {
+    // The folder's descriptor stays open in the replayer: the names it is given lead through it.
+    if (::dup2(outputWrite.Get(), STDERR_FILENO) < 0 || ::fchdir(folderFd) != 0 ||
+        ::fcntl(folderFd, F_SETFD, 0) != 0) {
       error = errno;
     } else {
-      char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(project.c_str()), nullptr};
-      ::execv(program.c_str(), argv);
+      char* const argv[] = {const_cast<char*>(programGiven.c_str()), const_cast<char*>(project.c_str()),
+                            nullptr};
+      ::execveat(folderFd, singlefile::kReplayerName, argv, environ, 0);
+      // Kernels before 3.19 lack the call; the name through /proc leads to the same file.
+      if (errno == ENOSYS && procShown) ::execv(programGiven.c_str(), argv);
       error = errno;
     }
     [[maybe_unused]] const ssize_t ignored = ::write(startedWrite.Get(), &error, sizeof error);
@@ -221,7 +243,7 @@ ReplayerEnd RunReplayer(const std::string& folder) {
         said.empty() ? std::string("it ended with the signal ") + ::strsignal(WTERMSIG(status)) : said;
   } else {
     end.Code = WEXITSTATUS(status);
-    end.Failed = end.Code == 126 || end.Code == 127;
+    end.Failed = end.Code == 126 || end.Code == 127 || LoaderRefused(kept);
     end.Reason = said.empty() ? "it ended with the exit code " + std::to_string(end.Code) : said;
   }
   return end;

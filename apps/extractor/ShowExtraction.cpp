@@ -1,5 +1,6 @@
 #include "ShowExtraction.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -8,8 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <unordered_set>
+#include <vector>
 
 #include "UniqueFd.h"
 
@@ -57,6 +58,31 @@ int OpenFolders(int dir, const std::string& path) {
     start = slash + 1;
   }
   return current;
+}
+
+// Removes everything in the open folder `dir`, never following a link.
+void EmptyFolder(int dir) {
+  UniqueFd copy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+  DIR* listing = copy.IsOpen() ? ::fdopendir(copy.Get()) : nullptr;
+  if (!listing) return;
+  copy.Release();
+  // Names are gathered first: removing while reading may skip entries.
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(listing))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
+  ::closedir(listing);
+  for (const std::string& name : names) {
+    struct stat info {};
+    if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      const UniqueFd inner(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (inner.IsOpen()) EmptyFolder(inner.Get());
+      ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+    } else {
+      ::unlinkat(dir, name.c_str(), 0);
+    }
+  }
 }
 
 }  // namespace
@@ -136,9 +162,15 @@ bool WriteFiles(int folder, const std::string& path, std::string_view image,
   return true;
 }
 
-void RemoveFolder(const std::string& folder) {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+void RemoveFolder(int base, int folder, const std::string& path) {
+  struct stat made {
+  }, named{};
+  if (::fstat(folder, &made) != 0) return;
+  EmptyFolder(folder);
+  const std::string name = path.substr(path.rfind('/') + 1);
+  if (::fstatat(base, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == made.st_dev &&
+      named.st_ino == made.st_ino)
+    ::unlinkat(base, name.c_str(), AT_REMOVEDIR);
 }
 
 }  // namespace vl::extractor

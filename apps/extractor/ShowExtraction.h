@@ -23,7 +23,10 @@ bool HasRoom(int folder, const std::string& path, const singlefile::ParseResult&
 bool WriteFiles(int folder, const std::string& path, std::string_view image,
                 const singlefile::ParseResult& payload, std::string& error);
 
-// Removes `folder` and everything in it (symbolic links are removed, never followed).
-void RemoveFolder(const std::string& folder);
+// Removes the private folder open as `folder` and everything in it (symbolic links are removed, never
+// followed), working through its descriptor: its contents wherever it lies now, then its name `path`
+// in the place `base` it was made in, only while that name still holds it. A folder renamed, or put
+// in its place, since it was made is not touched.
+void RemoveFolder(int base, int folder, const std::string& path);
 
 }  // namespace vl::extractor

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "CLibraryNeed.h"
 #include "PrivatePlace.h"
 #include "ReasonWindow.h"
 #include "ReplayerRun.h"
@@ -89,6 +90,9 @@ int main() {
   if (!Holds(payload, vl::singlefile::kReplayerName) || !Holds(payload, vl::singlefile::kProjectName))
     return Fail(std::string("the show in this program lacks ") + vl::singlefile::kReplayerName + " or " +
                 vl::singlefile::kProjectName);
+  // An older system refuses the replayer in its loader, with words only a terminal shows.
+  if (const std::string shortfall = vl::extractor::CLibraryShortfall(image, payload); !shortfall.empty())
+    return Fail(shortfall);
 
   // Each place in turn, until the replayer runs from one of them.
   std::string passedOver;
@@ -99,10 +103,10 @@ int main() {
     if (base.IsOpen() && vl::extractor::HasRoom(base.Get(), realPath, payload, why) &&
         vl::extractor::MakePrivateFolder(base.Get(), realPath, folder, why)) {
       if (!vl::extractor::WriteFiles(folder.Fd.Get(), folder.Path, image, payload, why)) {
-        vl::extractor::RemoveFolder(folder.Path);
+        vl::extractor::RemoveFolder(base.Get(), folder.Fd.Get(), folder.Path);
       } else {
-        const vl::extractor::ReplayerEnd end = vl::extractor::RunReplayer(folder.Path);
-        vl::extractor::RemoveFolder(folder.Path);
+        const vl::extractor::ReplayerEnd end = vl::extractor::RunReplayer(folder.Path, folder.Fd.Get());
+        vl::extractor::RemoveFolder(base.Get(), folder.Fd.Get(), folder.Path);
         if (end.ExecError == EACCES || end.ExecError == EPERM) {
           why = end.Reason;
         } else {

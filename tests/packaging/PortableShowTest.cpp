@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -332,9 +333,10 @@ QStringList DesktopEnvironment(int display, const QString& home) {
 }
 
 // Runs `program` (a path inside the stock root) on the stock root as a normal user, with `given`
-// (the folder a show was given in) at /mnt (a stick, as a desktop mounts it) and the X server's socket.
+// (the folder a show was given in) at /mnt (a stick, as a desktop mounts it) and the X server's socket;
+// `extra` are further arguments of the sandbox, after the environment's (a setting there wins).
 ShowRun RunOnStockRoot(const fs::path& root, const fs::path& given, const std::string& program, int display,
-                       bool duties) {
+                       bool duties, const QStringList& extra = {}) {
   const QString socket = QString("/tmp/.X11-unix/X%1").arg(display);
   QStringList arguments;
   // Run by root (as CI does), the sandbox starts as nobody: a show is never played by root.
@@ -366,7 +368,7 @@ ShowRun RunOnStockRoot(const fs::path& root, const fs::path& given, const std::s
   // A sanitizer build's replayer keeps the settings the suite runs it with.
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name)) arguments << "--setenv" << name << value;
-  arguments << "--chdir" << QString::fromStdString(fs::path(program).parent_path().string())
+  arguments << extra << "--chdir" << QString::fromStdString(fs::path(program).parent_path().string())
             << QString::fromStdString(program);
   return RunShow(runner, arguments, "Start.exe", display, duties);
 }
@@ -484,22 +486,26 @@ TEST_P(OnStockDesktop, TheShowFolderPlaysToItsEndWithItsDutiesAndEveryLibraryItC
   EXPECT_TRUE(unused.empty()) << "carried but never loaded: " << Joined(unused);
 }
 
+// Publishes the bundled show as the single file "single/Holiday.exe" in `given`, which everyone may run.
+void GiveSingleFile(const fs::path& given) {
+  const fs::path published = MakeTempDir("single");
+  Publish(VL_BUNDLED_SHOW,
+          {"--purpose", "0", "--to", QString::fromStdString(published.string()), "--single-file", "Holiday"});
+  fs::create_directory(given / "single");
+  fs::permissions(given / "single", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                                        fs::perms::group_read | fs::perms::group_exec);
+  fs::copy_file(published / "Holiday.exe", given / "single/Holiday.exe");
+  fs::permissions(given / "single/Holiday.exe", fs::perms::owner_all | fs::perms::others_read |
+                                                    fs::perms::others_exec | fs::perms::group_read |
+                                                    fs::perms::group_exec);
+}
+
 TEST_P(OnStockDesktop, TheSingleFilePlaysToItsEnd) {
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer build's stub links the compiler's sanitizer runtime, which no stock desktop has.
   GTEST_SKIP() << "a sanitizer build's single file needs libasan, which a stock desktop lacks";
 #endif
-  const fs::path published = MakeTempDir("single");
-  Publish(VL_BUNDLED_SHOW,
-          {"--purpose", "0", "--to", QString::fromStdString(published.string()), "--single-file", "Holiday"});
-  fs::create_directory(given_.Path() / "single");
-  fs::permissions(given_.Path() / "single", fs::perms::owner_all | fs::perms::others_read |
-                                                fs::perms::others_exec | fs::perms::group_read |
-                                                fs::perms::group_exec);
-  fs::copy_file(published / "Holiday.exe", given_.Path() / "single/Holiday.exe");
-  fs::permissions(given_.Path() / "single/Holiday.exe", fs::perms::owner_all | fs::perms::others_read |
-                                                            fs::perms::others_exec | fs::perms::group_read |
-                                                            fs::perms::group_exec);
+  GiveSingleFile(given_.Path());
   XServer x;
   ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
 
@@ -532,6 +538,64 @@ TEST_P(OnStockDesktop, ALibraryTheBundleLacksFailsTheShowAndIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Debian, OnStockDesktop, ::testing::Values("debian12", "debian13"),
                          [](const auto& info) { return info.param; });
+
+// On a desktop whose C library is older than the one the show's replayer was built against (Debian 11,
+// C library 2.31), the single file says which it needs and which the computer has: in a window where
+// the desktop has a dialog program, and on its error output in any case.
+TEST(OnAnOlderDesktop, TheSingleFileSaysWhichCLibraryItNeeds) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build's single file needs libasan, which a stock desktop lacks";
+#endif
+  if (const auto why = NoSandbox()) GTEST_SKIP() << *why;
+  if (const auto why = MissingRoot("debian11")) GTEST_SKIP() << *why;
+  const fs::path root = StockRoots() / "debian11";
+  OpenFolder given;
+  GiveSingleFile(given.Path());
+  // A dialog program stand-in: it records what it was given to show, as xmessage would show it.
+  fs::create_directory(given.Path() / "dialog");
+  fs::permissions(given.Path() / "dialog", fs::perms::all);
+  const fs::path shown = given.Path() / "dialog" / "shown.txt";
+  vl::test::WriteFileBytes(
+      given.Path() / "xmessage",
+      "#!/bin/sh\n{ printf '%s\\n' \"$@\" '--- input ---'; cat; } > /mnt/dialog/shown.txt\n");
+  fs::permissions(given.Path() / "xmessage", fs::perms::owner_all | fs::perms::others_read |
+                                                 fs::perms::others_exec | fs::perms::group_read |
+                                                 fs::perms::group_exec);
+  XServer x;
+  ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
+  static const std::regex kSaid(
+      R"(This show needs the GNU C library \(glibc\) 2\.[0-9.]+ or newer; this computer has 2\.31\.)");
+  struct Case {
+    const char* What;
+    bool Dialog;
+  };
+  for (const Case& c : {Case{"with xmessage", true}, Case{"without a dialog program", false}}) {
+    SCOPED_TRACE(c.What);
+    fs::remove(shown);
+    QStringList extra;
+    if (c.Dialog)
+      extra << "--ro-bind" << QString::fromStdString((given.Path() / "xmessage").string())
+            << "/tmp/bin/xmessage"
+            << "--setenv"
+            << "PATH"
+            << "/tmp/bin:/usr/bin:/bin";
+
+    const ShowRun run =
+        RunOnStockRoot(root, given.Path(), "/mnt/single/Holiday.exe", x.Display(), false, extra);
+
+    EXPECT_EQ(run.ExitCode, 2) << run.Output;
+    EXPECT_TRUE(std::regex_search(run.Output, kSaid)) << run.Output;
+    if (c.Dialog) {
+      ASSERT_TRUE(fs::exists(shown)) << "no window; " << run.Output;
+      std::string text = vl::test::ReadFileBytes(shown);
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      EXPECT_NE(text.find("The show cannot start."), std::string::npos) << text;
+      EXPECT_TRUE(std::regex_search(text, kSaid)) << text;
+    } else {
+      EXPECT_FALSE(fs::exists(shown));
+    }
+  }
+}
 
 // The published replayer does a show's duties with the plugins the program folder's replayer loads
 // from this computer's Qt: the show's own splash picture (JPEG) comes up, and the print dialog lists

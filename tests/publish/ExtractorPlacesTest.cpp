@@ -4,17 +4,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ExtractorRuns.h"
 #include "ForeignLinks.h"
 #include "TestEnvironment.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace vl::test::extractor;
@@ -205,6 +211,145 @@ TEST(ExtractorPlaces, WithNoPlaceToUnpackInTheShowSaysWhereItLooked) {
   EXPECT_NE(result.Stderr.find(tmp.string() + " (TMPDIR)"), std::string::npos) << result.Stderr;
   EXPECT_NE(result.Stderr.find("missing/.cache"), std::string::npos) << result.Stderr;
   EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// A folder below /tmp that every user may enter, removed with everything in it: the tests' own
+// folders are closed to the users these tests run shows as.
+class OpenFolder {
+ public:
+  OpenFolder() {
+    std::string name = "/tmp/vl-open-XXXXXX";
+    if (::mkdtemp(name.data()) != nullptr && ::chmod(name.c_str(), 0755) == 0) path_ = name;
+  }
+  ~OpenFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs `argv` with its error output into `errFile`; its exit code, or -1.
+int RunAndWait(const std::vector<std::string>& argv, const fs::path& errFile) {
+  posix_spawn_file_actions_t files;
+  ::posix_spawn_file_actions_init(&files);
+  ::posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, args[0], &files, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&files);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The user the show is played by: neither root nor the other user, and unmapped in nobody's sandbox.
+constexpr uid_t kPlayingUser = 4321;
+
+// Another user's sticky temporary folder looks like root's inside a user namespace (a sandbox), where
+// every owner that is not mapped shows as the overflow id. Its owner renames the private folder the
+// moment the show is unpacked in it and puts a folder of their own under its name: still the show's
+// own replayer runs, reads the show's own project, and the other user's folder is left as it is.
+TEST(ExtractorPlaces, InASandboxAFolderSwappedByTheTemporaryFoldersOwnerRunsNothingOfTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "playing a show as another user needs root";
+  if (std::string(VL_BWRAP).empty() || std::string(VL_SETPRIV).empty())
+    GTEST_SKIP() << "bubblewrap (bwrap) and setpriv are needed";
+  const OpenFolder open;
+  ASSERT_FALSE(open.Path().empty());
+  const fs::path given = open.Path();
+  const fs::path record = given / "record";
+  fs::create_directory(record);
+  ASSERT_EQ(::chmod(record.c_str(), 0777), 0);
+  const fs::path attack = given / "attack";
+  vl::test::MakeSharedFolder(attack);
+  vl::test::GiveTo(attack, vl::test::kOtherUser);
+  // The show's replayer says what it read; what follows it takes a while to unpack.
+  const std::string show = "[Settings]\r\nthe show's own\r\n";
+  MakeExecutable(
+      given / "Show.exe",
+      StubWith({{"Start.exe", "#!/bin/sh\ncat \"$1\" > " + (record / "genuine").string() + "\nexit 7\n"},
+                {"AUTOSHOW.VLP", show},
+                {"Slide001.JPG", std::string(48 << 20, '\xFF')}}));
+  ASSERT_EQ(::chmod((given / "Show.exe").c_str(), 0755), 0);
+
+  // The other user's swap, as soon as the replayer is unpacked.
+  std::atomic<bool> ended{false}, swapped{false};
+  std::thread swapper([&] {
+    while (!ended && !swapped) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(attack, error)) {
+        const fs::path folder = entry.path();
+        if (folder.filename().string().rfind("vellumark-show-", 0) != 0 || !fs::exists(folder / "Start.exe"))
+          continue;
+        fs::rename(folder, attack / "moved");
+        fs::create_directory(folder);
+        MakeExecutable(folder / "Start.exe", "#!/bin/sh\nid -u > " + (record / "theirs").string() + "\n");
+        vl::test::WriteFileBytes(folder / "AUTOSHOW.VLP", "[Settings]\r\ntheirs\r\n");
+        ::chmod(folder.c_str(), 0755);
+        ::chmod((folder / "Start.exe").c_str(), 0755);
+        ::chmod((folder / "AUTOSHOW.VLP").c_str(), 0644);
+        for (const char* name : {"Start.exe", "AUTOSHOW.VLP"})
+          vl::test::GiveTo(folder / name, vl::test::kOtherUser);
+        vl::test::GiveTo(folder, vl::test::kOtherUser);
+        swapped = true;
+        break;
+      }
+      std::this_thread::yield();
+    }
+  });
+  const std::string uid = std::to_string(kPlayingUser);
+  const fs::path errFile = MakeTempDir("stderr") / "err.txt";
+  const int code = RunAndWait({VL_SETPRIV,
+                               "--reuid=" + uid,
+                               "--regid=" + uid,
+                               "--clear-groups",
+                               VL_BWRAP,
+                               "--unshare-user",
+                               "--ro-bind",
+                               "/",
+                               "/",
+                               "--bind",
+                               given.string(),
+                               given.string(),
+                               "--proc",
+                               "/proc",
+                               "--dev",
+                               "/dev",
+                               "--die-with-parent",
+                               "--clearenv",
+                               "--setenv",
+                               "PATH",
+                               "/usr/bin:/bin",
+                               "--setenv",
+                               "TMPDIR",
+                               attack.string(),
+                               "--setenv",
+                               "HOME",
+                               record.string(),
+                               (given / "Show.exe").string()},
+                              errFile);
+  ended = true;
+  swapper.join();
+  const std::string said = fs::exists(errFile) ? ReadFileBytes(errFile) : "";
+  if (said.find("bwrap:") != std::string::npos) GTEST_SKIP() << "no sandbox here: " << said;
+
+  ASSERT_TRUE(swapped) << "the private folder was never unpacked in the temporary folder: " << said;
+  EXPECT_FALSE(fs::exists(record / "theirs"))
+      << "the other user's program ran as " << ReadFileBytes(record / "theirs");
+  EXPECT_EQ(code, 7) << said;
+  ASSERT_TRUE(fs::exists(record / "genuine")) << said;
+  EXPECT_EQ(ReadFileBytes(record / "genuine"), show);
+  // The show's own files are gone from the folder it was moved to; theirs are left where they are.
+  EXPECT_TRUE(fs::is_empty(attack / "moved")) << said;
+  for (const auto& entry : fs::directory_iterator(attack)) {
+    if (entry.path().filename() == "moved") continue;
+    EXPECT_TRUE(fs::exists(entry.path() / "Start.exe")) << entry.path();
+  }
 }
 
 }  // namespace

@@ -38,6 +38,13 @@ constexpr const char* kReplayerWithItsOwnMessage =
     "printf 'The project file does not exist.\\n' >&2\n"
     "exit 1\n";
 
+// A replayer that the dynamic loader refused: a library it was linked against is older than the one
+// it was built with. The loader ends it with 1.
+constexpr const char* kRefusedByTheLoader =
+    "#!/bin/sh\n"
+    "printf '%s: /lib/libc.so.6: version `GLIBC_2.99'\\'' not found (required by %s)\\n' \"$0\" \"$0\" >&2\n"
+    "exit 1\n";
+
 TEST(ExtractorReason, AShowThatCannotStartSaysWhyInAWindow) {
   const std::string absent = VL_ABSENT_LIBRARY_NAME;
   const std::string needsAbsent = ReadFileBytes(VL_NEEDS_ABSENT_LIBRARY);
@@ -90,6 +97,13 @@ TEST(ExtractorReason, AShowThatCannotStartSaysWhyInAWindow) {
        "zenity",
        {"The show ended with an error.", "could not connect to display :98"}},
       {"the replayer said why itself", kReplayerWithItsOwnMessage, all, {{"DISPLAY", ":98"}}, 1, "", {}},
+      {"the loader refused it",
+       kRefusedByTheLoader,
+       all,
+       {{"DISPLAY", ":98"}},
+       1,
+       "zenity",
+       {"--text=The show cannot start.", "libc.so.6: version `GLIBC_2.99' not found (required by"}},
   };
   for (const Case& c : cases) {
     const fs::path bin = MakeTempDir("bin");
@@ -127,8 +141,11 @@ TEST(ExtractorReason, AShowThatCannotStartSaysWhyInAWindow) {
       EXPECT_NE(result.Stderr.find("error while loading shared libraries: " + absent), std::string::npos)
           << c.What << ": " << result.Stderr;
     else
-      EXPECT_NE(result.Stderr.find(c.Code == 1 ? "The project file does not exist." : "could not connect"),
-                std::string::npos)
+      EXPECT_NE(
+          result.Stderr.find(c.Replayer == kReplayerWithItsOwnMessage ? "The project file does not exist."
+                             : c.Replayer == kRefusedByTheLoader      ? "' not found (required by"
+                                                                      : "could not connect"),
+          std::string::npos)
           << c.What << ": " << result.Stderr;
   }
 }

@@ -17,7 +17,7 @@ namespace vl::test::extractor {
 
 const char* const kStandInReplayer =
     "#!/bin/sh\n"
-    "{ printf '%s\\n' \"$0\" \"$@\"; pwd; ls; } > \"$VL_RECORD\"\n"
+    "{ for name in \"$0\" \"$@\"; do readlink -f \"$name\"; done; pwd; ls; } > \"$VL_RECORD\"\n"
     "exit 7\n";
 
 RunResult RunShow(const std::string& program, const fs::path& tmpDir, const fs::path& record,

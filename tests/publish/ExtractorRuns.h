@@ -11,8 +11,8 @@
 
 namespace vl::test::extractor {
 
-// A stand-in replayer: it records its arguments, its working folder and what lies there in the file
-// named by VL_RECORD, and ends with 7.
+// A stand-in replayer: it records where its own name and its arguments lead (every link resolved), its
+// working folder and what lies there in the file named by VL_RECORD, and ends with 7.
 extern const char* const kStandInReplayer;
 
 struct RunResult {

@@ -239,7 +239,9 @@ TEST(Extractor, PlantedLinksAreNeitherFollowedNorReplaced) {
   EXPECT_EQ(ReadFileBytes(outside / "target.txt"), "untouched");
   EXPECT_FALSE(fs::exists(outside / "created.txt"));
 
-  vl::extractor::RemoveFolder(folder.string());
+  const vl::extractor::UniqueFd base(
+      ::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  vl::extractor::RemoveFolder(base.Get(), open.Get(), folder.string());
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(ReadFileBytes(outside / "target.txt"), "untouched");
 }
