@@ -132,11 +132,18 @@ void TNiceImageDisplay::ApplySetting(bool& field, bool value) {
   if (isVisible() && active_) Redraw(true);
 }
 
+void TNiceImageDisplay::ApplyFitMode(bool& field, bool value) {
+  // The picture stays at the size it was fitted to: the zoom shown becomes the zoom asked for, so
+  // that a zoom step after the fit starts from what the person sees.
+  if (field && !value) askedZoom_ = zoom_;
+  ApplySetting(field, value);
+}
+
 void TNiceImageDisplay::SetShrinkToFit(bool value) {
-  ApplySetting(shrinkToFit_, value);
+  ApplyFitMode(shrinkToFit_, value);
 }
 void TNiceImageDisplay::SetEnlargeToFit(bool value) {
-  ApplySetting(enlargeToFit_, value);
+  ApplyFitMode(enlargeToFit_, value);
 }
 void TNiceImageDisplay::SetProportional(bool value) {
   ApplySetting(proportional_, value);

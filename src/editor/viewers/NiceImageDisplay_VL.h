@@ -99,6 +99,7 @@ class TNiceImageDisplay : public QWidget {
   friend class PaintBoxWidget;
 
   void ApplySetting(bool& field, bool value);
+  void ApplyFitMode(bool& field, bool value);
   void BuildTiled();
   void Render();
   void ScrollEnded(Qt::Orientation orientation);
@@ -117,7 +118,8 @@ class TNiceImageDisplay : public QWidget {
   vl::viewers::DisplayLayout layout_;
 
   // The zoom shown, after the fit modes; and the zoom asked for (1:1, the zoom commands, a rubber
-  // band), from which every layout fits anew, so that a fit to a passing size is not kept.
+  // band), from which every layout fits anew, so that a fit to a passing size is not kept. A fit mode
+  // turned off leaves the zoom it fitted to as the one asked for.
   double zoom_ = 1.0;
   double askedZoom_ = 1.0;
   double centreX_ = 0;
