@@ -107,6 +107,7 @@ class TNiceImageDisplay : public QWidget {
   void MousePress(QMouseEvent* event);
   void MouseMove(QMouseEvent* event);
   void MouseRelease(QMouseEvent* event);
+  void DoubleClick();
   QRect BandRect() const;
 
   QScrollArea* scrollBox_;
@@ -133,6 +134,8 @@ class TNiceImageDisplay : public QWidget {
   bool tile_ = false;
   bool rubberBandMode_ = false;
   bool dragging_ = false;
+  // A left press outside rubber-band mode whose release is a click (not after a double click).
+  bool clickPending_ = false;
   bool laying_ = false;
   // The size changed while hidden: the next show lays the picture out.
   bool layoutPending_ = false;

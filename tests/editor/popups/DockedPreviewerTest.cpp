@@ -1,7 +1,9 @@
 // The previewer docked in the main window, showing a photo larger than its panel and so shrunk to fit:
 // the zoom commands step from the size the person sees, Zoom Rectangle leaves the view as it is until
-// the band is drawn.
+// the band is drawn. A double click on the docked previewer, a picture or a slide's frame, takes it
+// full screen.
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
 #include <QRect>
@@ -12,9 +14,12 @@
 
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
+#include "editor/app/MainDM_VL.h"
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
+#include "editor/browsers/PrjView_VL.h"
 #include "editor/main/MainF_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
 #include "editor/viewers/GenericViewF_VL.h"
 #include "editor/viewers/NiceImageDisplay_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
@@ -133,5 +138,67 @@ TEST_F(DockedPreviewerTest, ZoomRectangleKeepsTheFittedViewUntilTheBandIsDrawn) 
   EXPECT_EQ(DrawnPhoto(*Display()), fitted);
   EXPECT_TRUE(Display()->grab().toImage() == before) << "the view changed before the band was drawn";
 }
+
+enum class TShown { Picture, Frame };
+
+const char* ShownName(TShown shown) {
+  return shown == TShown::Frame ? "Frame" : "Picture";
+}
+
+void PrintTo(TShown shown, std::ostream* os) {
+  *os << ShownName(shown);
+}
+
+class DockedPreviewerDoubleClickTest : public MainWindowTest, public testing::WithParamInterface<TShown> {
+ protected:
+  // A project of one slide with its objects, opened; the slide selected in the strip.
+  void SelectFrameSlide() {
+    const fs::path file = vl::test::MakeTempDir("project") / "Show.VLP";
+    vl::test::WriteFileBytes(file,
+                             "[Nodes]\r\nCount=1\r\n\r\n"
+                             "[Nodes0]\r\nKind=5\r\nSignature=\"Slide\"\r\nObjectCount=2\r\n\r\n"
+                             "[Nodes0 Object0]\r\nType=3\r\nWidth=800\r\nHeight=600\r\nSolid=1\r\n"
+                             "IsBackground=1\r\n\r\n"
+                             "[Nodes0 Object1]\r\nType=1\r\nWidth=800\r\nHeight=600\r\nParentIdx=0\r\n");
+    ASSERT_TRUE(session->MainDM().Documents().OpenFile(file.string()));
+    ASSERT_NE(Form().ProjectView(), nullptr);
+    TPrjListView& strip = Form().ProjectView()->List();
+    ASSERT_EQ(strip.Count(), 1);
+    Click(*strip.Items(0));
+  }
+};
+
+TEST_P(DockedPreviewerDoubleClickTest, ADoubleClickOnTheDockedPreviewerGoesFullScreen) {
+  if (GetParam() == TShown::Frame)
+    SelectFrameSlide();
+  else
+    Click(FilesItem("a.bmp"));
+  if (HasFatalFailure()) return;
+  TViewerActions& viewer = Form().Viewer();
+  Act(TCommandId::ViewThumbnail)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return viewer.HasView(); }, 10));
+  TViewControllerForm& previewer = *viewer.Previewer();
+  ASSERT_EQ(previewer.Mode(), PreviewMode::Docked);
+  QWidget& shown = *previewer.View()->GetDisplayControl();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return shown.isVisible(); }, 5));
+
+  // Through the main window, as the window system gives it: press, release, press, release in quick
+  // succession, which Qt turns into a click, a double click and the releases around them.
+  const QPoint at = shown.mapTo(&Form(), shown.rect().center());
+  QTest::mouseDClick(Form().windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  // What the gesture posted is served before looking.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(previewer.Mode(), PreviewMode::FullScreen);
+  EXPECT_TRUE(previewer.isVisible());
+  EXPECT_TRUE(previewer.windowState() & Qt::WindowFullScreen);
+  EXPECT_EQ(shown.window(), &previewer);
+  EXPECT_TRUE(shown.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, DockedPreviewerDoubleClickTest,
+                         testing::Values(TShown::Picture, TShown::Frame),
+                         [](const testing::TestParamInfo<TShown>& info) { return ShownName(info.param); });
 
 }  // namespace
