@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <random>
