@@ -48,9 +48,7 @@ class TNiceImageDisplay::PaintBoxWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override { display_->MousePress(event); }
   void mouseMoveEvent(QMouseEvent* event) override { display_->MouseMove(event); }
   void mouseReleaseEvent(QMouseEvent* event) override { display_->MouseRelease(event); }
-  void mouseDoubleClickEvent(QMouseEvent*) override {
-    if (display_->OnDblClick) display_->OnDblClick(*display_);
-  }
+  void mouseDoubleClickEvent(QMouseEvent*) override { display_->DoubleClick(); }
 
  private:
   TNiceImageDisplay* display_;
@@ -132,11 +130,18 @@ void TNiceImageDisplay::ApplySetting(bool& field, bool value) {
   if (isVisible() && active_) Redraw(true);
 }
 
+void TNiceImageDisplay::ApplyFitMode(bool& field, bool value) {
+  // The picture stays at the size it was fitted to: the zoom shown becomes the zoom asked for, so
+  // that a zoom step after the fit starts from what the person sees.
+  if (field && !value) askedZoom_ = zoom_;
+  ApplySetting(field, value);
+}
+
 void TNiceImageDisplay::SetShrinkToFit(bool value) {
-  ApplySetting(shrinkToFit_, value);
+  ApplyFitMode(shrinkToFit_, value);
 }
 void TNiceImageDisplay::SetEnlargeToFit(bool value) {
-  ApplySetting(enlargeToFit_, value);
+  ApplyFitMode(enlargeToFit_, value);
 }
 void TNiceImageDisplay::SetProportional(bool value) {
   ApplySetting(proportional_, value);
@@ -296,6 +301,13 @@ void TNiceImageDisplay::PaintPicture(QPaintEvent*) {
   }
 }
 
+void TNiceImageDisplay::DoubleClick() {
+  // The release that ends a double click is no click: it would undo what the double click did (a
+  // click may close the view).
+  clickPending_ = false;
+  if (OnDblClick) OnDblClick(*this);
+}
+
 // The band with its corners ordered (both corners inside).
 QRect TNiceImageDisplay::BandRect() const {
   return QRect(QPoint(std::min(bandStart_.x(), bandEnd_.x()), std::min(bandStart_.y(), bandEnd_.y())),
@@ -304,6 +316,7 @@ QRect TNiceImageDisplay::BandRect() const {
 
 void TNiceImageDisplay::MousePress(QMouseEvent* event) {
   if (!rubberBandMode_) {
+    clickPending_ = event->button() == Qt::LeftButton;
     if (OnMouseDown) OnMouseDown(*this, *event);
     return;
   }
@@ -321,7 +334,9 @@ void TNiceImageDisplay::MouseMove(QMouseEvent* event) {
 
 void TNiceImageDisplay::MouseRelease(QMouseEvent* event) {
   if (!dragging_) {
-    if (!rubberBandMode_ && event->button() == Qt::LeftButton && OnClick &&
+    const bool click = clickPending_;
+    clickPending_ = false;
+    if (click && !rubberBandMode_ && event->button() == Qt::LeftButton && OnClick &&
         paintBox_->rect().contains(event->position().toPoint()))
       OnClick(*this);
     return;

@@ -99,6 +99,7 @@ class TNiceImageDisplay : public QWidget {
   friend class PaintBoxWidget;
 
   void ApplySetting(bool& field, bool value);
+  void ApplyFitMode(bool& field, bool value);
   void BuildTiled();
   void Render();
   void ScrollEnded(Qt::Orientation orientation);
@@ -106,6 +107,7 @@ class TNiceImageDisplay : public QWidget {
   void MousePress(QMouseEvent* event);
   void MouseMove(QMouseEvent* event);
   void MouseRelease(QMouseEvent* event);
+  void DoubleClick();
   QRect BandRect() const;
 
   QScrollArea* scrollBox_;
@@ -117,7 +119,8 @@ class TNiceImageDisplay : public QWidget {
   vl::viewers::DisplayLayout layout_;
 
   // The zoom shown, after the fit modes; and the zoom asked for (1:1, the zoom commands, a rubber
-  // band), from which every layout fits anew, so that a fit to a passing size is not kept.
+  // band), from which every layout fits anew, so that a fit to a passing size is not kept. A fit mode
+  // turned off leaves the zoom it fitted to as the one asked for.
   double zoom_ = 1.0;
   double askedZoom_ = 1.0;
   double centreX_ = 0;
@@ -131,6 +134,8 @@ class TNiceImageDisplay : public QWidget {
   bool tile_ = false;
   bool rubberBandMode_ = false;
   bool dragging_ = false;
+  // A left press outside rubber-band mode whose release is a click (not after a double click).
+  bool clickPending_ = false;
   bool laying_ = false;
   // The size changed while hidden: the next show lays the picture out.
   bool layoutPending_ = false;

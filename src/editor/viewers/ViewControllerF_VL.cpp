@@ -429,7 +429,9 @@ void TViewControllerForm::WarmAhead(TVLNodeData* node) {
 }
 
 void TViewControllerForm::ViewClicked(bool onlyWithQuitOnClick) {
-  if (busy_) return;
+  // Docked, a click closes nothing. Its request is not even posted: served after a double click has
+  // taken the view full screen, it would close that at once.
+  if (busy_ || docked_) return;
   if (onlyWithQuitOnClick && !actions_.QuitOnClickAction->isChecked()) return;
   RequestClose();
 }

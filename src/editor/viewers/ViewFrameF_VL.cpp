@@ -13,6 +13,22 @@
 
 namespace {
 
+// A left press and its release make a click; the release that ends a double click does not, so that
+// it cannot undo what the double click did.
+class ClickTracker {
+ public:
+  void Pressed(const QMouseEvent& event) { pending_ = event.button() == Qt::LeftButton; }
+  void DoubleClicked() { pending_ = false; }
+  bool Released(const QMouseEvent& event) {
+    const bool click = pending_ && event.button() == Qt::LeftButton;
+    pending_ = false;
+    return click;
+  }
+
+ private:
+  bool pending_ = false;
+};
+
 // The frame as shown in the previewer: a click closes the preview (when the controller wants it), a
 // double click goes full screen; the objects themselves take no part.
 class PreviewFrameWidget : public vl::NodeViewWidget {
@@ -20,17 +36,23 @@ class PreviewFrameWidget : public vl::NodeViewWidget {
   PreviewFrameWidget(TNodeViewControl& view, TViewFrameForm& owner) : NodeViewWidget(view), owner_(owner) {}
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    clicks_.Pressed(*event);
+    NodeViewWidget::mousePressEvent(event);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     NodeViewWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && owner_.Controller) owner_.Controller->ViewClicked(false);
+    if (clicks_.Released(*event) && owner_.Controller) owner_.Controller->ViewClicked(false);
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
+    clicks_.DoubleClicked();
     if (owner_.Controller) owner_.Controller->ViewDoubleClicked();
     event->accept();
   }
 
  private:
   TViewFrameForm& owner_;
+  ClickTracker clicks_;
 };
 
 // The scroll box around it answers the same way where the frame does not cover it.
@@ -39,16 +61,22 @@ class PreviewScrollBox : public QScrollArea {
   explicit PreviewScrollBox(TViewFrameForm& owner) : owner_(owner) {}
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    clicks_.Pressed(*event);
+    QScrollArea::mousePressEvent(event);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && owner_.Controller) owner_.Controller->ViewClicked(false);
+    if (clicks_.Released(*event) && owner_.Controller) owner_.Controller->ViewClicked(false);
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override {
+    clicks_.DoubleClicked();
     if (owner_.Controller) owner_.Controller->ViewDoubleClicked();
     event->accept();
   }
 
  private:
   TViewFrameForm& owner_;
+  ClickTracker clicks_;
 };
 
 }  // namespace

@@ -168,4 +168,28 @@ TEST(NiceImageDisplay, ShrinkToFitFollowsTheSize) {
   EXPECT_EQ(d.Rendered().size(), QSize(200, 150));
 }
 
+// A fit mode turned off leaves the picture at its fitted size, and a zoom step goes from there.
+TEST(NiceImageDisplay, TurningAFitModeOffKeepsTheFittedSizeForTheNextZoomStep) {
+  struct Case {
+    const char* Name;
+    int Width, Height;
+    void (TNiceImageDisplay::*SetFit)(bool);
+  };
+  const Case cases[] = {{"shrink", 800, 600, &TNiceImageDisplay::SetShrinkToFit},
+                        {"enlarge", 100, 75, &TNiceImageDisplay::SetEnlargeToFit}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNiceImageDisplay d;
+    d.resize(400, 300);
+    d.SetPicture(Quadrants(c.Width, c.Height), true);
+    (d.*c.SetFit)(true);
+    d.Activate();
+    ASSERT_EQ(d.Rendered().size(), QSize(400, 300));
+    (d.*c.SetFit)(false);
+    EXPECT_EQ(d.Rendered().size(), QSize(400, 300));
+    d.ZoomOut();
+    EXPECT_EQ(d.Rendered().size(), QSize(360, 270));
+  }
+}
+
 }  // namespace
