@@ -13,7 +13,7 @@ packages=(
   libtiff-dev libpng-dev libglib2.0-dev gsettings-desktop-schemas
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev googletest libbenchmark-dev bubblewrap debootstrap libxtst-dev libvips-tools
-  fonts-liberation2 xvfb
+  fonts-liberation2 xvfb openbox
   chromium
 )
 missing=()

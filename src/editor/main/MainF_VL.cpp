@@ -120,7 +120,7 @@ std::string StartupFolderFor(const std::string& stored, const std::string& appDi
 
 TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent), host_(host) {
   setObjectName("MainForm");
-  // A first start opens on most of the screen; later starts restore what the user left (FormShow).
+  // A first start opens on most of the screen; later starts restore what the user left.
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     setGeometry(FirstWindowGeometry(screen->availableGeometry()));
   else
@@ -129,6 +129,10 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   FormViewController = new TksFormViewController(this);
   FormViewController->CompanyName = "kestro";
   FormViewController->ProductName = QApplication::applicationName().toStdString();
+  // The stored position is the frame's. Only a window not yet on screen is placed by its frame when
+  // the window manager frames it; restored once shown, before the window manager had framed it, the
+  // window would come up that frame higher and further left at every start.
+  FormViewController->Restore();
   Actions = new TEditorActions(this);
   viewerHost_ = std::make_unique<TMainViewerHost>(*this, host_.Prefs());
   viewerActions_ = std::make_unique<TViewerActions>(*viewerHost_);
@@ -734,7 +738,7 @@ void TMainForm::FormShow() {
   log.LogProcEntry("TMainForm", "FormShow", 2);
   try {
     log.LogAction("Restoring old layout", 2);
-    FormViewController->Restore();
+    // The window's bounds were restored before it was shown; its panels are now.
     const int treeWidth = PrjRegistry().TreePanelWidth;
     if (treeWidth != -1) {
       // A stored width is outside input: keep both panels usable whatever it says.

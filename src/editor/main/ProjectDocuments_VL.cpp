@@ -160,8 +160,15 @@ bool TProjectDocuments::QuerySave(std::string& fileName) {
   vl::FileDialogRequest request;
   // A save that failed because the file's folder is gone offers this dialog: it opens as near to
   // that folder as still exists.
-  request.initialDir = vl::FileDialogStart(vl::NearestExistingFolder(FolderOf(fileName)));
-  request.fileName = fileName;
+  const std::string folder = FolderOf(fileName);
+  request.initialDir = vl::FileDialogStart(vl::NearestExistingFolder(folder));
+  // The name proposed is where the dialog opens: a name inside a folder that is gone would only fail
+  // a second time when the user accepts it.
+  std::error_code error;
+  request.fileName =
+      folder.empty() || std::filesystem::is_directory(folder, error)
+          ? fileName
+          : (std::filesystem::path(request.initialDir) / fileName.substr(folder.size() + 1)).string();
   request.filter = kFilter;
   request.defaultExt = kDefaultExt;
   // The document handler asks before it replaces a file; the dialog must not ask a second time.

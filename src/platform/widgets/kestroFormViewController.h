@@ -19,6 +19,8 @@ class TksFormViewController : public QObject {
   std::string ProductName;
 
   std::string GetIniLocation() const;
+  // Left and Top are the frame's position, as Snapshot reads it. Only a form not yet on screen is
+  // placed by its frame whatever frame the window manager gives it; call it before the form is shown.
   void Restore();
   // Writes Left, Top, Width and Height unless the form is maximized, then WindowState; so a
   // maximized form keeps the bounds it had before.

@@ -578,3 +578,37 @@ TEST(DocumentsWindow, SaveAsAfterAFaultStartsBesideTheProject) {
 }
 
 }  // namespace
+
+// After a save into a folder that has gone, Save As proposes the project's name in the nearest folder
+// of its path that is still there, where the dialog opens; accepting that proposal saves the project.
+TEST(DocumentsWindow, SaveAsAfterASaveIntoAFolderThatHasGoneProposesTheNameWhereItOpens) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  std::unique_ptr<TEditorSession> session = Start();
+  ServePosted();
+  TMainForm& form = session->MainForm();
+  const fs::path shows = vl::test::MakeTempDir("shows");
+  const fs::path trip = shows / "Trip" / "Day 1";
+  fs::create_directories(trip);
+  const fs::path file = vl::test::CopySampleProject(trip);
+  ASSERT_TRUE(session->MainDM().Documents().OpenFile(file.string()));
+  form.ProjectView()->Document().SetModified(true);
+  fs::remove_all(shows / "Trip");
+
+  const fs::path proposed = shows / file.filename();
+  dialogs->AnswerMessage(vl::ModalResult::Yes);         // the save failed: save elsewhere?
+  dialogs->AnswerFile({true, {proposed.string()}, 1});  // the user accepts what is proposed
+  Act(form, TCommandId::PrjSave)->trigger();
+
+  std::vector<vl::FileDialogRequest> saves;
+  for (const vl::test::RecordedDialog& dialog : dialogs->Recorded())
+    if (dialog.what == "save") saves.push_back(dialog.file);
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].initialDir, shows.string());
+  EXPECT_EQ(saves[0].fileName, proposed.string());
+  // Saved there at once: no second failure to report.
+  EXPECT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+  EXPECT_TRUE(fs::is_regular_file(proposed));
+  EXPECT_EQ(form.ProjectView()->Document().FileName, proposed.string());
+  EXPECT_FALSE(form.ProjectView()->Document().GetModified());
+}

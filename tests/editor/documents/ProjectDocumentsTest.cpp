@@ -168,7 +168,8 @@ TEST_F(Documents, AFailedSaveSaysWhyAndOffersSaveAsWhichKeepsTheEdits) {
   EXPECT_TRUE(said.text.ends_with(SaveFailedText("").substr(SaveFailedText("").find(")")))) << said.text;
   EXPECT_EQ(said.buttons, vl::mbYes | vl::mbNo);
   EXPECT_EQ(dialogs->Recorded()[1].what, "save");
-  EXPECT_EQ(dialogs->Recorded()[1].file.fileName, file.string());
+  // The file's folder is gone: its name is proposed in the nearest folder that is still there.
+  EXPECT_EQ(dialogs->Recorded()[1].file.fileName, (dir / file.filename()).string());
   EXPECT_EQ(View().Document().FileName, elsewhere.string());
   EXPECT_FALSE(View().Document().GetModified());
   EXPECT_EQ(documents.Title("Vellumark"), "Vellumark - \"Kept.VLP\"");

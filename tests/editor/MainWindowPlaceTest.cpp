@@ -1,0 +1,175 @@
+// The main window under a window manager comes back where it was left: started and closed again and
+// again, its frame stays where it was and keeps its size, instead of creeping up and left by its
+// frame at every start until its title bar is off the screen.
+//
+// The editor runs as a program of its own on a virtual X server with openbox framing its window.
+// This program is that editor too: run with kPlacedEditor, it runs the whole editor as the program's
+// main does, says where the window and its frame are once the window manager has framed it and it is
+// in its place, and closes the window as a user would.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "TestEnvironment.h"
+#include "editor/app/StartUp_VL.h"
+#include "editor/base/EditorApplication.h"
+#include "editor/main/MainF_VL.h"
+#include "pool/UserStore.h"
+
+namespace {
+
+constexpr const char* kPlacedEditor = "--placed-editor";
+constexpr const char* kStateKey = "Form state for MainForm";
+
+// The placed editor: argv[2], argv[3] are where the window's frame is expected. It reports as soon as
+// the window is framed there, or after a while wherever it is (a window that never gets there).
+int RunPlacedEditor(int argc, char** argv) {
+  const QPoint expected(std::stoi(argv[2]), std::stoi(argv[3]));
+  TEditorApplication app(argc, argv);
+  const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* form = dynamic_cast<TMainForm*>(window);
+      if (form == nullptr || !form->isVisible() || !form->StartupDone()) continue;
+      const bool framed = form->frameGeometry() != form->geometry();
+      if ((!framed || form->frameGeometry().topLeft() != expected) &&
+          std::chrono::steady_clock::now() < giveUpAt)
+        return;
+      poll.stop();
+      const QRect frame = form->frameGeometry(), client = form->geometry();
+      std::printf("%d %d %d %d %d %d %d %d %d\n", framed ? 1 : 0, frame.x(), frame.y(), frame.width(),
+                  frame.height(), client.x(), client.y(), client.width(), client.height());
+      std::fflush(stdout);
+      form->close();
+      return;
+    }
+  });
+  poll.start(10);
+  return RunEditor(app);
+}
+
+// A virtual X server with openbox managing its windows; both stopped at the end.
+class ManagedDisplay {
+ public:
+  ManagedDisplay() {
+    server_.start(QStandardPaths::findExecutable("Xvfb"),
+                  {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    // The server writes its display number once it accepts clients.
+    while (!number_.contains('\n') && server_.waitForReadyRead(20000))
+      number_ += server_.readAllStandardOutput();
+    if (!number_.contains('\n')) return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", Name());
+    manager_.setProcessEnvironment(environment);
+    // openbox runs its start-up command once it manages the screen.
+    manager_.start(QStandardPaths::findExecutable("openbox"), {"--sm-disable", "--startup", "echo managing"});
+    while (!managing_ && manager_.waitForReadyRead(20000))
+      managing_ = manager_.readAllStandardOutput().contains("managing");
+  }
+  ~ManagedDisplay() {
+    for (QProcess* process : {&manager_, &server_}) {
+      process->terminate();
+      if (!process->waitForFinished(10000)) process->kill();
+      process->waitForFinished(10000);
+    }
+  }
+  QString Name() const { return ":" + QString::fromLatin1(number_.trimmed()); }
+  bool Managing() const { return managing_; }
+
+ private:
+  QProcess server_;
+  QProcess manager_;
+  QByteArray number_;
+  bool managing_ = false;
+};
+
+std::string Text(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+struct Seen {
+  bool framed = false;
+  QRect frame;
+  QRect client;  // the window without its frame
+};
+
+// Starts the editor on display, waits until its window is framed at expected, and closes it.
+Seen StartAndClose(const QString& display, const QPoint& expected) {
+  QProcess editor;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", display);
+  editor.setProcessEnvironment(environment);
+  editor.start(QCoreApplication::applicationFilePath(),
+               {kPlacedEditor, QString::number(expected.x()), QString::number(expected.y())});
+  Seen seen;
+  const bool ended = editor.waitForFinished(60000);
+  if (!ended) {
+    editor.kill();
+    editor.waitForFinished(10000);
+  }
+  EXPECT_TRUE(ended) << "the editor did not end";
+  EXPECT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
+  int framed = 0, f[4] = {}, c[4] = {};
+  const std::string said = editor.readAllStandardOutput().toStdString();
+  EXPECT_EQ(std::sscanf(said.c_str(), "%d %d %d %d %d %d %d %d %d", &framed, &f[0], &f[1], &f[2], &f[3],
+                        &c[0], &c[1], &c[2], &c[3]),
+            9)
+      << said;
+  seen.framed = framed != 0;
+  seen.frame = QRect(f[0], f[1], f[2], f[3]);
+  seen.client = QRect(c[0], c[1], c[2], c[3]);
+  return seen;
+}
+
+TEST(MainWindowPlace, TheWindowComesBackWhereItWasAtEveryStart) {
+  if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty())
+    GTEST_SKIP() << "Xvfb (package xvfb) and openbox (package openbox) are needed";
+  vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
+  ManagedDisplay display;
+  ASSERT_TRUE(display.Managing()) << "no virtual X server with openbox managing it";
+  const struct {
+    const char* where;
+    QRect left;  // where the window was left: its frame's position, its own size
+  } cases[] = {{"in the middle of the screen", QRect(180, 140, 1000, 720)},
+               {"at the top of the screen", QRect(0, 0, 1100, 800)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    vl::UserStore store("Software\\kestro\\Vellumark");
+    store.WriteInteger(kStateKey, "Left", c.left.x());
+    store.WriteInteger(kStateKey, "Top", c.left.y());
+    store.WriteInteger(kStateKey, "Width", c.left.width());
+    store.WriteInteger(kStateKey, "Height", c.left.height());
+    store.WriteInteger(kStateKey, "WindowState", 0);
+    for (int start = 1; start <= 3; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      const Seen seen = StartAndClose(display.Name(), c.left.topLeft());
+      ASSERT_TRUE(seen.framed) << "openbox did not frame the window";
+      EXPECT_EQ(Text(QRect(seen.frame.topLeft(), seen.client.size())), Text(c.left));
+      const QRect stored(store.ReadInteger(kStateKey, "Left", -1), store.ReadInteger(kStateKey, "Top", -1),
+                         store.ReadInteger(kStateKey, "Width", -1),
+                         store.ReadInteger(kStateKey, "Height", -1));
+      ASSERT_EQ(Text(stored), Text(c.left));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == kPlacedEditor) return RunPlacedEditor(argc, argv);
+  vl::test::SandboxDir();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  TEditorApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
