@@ -41,17 +41,21 @@ skip() {
   exit 0
 }
 
-# The Debian mirror this machine's apt uses (the first one listed for Debian's main archive).
+# The Debian mirror this machine's apt uses (the first one listed for Debian's main archive), or
+# nothing when its sources list none: the roots come from the mirror this machine is set up for, never
+# from one named here. VL_STOCK_ROOT_APT_DIR stands for /etc/apt in the script's own test.
+apt_dir=${VL_STOCK_ROOT_APT_DIR:-/etc/apt}
 mirror() {
   local uri
   uri=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\/debian\)\/\?[[:space:]]*$/\1/p' \
-          /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1)
+          "$apt_dir"/sources.list.d/*.sources 2>/dev/null | head -n 1)
   [ -n "$uri" ] || uri=$(sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\/debian\)\/\?[[:space:]].*/\2/p' \
-          /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | head -n 1)
-  echo "${uri:-http://deb.debian.org/debian}"
+          "$apt_dir"/sources.list "$apt_dir"/sources.list.d/*.list 2>/dev/null | head -n 1)
+  echo "$uri"
 }
 
 url=$(mirror)
+[ -n "$url" ] || skip "this machine's apt sources ($apt_dir/sources.list and $apt_dir/sources.list.d/) name no Debian mirror to make the root from"
 stamp="$suite $url $packages"
 if [ -f "$root/.stock-root" ] && [ "$(cat "$root/.stock-root")" = "$stamp" ]; then
   rm -f "$why"

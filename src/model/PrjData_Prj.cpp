@@ -75,9 +75,9 @@ std::string NodeObjectSizeProblem(TVLNodeData* node, int index, const TFastMemIn
   return {};
 }
 
-// A key or value longer than a project file may hold, named with its section; empty when there is none.
-// Checked before anything of the file is taken: such a value would only cost time and memory wherever
-// it is shown or copied.
+// A section name, key or value longer than a project file may hold, named with its section; empty when
+// there is none. Checked before anything of the file is taken: such a text would only cost time and
+// memory wherever it is shown, copied or looked up.
 std::string LongEntryProblem(const TFastMemIniFile& ini) {
   std::vector<std::string> sections;
   ini.ReadSections(sections);
@@ -85,6 +85,11 @@ std::string LongEntryProblem(const TFastMemIniFile& ini) {
     constexpr std::size_t kShown = 40;
     return "\"" + std::string(name.substr(0, kShown)) + (name.size() > kShown ? "..." : "") + "\"";
   };
+  for (const std::string& section : sections) {
+    if (section.size() > TPrjData::MaxValueBytes)
+      return "the name of the section " + named(section) + " is " + std::to_string(section.size()) +
+             " bytes long, more than the " + std::to_string(TPrjData::MaxValueBytes) + " a name may hold";
+  }
   for (const std::string& section : sections) {
     const TDualStrings* entries = ini.SectionEntries(section);
     for (int i = 0; entries && i < entries->Count(); ++i) {

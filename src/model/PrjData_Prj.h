@@ -21,8 +21,8 @@ class TPrjData {
  public:
   // The most nodes a project holds; a file that claims more is refused when it is read.
   static constexpr int MaxNodes = 10000;
-  // The longest key or value a project file may hold (64 KiB): far beyond any title, text or path a
-  // show needs; a longer one makes the file damaged.
+  // The longest section name, key or value a project file may hold (64 KiB): far beyond any title, text
+  // or path a show needs; a longer one makes the file damaged.
   static constexpr std::size_t MaxValueBytes = 65536;
   // The format version that the writer stores; a file of any other version loads as modified.
   static constexpr int CurrentVersion = 3;

@@ -82,7 +82,11 @@ void RegularFile::Close() {
 RegularFile::ReadResult RegularFile::ReadAll(std::string& bytes, std::int64_t limit) {
   bytes.clear();
   struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return ReadResult::Failed;
+  if (fd_ < 0) return ReadResult::Failed;
+  if (::fstat(fd_, &info) != 0) {
+    error_ = errno;
+    return ReadResult::Failed;
+  }
   if (info.st_size > limit) return ReadResult::TooLarge;
   bytes.resize(static_cast<std::size_t>(info.st_size));
   std::size_t done = 0;

@@ -27,6 +27,7 @@
 #include "platform/picture/JpegResizing.h"
 #include "platform/picture/JpegWriter.h"
 #include "platform/picture/LegacyFormats.h"
+#include "platform/picture/LoadFailure.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/picture/PictureTransforms.h"
 #include "platform/picture/PngReader.h"
@@ -71,7 +72,7 @@ std::string ReadPictureBytes(const std::string& fileName) {
     case vl::RegularFile::ReadResult::Failed:
       break;
   }
-  throw Exception("Could not load image \"" + fileName + "\".");
+  throw Exception(vl::picture::CouldNotLoadImage(fileName, vl::picture::UnreadableFileReason(file.Error())));
 }
 
 // How much of a JPEG's start holds its tables: the camera's segments before them stay within it.
@@ -82,7 +83,8 @@ std::string ReadPictureHead(const std::string& fileName, std::size_t count = 32)
   vl::RegularFile file = OpenPictureFile(fileName);
   std::string head;
   if (file.ReadHead(head, count) != vl::RegularFile::ReadResult::Ok)
-    throw Exception("Could not load image \"" + fileName + "\".");
+    throw Exception(
+        vl::picture::CouldNotLoadImage(fileName, vl::picture::UnreadableFileReason(file.Error())));
   return head;
 }
 
@@ -94,7 +96,7 @@ vl::Bitmap32 DecodeWithFreeImageIsolated(const std::string& bytes, const std::st
         return vl::picture::DecodeWithFreeImage(data, typeName, vl::picture::TypeChoice::ContentThenName,
                                                 name);
       },
-      bytes, fileName, fileName, "Could not load image \"" + fileName + "\".");
+      bytes, fileName, fileName, vl::picture::CouldNotLoadImage(fileName, vl::picture::kDecoderFailed));
 }
 
 vl::Bitmap32 DecodeLegacyIsolated(const std::string& bytes, const std::string& ext,
@@ -103,7 +105,7 @@ vl::Bitmap32 DecodeLegacyIsolated(const std::string& bytes, const std::string& e
       [](const std::string& data, const std::string& typeName, const std::string& name) {
         return vl::picture::DecodeLegacy(data, typeName, name);
       },
-      bytes, ext, fileName, "Could not load image \"" + fileName + "\".");
+      bytes, ext, fileName, vl::picture::CouldNotLoadImage(fileName, vl::picture::kDecoderFailed));
 }
 
 // PNG and BMP files, known by their content, decode in-process: our readers check every size against
@@ -634,6 +636,10 @@ bool TGfxMachine::ConvertPngToJpeg(const std::string& pngFile, const std::string
   loadError.clear();
   const std::unique_ptr<vl::picture::PngFileRows> rows = vl::picture::PngFileRows::Open(pngFile);
   if (!rows) return false;
+  // The encoder refuses a picture larger than a JPEG holds before it asks for a row: such a file is
+  // left to the whole load, which reads it first, so that a damaged one is named as the fault and not
+  // the encoder.
+  if (rows->Width() > vl::picture::kJpegMaxSide || rows->Height() > vl::picture::kJpegMaxSide) return false;
   // A PNG carries no JPEG quality: SaveToFile's default for it.
   const int level = JpegLevelQuality(JpegQualityFlag(quality == -1 ? 70 : quality));
   const std::size_t rowBytes = static_cast<std::size_t>(rows->Width()) * sizeof(vl::Color32);
@@ -650,7 +656,7 @@ bool TGfxMachine::ConvertPngToJpeg(const std::string& pngFile, const std::string
           sink);
     });
   } catch (const Damaged&) {
-    loadError = "Could not load image \"" + pngFile + "\".";
+    loadError = vl::picture::CouldNotLoadImage(pngFile, rows->Problem());
   }
   return true;
 }

@@ -107,9 +107,9 @@ class TGfxMachine {
   // Converts a PNG file into a JPEG file of the same size (alpha dropped, at the quality SaveToFile
   // gives `quality` for a PNG) without holding the picture: each row goes from the decoder to the
   // encoder as it comes. False, with nothing written, for a file not read row by row (no PNG, an
-  // interlaced one): the caller loads and saves it whole. A file damaged within its rows gives true
-  // with the reason in loadError, and a refused save raises as SaveToFile's does; the old output is
-  // then untouched.
+  // interlaced one, one wider or taller than a JPEG holds): the caller loads and saves it whole. A file
+  // damaged within its rows gives true with the load failure naming it and the reason in loadError,
+  // and a refused save raises as SaveToFile's does; the old output is then untouched.
   static bool ConvertPngToJpeg(const std::string& pngFile, const std::string& jpegFile, int quality,
                                std::string& loadError);
   // Copies the source file unchanged instead of re-encoding (same BMP or JPEG extension).

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/picture/FreeImageSetup.h"
+#include "platform/picture/LoadFailure.h"
 #include "platform/picture/PictureLimits.h"
 #include "platform/picture/PixelDataCheck.h"
 #include "platform/picture/SaveFailure.h"
@@ -37,8 +38,13 @@ FREE_IMAGE_FORMAT FormatOfName(const std::string& typeName) {
   return fif;
 }
 
-[[noreturn]] void LoadFailed(const std::string& name) {
-  throw Exception("Could not load image \"" + name + "\".");
+[[noreturn]] void LoadFailed(const std::string& name, const std::string& reason) {
+  throw Exception(CouldNotLoadImage(name, reason));
+}
+
+std::string FormatName(FREE_IMAGE_FORMAT fif) {
+  const char* format = FreeImage_GetFormatFromFIF(fif);
+  return format ? format : "unknown";
 }
 
 // Any FreeImage picture as a 32-bit standard bitmap.
@@ -60,18 +66,30 @@ DibPtr To32Bits(FIBITMAP* dib) {
 Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeName, TypeChoice choice,
                              const std::string& name) {
   InitialiseFreeImage();
-  if (bytes.empty()) LoadFailed(name);
+  if (bytes.empty()) LoadFailed(name, kEmptyFile);
   // FreeImage takes a non-const pointer but only reads from a memory stream it did not allocate.
   MemoryPtr memory(FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
                                         static_cast<DWORD>(bytes.size())));
-  if (!memory) LoadFailed(name);
+  if (!memory) LoadFailed(name, "There is not enough memory to read it.");
   FREE_IMAGE_FORMAT fif = FIF_UNKNOWN;
   if (choice == TypeChoice::ContentThenName) fif = FreeImage_GetFileTypeFromMemory(memory.get(), 16);
   // Formats without a signature (PhotoCD, Koala, Dr. Halo, ...) go by the name. The camera-raw test
   // accepts nearly any large file, so it does not outvote a name that names another format.
   const FREE_IMAGE_FORMAT byName = FormatOfName(typeName);
-  if (fif == FIF_UNKNOWN || (fif == FIF_RAW && byName != FIF_UNKNOWN)) fif = byName;
-  if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) LoadFailed(name);
+  // A file whose content names no kind, read by its name alone: when that fails, its content was no
+  // picture (or none Vellumark knows) rather than a damaged one of the kind its name says.
+  const bool knownByContent = fif != FIF_UNKNOWN && !(fif == FIF_RAW && byName != FIF_UNKNOWN);
+  if (!knownByContent) fif = byName;
+  const auto failed = [&]() {
+    if (choice == TypeChoice::NameOnly)
+      LoadFailed(
+          name, "The file is no readable " + FormatName(fif) + " picture: it is damaged or of another kind.");
+    if (!knownByContent) LoadFailed(name, UnknownContentReason(bytes.substr(0, 1024)));
+    LoadFailed(name, "The file is damaged: its " + FormatName(fif) + " data cannot be read.");
+  };
+  if (fif == FIF_UNKNOWN) failed();
+  if (!FreeImage_FIFSupportsReading(fif))
+    LoadFailed(name, "It is a picture of the kind " + FormatName(fif) + ", which Vellumark cannot read.");
   // FreeImage pads these formats' short pixel data silently (a GIF's at the size its header claims):
   // a file cut short is damaged.
   if (fif == FIF_TARGA) CheckTargaData(bytes, name);
@@ -85,7 +103,7 @@ Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeNa
   if (FreeImage_FIFSupportsNoPixels(fif)) {
     FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
     DibPtr header(FreeImage_LoadFromMemory(fif, memory.get(), flags | FIF_LOAD_NOPIXELS));
-    if (!header) LoadFailed(name);
+    if (!header) failed();
     CheckPictureSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), name);
     if (FreeImage_HasPixels(header.get())) dib = std::move(header);
   }
@@ -93,14 +111,14 @@ Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeNa
     FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
     dib.reset(FreeImage_LoadFromMemory(fif, memory.get(), flags));
   }
-  if (!dib || !FreeImage_HasPixels(dib.get())) LoadFailed(name);
+  if (!dib || !FreeImage_HasPixels(dib.get())) failed();
   const std::int64_t width = FreeImage_GetWidth(dib.get());
   const std::int64_t height = FreeImage_GetHeight(dib.get());
   CheckPictureSize(width, height, name);
 
   const bool transparent = FreeImage_IsTransparent(dib.get());
   DibPtr dib32 = To32Bits(dib.get());
-  if (!dib32) LoadFailed(name);
+  if (!dib32) LoadFailed(name, "There is not enough memory to convert its pixels.");
   dib.reset();
 
   Bitmap32 result(static_cast<int>(width), static_cast<int>(height));

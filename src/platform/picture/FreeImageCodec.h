@@ -18,8 +18,9 @@ enum class TypeChoice {
 // Decodes `bytes`. `typeName` is a file name or a bare extension ("pcx") that names the format;
 // `name` is the file name that error messages show. A picture keeps its alpha only when the file
 // carries transparency; everything else is opaque. Failures raise Exception: Format("Could not load
-// image \"%s\".", name) for bytes FreeImage cannot decode, and a message naming the size for pictures
-// beyond the pixel cap (checked from the header before the pixels are decoded).
+// image \"%s\". %s", name, reason) for bytes FreeImage cannot decode, the reason saying whether the
+// file is empty, no picture, a kind of picture not read or a damaged one, and a message naming the
+// size for pictures beyond the pixel cap (checked from the header before the pixels are decoded).
 Bitmap32 DecodeWithFreeImage(const std::string& bytes, const std::string& typeName, TypeChoice choice,
                              const std::string& name);
 

@@ -64,6 +64,8 @@ void HandLastBuffer(j_compress_ptr info) {
 
 }  // namespace
 
+static_assert(kJpegMaxSide == JPEG_MAX_DIMENSION, "the limit told to callers is libjpeg's");
+
 // Only plain C objects and buffers made before the jump point live in this frame, so the long jump
 // skips no destructor.
 void WriteJpegRows(int width, int height, int quality, const std::string& name, const JpegRowSource& rowAt,

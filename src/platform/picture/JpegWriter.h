@@ -12,6 +12,9 @@
 
 namespace vl::picture {
 
+// The widest and tallest picture a JPEG holds (libjpeg's limit); the encoder refuses a larger one.
+inline constexpr int kJpegMaxSide = 65500;
+
 // Encodes `bitmap` (alpha dropped) at libjpeg quality `quality` (1..100). A picture libjpeg refuses
 // (empty, or too large for the format) raises Exception Format("Could not save image \"%s\".", name)
 // followed by libjpeg's reason; an exception from `sink` stops the encoding and is passed on as it is.

@@ -18,6 +18,7 @@
 #include "platform/PassResampler.h"
 #include "platform/RowResampler.h"
 
+#include "platform/picture/LoadFailure.h"
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
 #include "pool/RegularFile.h"
@@ -32,8 +33,8 @@ constexpr char kSignature[] = "\x89PNG\r\n\x1A\n";
 // pixels whatever the picture's size.
 constexpr std::int64_t kBandPixels = std::int64_t{1} << 20;
 
-[[noreturn]] void LoadFailed(const std::string& name) {
-  throw Exception("Could not load image \"" + name + "\".");
+[[noreturn]] void LoadFailed(const std::string& name, const std::string& reason) {
+  throw Exception(CouldNotLoadImage(name, reason));
 }
 
 // RGB32 keeps an undefined top byte by contract; the bitmap's pixels are opaque there.
@@ -63,13 +64,14 @@ void ConvertInBands(const QImage& image, Bitmap32& picture) {
 }
 
 // Reads a PNG held in memory row by row through libpng. libpng reports errors by a long jump back to
-// the setjmp in Run; the objects that must be destroyed live here, outside the jumped-over frames.
+// the setjmp of the reading method; the objects that must be destroyed live here, outside the
+// jumped-over frames, and so does libpng's word for the error.
 class PngRowReader {
  public:
   explicit PngRowReader(const std::string& bytes) : bytes_(&bytes) { Create(); }
   explicit PngRowReader(std::FILE* file) : file_(file) { Create(); }
   void Create() {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnError, &OnWarning);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, &OnError, &OnWarning);
     if (png_) info_ = png_create_info_struct(png_);
   }
   ~PngRowReader() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
@@ -127,11 +129,37 @@ class PngRowReader {
   // this path: an interlaced file is read pass by pass, each pass's pixels summed where they belong, so
   // no row of the whole picture is ever held.
   bool Rows(RowResampler& rows, PassResampler& passes, int width, int height) {
+    const bool interlaced = Interlaced();
+    return EachRow(width, height, [&](int y, int firstColumn, int columnStep, int count) {
+      if (!interlaced)
+        rows.AddRow(row_.data());
+      else
+        passes.AddPassRow(y, firstColumn, columnStep, row_.data(), count);
+    });
+  }
+
+  // Reads the header and every pixel, keeping none; false on any error, whose reason Problem then gives.
+  bool ReadThrough() {
+    int width = 0, height = 0;
+    return Header(width, height) && EachRow(width, height, [](int, int, int, int) {});
+  }
+
+  // The reason of the last error, in the words of the load failure; empty when there was none.
+  std::string Problem() const { return message_.empty() ? std::string() : PngFailureReason(message_); }
+
+  bool Interlaced() const { return png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE; }
+
+ private:
+  // Reads every row (of every pass of an interlaced file) into the scratch row and hands it on with the
+  // picture row it belongs to, the column of its first pixel, the step between its pixels and its
+  // count; false on any error.
+  template <class OnRow>
+  bool EachRow(int width, int height, OnRow&& onRow) {
     if (!Prepare(width)) return false;
     if (!Interlaced()) {
       for (int y = 0; y < height; ++y) {
         if (!ReadRow(width)) return false;
-        rows.AddRow(row_.data());
+        onRow(y, 0, 1, width);
       }
       return true;
     }
@@ -143,28 +171,27 @@ class PngRowReader {
       if (cols == 0 || passRows == 0) continue;
       for (png_uint_32 r = 0; r < passRows; ++r) {
         if (!ReadRow(static_cast<int>(cols))) return false;
-        passes.AddPassRow(static_cast<int>(PNG_ROW_FROM_PASS_ROW(r, pass)),
-                          static_cast<int>(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass),
-                          row_.data(), static_cast<int>(cols));
+        onRow(static_cast<int>(PNG_ROW_FROM_PASS_ROW(r, pass)), static_cast<int>(PNG_PASS_START_COL(pass)),
+              1 << PNG_PASS_COL_SHIFT(pass), static_cast<int>(cols));
       }
     }
     return true;
   }
 
-  bool Interlaced() const { return png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE; }
-
- private:
   static void OnRead(png_structp png, png_bytep out, png_size_t count) {
     auto* self = static_cast<PngRowReader*>(png_get_io_ptr(png));
     if (self->file_) {
-      if (std::fread(out, 1, count, self->file_) != count) png_error(png, "cut short");
+      if (std::fread(out, 1, count, self->file_) != count) png_error(png, kPngCutShort);
       return;
     }
-    if (count > self->bytes_->size() - self->at_) png_error(png, "cut short");
+    if (count > self->bytes_->size() - self->at_) png_error(png, kPngCutShort);
     std::memcpy(out, self->bytes_->data() + self->at_, count);
     self->at_ += count;
   }
-  [[noreturn]] static void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+  [[noreturn]] static void OnError(png_structp png, png_const_charp message) {
+    static_cast<PngRowReader*>(png_get_error_ptr(png))->message_ = message ? message : "";
+    png_longjmp(png, 1);
+  }
   static void OnWarning(png_structp, png_const_charp) {}
 
   const std::string* bytes_ = nullptr;
@@ -174,6 +201,7 @@ class PngRowReader {
   png_infop info_ = nullptr;
   std::vector<Color32> row_;
   bool transparentBlack_ = false;
+  std::string message_;
 };
 
 }  // namespace
@@ -264,6 +292,11 @@ const Color32* PngFileRows::Next() {
   return parts_->Reader->ReadRow(width_) ? parts_->Reader->Row() : nullptr;
 }
 
+std::string PngFileRows::Problem() const {
+  const std::string problem = parts_->Reader->Problem();
+  return problem.empty() ? std::string(kUndecodable) : problem;
+}
+
 std::int64_t PngResizedBytes(int srcWidth, int width, int height) {
   // Per output pixel: the bitmap, a copy of it and the sums of an interlaced file (4 + 4 + 16 bytes);
   // per source column: libpng's two rows of up to 8 bytes a pixel, ours, and the floats of one row.
@@ -276,12 +309,20 @@ bool IsPng(const std::string& bytes) {
 
 namespace {
 
-// Decodes the PNG the device reads; see DecodePng.
-Bitmap32 DecodeFrom(QIODevice& device, const std::string& name) {
+// Decodes the PNG the device reads; see DecodePng. What is wrong with a file Qt cannot read is told by
+// reading it once more through libpng alone, with the reader that `again` makes: Qt gives no reason.
+template <class MakeReader>
+Bitmap32 DecodeFrom(QIODevice& device, const std::string& name, MakeReader&& again) {
+  const auto failed = [&name, &again]() {
+    std::string problem;
+    if (std::unique_ptr<PngRowReader> reader = again(); reader && !reader->ReadThrough())
+      problem = reader->Problem();
+    LoadFailed(name, problem.empty() ? std::string(kUndecodable) : problem);
+  };
   QImageReader reader(&device, "png");
   reader.setAutoTransform(false);
   const QSize size = reader.size();
-  if (!size.isValid()) LoadFailed(name);
+  if (!size.isValid()) failed();
   CheckPictureSize(size.width(), size.height(), name);
   // Qt's own allocation limit stops far below our cap; the cap is what protects memory here.
   reader.setAllocationLimit(0);
@@ -291,7 +332,7 @@ Bitmap32 DecodeFrom(QIODevice& device, const std::string& name) {
     // Qt decodes into an image of the right size and format that it is handed, here a view of the
     // bitmap: the pixels land in their final place, with no second copy of the picture.
     QImage view = picture.View(format);
-    if (!reader.read(&view) || view.isNull() || view.size() != size) LoadFailed(name);
+    if (!reader.read(&view) || view.isNull() || view.size() != size) failed();
     if (view.constBits() == reinterpret_cast<const uchar*>(picture.Bits())) {
       if (format == QImage::Format_RGB32) MakeTopByteOpaque(picture);
       return picture;
@@ -301,7 +342,7 @@ Bitmap32 DecodeFrom(QIODevice& device, const std::string& name) {
     return picture;
   }
   QImage image;
-  if (!reader.read(&image) || image.isNull() || image.size() != size) LoadFailed(name);
+  if (!reader.read(&image) || image.isNull() || image.size() != size) failed();
   ConvertInBands(image, picture);
   return picture;
 }
@@ -309,21 +350,27 @@ Bitmap32 DecodeFrom(QIODevice& device, const std::string& name) {
 }  // namespace
 
 Bitmap32 DecodePng(const std::string& bytes, const std::string& name) {
-  if (!IsPng(bytes)) LoadFailed(name);
+  if (!IsPng(bytes)) LoadFailed(name, UnknownContentReason(bytes.substr(0, 1024)));
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
-  return DecodeFrom(buffer, name);
+  return DecodeFrom(buffer, name, [&bytes] { return std::make_unique<PngRowReader>(bytes); });
 }
 
 Bitmap32 DecodePngFile(const std::string& fileName, const std::string& name) {
   const RegularFile regular = RegularFile::Open(fileName);
   if (!regular.IsOpen()) throw Exception(regular.Refusal(name));
   QFile file;
-  if (!file.open(regular.Fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) LoadFailed(name);
-  const QByteArray signature = file.peek(sizeof kSignature - 1);
-  if (!IsPng(signature.toStdString())) LoadFailed(name);
-  return DecodeFrom(file, name);
+  if (!file.open(regular.Fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    LoadFailed(name, UnreadableFileReason(0));
+  const QByteArray signature = file.peek(1024);
+  if (!IsPng(signature.toStdString())) LoadFailed(name, UnknownContentReason(signature.toStdString()));
+  // The second reading, should Qt fail, goes through a stream of its own from the file's start.
+  RegularFile::Stream stream;
+  return DecodeFrom(file, name, [&regular, &stream]() -> std::unique_ptr<PngRowReader> {
+    stream = regular.OpenStream();
+    return stream ? std::make_unique<PngRowReader>(stream.get()) : nullptr;
+  });
 }
 
 }  // namespace vl::picture

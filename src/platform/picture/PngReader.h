@@ -16,8 +16,9 @@ bool IsPng(const std::string& bytes);
 
 // Decodes a PNG held in memory. The picture keeps its alpha when the file carries transparency (an
 // alpha channel or a transparent colour); everything else is opaque. Raises Exception Format("Could
-// not load image \"%s\".", name) for bytes that are no readable PNG, and the picture cap's message
-// (checked from the header before any pixel is decoded) for pictures beyond it.
+// not load image \"%s\". %s", name, reason) for bytes that are no readable PNG, the reason saying what
+// is wrong with them (cut short, damaged, no PNG at all), and the picture cap's message (checked from
+// the header before any pixel is decoded) for pictures beyond it.
 Bitmap32 DecodePng(const std::string& bytes, const std::string& name);
 
 // DecodePng of a file, read as it is decoded rather than held whole in memory. `name` is what
@@ -55,6 +56,8 @@ class PngFileRows {
   int Height() const { return height_; }
   // The next row (Width pixels, valid until the next call); null when the file is damaged there.
   const Color32* Next();
+  // After Next gave null: what is wrong with the file, in the words of a load failure (LoadFailure.h).
+  std::string Problem() const;
 
  private:
   struct Parts;

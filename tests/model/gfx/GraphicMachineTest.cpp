@@ -137,7 +137,8 @@ TEST_F(GraphicMachineTest, APngConvertedRowByRowToJpegIsTheWholeLoadSaved) {
   Write("cut.png", whole.substr(0, whole.size() / 2));
   Write("kept.jpg", "the old output");
   ASSERT_TRUE(TGfxMachine::ConvertPngToJpeg(Path("cut.png"), Path("kept.jpg"), 80, error));
-  EXPECT_EQ(error, "Could not load image \"" + Path("cut.png") + "\".");
+  EXPECT_EQ(error, "Could not load image \"" + Path("cut.png") +
+                       "\". The file is cut short: it ends before the picture does.");
   EXPECT_EQ(Read("kept.jpg"), "the old output");
 }
 
@@ -168,30 +169,60 @@ TEST_F(GraphicMachineTest, LoadsTheReadOnlyFormatsFromBuiltFiles) {
   }
 }
 
+// The error picture says what is wrong with the file: cut short, damaged, empty, no picture at all or a
+// kind of picture that is not read.
 TEST_F(GraphicMachineTest, UnreadableFilesGiveTheErrorPictureWithTheReason) {
   Write("bad.png", "not a picture");
   Write("bad.jpg", "\xFF\xD8\xFF\xE0 truncated");
   Write("bad.dcx", "no container");
   Write("bad.gif", "GIF89a");
-  const std::string badPng = Path("bad.png");
+  Write("empty.png", "");
+  // A PNG whose picture data no longer matches its checksum.
+  std::string crc = vl::picture::EncodeWithFreeImage(Checker(), "png", 0, "crc.png");
+  const std::size_t idat = crc.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  std::size_t idatSize = 0;
+  for (std::size_t i = idat - 4; i < idat; ++i) idatSize = idatSize << 8 | static_cast<unsigned char>(crc[i]);
+  crc[idat + 4 + idatSize] ^= 0x55;  // the first byte of the chunk's checksum
+  Write("crc.png", crc);
+  // A telephone's photo (HEIF) under a JPEG name, a drawing (SVG) under a PNG name.
+  const std::string heifHead = std::string("\0\0\0\x18", 4) + "ftypheic" + std::string(4, '\0') + "mif1heic";
+  Write("phone.jpg", heifHead + std::string(64, '\0'));
+  Write("drawing.png",
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>\n");
+  // A TIFF whose header leads to no picture.
+  Write("cut.tif", std::string("II*\0\x08\0\0\0\x0A\0", 10) + std::string(20, '\0'));
+  const auto failed = [this](const std::string& name, const std::string& reason) {
+    return "Reader failure (3). Could not load image \"" + Path(name) + "\". " + reason;
+  };
   struct Case {
     std::string file;
     bool thumbnail;
     std::string reason;
   } cases[] = {
       {Path("missing.bmp"), false, "File \"missing.bmp\" does not exist"},
-      {badPng, false, "Reader failure (3). Could not load image \"" + badPng + "\"."},
+      {Path("bad.png"), false,
+       failed("bad.png", "The file is not a picture: its content is of no kind Vellumark reads.")},
+      {Path("empty.png"), false, failed("empty.png", "The file is empty.")},
+      {Path("crc.png"), false, failed("crc.png", "The file is damaged (IDAT: CRC error).")},
+      {Path("phone.jpg"), false,
+       failed("phone.jpg", "It is a picture of the kind HEIF, which Vellumark cannot read.")},
+      {Path("drawing.png"), false,
+       failed("drawing.png", "It is a picture of the kind SVG, which Vellumark cannot read.")},
+      {Path("cut.tif"), false, failed("cut.tif", "The file is damaged: its TIFF data cannot be read.")},
       // A JPEG whose first segment runs past the end of the file is one cut short, which no other
       // decoder is asked to read.
       {Path("bad.jpg"), false,
        "Reader failure (3). The picture \"" + Path("bad.jpg") +
            "\" is damaged: the file ends before the picture does."},
       {Path("bad.dcx"), false, "Reader failure. This is no DCX file."},
-      {Path("bad.gif"), false, "Could not load image \"" + Path("bad.gif") + "\"."},
+      {Path("bad.gif"), false,
+       "Could not load image \"" + Path("bad.gif") + "\". The file is damaged: its GIF data cannot be read."},
   };
   for (const Case& c : cases) {
     machine_.ThumbnailMode = c.thumbnail;
     machine_.LoadFromFile(c.file);
+    EXPECT_EQ(machine_.LoadError, c.reason);
     ASSERT_NE(machine_.Current, nullptr);
     EXPECT_EQ(*machine_.Current, ErrorPicture(c.reason)) << c.reason;
     EXPECT_EQ(machine_.SourceFileName, "") << c.file;

@@ -137,6 +137,38 @@ TEST_F(VlGfxToolTest, JpegOutputHasTheQualityTheHelpDescribes) {
   }
 }
 
+// A PNG wider than a JPEG can be is refused by the encoder only when the file itself is whole: one cut
+// short is named as the fault, not the encoder.
+TEST_F(VlGfxToolTest, APngTooWideForAJpegIsBlamedOnTheEncoderOnlyWhenItIsWhole) {
+  const std::string strip = vl::test::MakePng(70000, 1, {vl::test::PngColour::Rgb, 8}, [](int x, int) {
+    return vl::Color32FromARGB(255, x & 0xFF, 90, 40);
+  });
+  Write("strip.png", strip);
+  Write("cut-strip.png", strip.substr(0, strip.size() / 2));
+  const struct {
+    const char* in;
+    std::string message;
+  } cases[] = {
+      {"strip.png",
+       "vl-gfx: Could not save image \"" + Path("strip.jpg").toStdString() +
+           "\". The JPEG encoder refused it: Maximum supported image dimension is 65500 pixels.\n"},
+      {"cut-strip.png", "vl-gfx: \"" + Path("cut-strip.png").toStdString() +
+                            "\" could not be read: Reader failure (3). Could not load image \"" +
+                            Path("cut-strip.png").toStdString() +
+                            "\". The file is cut short: it ends before the picture does.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    const std::string out = std::string(c.in).replace(std::string(c.in).size() - 3, 3, "jpg");
+    const ToolRun run = RunTool({"convert", Path(c.in), Path(out)});
+    EXPECT_EQ(run.exitCode, 1);
+    // Qt's PNG reader may complain in words of its own before the tool's message.
+    ASSERT_GE(run.err.size(), c.message.size()) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.size() - c.message.size()), c.message);
+    EXPECT_FALSE(Exists(out));
+  }
+}
+
 // The tool's exit code and the most memory it held, or -1 when it did not end within a minute.
 struct MeasuredRun {
   int exitCode = -1;

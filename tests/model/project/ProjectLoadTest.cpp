@@ -132,6 +132,46 @@ TEST(ProjectLoadTest, ADamagedProjectIsRefusedNamingTheFileAndTheDamage) {
   }
 }
 
+// Section names are held to the bound of keys and values: one of 64 KiB still opens, a longer one (even
+// of 64 MiB) makes the file damaged, named with its first 40 bytes.
+TEST(ProjectLoadTest, ASectionNameBeyondTheBoundOfKeysAndValuesMakesTheFileDamaged) {
+  const std::size_t bound = TPrjData::MaxValueBytes;
+  const std::string shown = std::string(40, 'x') + "...";
+  const struct {
+    const char* what;
+    std::size_t sectionName;  // the bytes of a section's name, or 0
+    std::size_t key;          // the bytes of a key in a short-named section, or 0
+    std::string problem;      // empty: the file opens
+  } cases[] = {
+      {"a section name at the bound", bound, 0, ""},
+      {"a section name one byte beyond", bound + 1, 0,
+       "the name of the section \"" + shown + "\" is 65537 bytes long, more than the 65536 a name may hold"},
+      {"a section name of 64 MiB", std::size_t{64} << 20, 0,
+       "the name of the section \"" + shown +
+           "\" is 67108864 bytes long, more than the 65536 a name may hold"},
+      {"a key one byte beyond", 0, bound + 1,
+       "the entry \"" + shown +
+           "\" of the section \"Extra\" is 65537 bytes long, more than the 65536 an entry " + "may hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "[Settings]\r\nVersion=3\r\n[Nodes]\r\nCount=0\r\n";
+    if (c.sectionName > 0) text.append("[").append(c.sectionName, 'x').append("]\r\nA=1\r\n");
+    if (c.key > 0) text.append("[Extra]\r\n").append(c.key, 'x').append("=1\r\n");
+    const std::string file = (vl::test::MakeTempDir("prj") / "Show.VLP").string();
+    vl::test::WriteFileBytes(file, text);
+    TPrjData project;
+    try {
+      project.LoadFromIniFile(file, true);
+      EXPECT_EQ(c.problem, "") << "the file opened";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(),
+                "The project file \"" + file + "\" is damaged: " + c.problem + ". It was not opened.");
+    }
+    EXPECT_FALSE(project.Loading);
+  }
+}
+
 // A program asked to stop (SIGTERM) while it reads a large project, its event loop waiting for the
 // reading, stops reading at once: the request is answered, not the rest of the file.
 TEST(ProjectLoadTest, AStopRequestEndsTheReadingOfAProject) {
