@@ -151,6 +151,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   void CollectSources();
   // Frees the working copy, forgets the palette and finishes the progress.
   void ReleaseRun();
+  // Before the copy is saved: the slides' files that the walk wrote, held by full path.
+  void HoldWrittenMediaInFull();
   void ConvertNodesToFrames();
   // Deletes the working copy's nodes for which drop(index) holds; the range follows the nodes it named.
   // True when any went.
