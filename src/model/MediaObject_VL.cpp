@@ -676,23 +676,21 @@ void TVLImageObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int 
 }
 
 void TVLImageObject::SaveToIni(TCustomFastIniFile& ini, int nodeIndex, int objectIndex) {
-  const std::string full = GetNormPict_FileName();
+  // In a project a file beside it is written by bare name and every other one in full
+  // (vl::StoredMediaPath); the held name comes back afterwards without touching the modified flag.
+  const std::string held = GetNormPict_FileName();
   const std::string folder = OwnerNode && GetProject() ? OwnerNode->ProjectFolder() : std::string();
-  std::string normal = full;
-  std::replace(normal.begin(), normal.end(), '\\', '/');
-  const size_t slash = normal.rfind('/');
-  const bool inProjectFolder =
-      !folder.empty() && slash != std::string::npos && normal.substr(0, slash + 1) == folder;
-  // The bare name is written without touching the modified flag; the full name comes back afterwards.
+  const std::string written = vl::StoredMediaPath(held, folder);
+  const bool replaced = written != held;
   const bool wasModified = Props.Modified;
-  if (inProjectFolder) Props.Value<"NormPict_FileName">()->StrValue = full.substr(slash + 1);
+  if (replaced) Props.Value<"NormPict_FileName">()->StrValue = written;
   try {
     TVLMediaObject::SaveToIni(ini, nodeIndex, objectIndex);
   } catch (...) {
-    if (inProjectFolder) Props.Value<"NormPict_FileName">()->StrValue = full;
+    if (replaced) Props.Value<"NormPict_FileName">()->StrValue = held;
     throw;
   }
-  if (inProjectFolder) Props.Value<"NormPict_FileName">()->StrValue = full;
+  if (replaced) Props.Value<"NormPict_FileName">()->StrValue = held;
   Props.Modified = Props.Modified || wasModified;
 }
 

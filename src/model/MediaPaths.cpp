@@ -44,20 +44,33 @@ std::string ResolveMediaPath(const std::string& stored, const std::string& proje
   return FolderOf(projectFile) + path;
 }
 
+std::string StoredMediaPath(const std::string& path, const std::string& projectFile) {
+  if (path.empty() || projectFile.empty()) return path;
+  const fs::path folder = AbsoluteFolderOf(projectFile);
+  const bool absolute = IsAbsoluteMediaPath(path);
+  // A drive or share path made on Windows never lies in a folder here.
+  if (absolute && path[0] != '/') return path;
+  const fs::path file = absolute ? fs::path(WithSlashes(path)).lexically_normal()
+                                 : (folder / WithSlashes(path)).lexically_normal();
+  if (file.parent_path() == folder) return file.filename().string();
+  return absolute ? path : file.generic_string();
+}
+
+std::string AbsoluteMediaPath(const std::string& file) {
+  // A drive or share path made on Windows is kept as it is.
+  if (file.empty() || (IsAbsoluteMediaPath(file) && file[0] != '/')) return file;
+  std::error_code error;
+  return fs::absolute(fs::path(WithSlashes(file)), error).lexically_normal().generic_string();
+}
+
 std::string RebasedMediaPath(const std::string& stored, const std::string& oldProjectFile,
                              const std::string& newProjectFile) {
   if (stored.empty() || IsAbsoluteMediaPath(stored) || oldProjectFile.empty() || newProjectFile.empty())
     return stored;
   const fs::path oldFolder = AbsoluteFolderOf(oldProjectFile);
-  const fs::path newFolder = AbsoluteFolderOf(newProjectFile);
-  if (oldFolder == newFolder) return stored;
-  std::error_code error;
-  if (fs::is_regular_file(newFolder / WithSlashes(stored), error)) return stored;
-  const fs::path file = (oldFolder / WithSlashes(stored)).lexically_normal();
-  if (file.parent_path() == newFolder) return file.filename().string();
-  const fs::path below = file.lexically_relative(newFolder);
-  if (!below.empty() && *below.begin() != "..") return below.generic_string();
-  return file.generic_string();
+  if (oldFolder == AbsoluteFolderOf(newProjectFile)) return stored;
+  return StoredMediaPath((oldFolder / WithSlashes(stored)).lexically_normal().generic_string(),
+                         newProjectFile);
 }
 
 bool MediaPathsMayMove(const std::string& oldProjectFile, const std::string& newProjectFile) {

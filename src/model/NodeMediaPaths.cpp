@@ -26,7 +26,7 @@ FullMediaPaths::FullMediaPaths(TVLNodeData& node, const std::string& projectFile
   ForEachMediaPath(node, [&](TPropValue& value) {
     if (value.StrValue.empty() || IsAbsoluteMediaPath(value.StrValue)) return;
     changed_.emplace_back(&value, value.StrValue);
-    value.StrValue = ResolveMediaPath(value.StrValue, projectFile);
+    value.StrValue = AbsoluteMediaPath(ResolveMediaPath(value.StrValue, projectFile));
   });
 }
 

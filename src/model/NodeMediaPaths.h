@@ -17,7 +17,8 @@ namespace vl {
 void ForEachMediaPath(TVLNodeData& node, const std::function<void(TPropValue&)>& visit);
 
 // Every media path of a node named in full for the length of a scope (while the node is written out of
-// its project): a relative path is resolved against projectFile (vl::ResolveMediaPath); absolute paths,
+// its project): a relative path is resolved against projectFile (vl::ResolveMediaPath) to a full,
+// normalised path (vl::AbsoluteMediaPath); absolute paths,
 // and every path of a project never saved (projectFile ""), stay as they are. The texts are put back
 // exactly as they were, without change marks or notices.
 class FullMediaPaths {

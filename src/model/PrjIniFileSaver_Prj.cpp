@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "model/FrameObjectOwner.h"
+#include "model/MediaPaths.h"
 #include "model/ModelHost.h"
+#include "model/NodeMediaPaths.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "model/PropValue.h"
 #include "model/SlideNodes_Prj.h"
@@ -24,11 +26,6 @@ namespace {
 std::string FolderPart(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string BareName(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The node's own media path value, replaced for the time of writing and put back exactly as it was:
@@ -111,19 +108,25 @@ void TPrjIniFileSaver::WriteNodeInteger(const std::string& key, int nodeIndex, i
 
 void TPrjIniFileSaver::VisitNodeAt(TVLNodeData& node, int index) {
   CurrentIndex = index;
+  // Without a project the text lies anywhere: every path is written in full, taken from the project
+  // the node belongs to.
+  std::optional<vl::FullMediaPaths> full;
   std::optional<DetachedFromOwner> detached;
-  if (!Project) detached.emplace(node);
+  if (!Project) {
+    full.emplace(node, node.GetOwner() ? node.GetOwner()->FileName : std::string());
+    detached.emplace(node);
+  }
   Accept(node, *this);
 }
 
 void TPrjIniFileSaver::WriteNode(TVLNodeData& node) {
-  const std::string mediaPath = node.GetMediaFilePath();
-  std::unique_ptr<MediaPathOverride> bareName;
+  std::unique_ptr<MediaPathOverride> stored;
   if (Project) {
     VL_ASSERT(!Project->FileName.empty(), "The project has no file name");
-    const std::string folder = FolderPart(mediaPath);
-    if (!folder.empty() && folder == FolderPart(Project->FileName))
-      bareName = std::make_unique<MediaPathOverride>(node, BareName(mediaPath));
+    // A file beside the project by bare name, every other one in full (vl::StoredMediaPath).
+    const std::string mediaPath = node.GetMediaFilePath();
+    const std::string written = vl::StoredMediaPath(mediaPath, Project->FileName);
+    if (written != mediaPath) stored = std::make_unique<MediaPathOverride>(node, written);
   }
   node.SaveToIni(*Ini, CurrentIndex);
 }

@@ -262,7 +262,7 @@ void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, c
   const std::string sourceExt = LowerExtension(file);
   if (background && preventGfxChange && !file.empty() && IsBmpOrJpeg(sourceExt) &&
       IsReadablePicture(image->ResolvedFileName())) {
-    image->SetNormPict_FileName(CopyUnchangedPicture(image->ResolvedFileName(), name));
+    image->SetNormPict_FileName(vl::AbsoluteMediaPath(CopyUnchangedPicture(image->ResolvedFileName(), name)));
     return;
   }
 
@@ -299,7 +299,7 @@ void TOutputPictures::OutputImageObject(TFrameNodeData& node, int objectIndex, c
         SaveProcessedBitmap(std::move(scaled), name, -1, !background || tiledSmall, ColourDepth, Format);
   }
   VL_ASSERT(written.find_first_of("/\\") != std::string::npos, "324324 - must be quantified");
-  image->SetNormPict_FileName(written);
+  image->SetNormPict_FileName(vl::AbsoluteMediaPath(written));
 }
 
 std::optional<TPictureJob> TOutputPictures::PlanImageObject(TFrameNodeData& node, int objectIndex,
@@ -337,7 +337,7 @@ std::optional<TPictureJob> TOutputPictures::PlanImageObject(TFrameNodeData& node
   const bool enlarge = image->GetEnlargeToFit();
   image->SetEnlargeToFit(false);
   image->SetEnlargeToFit(enlarge);
-  image->SetNormPict_FileName(job.Target);
+  image->SetNormPict_FileName(vl::AbsoluteMediaPath(job.Target));
   return job;
 }
 

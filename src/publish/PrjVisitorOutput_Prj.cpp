@@ -834,7 +834,24 @@ void TPrjVisitorOutput::EndVisit() {
   // writes none.
   if (Finished && !Aborted && WritesProjectFile()) {
     sources_.CheckTarget(Settings.DestFolder + "/" + ProjectFileName);
+    HoldWrittenMediaInFull();
     copy_->SaveToIniFile(Settings.DestFolder + "/" + ProjectFileName);
+  }
+}
+
+void TPrjVisitorOutput::HoldWrittenMediaInFull() {
+  // The walk names the files it wrote for the slides (pictures and audio) by their bare names in the
+  // destination folder, while the copy still holds the source project's name, against which the save
+  // would read a bare name. Held in full, they are stored by bare name again beside the written
+  // project; whatever else the copy holds keeps naming its file in the source project's folder.
+  for (int i = 0; i < copy_->GetCount(); ++i) {
+    TVLNodeData* node = copy_->GetItem(i);
+    if (node == nullptr) continue;
+    const std::string media = node->GetMediaFilePath();
+    if (media.empty() || media.find_first_of("/\\") != std::string::npos) continue;
+    const std::string written = Settings.DestFolder + "/" + media;
+    std::error_code error;
+    if (fs::is_regular_file(written, error)) node->SetMediaFilePath(vl::AbsoluteMediaPath(written));
   }
 }
 

@@ -155,6 +155,8 @@ class TPrjVisitorOutput : public TPrjVisitor, public TOutputNamingSource {
   bool WritesProjectFile() const;
   // Removes the destination's project file of an earlier run before this one writes any slide.
   void RemoveEarlierProjectFile();
+  // Before the copy is saved: the slides' files that the walk wrote, held by full path.
+  void HoldWrittenMediaInFull();
   void ConvertNodesToFrames();
   // Deletes the working copy's nodes for which drop(index) holds; the range follows the nodes it named.
   // True when any went.

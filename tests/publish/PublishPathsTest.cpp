@@ -47,4 +47,44 @@ TEST(PublishPaths, MediaInASubFolderOfTheProjectArePublishedFromAnyWorkingFolder
   }
 }
 
+// The published project names the files copied beside it by bare name, so the folder plays wherever it
+// is copied; the preview's project, written into a folder of its own, names the pictures it did not
+// write where they lie, in full. Either way every stored name finds its file.
+TEST(PublishPaths, ThePublishedProjectNamesItsCopiesByBareNameAndThePreviewTheOriginalsInFull) {
+  for (const std::uint8_t purpose : {TPrjVisitorOutput::PurposeDisk, TPrjVisitorOutput::PurposePreview}) {
+    SCOPED_TRACE(static_cast<int>(purpose));
+    vl::test::ScopedScriptedDialogs dialogs;
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    PublishShow show;
+    fs::create_directories(show.dir / "media");
+    show.Picture("green.bmp", 40, 30, 0x00FF00, "BMP");
+    show.Picture("media/red.bmp", 40, 30, 0xFF0000, "BMP");
+    show.Sound("tone.wav");
+    show.AddImage("green.bmp");
+    show.AddFrame("media\\red.bmp");
+    show.AddAudio("tone.wav");
+    show.Save();
+    const fs::path dest = MakeTempDir("dest");
+    auto visitor = show.Visitor(purpose, dest);
+    ASSERT_TRUE(visitor->Run(false));
+
+    const std::string text = vl::test::ReadFileBytes(dest / TPrjVisitorOutput::ProjectFileName);
+    int names = 0;
+    for (const char* key : {"\nFilePath=\"", "\nNormPictPathName=\""}) {
+      for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const std::size_t begin = at + std::string(key).size();
+        const std::string stored = text.substr(begin, text.find('"', begin) - begin);
+        ++names;
+        const bool bare = stored.find_first_of("/\\") == std::string::npos;
+        if (purpose == TPrjVisitorOutput::PurposeDisk)
+          EXPECT_TRUE(bare) << stored;
+        else
+          EXPECT_TRUE(bare || stored.front() == '/') << stored;
+        EXPECT_TRUE(fs::is_regular_file(bare ? dest / stored : fs::path(stored))) << stored;
+      }
+    }
+    EXPECT_GE(names, 3);
+  }
+}
+
 }  // namespace

@@ -12,13 +12,9 @@
 using namespace vl::browsers;
 
 std::string TImageNodeIconView::PicturePath() const {
-  std::string path = GetMediaFilePath();
-  const TPrjData* project = NodeData()->GetOwner();
-  if (project != nullptr && !path.empty() && path.find_first_of("/\\") == std::string::npos) {
-    const std::size_t slash = project->FileName.find_last_of('/');
-    if (slash != std::string::npos) path = project->FileName.substr(0, slash + 1) + path;
-  }
-  return path;
+  // A slide of a project names its picture as the project stores it; an item of the file views holds
+  // its file's own path, where a backslash is part of a name.
+  return NodeData()->GetOwner() != nullptr ? NodeData()->ResolvedMediaPath() : GetMediaFilePath();
 }
 
 FileStamp TImageNodeIconView::StampOf(const std::string& path) const {

@@ -97,7 +97,7 @@ void TVLNodeIconView::NotifyChanged() {
 }
 
 bool TVLNodeIconView::EditNode() {
-  const std::string path = GetMediaFilePath();
+  const std::string path = node_->GetOwner() != nullptr ? node_->ResolvedMediaPath() : GetMediaFilePath();
   if (OpenWithDesktop(path)) {
     NotifyChanged();
   } else {

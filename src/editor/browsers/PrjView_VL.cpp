@@ -634,7 +634,7 @@ TVLNodeIconView& TPrjView::ReplaceNode(int index, std::unique_ptr<TVLNodeData> n
 
 TVLNodeIconView& TPrjView::CreateNodeView(int index, TVLNodeData* node, bool layout) {
   TVLNodeIconView* view = CreateNodeIconView(node, list_->Canvas(), false);
-  if (OnMediaFileUsed) OnMediaFileUsed(node->GetMediaFilePath());
+  if (OnMediaFileUsed) OnMediaFileUsed(node->ResolvedMediaPath());
   AddViewAt(index, view, layout);
   return *view;
 }

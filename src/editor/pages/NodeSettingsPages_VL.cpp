@@ -11,6 +11,8 @@
 #include "editor/pages/EditImageThumbnailF.h"
 #include "editor/pages/EditMenuThumbnailF.h"
 #include "model/MediaObject_VL.h"
+#include "model/MediaPaths.h"
+#include "model/PrjData_Prj.h"
 #include "model/SlideNodes_Prj.h"
 #include "pool/Assert.h"
 
@@ -60,6 +62,17 @@ TTransitionPreviewRunner SlidePreview(const vl::Bitmap32& sidePicture, QWidget* 
     form.Preview.SetChoice(choice);
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return form.Preview.Choice();
+  };
+}
+
+// The runner given the slide's picture as a file to open: the page holds the path as the project
+// stores it (a bare name beside the project file), which names nothing from the editor's working folder.
+TTransitionPreviewRunner WithResolvedPicture(TTransitionPreviewRunner run, const TVLNodeData& node) {
+  const TPrjData* project = node.GetOwner();
+  const std::string projectFile = project ? project->FileName : std::string();
+  return [run = std::move(run), projectFile](TPropValueList* parentList, const std::string& caption,
+                                             const std::string& picture, const TTransitionChoice& choice) {
+    return run(parentList, caption, vl::ResolveMediaPath(picture, projectFile), choice);
   };
 }
 
@@ -113,7 +126,9 @@ std::unique_ptr<TNodeSettingsPage> CreateNodeSettingsPage(const TNodeSettingsReq
       return std::make_unique<TEditImageThumbnailForm>(
           std::unique_ptr<TImageThumbnailPage>(static_cast<TImageThumbnailPage*>(page.release())),
           request.InProject,
-          services.Preview ? services.Preview : SlidePreview(services.SidePicture, services.Parent),
+          WithResolvedPicture(
+              services.Preview ? services.Preview : SlidePreview(services.SidePicture, services.Parent),
+              *request.Current),
           services.Parent);
     case PageKind::Audio:
       return std::make_unique<TEditAudioSettingsForm>(

@@ -18,7 +18,7 @@ std::string ThumbnailCaption(const std::string& caption) {
 
 std::string ProjectText(TPrjDataSaved& project) {
   // The writer without project, as for the clipboard: pasted pictures stay where they are and the
-  // nodes are written as they are held, detached from their owner for the write.
+  // nodes are written detached from their owner, their media paths in full.
   TPrjIniFileSaver saver;
   saver.OpenFile();
   if (project.Styles) {

@@ -10,6 +10,7 @@
 
 #include "model/ImageNodes_Prj.h"
 #include "model/MediaObject_VL.h"
+#include "model/MediaPaths.h"
 #include "model/PrjData_Prj.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 
@@ -202,12 +203,9 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
 std::vector<std::string> ProjectFilesInside(const TPrjData& project, const std::string& folder) {
   std::vector<std::string> files;
   if (!project.FileName.empty()) files.push_back(project.FileName);
-  const std::string projectFolder =
-      project.FileName.empty() ? std::string() : fs::path(project.FileName).parent_path().string();
-  // Bare names lie beside the project, as publishing reads them.
+  // Stored paths name files as the project reads them (bare names and relative paths in its folder).
   const auto resolve = [&](const std::string& media) {
-    if (media.empty() || projectFolder.empty() || fs::path(media).has_parent_path()) return media;
-    return projectFolder + "/" + media;
+    return vl::ResolveMediaPath(media, project.FileName);
   };
   for (int i = 0; i < project.GetCount(); ++i) {
     const TVLNodeData* node = project.GetItem(i);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/MediaPaths.h"
 #include "model/NodeData_Prj.h"
 #include "platform/widgets/kestroBusyCursor.h"
 #include "pool/kestroError.h"
@@ -126,17 +127,13 @@ std::string TVLPlayer::MediaPath() const {
 
 std::string TVLPlayer::ResolvePath(const std::string& path) {
   if (path.empty()) return path;
-  std::string full;
-  if (IsAbsoluteStored(path)) {
-    // A drive or share path made on Windows names nothing here; it stays as stored.
-    if (path[0] != '/') return path;
-    full = path;
-  } else {
-    std::string base = FolderOf(vl::ReplayerProjectFile());
-    if (base.empty()) base = ksEssentials().AppDir();
-    full = base + "/" + path;
-  }
-  std::replace(full.begin(), full.end(), '\\', '/');
+  // A drive or share path made on Windows names nothing here; it stays as stored.
+  if (IsAbsoluteStored(path) && path[0] != '/') return path;
+  // Relative paths, bare or with folders, lie in the project's folder, as the editor reads them (the
+  // program's folder for a project named without one).
+  const std::string& project = vl::ReplayerProjectFile();
+  std::string full =
+      vl::ResolveMediaPath(path, FolderOf(project).empty() ? ksEssentials().AppDir() + "/" : project);
   full = CollapseBackslashes(full);
   std::error_code ec;
   if (!std::filesystem::exists(full, ec)) {

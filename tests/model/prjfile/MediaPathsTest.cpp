@@ -95,9 +95,10 @@ TEST(MediaPathsTest, SavingIntoAnotherFolderKeepsNamingTheSameFiles) {
       {"a.jpg", root / "other" / "Show.VLP", (old / "a.jpg").string()},
       {"sub/b.jpg", root / "other" / "Show.VLP", (old / "sub" / "b.jpg").string()},
       {"sub/b.jpg", old / "sub" / "Show.VLP", "b.jpg"},               // now beside the project
-      {"a.jpg", root / "Show.VLP", "old/a.jpg"},                      // below the new folder
+      {"a.jpg", root / "Show.VLP", (old / "a.jpg").string()},         // below the new folder: in full
       {"a.jpg", old / "sub" / "Show.VLP", (old / "a.jpg").string()},  // never "../"
-      {"a.jpg", root / "copy" / "Show.VLP", "a.jpg"},                 // a file of that name lies there
+      // Another file of that name lies there: still the project's own file, in full.
+      {"a.jpg", root / "copy" / "Show.VLP", (old / "a.jpg").string()},
       {"/pics/c.jpg", root / "other" / "Show.VLP", "/pics/c.jpg"},
       {"C:\\pics\\c.jpg", root / "other" / "Show.VLP", "C:\\pics\\c.jpg"},
   };
@@ -136,6 +137,56 @@ TEST(MediaPathsTest, ASavedCopyInAnotherFolderFindsEveryPictureAndTheSameFolderK
   EXPECT_EQ(copy.Settings->ValueByName("LogoImageFileName")->GetString(), (old / "a.jpg").string());
   // The project in memory names the same files from its new place too.
   EXPECT_EQ(project.GetItem(0)->ResolvedMediaPath(), (old / "a.jpg").string());
+}
+
+// What a saved project file stores for a media path: the bare name only for a file exactly in the
+// project's folder, every other path in full, for slides, frame objects and node files alike.
+TEST(MediaPathsTest, AProjectStoresAFileBesideItByBareNameAndEveryOtherInFull) {
+  const fs::path root = vl::test::MakeTempDir("written");
+  const fs::path folder = root / "show";
+  fs::create_directories(folder);
+  const std::string full = (folder / "sub" / "b.jpg").string();
+  const struct {
+    const char* name;
+    std::string held;
+    std::string written;
+  } cases[] = {
+      {"bare, beside the project", "a.jpg", "a.jpg"},
+      {"in full, beside the project", (folder / "a.jpg").string(), "a.jpg"},
+      {"relative, in a subfolder", "sub/b.jpg", full},
+      {"relative, made on Windows", "sub\\b.jpg", full},
+      {"in full, in a subfolder", full, full},
+      {"in full, in another folder", (root / "other" / "c.jpg").string(),
+       (root / "other" / "c.jpg").string()},
+      {"relative, in the folder above", "../c.jpg", (root / "c.jpg").string()},
+      {"the folder's name in other case", (root / "SHOW" / "a.jpg").string(),
+       (root / "SHOW" / "a.jpg").string()},
+  };
+  const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = folder / "Show.VLP";
+    vl::test::WriteFileBytes(
+        file, "[Nodes]\r\nCount=2\r\n\r\n[Nodes0]\r\nKind=6\r\nFilePath=" + quoted(c.held) +
+                  "\r\n\r\n[Nodes1]\r\nKind=10\r\nObjectCount=1\r\n\r\n[Nodes1 Object0]\r\nType=3\r\n"
+                  "Width=8\r\nHeight=6\r\nIsBackground=1\r\nNormPictPathName=" +
+                  quoted(c.held) + "\r\n\r\n[Settings]\r\nVersion=3\r\n");
+    TPrjDataSaved project;
+    project.LoadFromIniFile(file.string(), true);
+    ASSERT_EQ(project.GetCount(), 2);
+    project.SaveToIniFile(file.string());
+    {
+      const TFastMemIniFile saved(file.string());
+      EXPECT_EQ(saved.ReadString("Nodes0", "FilePath", ""), quoted(c.written));
+      EXPECT_EQ(saved.ReadString("Nodes1 Object0", "NormPictPathName", ""), quoted(c.written));
+    }
+    // A node file lies anywhere: the slide's path in full.
+    const fs::path nodeFile = root / "elsewhere" / "Slide.VLN";
+    fs::create_directories(nodeFile.parent_path());
+    project.GetItem(0)->SaveToNodeFile(nodeFile.string());
+    const std::string expected = c.written == "a.jpg" ? (folder / "a.jpg").string() : c.written;
+    EXPECT_EQ(TFastMemIniFile(nodeFile.string()).ReadString("Nodes0", "FilePath", ""), quoted(expected));
+  }
 }
 
 }  // namespace

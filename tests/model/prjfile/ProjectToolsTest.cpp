@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestEnvironment.h"
+#include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "pool/DialogService.h"
 
@@ -47,8 +48,9 @@ std::vector<std::string> ModelMessages(const std::string& project) {
   return texts;
 }
 
-std::string RunTool(const char* program, const QStringList& args) {
+std::string RunTool(const char* program, const QStringList& args, const fs::path& workingFolder = {}) {
   QProcess tool;
+  if (!workingFolder.empty()) tool.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
   static const fs::path runtime = vl::test::MakeTempDir("runtime");
   fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -83,6 +85,27 @@ TEST(ProjectTools, PrintWhatTheModelSaysAboutDamagedFrames) {
       for (const std::string& message : messages) EXPECT_NE(err.find(message), std::string::npos) << err;
     }
   }
+}
+
+// The round trip into another folder, named from the working folder as a user types the names, keeps
+// the slide's own picture although the new folder holds another one of the same name.
+TEST(ProjectTools, ARoundTripIntoAnotherFolderKeepsTheSlidesOwnPicture) {
+  const fs::path root = vl::test::MakeTempDir("tools-moved");
+  for (const char* folder : {"a", "b"}) {
+    fs::create_directories(root / folder);
+    vl::test::WriteFileBytes(root / folder / "pic1.jpg", folder);
+  }
+  vl::test::WriteFileBytes(root / "a" / "AUTOSHOW.VLP",
+                           "[Nodes]\r\nCount=1\r\n\r\n[Nodes0]\r\nKind=6\r\nFilePath=\"pic1.jpg\"\r\n\r\n"
+                           "[Settings]\r\nVersion=3\r\n");
+  const std::string err = RunTool(VL_PROJECT_ROUNDTRIP_PROGRAM, {"a/AUTOSHOW.VLP", "b/Moved.VLP"}, root);
+  ASSERT_TRUE(fs::exists(root / "b" / "Moved.VLP")) << err;
+  TPrjDataSaved moved;
+  moved.LoadFromIniFile((root / "b" / "Moved.VLP").string(), true);
+  ASSERT_EQ(moved.GetCount(), 1);
+  const std::string shown = moved.GetItem(0)->ResolvedMediaPath();
+  EXPECT_EQ(shown, (root / "a" / "pic1.jpg").string());
+  EXPECT_EQ(vl::test::ReadFileBytes(shown), "a");
 }
 
 }  // namespace
