@@ -28,12 +28,8 @@ TEST(StartDisplayTest, APaletteDisplayIsRefusedWithTheDepthTheReplayerNeeds) {
   VirtualDisplay display(8);
   ASSERT_FALSE(display.Name().isEmpty()) << "the virtual X server did not start";
   QProcess replayer;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("SDL_AUDIODRIVER", "dummy");
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", display.Name());
-  environment.insert("VELLUMARK_APPDIR", QString::fromStdString(AppDir().string()));
-  replayer.setProcessEnvironment(environment);
+  replayer.setProcessEnvironment(
+      ReplayerEnvironment(display.Name(), QString::fromStdString(AppDir().string())));
   replayer.start(VL_START_PROGRAM, {QString::fromStdString(project), "38406NoSplash"});
   ASSERT_TRUE(replayer.waitForStarted(20000));
   // A bound for a hang (a show played unseen, or a message box no one can see), not a speed figure.

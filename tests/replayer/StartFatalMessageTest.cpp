@@ -104,12 +104,8 @@ TEST(StartFatalMessageTest, TheProgramEndsAsAFailedRunOnceItsFatalMessageIsAnswe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QProcess replayer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("SDL_AUDIODRIVER", "dummy");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", display.Name());
-    environment.insert("VELLUMARK_APPDIR", QString::fromStdString(AppDir().string()));
-    replayer.setProcessEnvironment(environment);
+    replayer.setProcessEnvironment(
+        ReplayerEnvironment(display.Name(), QString::fromStdString(AppDir().string())));
     replayer.start(VL_START_PROGRAM, {QString::fromStdString(c.project), "38406NoSplash"});
     ASSERT_TRUE(replayer.waitForStarted(20000));
 

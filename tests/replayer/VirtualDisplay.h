@@ -3,6 +3,7 @@
 // stopped at the end.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 
@@ -35,5 +36,16 @@ class VirtualDisplay {
   QProcess server_;
   QByteArray number_;
 };
+
+// The environment in which a test runs the replayer on the display `display`: silent audio, X11, and the
+// test's program folder `appDir`.
+inline QProcessEnvironment ReplayerEnvironment(const QString& display, const QString& appDir) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("SDL_AUDIODRIVER", "dummy");
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", display);
+  environment.insert("VELLUMARK_APPDIR", appDir);
+  return environment;
+}
 
 }  // namespace vl::test
