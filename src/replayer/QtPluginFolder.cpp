@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pool/ProgramFile.h"
+
 namespace fs = std::filesystem;
 
 namespace vl {
@@ -51,8 +53,11 @@ std::string QtCoreFolder() {
 
 std::string FittingPluginFolder(const std::string& programFolder, const std::string& qtCoreFolder,
                                 const std::string& installedPlugins) {
+  // Named beside the program as the program folder names it: for a replayer started through its
+  // folder's descriptor that name leads through the descriptor, where the folder's path would follow
+  // the folder wherever another user moved it.
   const std::string carried = Canonical(programFolder + "/StartLibs");
-  if (!carried.empty() && carried == Canonical(qtCoreFolder)) return carried + "/plugins";
+  if (!carried.empty() && carried == Canonical(qtCoreFolder)) return programFolder + "/StartLibs/plugins";
   return installedPlugins;
 }
 
@@ -79,8 +84,7 @@ std::vector<std::string> HeldPlatforms(const std::string& pluginFolder) {
 }
 
 std::string KeepQtPluginsToOwnFolder() {
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path();
+  const fs::path program = fs::path(ProgramFile()).parent_path();
   // Named as "<folder>/.": Qt keeps a name set here that it also had among its own names before the
   // application object existed (its installed plugin folder) only when that name is still among its
   // names afterwards, which a Qt configuration with paths may change; a name of this spelling is
@@ -89,16 +93,19 @@ std::string KeepQtPluginsToOwnFolder() {
       FittingPluginFolder(program.string(), QtCoreFolder(),
                           QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) +
       "/.";
-  // Qt appends the program's folder to the search while it makes the application object, unless the
-  // search already named it before, in which case it drops it with the other names it had then. So
-  // the folder is named here as if by QT_PLUGIN_PATH (through an open descriptor: that variable is a
-  // ":"-separated list, and a folder's name may hold a colon) while the search is set.
-  const int programFd = ::open(program.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  const std::string alias = programFd < 0 ? program.string() : "/proc/self/fd/" + std::to_string(programFd);
+  // Qt appends the folder of the file the system started (where /proc/self/exe leads: the loader's,
+  // when the program was started through it) to the search while it makes the application object,
+  // unless the search already named it before, in which case it drops it with the other names it had
+  // then. So that folder is named here as if by QT_PLUGIN_PATH (through an open descriptor: that
+  // variable is a ":"-separated list, and a folder's name may hold a colon) while the search is set.
+  std::error_code error;
+  const fs::path started = fs::read_symlink("/proc/self/exe", error).parent_path();
+  const int startedFd = ::open(started.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const std::string alias = startedFd < 0 ? started.string() : "/proc/self/fd/" + std::to_string(startedFd);
   ::setenv("QT_PLUGIN_PATH", alias.c_str(), 1);
   QCoreApplication::setLibraryPaths({QString::fromStdString(folder)});
   ::unsetenv("QT_PLUGIN_PATH");
-  if (programFd >= 0) ::close(programFd);
+  if (startedFd >= 0) ::close(startedFd);
   ::unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
 
   const std::string platform =

@@ -13,8 +13,9 @@
 
 namespace vl {
 
-// The plugin folder that fits the Qt library in `qtCoreFolder`: `programFolder`/StartLibs/plugins
-// when that Qt is the one the show carries (the two name the same folder), else `installedPlugins`.
+// The plugin folder that fits the Qt library in `qtCoreFolder`: `programFolder`/StartLibs/plugins,
+// named through `programFolder` as given, when that Qt is the one the show carries (the two name the
+// same folder), else `installedPlugins`.
 std::string FittingPluginFolder(const std::string& programFolder, const std::string& qtCoreFolder,
                                 const std::string& installedPlugins);
 
