@@ -52,12 +52,13 @@ std::string QtCoreFolder() {
 bool OfferPluginsBuiltIn(const std::string& folder) {
   bool offered = false;
   std::error_code error;
-  for (const fs::directory_entry& kind : fs::directory_iterator(folder, error)) {
+  const fs::directory_iterator end;
+  for (fs::directory_iterator kind(folder, error); !error && kind != end; kind.increment(error)) {
     std::error_code inner;
-    if (!kind.is_directory(inner)) continue;
-    for (const fs::directory_entry& file : fs::directory_iterator(kind.path(), inner)) {
-      if (file.path().extension() != ".so") continue;
-      void* plugin = ::dlopen(file.path().c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!kind->is_directory(inner)) continue;
+    for (fs::directory_iterator file(kind->path(), inner); !inner && file != end; file.increment(inner)) {
+      if (file->path().extension() != ".so") continue;
+      void* plugin = ::dlopen(file->path().c_str(), RTLD_LAZY | RTLD_LOCAL);
       if (plugin == nullptr) continue;
       const auto instance = reinterpret_cast<QtPluginInstanceFunction>(::dlsym(plugin, "qt_plugin_instance"));
       const auto metaData =
