@@ -1,8 +1,10 @@
 #include "ReplayerRun.h"
 
+#include <elf.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@ extern char** environ;
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -100,6 +103,34 @@ bool LoaderRefused(const std::string& said) {
   return version != std::string::npos && said.find("' not found (required by ", version) != std::string::npos;
 }
 
+// The dynamic loader the program `name` in the folder `folderFd` asks for (its ELF interpreter), or ""
+// when it asks for none or is not a 64-bit ELF program this stub can read.
+std::string LoaderOf(int folderFd, const char* name) {
+  const UniqueFd file(::openat(folderFd, name, O_RDONLY | O_CLOEXEC));
+  if (!file.IsOpen()) return {};
+  Elf64_Ehdr header{};
+  if (::pread(file.Get(), &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+      header.e_phentsize != sizeof(Elf64_Phdr))
+    return {};
+  for (unsigned i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr entry{};
+    if (::pread(file.Get(), &entry, sizeof entry, static_cast<off_t>(header.e_phoff + i * sizeof entry)) !=
+        static_cast<ssize_t>(sizeof entry))
+      return {};
+    if (entry.p_type != PT_INTERP) continue;
+    if (entry.p_filesz < 2 || entry.p_filesz > PATH_MAX) return {};
+    std::string loader(entry.p_filesz, '\0');
+    if (::pread(file.Get(), loader.data(), loader.size(), static_cast<off_t>(entry.p_offset)) !=
+        static_cast<ssize_t>(loader.size()))
+      return {};
+    if (loader.back() != '\0' || loader.front() != '/') return {};
+    loader.pop_back();
+    return loader.find('\0') == std::string::npos ? loader : std::string();
+  }
+  return {};
+}
+
 // The signals the stub handles while the replayer runs, restored when it ends.
 class SignalsWhileRunning {
  public:
@@ -176,6 +207,12 @@ ReplayerEnd RunReplayer(const std::string& folder, int folderFd) {
   const std::string given = (procShown ? byFd : folder) + "/";
   const std::string programGiven = given + singlefile::kReplayerName;
   const std::string project = given + singlefile::kProjectName;
+  // The loader takes the program's libraries from its run path ($ORIGIN/StartLibs), and $ORIGIN is
+  // the folder of the name the program was started by: where /proc/self/exe leads, which follows the
+  // folder wherever it is renamed, unless the loader is started itself and given the program's name
+  // through the descriptor. The replayer is started so, and takes its plugins and the files beside
+  // it through the same name (vl::ProgramFile).
+  const std::string loader = procShown ? LoaderOf(folderFd, singlefile::kReplayerName) : std::string();
   auto cannotStart = [&](const std::string& why) {
     end.Failed = true;
     end.Code = 127;
@@ -205,9 +242,20 @@ ReplayerEnd RunReplayer(const std::string& folder, int folderFd) {
     } else {
       char* const argv[] = {const_cast<char*>(programGiven.c_str()), const_cast<char*>(project.c_str()),
                             nullptr};
-      ::execveat(folderFd, singlefile::kReplayerName, argv, environ, 0);
-      // Kernels before 3.19 lack the call; the name through /proc leads to the same file.
-      if (errno == ENOSYS && procShown) ::execv(programGiven.c_str(), argv);
+      if (!loader.empty()) {
+        // The loader maps a program it is given without asking whether programs may run from its
+        // folder: the system's own refusal, where it would refuse, is given instead.
+        struct statvfs mounted {};
+        char* const loaderArgv[] = {const_cast<char*>(loader.c_str()), argv[0], argv[1], nullptr};
+        if (::fstatvfs(folderFd, &mounted) == 0 && (mounted.f_flag & ST_NOEXEC) != 0)
+          errno = EACCES;
+        else if (::faccessat(folderFd, singlefile::kReplayerName, X_OK, AT_EACCESS) == 0)
+          ::execv(loader.c_str(), loaderArgv);
+      } else {
+        ::execveat(folderFd, singlefile::kReplayerName, argv, environ, 0);
+        // Kernels before 3.19 lack the call; the name through /proc leads to the same file.
+        if (errno == ENOSYS && procShown) ::execv(programGiven.c_str(), argv);
+      }
       error = errno;
     }
     [[maybe_unused]] const ssize_t ignored = ::write(startedWrite.Get(), &error, sizeof error);

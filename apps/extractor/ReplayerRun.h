@@ -23,7 +23,8 @@ struct ReplayerEnd {
 
 // Runs the replayer of the private folder `folder` (open as `folderFd`) with the project as its one
 // argument, from that folder as working folder, without a shell, and waits for it. The replayer is
-// started through the descriptor, which it keeps, and both it and the project are named as
+// started through the descriptor, which it keeps (by the loader it asks for, given its name through
+// the descriptor, so that its libraries are found there too), and both it and the project are named as
 // "/proc/self/fd/<descriptor>/...": whoever may rename the folders on the way to the private folder
 // (as the owner of a temporary folder may) can move it, but never make the replayer run or read
 // anything else. What it writes to its error output is passed on to the stub's own as it comes and

@@ -1,5 +1,7 @@
 // Start: plays one published show full screen.
 
+#include <sys/prctl.h>
+
 #include <QApplication>
 #include <QProcess>
 #include <QScreen>
@@ -12,6 +14,7 @@
 #include "platform/widgets/QtDialogService.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/DialogService.h"
+#include "pool/ProgramFile.h"
 #include "pool/QuitOnSignals.h"
 #include "pool/kestroEssentials.h"
 #include "replayer/QtPluginFolder.h"
@@ -20,6 +23,12 @@
 #include "replayer/ui/MainF_VLV.h"
 
 int main(int argc, char** argv) {
+  // Started through the loader (as the single file starts it), the process bears the loader's name;
+  // a person looking for the show among their running programs finds it under its own.
+  if (vl::StartedThroughLoader()) {
+    const std::string name = std::filesystem::path(vl::ProgramFile()).filename().string();
+    ::prctl(PR_SET_NAME, name.c_str());
+  }
   // Plugins come only from the folder that fits the Qt the replayer runs on, and the platform asked
   // for is one that folder holds: a desktop set up for Wayland still plays the show, under XWayland.
   const std::string pluginFolder = vl::KeepQtPluginsToOwnFolder();

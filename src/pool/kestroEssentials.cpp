@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pool/Exceptions.h"
+#include "pool/ProgramFile.h"
 #include "pool/kestroStrings.h"
 
 namespace {
@@ -20,15 +21,18 @@ bool IsSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
-// The program folder without trailing "/": VELLUMARK_APPDIR when set, else the executable's folder.
+// The program folder without trailing "/": VELLUMARK_APPDIR when set, else the program file's folder
+// (vl::ProgramFile: for a replayer started through its loader by the single file, the name through
+// its folder's descriptor).
 std::string ProgramFolder() {
   std::string folder;
   if (const char* overridden = std::getenv("VELLUMARK_APPDIR"); overridden && *overridden) {
     folder = overridden;
+  } else if (const std::string program = vl::ProgramFile(); !program.empty()) {
+    folder = std::filesystem::path(program).parent_path().string();
   } else {
     std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    folder = ec ? std::filesystem::current_path(ec).string() : exe.parent_path().string();
+    folder = std::filesystem::current_path(ec).string();
   }
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   return folder;

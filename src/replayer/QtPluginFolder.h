@@ -13,8 +13,9 @@
 
 namespace vl {
 
-// The plugin folder that fits the Qt library in `qtCoreFolder`: `programFolder`/StartLibs/plugins
-// when that Qt is the one the show carries (the two name the same folder), else `installedPlugins`.
+// The plugin folder that fits the Qt library in `qtCoreFolder`: `programFolder`/StartLibs/plugins,
+// named through `programFolder` as given, when that Qt is the one the show carries (the two name the
+// same folder), else `installedPlugins`.
 std::string FittingPluginFolder(const std::string& programFolder, const std::string& qtCoreFolder,
                                 const std::string& installedPlugins);
 
@@ -29,11 +30,14 @@ std::vector<std::string> HeldPlatforms(const std::string& pluginFolder);
 
 // Before the application object exists: limits Qt's plugin search to the fitting folder, and asks for
 // a platform that folder holds when the desktop asked for one it does not. Returns the folder as Qt
-// was given it, for ConfirmQtPluginFolder.
+// was given it, for ConfirmQtPluginFolder. A replayer started through the loader by its folder's
+// descriptor loads its show's plugins itself, through that descriptor, and offers them to Qt as built
+// in; Qt's search names no folder then ("" is returned).
 std::string KeepQtPluginsToOwnFolder();
 
-// Once the application object exists: the search is the folder alone again (Qt adds the program's
-// folder while it makes the application object; what it loaded meanwhile came from `folder`).
+// Once the application object exists: the search is the folder alone again, or none for "" (Qt adds
+// the program's folder while it makes the application object; what it loaded meanwhile came from
+// `folder`).
 void ConfirmQtPluginFolder(const std::string& folder);
 
 }  // namespace vl

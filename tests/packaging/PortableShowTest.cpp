@@ -17,6 +17,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -512,6 +514,57 @@ TEST_P(OnStockDesktop, TheSingleFilePlaysToItsEnd) {
   const ShowRun run = RunOnStockRoot(root_, given_.Path(), "/mnt/single/Holiday.exe", x.Display(), false);
 
   EXPECT_EQ(run.ExitCode, 0) << "missing: " << MissingLibraries(run.Output) << "\n" << run.Output;
+}
+
+// Another user owns the sticky temporary folder the single file unpacks in (in the sandbox it looks
+// like root's) and moves the private folder, the moment the replayer is unpacked, into a folder of
+// theirs that the person playing the show cannot enter: the same as putting their own libraries and
+// plugins under the folder's new name just when the replayer loads them, but certain. Still the show
+// plays to its end: every library, plugin and file the replayer takes from beside itself is reached
+// through the folder it was started from, never through the folder's name.
+TEST_P(OnStockDesktop, TheSingleFilePlaysToItsEndWhenItsFolderIsMovedOutOfReach) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build's single file needs libasan, which a stock desktop lacks";
+#endif
+  if (::geteuid() != 0) GTEST_SKIP() << "a temporary folder of another user needs root";
+  GiveSingleFile(given_.Path());
+  const fs::path temporary = given_.Path() / "temporary";
+  fs::create_directory(temporary);
+  ASSERT_EQ(::chmod(temporary.c_str(), 01777), 0);
+  const fs::path closed = temporary / "closed";
+  fs::create_directory(closed);
+  ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+  constexpr uid_t kTemporaryOwner = 4321;
+  for (const fs::path& folder : {closed, temporary})
+    ASSERT_EQ(::chown(folder.c_str(), kTemporaryOwner, kTemporaryOwner), 0);
+  XServer x;
+  ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
+
+  std::atomic<bool> ended{false}, moved{false};
+  std::thread mover([&] {
+    while (!ended && !moved) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(temporary, error)) {
+        if (entry.path().filename().string().rfind("vellumark-show-", 0) != 0 ||
+            !fs::exists(entry.path() / "Start.exe"))
+          continue;
+        fs::rename(entry.path(), closed / "moved", error);
+        moved = !error;
+        break;
+      }
+      std::this_thread::yield();
+    }
+  });
+  const ShowRun run = RunOnStockRoot(root_, given_.Path(), "/mnt/single/Holiday.exe", x.Display(), false,
+                                     {"--setenv", "TMPDIR", "/mnt/temporary"});
+  ended = true;
+  mover.join();
+
+  ASSERT_TRUE(moved) << "the show was never unpacked in the temporary folder\n" << run.Output;
+  EXPECT_EQ(run.ExitCode, 0) << "missing: " << MissingLibraries(run.Output) << "\n" << run.Output;
+  // The running replayer, found under its own name, ran on the Qt and the platform plugin it carries.
+  EXPECT_TRUE(run.Loaded.count("StartLibs/libQt6Core.so.6")) << Joined(run.Loaded);
+  EXPECT_TRUE(run.Plugins.count("platforms/libqxcb.so")) << Joined(run.Plugins);
 }
 
 // The stock desktop holds nothing of the bundle: a library the bundle lacks is missed and named,

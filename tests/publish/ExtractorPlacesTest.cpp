@@ -251,6 +251,43 @@ int RunAndWait(const std::vector<std::string>& argv, const fs::path& errFile) {
 // The user the show is played by: neither root nor the other user, and unmapped in nobody's sandbox.
 constexpr uid_t kPlayingUser = 4321;
 
+// Plays the single file `show` as kPlayingUser in a sandbox of its own user namespace (where another
+// user's folders show the overflow id, as root's do), with `temporary` as TMPDIR and `home` as HOME;
+// its error output goes to `errFile`. Its exit code, or -1.
+int PlayInSandbox(const fs::path& show, const fs::path& writable, const fs::path& temporary,
+                  const fs::path& home, const fs::path& errFile) {
+  const std::string uid = std::to_string(kPlayingUser);
+  return RunAndWait({VL_SETPRIV,
+                     "--reuid=" + uid,
+                     "--regid=" + uid,
+                     "--clear-groups",
+                     VL_BWRAP,
+                     "--unshare-user",
+                     "--ro-bind",
+                     "/",
+                     "/",
+                     "--bind",
+                     writable.string(),
+                     writable.string(),
+                     "--proc",
+                     "/proc",
+                     "--dev",
+                     "/dev",
+                     "--die-with-parent",
+                     "--clearenv",
+                     "--setenv",
+                     "PATH",
+                     "/usr/bin:/bin",
+                     "--setenv",
+                     "TMPDIR",
+                     temporary.string(),
+                     "--setenv",
+                     "HOME",
+                     home.string(),
+                     show.string()},
+                    errFile);
+}
+
 // Another user's sticky temporary folder looks like root's inside a user namespace (a sandbox), where
 // every owner that is not mapped shows as the overflow id. Its owner renames the private folder the
 // moment the show is unpacked in it and puts a folder of their own under its name: still the show's
@@ -302,37 +339,8 @@ TEST(ExtractorPlaces, InASandboxAFolderSwappedByTheTemporaryFoldersOwnerRunsNoth
       std::this_thread::yield();
     }
   });
-  const std::string uid = std::to_string(kPlayingUser);
   const fs::path errFile = MakeTempDir("stderr") / "err.txt";
-  const int code = RunAndWait({VL_SETPRIV,
-                               "--reuid=" + uid,
-                               "--regid=" + uid,
-                               "--clear-groups",
-                               VL_BWRAP,
-                               "--unshare-user",
-                               "--ro-bind",
-                               "/",
-                               "/",
-                               "--bind",
-                               given.string(),
-                               given.string(),
-                               "--proc",
-                               "/proc",
-                               "--dev",
-                               "/dev",
-                               "--die-with-parent",
-                               "--clearenv",
-                               "--setenv",
-                               "PATH",
-                               "/usr/bin:/bin",
-                               "--setenv",
-                               "TMPDIR",
-                               attack.string(),
-                               "--setenv",
-                               "HOME",
-                               record.string(),
-                               (given / "Show.exe").string()},
-                              errFile);
+  const int code = PlayInSandbox(given / "Show.exe", given, attack, record, errFile);
   ended = true;
   swapper.join();
   const std::string said = fs::exists(errFile) ? ReadFileBytes(errFile) : "";
@@ -350,6 +358,65 @@ TEST(ExtractorPlaces, InASandboxAFolderSwappedByTheTemporaryFoldersOwnerRunsNoth
     if (entry.path().filename() == "moved") continue;
     EXPECT_TRUE(fs::exists(entry.path() / "Start.exe")) << entry.path();
   }
+}
+
+// The temporary folder's owner moves the private folder, the moment the replayer is unpacked, into a
+// folder of theirs that the user playing the show cannot enter (the same as swapping what stands there
+// just when the replayer looks for its libraries, but certain). Still the replayer starts with the
+// libraries it carries in StartLibs and plays the show's own project: it reaches them through the
+// folder it was started from, not through whatever name the folder has now.
+TEST(ExtractorPlaces, InASandboxAFolderMovedOutOfReachStillLoadsTheLibrariesBesideTheReplayer) {
+  if (::geteuid() != 0) GTEST_SKIP() << "playing a show as another user needs root";
+  if (std::string(VL_BWRAP).empty() || std::string(VL_SETPRIV).empty())
+    GTEST_SKIP() << "bubblewrap (bwrap) and setpriv are needed";
+  const OpenFolder open;
+  ASSERT_FALSE(open.Path().empty());
+  const fs::path given = open.Path();
+  const fs::path record = given / "record";
+  fs::create_directory(record);
+  ASSERT_EQ(::chmod(record.c_str(), 0777), 0);
+  const fs::path attack = given / "attack";
+  vl::test::MakeSharedFolder(attack);
+  vl::test::GiveTo(attack, vl::test::kOtherUser);
+  const fs::path closed = attack / "closed";
+  fs::create_directory(closed);
+  ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+  vl::test::GiveTo(closed, vl::test::kOtherUser);
+  const std::string show = "[Settings]\r\nthe show's own\r\n";
+  const std::string library = fs::path(VL_LIBRARY_BESIDE_IT).filename().string();
+  MakeExecutable(given / "Show.exe", StubWith({{"Start.exe", ReadFileBytes(VL_NEEDS_LIBRARY_BESIDE_IT)},
+                                               {"StartLibs/" + library, ReadFileBytes(VL_LIBRARY_BESIDE_IT)},
+                                               {"AUTOSHOW.VLP", show},
+                                               {"Slide001.JPG", std::string(48 << 20, '\xFF')}}));
+  ASSERT_EQ(::chmod((given / "Show.exe").c_str(), 0755), 0);
+
+  std::atomic<bool> ended{false}, moved{false};
+  std::thread mover([&] {
+    while (!ended && !moved) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(attack, error)) {
+        const fs::path folder = entry.path();
+        if (folder.filename().string().rfind("vellumark-show-", 0) != 0 || !fs::exists(folder / "Start.exe"))
+          continue;
+        fs::rename(folder, closed / "moved");
+        moved = true;
+        break;
+      }
+      std::this_thread::yield();
+    }
+  });
+  const fs::path errFile = MakeTempDir("stderr") / "err.txt";
+  const int code = PlayInSandbox(given / "Show.exe", given, attack, record, errFile);
+  ended = true;
+  mover.join();
+  const std::string said = fs::exists(errFile) ? ReadFileBytes(errFile) : "";
+  if (said.find("bwrap:") != std::string::npos) GTEST_SKIP() << "no sandbox here: " << said;
+
+  ASSERT_TRUE(moved) << "the private folder was never unpacked in the temporary folder: " << said;
+  EXPECT_EQ(code, 7) << said;
+  ASSERT_TRUE(fs::exists(record / "genuine")) << said;
+  EXPECT_EQ(ReadFileBytes(record / "genuine"), show);
+  EXPECT_TRUE(fs::is_empty(closed / "moved")) << said;
 }
 
 }  // namespace

@@ -19,10 +19,12 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
+#include "pool/ProgramFile.h"
 
 namespace vl::picture {
 
@@ -32,7 +34,7 @@ namespace {
 // copy-on-write for as long as the process lives); this variable in its environment makes it serve
 // pictures on the two descriptors below instead of running its main.
 constexpr char kDecoderVariable[] = "VL_PICTURE_DECODER";
-constexpr int kSocketFd = 3, kMemoryFd = 4;
+constexpr int kSocketFd = 3, kMemoryFd = 4, kFolderFd = 5;
 
 // Decoders are named by their distance from this function: the same in every run of one program file.
 std::uintptr_t CodeAnchor() {
@@ -262,7 +264,24 @@ class DecoderProcess {
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_adddup2(&files, socket, kSocketFd);
     posix_spawn_file_actions_adddup2(&files, memory, kMemoryFd);
-    posix_spawn_file_actions_addclosefrom_np(&files, kMemoryFd + 1);
+    // A program started through the loader (see vl::ProgramFile) is started so again, by its name; a
+    // folder descriptor that name goes through is kept, as descriptor 5, and the name changed to match.
+    // (Through a copy above the three: the folder's own number may be one of them.)
+    std::string program;
+    int folderCopy = -1;
+    if (vl::StartedThroughLoader()) {
+      program = vl::ProgramFile();
+      static constexpr std::string_view kByFd = "/proc/self/fd/";
+      const std::size_t slash = program.find('/', kByFd.size());
+      if (program.rfind(kByFd, 0) == 0 && slash != std::string::npos && slash > kByFd.size() &&
+          std::all_of(program.begin() + kByFd.size(), program.begin() + slash,
+                      [](char c) { return c >= '0' && c <= '9'; })) {
+        folderCopy = ::fcntl(std::atoi(program.c_str() + kByFd.size()), F_DUPFD_CLOEXEC, kFolderFd + 1);
+        if (folderCopy >= 0) posix_spawn_file_actions_adddup2(&files, folderCopy, kFolderFd);
+        program = std::string(kByFd) + std::to_string(kFolderFd) + program.substr(slash);
+      }
+    }
+    posix_spawn_file_actions_addclosefrom_np(&files, (program.empty() ? kMemoryFd : kFolderFd) + 1);
     sigset_t all, none;
     sigfillset(&all);
     sigemptyset(&none);
@@ -276,12 +295,13 @@ class DecoderProcess {
     for (std::string& v : variables) environment.push_back(v.data());
     environment.push_back(nullptr);
     char name[] = "vl-picture-decoder";
-    char* arguments[] = {name, nullptr};
+    char* arguments[] = {name, program.empty() ? nullptr : program.data(), nullptr};
     pid_t child = -1;
     if (::posix_spawn(&child, "/proc/self/exe", &files, &attributes, arguments, environment.data()) != 0)
       child = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
+    if (folderCopy >= 0) ::close(folderCopy);
     return child;
   }
 

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/auxv.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -19,6 +25,8 @@
 #include "platform/picture/PcxCodec.h"
 #include "platform/picture/PictureLimits.h"
 #include "pool/Exceptions.h"
+
+extern char** environ;
 
 namespace vl::picture {
 namespace {
@@ -264,6 +272,38 @@ TEST(IsolatedDecode, OneProcessServesPictureAfterPictureAndIsReplacedWhenItDies)
   ASSERT_EQ(::kill(static_cast<pid_t>(second), SIGKILL), 0);
   WaitUntilEnded(static_cast<pid_t>(second));
   EXPECT_NE(processOf(), second);
+}
+
+// The single file starts its replayer by naming it to the dynamic loader through its folder's
+// descriptor, and /proc/self/exe leads to the loader then. This program, started the same way (with its
+// folder open as a low descriptor, where the decoder's own descriptors go), still decodes in its
+// decoder process.
+TEST(IsolatedDecode, AProgramStartedThroughTheLoaderByItsFoldersDescriptorDecodesAsWell) {
+  Dl_info loader{};
+  ASSERT_NE(::dladdr(reinterpret_cast<const void*>(::getauxval(AT_BASE)), &loader), 0);
+  ASSERT_NE(loader.dli_fname, nullptr);
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  for (const int low : {3, 9}) {
+    SCOPED_TRACE(low);
+    const int folder = ::open(self.parent_path().c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const std::string name = "/proc/self/fd/" + std::to_string(low) + "/" + self.filename().string();
+    const std::string filter =
+        "--gtest_filter=IsolatedDecode.PassesPicturesAndMessagesAndSurvivesCrashesAndHangs";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, folder, low);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    char* const arguments[] = {const_cast<char*>(loader.dli_fname), const_cast<char*>(name.c_str()),
+                               const_cast<char*>(filter.c_str()), nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(::posix_spawn(&child, loader.dli_fname, &files, nullptr, arguments, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(folder);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
 }
 
 TEST(IsolatedDecode, PixelCapInForceIsTheProgramsAndBoundsThePicture) {
