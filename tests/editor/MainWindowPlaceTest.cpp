@@ -108,6 +108,9 @@ Seen StartAndClose(const QString& display, const QPoint& expected) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("DISPLAY", display);
+  // On a real display the desktop's D-Bus client keeps memory to the end, which is not the editor's leak.
+  if (const std::string leaks = vl::test::DesktopLeakOptions(); !leaks.empty())
+    environment.insert("LSAN_OPTIONS", QString::fromStdString(leaks));
   editor.setProcessEnvironment(environment);
   editor.start(QCoreApplication::applicationFilePath(),
                {kPlacedEditor, QString::number(expected.x()), QString::number(expected.y())});
