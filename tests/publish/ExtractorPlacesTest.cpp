@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -231,6 +232,57 @@ class OpenFolder {
   fs::path path_;
 };
 
+// The scene of a show played by a user in a sandbox: the open folder it is given in, a folder where the
+// stand-in replayers record what ran, and the other user's sticky temporary folder.
+struct SwapScene {
+  SwapScene() {
+    if (open.Path().empty()) return;
+    const fs::path folder = open.Path();
+    fs::create_directory(folder / "record");
+    vl::test::MakeSharedFolder(folder / "attack");
+    vl::test::GiveTo(folder / "attack", vl::test::kOtherUser);
+    if (::chmod((folder / "record").c_str(), 0777) != 0) return;
+    given = folder;
+    record = folder / "record";
+    attack = folder / "attack";
+  }
+  OpenFolder open;
+  fs::path given, record, attack;  // empty when the scene could not be made
+};
+
+// The other user's move: runs act, once, on the show's private folder in temporaryFolder the moment its
+// replayer is unpacked there, on a thread of its own.
+class UnpackWatcher {
+ public:
+  UnpackWatcher(fs::path temporaryFolder, std::function<void(const fs::path&)> act)
+      : thread_([this, temporaryFolder = std::move(temporaryFolder), act = std::move(act)] {
+          while (!ended_ && !acted_) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(temporaryFolder, error)) {
+              const fs::path folder = entry.path();
+              if (folder.filename().string().rfind("vellumark-show-", 0) != 0 ||
+                  !fs::exists(folder / "Start.exe"))
+                continue;
+              act(folder);
+              acted_ = true;
+              break;
+            }
+            std::this_thread::yield();
+          }
+        }) {}
+  ~UnpackWatcher() { Stop(); }
+  // Ends the watch; whether it acted.
+  bool Stop() {
+    ended_ = true;
+    if (thread_.joinable()) thread_.join();
+    return acted_;
+  }
+
+ private:
+  std::atomic<bool> ended_{false}, acted_{false};
+  std::thread thread_;
+};
+
 // Runs `argv` with its error output into `errFile`; its exit code, or -1.
 int RunAndWait(const std::vector<std::string>& argv, const fs::path& errFile) {
   posix_spawn_file_actions_t files;
@@ -296,15 +348,11 @@ TEST(ExtractorPlaces, InASandboxAFolderSwappedByTheTemporaryFoldersOwnerRunsNoth
   if (::geteuid() != 0) GTEST_SKIP() << "playing a show as another user needs root";
   if (std::string(VL_BWRAP).empty() || std::string(VL_SETPRIV).empty())
     GTEST_SKIP() << "bubblewrap (bwrap) and setpriv are needed";
-  const OpenFolder open;
-  ASSERT_FALSE(open.Path().empty());
-  const fs::path given = open.Path();
-  const fs::path record = given / "record";
-  fs::create_directory(record);
-  ASSERT_EQ(::chmod(record.c_str(), 0777), 0);
-  const fs::path attack = given / "attack";
-  vl::test::MakeSharedFolder(attack);
-  vl::test::GiveTo(attack, vl::test::kOtherUser);
+  const SwapScene scene;
+  ASSERT_FALSE(scene.given.empty());
+  const fs::path& given = scene.given;
+  const fs::path& record = scene.record;
+  const fs::path& attack = scene.attack;
   // The show's replayer says what it read; what follows it takes a while to unpack.
   const std::string show = "[Settings]\r\nthe show's own\r\n";
   MakeExecutable(
@@ -315,34 +363,21 @@ TEST(ExtractorPlaces, InASandboxAFolderSwappedByTheTemporaryFoldersOwnerRunsNoth
   ASSERT_EQ(::chmod((given / "Show.exe").c_str(), 0755), 0);
 
   // The other user's swap, as soon as the replayer is unpacked.
-  std::atomic<bool> ended{false}, swapped{false};
-  std::thread swapper([&] {
-    while (!ended && !swapped) {
-      std::error_code error;
-      for (const auto& entry : fs::directory_iterator(attack, error)) {
-        const fs::path folder = entry.path();
-        if (folder.filename().string().rfind("vellumark-show-", 0) != 0 || !fs::exists(folder / "Start.exe"))
-          continue;
-        fs::rename(folder, attack / "moved");
-        fs::create_directory(folder);
-        MakeExecutable(folder / "Start.exe", "#!/bin/sh\nid -u > " + (record / "theirs").string() + "\n");
-        vl::test::WriteFileBytes(folder / "AUTOSHOW.VLP", "[Settings]\r\ntheirs\r\n");
-        ::chmod(folder.c_str(), 0755);
-        ::chmod((folder / "Start.exe").c_str(), 0755);
-        ::chmod((folder / "AUTOSHOW.VLP").c_str(), 0644);
-        for (const char* name : {"Start.exe", "AUTOSHOW.VLP"})
-          vl::test::GiveTo(folder / name, vl::test::kOtherUser);
-        vl::test::GiveTo(folder, vl::test::kOtherUser);
-        swapped = true;
-        break;
-      }
-      std::this_thread::yield();
-    }
+  UnpackWatcher swapper(attack, [&](const fs::path& folder) {
+    fs::rename(folder, attack / "moved");
+    fs::create_directory(folder);
+    MakeExecutable(folder / "Start.exe", "#!/bin/sh\nid -u > " + (record / "theirs").string() + "\n");
+    vl::test::WriteFileBytes(folder / "AUTOSHOW.VLP", "[Settings]\r\ntheirs\r\n");
+    ::chmod(folder.c_str(), 0755);
+    ::chmod((folder / "Start.exe").c_str(), 0755);
+    ::chmod((folder / "AUTOSHOW.VLP").c_str(), 0644);
+    for (const char* name : {"Start.exe", "AUTOSHOW.VLP"})
+      vl::test::GiveTo(folder / name, vl::test::kOtherUser);
+    vl::test::GiveTo(folder, vl::test::kOtherUser);
   });
   const fs::path errFile = MakeTempDir("stderr") / "err.txt";
   const int code = PlayInSandbox(given / "Show.exe", given, attack, record, errFile);
-  ended = true;
-  swapper.join();
+  const bool swapped = swapper.Stop();
   const std::string said = fs::exists(errFile) ? ReadFileBytes(errFile) : "";
   if (said.find("bwrap:") != std::string::npos) GTEST_SKIP() << "no sandbox here: " << said;
 
@@ -369,15 +404,11 @@ TEST(ExtractorPlaces, InASandboxAFolderMovedOutOfReachStillLoadsTheLibrariesBesi
   if (::geteuid() != 0) GTEST_SKIP() << "playing a show as another user needs root";
   if (std::string(VL_BWRAP).empty() || std::string(VL_SETPRIV).empty())
     GTEST_SKIP() << "bubblewrap (bwrap) and setpriv are needed";
-  const OpenFolder open;
-  ASSERT_FALSE(open.Path().empty());
-  const fs::path given = open.Path();
-  const fs::path record = given / "record";
-  fs::create_directory(record);
-  ASSERT_EQ(::chmod(record.c_str(), 0777), 0);
-  const fs::path attack = given / "attack";
-  vl::test::MakeSharedFolder(attack);
-  vl::test::GiveTo(attack, vl::test::kOtherUser);
+  const SwapScene scene;
+  ASSERT_FALSE(scene.given.empty());
+  const fs::path& given = scene.given;
+  const fs::path& record = scene.record;
+  const fs::path& attack = scene.attack;
   const fs::path closed = attack / "closed";
   fs::create_directory(closed);
   ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
@@ -390,25 +421,10 @@ TEST(ExtractorPlaces, InASandboxAFolderMovedOutOfReachStillLoadsTheLibrariesBesi
                                                {"Slide001.JPG", std::string(48 << 20, '\xFF')}}));
   ASSERT_EQ(::chmod((given / "Show.exe").c_str(), 0755), 0);
 
-  std::atomic<bool> ended{false}, moved{false};
-  std::thread mover([&] {
-    while (!ended && !moved) {
-      std::error_code error;
-      for (const auto& entry : fs::directory_iterator(attack, error)) {
-        const fs::path folder = entry.path();
-        if (folder.filename().string().rfind("vellumark-show-", 0) != 0 || !fs::exists(folder / "Start.exe"))
-          continue;
-        fs::rename(folder, closed / "moved");
-        moved = true;
-        break;
-      }
-      std::this_thread::yield();
-    }
-  });
+  UnpackWatcher mover(attack, [&](const fs::path& folder) { fs::rename(folder, closed / "moved"); });
   const fs::path errFile = MakeTempDir("stderr") / "err.txt";
   const int code = PlayInSandbox(given / "Show.exe", given, attack, record, errFile);
-  ended = true;
-  mover.join();
+  const bool moved = mover.Stop();
   const std::string said = fs::exists(errFile) ? ReadFileBytes(errFile) : "";
   if (said.find("bwrap:") != std::string::npos) GTEST_SKIP() << "no sandbox here: " << said;
 
