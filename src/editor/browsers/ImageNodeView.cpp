@@ -12,9 +12,7 @@
 using namespace vl::browsers;
 
 std::string TImageNodeIconView::PicturePath() const {
-  // A slide of a project names its picture as the project stores it; an item of the file views holds
-  // its file's own path, where a backslash is part of a name.
-  return NodeData()->GetOwner() != nullptr ? NodeData()->ResolvedMediaPath() : GetMediaFilePath();
+  return MediaFile();
 }
 
 FileStamp TImageNodeIconView::StampOf(const std::string& path) const {

@@ -62,6 +62,10 @@ std::string TVLNodeIconView::GetMediaFilePath() const {
   return node_->GetMediaFilePath();
 }
 
+std::string TVLNodeIconView::MediaFile() const {
+  return node_->GetOwner() != nullptr ? node_->ResolvedMediaPath() : node_->GetMediaFilePath();
+}
+
 bool TVLNodeIconView::IsInProjectList() const {
   return list_ != nullptr && list_->IsProjectList();
 }
@@ -97,7 +101,7 @@ void TVLNodeIconView::NotifyChanged() {
 }
 
 bool TVLNodeIconView::EditNode() {
-  const std::string path = node_->GetOwner() != nullptr ? node_->ResolvedMediaPath() : GetMediaFilePath();
+  const std::string path = MediaFile();
   if (OpenWithDesktop(path)) {
     NotifyChanged();
   } else {

@@ -50,6 +50,9 @@ class TVLNodeIconView : public QWidget {
   void SetCaption(const std::string& text);
   const std::string& CaptionText() const { return caption_; }
   std::string GetMediaFilePath() const;
+  // The file the node names: a slide of a project as the project stores it, an item of the file views
+  // by its own path, where a backslash is part of a name.
+  std::string MediaFile() const;
 
   // The list the view belongs to (set by the list when it adds the view).
   void SetList(TVL_ListViewScrollBox* list) { list_ = list; }

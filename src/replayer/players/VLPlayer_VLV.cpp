@@ -23,12 +23,6 @@ std::string Format1(const char* pattern, int value) {
   return text;
 }
 
-bool IsAbsoluteStored(const std::string& path) {
-  if (path.empty()) return false;
-  if (path[0] == '/' || path[0] == '\\') return true;
-  return path.size() >= 2 && path[1] == ':';
-}
-
 std::string FolderOf(const std::string& file) {
   const auto cut = file.find_last_of("/\\");
   return cut == std::string::npos ? std::string() : file.substr(0, cut);
@@ -128,7 +122,7 @@ std::string TVLPlayer::MediaPath() const {
 std::string TVLPlayer::ResolvePath(const std::string& path) {
   if (path.empty()) return path;
   // A drive or share path made on Windows names nothing here; it stays as stored.
-  if (IsAbsoluteStored(path) && path[0] != '/') return path;
+  if (vl::IsAbsoluteMediaPath(path) && path[0] != '/') return path;
   // Relative paths, bare or with folders, lie in the project's folder, as the editor reads them (the
   // program's folder for a project named without one).
   const std::string& project = vl::ReplayerProjectFile();
