@@ -13,14 +13,17 @@ build=${VL_BUILD_DIR:-"$here/build"}
 
 out=$(mktemp -d)
 sample="$here/samples/Sample/Sample.VLP"
+# The round trip is exact where the project and its pictures stay together: a copy of the sample
+# folder is read and saved beside itself, so the pictures keep their bare names. (Saved into another
+# folder, a project names the pictures it left behind in full, as it must.)
 cp "$here"/samples/Sample/* "$out/"
-echo "Reading $sample through the show model and saving it to $out/Sample.VLP"
-QT_QPA_PLATFORM=offscreen "$build/tools/vl-project-roundtrip" "$sample" "$out/Sample.VLP"
-if cmp -s "$sample" "$out/Sample.VLP"; then
+echo "Reading a copy of $sample through the show model and saving it beside itself as $out/Saved.VLP"
+QT_QPA_PLATFORM=offscreen "$build/tools/vl-project-roundtrip" "$out/Sample.VLP" "$out/Saved.VLP"
+if cmp -s "$sample" "$out/Saved.VLP"; then
   echo "The saved project is byte for byte the bundled one."
 else
   echo "The saved project differs from the bundled one:"
-  diff "$sample" "$out/Sample.VLP" || true
+  diff "$sample" "$out/Saved.VLP" || true
 fi
 count=$(sed -n '/^\[Nodes\]/,/^\[/s/^Count=//p' "$sample" | tr -d '\r')
 for ((n = 0; n < ${count:-0}; n++)); do

@@ -247,9 +247,15 @@ QWidget* TEditPrjSettings::BuildReplayerTab() {
   layout->addWidget(BoundCheckBox("&Respond to keyboard and mouse", "UseClicks", t, tab));
   layout->addWidget(BoundCheckBox("&Loop show (repeat infinite)", "Loop", t, tab));
 
-  layout->addWidget(new QLabel("Start screen - text (text on splash screen with Vellumark logo)", tab));
+  auto* splashLabel = new QLabel("Start screen - text (text on splash screen with Vellumark logo)", tab);
+  layout->addWidget(splashLabel);
   auto* splash = new QPlainTextEdit(tab);
   splash->setObjectName("SplashNoteMemo");
+  // The replayer keeps its start screen up long enough to read a text: say so where the text is typed.
+  const QString splashHint =
+      "With a text, the start screen stays 17 seconds instead of 2 (a click starts the show).";
+  splashLabel->setToolTip(splashHint);
+  splash->setToolTip(splashHint);
   new vl::MemoBinder(splash, &t, "SplashNote");
   layout->addWidget(splash);
 
