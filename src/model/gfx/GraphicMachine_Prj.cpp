@@ -32,6 +32,7 @@
 #include "platform/picture/PictureTransforms.h"
 #include "platform/picture/PngReader.h"
 #include "platform/picture/SaveFailure.h"
+#include "platform/text/FittedText.h"
 #include "pool/Assert.h"
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
@@ -718,14 +719,15 @@ std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
   if (vl::Host()) vl::Host()->GetThumbnailSize(thumbW, thumbH);
   // A tiny thumbnail size must not give a negative or empty picture.
   auto picture = std::make_unique<TInBitmap>(std::max(1, thumbW - 4), std::max(1, thumbH - 54), 0xFFFFFFFFu);
+  // Eleven pixels unless the text needs a smaller size to show whole; below seven it is no longer read.
+  constexpr int kTextPixels = 11, kSmallestTextPixels = 7;
+  const vl::FittedText fitted =
+      vl::FitTextToBox(vl::ToDisplayQString(text), QFont("Liberation Sans"),
+                       QSize(picture->Width(), picture->Height()), kTextPixels, kSmallestTextPixels);
   QImage view = picture->View(QImage::Format_RGB32);
   QPainter painter(&view);
-  QFont font("Liberation Sans");
-  font.setPixelSize(11);
-  painter.setFont(font);
   painter.setPen(Qt::black);
-  painter.drawText(QRect(0, 0, picture->Width(), picture->Height()),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, vl::ToDisplayQString(text));
+  vl::DrawFittedText(painter, fitted, 0, 0);
   painter.end();
   return picture;
 }
