@@ -120,6 +120,24 @@ vl::Bitmap32 DecodePicture(const std::string& bytes, const std::string& fileName
   return DecodeWithFreeImageIsolated(bytes, fileName);
 }
 
+// A file named as a JPEG. libjpeg-turbo decodes it in-process (it is hardened against damaged files
+// and fast), CMYK and turned photos too, at 1/divisor of its size; what it cannot decode goes on to the
+// other decoders, which read it when it is another kind of picture and otherwise tell what it is (no
+// picture, empty, a kind not read), so a thumbnail shows what the previewer and a published show do,
+// never libjpeg's own words. A damaged JPEG (its data ends early, or it is made of too many scans) and
+// one of many scans too large to hold are not handed on: no decoder reads them better.
+vl::Bitmap32 DecodeNamedJpeg(const std::string& bytes, int divisor, bool fast, const std::string& fileName) {
+  try {
+    return vl::picture::DecodeJpegScaled(bytes, divisor, fast, fileName);
+  } catch (const vl::picture::EJpegDamaged&) {
+    throw;
+  } catch (const vl::picture::EJpegTooLarge&) {
+    throw;
+  } catch (const Exception&) {
+  }
+  return DecodePicture(bytes, fileName);
+}
+
 // The size a picture of w x h takes in Resize(width, height, true): its own when it fits, else the
 // largest of its shape that does (at least 1 x 1 unless the picture is empty).
 std::pair<int, int> KeptAspectSize(int w, int h, int width, int height) {
@@ -502,22 +520,11 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
       return;
     }
     const std::string bytes = ReadPictureBytes(fileName);
-    if (ext == ".JPG" || ext == ".JPEG") {
-      // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast), CMYK
-      // and turned photos too; what it cannot decode goes on to FreeImage, except a damaged file
-      // (its data ends early, or it is made of too many scans) and one of many scans too large to
-      // hold, which no decoder reads better. No quality is recorded.
-      try {
-        Current = Owned(vl::picture::DecodeJpegScaled(bytes, 1, false, fileName));
-        return;
-      } catch (const vl::picture::EJpegDamaged&) {
-        throw;
-      } catch (const vl::picture::EJpegTooLarge&) {
-        throw;
-      } catch (const Exception&) {
-      }
-    }
-    Current = Owned(DecodePicture(bytes, fileName));
+    // No quality is recorded.
+    if (ext == ".JPG" || ext == ".JPEG")
+      Current = Owned(DecodeNamedJpeg(bytes, 1, false, fileName));
+    else
+      Current = Owned(DecodePicture(bytes, fileName));
   } catch (const std::exception& e) {
     FailLoad(std::string("Reader failure (3). ") + e.what());
   }
@@ -554,8 +561,7 @@ void TGfxMachine::LoadJpegThumbnail(const std::string& fileName) {
     if (fitted) bytes = ReadPictureHead(fileName, kJpegTablesHead);
   }
   if (!fitted) bytes = ReadPictureBytes(fileName);
-  vl::Bitmap32 decoded =
-      fitted ? std::move(*fitted) : vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
+  vl::Bitmap32 decoded = fitted ? std::move(*fitted) : DecodeNamedJpeg(bytes, divisor, true, fileName);
   if (const std::optional<int> quality = vl::picture::JpegQualityOf(bytes)) {
     JpegQuality = *quality;
     JpegQualityKnown = true;

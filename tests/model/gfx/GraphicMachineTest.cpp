@@ -177,6 +177,8 @@ TEST_F(GraphicMachineTest, UnreadableFilesGiveTheErrorPictureWithTheReason) {
   Write("bad.dcx", "no container");
   Write("bad.gif", "GIF89a");
   Write("empty.png", "");
+  Write("empty.jpg", "");
+  Write("text.jpg", "hello, these are only words");
   // A PNG whose picture data no longer matches its checksum.
   std::string crc = vl::picture::EncodeWithFreeImage(Checker(), "png", 0, "crc.png");
   const std::size_t idat = crc.find("IDAT");
@@ -207,6 +209,15 @@ TEST_F(GraphicMachineTest, UnreadableFilesGiveTheErrorPictureWithTheReason) {
       {Path("crc.png"), false, failed("crc.png", "The file is damaged (IDAT: CRC error).")},
       {Path("phone.jpg"), false,
        failed("phone.jpg", "It is a picture of the kind HEIF, which Vellumark cannot read.")},
+      // A thumbnail gives the same reason, after the step of its own reader.
+      {Path("phone.jpg"), true,
+       "Reader failure (1). Could not load image \"" + Path("phone.jpg") +
+           "\". It is a picture of the kind HEIF, which Vellumark cannot read."},
+      {Path("text.jpg"), true,
+       "Reader failure (1). Could not load image \"" + Path("text.jpg") +
+           "\". The file is not a picture: its content is of no kind Vellumark reads."},
+      {Path("empty.jpg"), true,
+       "Reader failure (1). Could not load image \"" + Path("empty.jpg") + "\". The file is empty."},
       {Path("drawing.png"), false,
        failed("drawing.png", "It is a picture of the kind SVG, which Vellumark cannot read.")},
       {Path("cut.tif"), false, failed("cut.tif", "The file is damaged: its TIFF data cannot be read.")},
