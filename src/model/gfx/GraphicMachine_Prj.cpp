@@ -32,6 +32,7 @@
 #include "platform/picture/PictureTransforms.h"
 #include "platform/picture/PngReader.h"
 #include "platform/picture/SaveFailure.h"
+#include "platform/text/FittedText.h"
 #include "pool/Assert.h"
 #include "pool/AtomicFile.h"
 #include "pool/DialogService.h"
@@ -117,6 +118,24 @@ vl::Bitmap32 DecodePicture(const std::string& bytes, const std::string& fileName
   if (vl::picture::IsPng(bytes)) return vl::picture::DecodePng(bytes, fileName);
   if (bytes.starts_with("BM")) return vl::DecodeBmp(bytes, fileName, vl::BmpAlpha::Keep);
   return DecodeWithFreeImageIsolated(bytes, fileName);
+}
+
+// A file named as a JPEG. libjpeg-turbo decodes it in-process (it is hardened against damaged files
+// and fast), CMYK and turned photos too, at 1/divisor of its size; what it cannot decode goes on to the
+// other decoders, which read it when it is another kind of picture and otherwise tell what it is (no
+// picture, empty, a kind not read), so a thumbnail shows what the previewer and a published show do,
+// never libjpeg's own words. A damaged JPEG (its data ends early, or it is made of too many scans) and
+// one of many scans too large to hold are not handed on: no decoder reads them better.
+vl::Bitmap32 DecodeNamedJpeg(const std::string& bytes, int divisor, bool fast, const std::string& fileName) {
+  try {
+    return vl::picture::DecodeJpegScaled(bytes, divisor, fast, fileName);
+  } catch (const vl::picture::EJpegDamaged&) {
+    throw;
+  } catch (const vl::picture::EJpegTooLarge&) {
+    throw;
+  } catch (const Exception&) {
+  }
+  return DecodePicture(bytes, fileName);
 }
 
 // The size a picture of w x h takes in Resize(width, height, true): its own when it fits, else the
@@ -501,22 +520,11 @@ void TGfxMachine::LoadFromFile(const std::string& fileName) {
       return;
     }
     const std::string bytes = ReadPictureBytes(fileName);
-    if (ext == ".JPG" || ext == ".JPEG") {
-      // libjpeg-turbo decodes JPEGs in-process (it is hardened against damaged files and fast), CMYK
-      // and turned photos too; what it cannot decode goes on to FreeImage, except a damaged file
-      // (its data ends early, or it is made of too many scans) and one of many scans too large to
-      // hold, which no decoder reads better. No quality is recorded.
-      try {
-        Current = Owned(vl::picture::DecodeJpegScaled(bytes, 1, false, fileName));
-        return;
-      } catch (const vl::picture::EJpegDamaged&) {
-        throw;
-      } catch (const vl::picture::EJpegTooLarge&) {
-        throw;
-      } catch (const Exception&) {
-      }
-    }
-    Current = Owned(DecodePicture(bytes, fileName));
+    // No quality is recorded.
+    if (ext == ".JPG" || ext == ".JPEG")
+      Current = Owned(DecodeNamedJpeg(bytes, 1, false, fileName));
+    else
+      Current = Owned(DecodePicture(bytes, fileName));
   } catch (const std::exception& e) {
     FailLoad(std::string("Reader failure (3). ") + e.what());
   }
@@ -553,8 +561,7 @@ void TGfxMachine::LoadJpegThumbnail(const std::string& fileName) {
     if (fitted) bytes = ReadPictureHead(fileName, kJpegTablesHead);
   }
   if (!fitted) bytes = ReadPictureBytes(fileName);
-  vl::Bitmap32 decoded =
-      fitted ? std::move(*fitted) : vl::picture::DecodeJpegScaled(bytes, divisor, true, fileName);
+  vl::Bitmap32 decoded = fitted ? std::move(*fitted) : DecodeNamedJpeg(bytes, divisor, true, fileName);
   if (const std::optional<int> quality = vl::picture::JpegQualityOf(bytes)) {
     JpegQuality = *quality;
     JpegQualityKnown = true;
@@ -718,14 +725,15 @@ std::unique_ptr<TInBitmap> TGfxMachine::TextPicture(const std::string& text) {
   if (vl::Host()) vl::Host()->GetThumbnailSize(thumbW, thumbH);
   // A tiny thumbnail size must not give a negative or empty picture.
   auto picture = std::make_unique<TInBitmap>(std::max(1, thumbW - 4), std::max(1, thumbH - 54), 0xFFFFFFFFu);
+  // Eleven pixels unless the text needs a smaller size to show whole; below seven it is no longer read.
+  constexpr int kTextPixels = 11, kSmallestTextPixels = 7;
+  const vl::FittedText fitted =
+      vl::FitTextToBox(vl::ToDisplayQString(text), QFont("Liberation Sans"),
+                       QSize(picture->Width(), picture->Height()), kTextPixels, kSmallestTextPixels);
   QImage view = picture->View(QImage::Format_RGB32);
   QPainter painter(&view);
-  QFont font("Liberation Sans");
-  font.setPixelSize(11);
-  painter.setFont(font);
   painter.setPen(Qt::black);
-  painter.drawText(QRect(0, 0, picture->Width(), picture->Height()),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, vl::ToDisplayQString(text));
+  vl::DrawFittedText(painter, fitted, 0, 0);
   painter.end();
   return picture;
 }

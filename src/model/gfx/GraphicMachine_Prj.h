@@ -116,7 +116,8 @@ class TGfxMachine {
   void CopyOriginalFile(const std::string& destination, std::string& result);
 
   // A picture of (thumbnail width - 4) x (thumbnail height - 54), at least 1 x 1, holding the text
-  // word-wrapped from its top-left corner, black on white.
+  // word-wrapped from its top-left corner, black on white, in a font small enough (down to a size
+  // still read) for the whole text to fit: a long message is wrapped within it, not cut off.
   static std::unique_ptr<TInBitmap> TextPicture(const std::string& text);
   static std::unique_ptr<TInBitmap> LoadErrorPicture(const std::string& reason);
   // The JPEG file decoded at 1/divisor of its size, read with the limits of every picture read;

@@ -177,6 +177,8 @@ TEST_F(GraphicMachineTest, UnreadableFilesGiveTheErrorPictureWithTheReason) {
   Write("bad.dcx", "no container");
   Write("bad.gif", "GIF89a");
   Write("empty.png", "");
+  Write("empty.jpg", "");
+  Write("text.jpg", "hello, these are only words");
   // A PNG whose picture data no longer matches its checksum.
   std::string crc = vl::picture::EncodeWithFreeImage(Checker(), "png", 0, "crc.png");
   const std::size_t idat = crc.find("IDAT");
@@ -207,6 +209,15 @@ TEST_F(GraphicMachineTest, UnreadableFilesGiveTheErrorPictureWithTheReason) {
       {Path("crc.png"), false, failed("crc.png", "The file is damaged (IDAT: CRC error).")},
       {Path("phone.jpg"), false,
        failed("phone.jpg", "It is a picture of the kind HEIF, which Vellumark cannot read.")},
+      // A thumbnail gives the same reason, after the step of its own reader.
+      {Path("phone.jpg"), true,
+       "Reader failure (1). Could not load image \"" + Path("phone.jpg") +
+           "\". It is a picture of the kind HEIF, which Vellumark cannot read."},
+      {Path("text.jpg"), true,
+       "Reader failure (1). Could not load image \"" + Path("text.jpg") +
+           "\". The file is not a picture: its content is of no kind Vellumark reads."},
+      {Path("empty.jpg"), true,
+       "Reader failure (1). Could not load image \"" + Path("empty.jpg") + "\". The file is empty."},
       {Path("drawing.png"), false,
        failed("drawing.png", "It is a picture of the kind SVG, which Vellumark cannot read.")},
       {Path("cut.tif"), false, failed("cut.tif", "The file is damaged: its TIFF data cannot be read.")},
@@ -311,6 +322,42 @@ TEST_F(GraphicMachineTest, ErrorPictureHasTheThumbnailTextSizeAndShowsText) {
   EXPECT_EQ(picture->Height(), 66);
   EXPECT_NE(*picture, TInBitmap(156, 66, 0xFFFFFFFFu));
   EXPECT_NE(*picture, *TGfxMachine::LoadErrorPicture("y"));
+}
+
+// The rows of the picture that hold something else than the white ground.
+std::vector<int> InkedRows(const TInBitmap& picture) {
+  std::vector<int> rows;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if ((picture.Pixel(x, y) & 0x00FFFFFFu) != 0x00FFFFFFu) {
+        rows.push_back(y);
+        break;
+      }
+  return rows;
+}
+
+TEST_F(GraphicMachineTest, ALongReasonIsWrappedWithinTheErrorPictureToItsLastWord) {
+  // A path of one long word, as wide as many lines, in a reason of many words.
+  const std::string path =
+      "/home/someone/Pictures/Holidays_by_the_sea_in_the_summer_of_2024/IMG_20240612.jpg";
+  const std::string text = "Reader failure (3). Could not load image \"" + path +
+                           "\". The file is damaged: its JPEG data cannot be read.";
+  const auto picture = TGfxMachine::LoadErrorPicture(text);
+  EXPECT_EQ(picture->Width(), 156);
+  EXPECT_EQ(picture->Height(), 66);
+  // Its last word shows, and so does the end of the path, which is wider than the picture.
+  EXPECT_NE(*picture, *TGfxMachine::LoadErrorPicture(text.substr(0, text.rfind(' '))));
+  std::string otherPath = text;
+  otherPath[otherPath.find(".jpg\"")] = ',';
+  EXPECT_NE(*picture, *TGfxMachine::LoadErrorPicture(otherPath));
+  // The text stands in lines, a gap of white between them, from the top down.
+  const std::vector<int> rows = InkedRows(*picture);
+  ASSERT_FALSE(rows.empty());
+  int lines = 1;
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    if (rows[i] != rows[i - 1] + 1) ++lines;
+  EXPECT_GT(lines, 1);
+  EXPECT_LT(rows.front(), 8);
 }
 
 struct TinyThumbnails : vl::ModelHost {
