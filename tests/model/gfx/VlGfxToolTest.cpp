@@ -110,6 +110,17 @@ TEST_F(VlGfxToolTest, ExitStatusAndMessagesFollowWhatCouldBeReadAndWritten) {
   }
 }
 
+// A file name holding a terminal's control sequence reaches the error output escaped, so it cannot
+// recolour or move what the terminal shows.
+TEST_F(VlGfxToolTest, ANamesControlCharactersReachTheTerminalEscaped) {
+  const std::string png = vl::picture::EncodeWithFreeImage(vl::test::Checker(), "png", 0, "a.png");
+  const QString in = Write("<b>bad<i>\x1B[31m.png", png.substr(0, png.size() / 2));
+  const ToolRun run = RunTool({"convert", in, Path("out.jpg")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("<b>bad<i>\\x1B[31m.png\" could not be read"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << "no raw ESC";
+}
+
 TEST_F(VlGfxToolTest, JpegOutputHasTheQualityTheHelpDescribes) {
   const QString in =
       Write("in.png", vl::picture::EncodeWithFreeImage(vl::test::Checker(), "png", 0, "in.png"));
