@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
       }
       int width = 0, height = 0;
       vl::picture::PngSize(vl::picture::ReadRegularFileHead(in, 24), width, height);
-      std::printf("%s: %d x %d\n", out.c_str(), width, height);
+      std::printf("%s: %d x %d\n", vl::ShownText(out).c_str(), width, height);
       return 0;
     }
     if (fitW > 0) {
@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     machine.SaveToFile(out, true, quality);
-    std::printf("%s: %d x %d\n", out.c_str(), machine.Current->Width(), machine.Current->Height());
+    std::printf("%s: %d x %d\n", vl::ShownText(out).c_str(), machine.Current->Width(),
+                machine.Current->Height());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vl-gfx: %s\n", vl::ShownText(e.what(), vl::ShownBreaks::Kept).c_str());
     return 1;
