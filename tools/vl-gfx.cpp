@@ -16,6 +16,7 @@
 #include "platform/picture/PngReader.h"
 #include "pool/DialogService.h"
 #include "pool/FileExtension.h"
+#include "pool/ShownText.h"
 
 namespace {
 
@@ -72,12 +73,13 @@ int main(int argc, char** argv) {
     std::string loadError;
     if (fitW == 0 && jpeg && TGfxMachine::ConvertPngToJpeg(in, out, quality, loadError)) {
       if (!loadError.empty()) {
-        std::fprintf(stderr, "vl-gfx: \"%s\" could not be read: %s\n", in.c_str(), loadError.c_str());
+        std::fprintf(stderr, "vl-gfx: \"%s\" could not be read: %s\n", vl::ShownText(in).c_str(),
+                     vl::ShownText(loadError, vl::ShownBreaks::Kept).c_str());
         return 1;
       }
       int width = 0, height = 0;
       vl::picture::PngSize(vl::picture::ReadRegularFileHead(in, 24), width, height);
-      std::printf("%s: %d x %d\n", out.c_str(), width, height);
+      std::printf("%s: %d x %d\n", vl::ShownText(out).c_str(), width, height);
       return 0;
     }
     if (fitW > 0) {
@@ -86,13 +88,15 @@ int main(int argc, char** argv) {
       machine.LoadFromFile(in);
     }
     if (machine.LoadFailed) {
-      std::fprintf(stderr, "vl-gfx: \"%s\" could not be read: %s\n", in.c_str(), machine.LoadError.c_str());
+      std::fprintf(stderr, "vl-gfx: \"%s\" could not be read: %s\n", vl::ShownText(in).c_str(),
+                   vl::ShownText(machine.LoadError, vl::ShownBreaks::Kept).c_str());
       return 1;
     }
     machine.SaveToFile(out, true, quality);
-    std::printf("%s: %d x %d\n", out.c_str(), machine.Current->Width(), machine.Current->Height());
+    std::printf("%s: %d x %d\n", vl::ShownText(out).c_str(), machine.Current->Width(),
+                machine.Current->Height());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "vl-gfx: %s\n", e.what());
+    std::fprintf(stderr, "vl-gfx: %s\n", vl::ShownText(e.what(), vl::ShownBreaks::Kept).c_str());
     return 1;
   }
   return 0;

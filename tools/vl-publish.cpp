@@ -24,6 +24,7 @@
 #include "model/PrjDataSaved_Prj.h"
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
+#include "pool/ShownText.h"
 #include "pool/kestroEssentials.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 #include "publish/SingleFileOutput_Prj.h"
@@ -62,17 +63,15 @@ int Usage() {
   return 2;
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "vl-publish: %s\n", message.c_str());
-  return 1;
+// Texts of the system come with CR LF line ends, where a terminal wants LF; the names they quote may
+// hold control characters, which must not reach the terminal as they are.
+std::string TerminalText(const std::string& text) {
+  return vl::ShownText(text, vl::ShownBreaks::Kept);
 }
 
-// Texts of the system come with CR LF line ends; a terminal wants LF.
-std::string TerminalText(std::string text) {
-  std::string out;
-  for (char c : text)
-    if (c != '\r') out += c;
-  return out;
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "vl-publish: %s\n", TerminalText(message).c_str());
+  return 1;
 }
 
 // The neutral host, with the notices the user could silence printed instead of dropped.
@@ -113,7 +112,8 @@ class TerminalProgress : public vl::OutputProgress {
 
  private:
   void Print() {
-    std::fprintf(stderr, "\r%s: %d/%d %s\033[K", main_.c_str(), position_, length_, sub_.c_str());
+    std::fprintf(stderr, "\r%s: %d/%d %s\033[K", vl::ShownText(main_).c_str(), position_, length_,
+                 vl::ShownText(sub_).c_str());
     std::fflush(stderr);
     printed_ = true;
   }

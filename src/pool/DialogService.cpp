@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "pool/ShownText.h"
+
 namespace vl {
 namespace {
 std::unique_ptr<DialogService>& Installed() {
@@ -33,9 +35,7 @@ ModalResult ShowMessage(MsgKind kind, const std::string& text, MsgButtons button
 }
 
 MessageAnswer TerminalDialogService::MessageBox(const MessageRequest& request) {
-  std::string text;
-  for (char c : request.text)
-    if (c != '\r') text += c;
+  const std::string text = ShownText(request.text, ShownBreaks::Kept);
   std::fprintf(stderr, "%s%s\n", prefix_.c_str(), text.c_str());
   MessageAnswer answer;
   if (request.buttons & mbNo)

@@ -126,9 +126,9 @@ class NoPickerDialogService : public DialogService {
   std::optional<FontChoice> PickFont(const FontChoice&) override { return std::nullopt; }
 };
 
-// A service for command-line tools: message boxes print their text (carriage returns dropped) on
-// standard error behind `prefix`; questions get their safe answer (No, else Cancel, else OK) and
-// pickers are cancelled, since nobody is there to answer.
+// A service for command-line tools: message boxes print their text on standard error behind `prefix`,
+// line by line, with the control characters of the names they quote escaped; questions get their safe answer
+// (No, else Cancel, else OK) and pickers are cancelled, since nobody is there to answer.
 class TerminalDialogService : public NoPickerDialogService {
  public:
   explicit TerminalDialogService(std::string prefix = {}) : prefix_(std::move(prefix)) {}

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "ScriptedDialogService.h"
+#include "ShownLabel.h"
 #include "editor/base/ConfirmF_Prj.h"
 #include "editor/base/SilencedMessages.h"
 #include "platform/widgets/QtDialogService.h"
@@ -189,6 +190,21 @@ TEST(ConfirmNoToAllTest, ThreeButtonFormAndTheStickyNoToAll) {
   ClickOnNextConfirm("Button2");
   EXPECT_TRUE(viewer.ConfirmNoToAll("Another file"));
   EXPECT_THROW(viewer.ConfirmNoToAll("Never silenced", true), EAssertionFailed);
+}
+
+// The question about a missing media file quotes the file's name, which shows as it is typed.
+TEST(ConfirmNoToAllTest, AQuotedNameShowsAsItIsTyped) {
+  TPrjMsgViewer viewer;
+  QString shown;
+  OnNextModal([&](QWidget* modal) {
+    auto* form = dynamic_cast<TConfirmForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    shown = vl::test::TextAsShown(*form->MessageLabel);
+    form->Button3->click();
+  });
+  viewer.ConfirmNoToAll("The media file \"<h1 style=\"color:red\">SPOOF\x1B[31m.jpg\" was not found");
+  EXPECT_EQ(shown.toStdString(),
+            "The media file \"<h1 style=\"color:red\">SPOOF\\x1B[31m.jpg\" was not found.");
 }
 
 TEST(ConfirmFormTest, LayoutAndEscape) {

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -14,6 +15,8 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+
+#include "ShownLabel.h"
 
 namespace {
 
@@ -91,6 +94,26 @@ TEST(QtDialogService, BoxShowsKindTextButtonsAndCheckBox) {
   EXPECT_EQ(icon, QMessageBox::Warning);
   EXPECT_EQ(text, QString::fromUtf8("Line one\n\nCaf\xC3\xA9"));
   EXPECT_EQ(buttonCount, 2);
+}
+
+// A message quoting a name from a stranger's folder shows the name as it is typed: its markup as text,
+// its control characters escaped, the message's own line breaks kept.
+TEST(QtDialogService, AQuotedNameShowsAsItIsTyped) {
+  vl::QtDialogService service;
+  const vl::MessageRequest request =
+      Request(vl::MsgKind::Error, vl::mbOK,
+              "Can not view file \"/pics/<h1 style=\"color:red\">SPOOF\x1B[31m.jpg\"\r\n"
+              "It does not exist.");
+  QString shown;
+  WhenModalShown([&](QWidget* widget) {
+    auto* label = widget->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    shown = vl::test::TextAsShown(*label);
+    qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Ok)->click();
+  });
+  service.MessageBox(request);
+  EXPECT_EQ(shown.toStdString(),
+            "Can not view file \"/pics/<h1 style=\"color:red\">SPOOF\\x1B[31m.jpg\"\nIt does not exist.");
 }
 
 TEST(QtDialogService, CaptionsByKind) {

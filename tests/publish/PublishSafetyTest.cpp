@@ -384,6 +384,32 @@ TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissingOrMediaIsLeftOut
   }
 }
 
+// A slide's picture whose name holds a terminal's control sequence is named on the error output
+// escaped, so the name cannot recolour or move what the terminal shows.
+TEST(PublishSafety, ThePublishingToolEscapesTheControlCharactersOfANameItPrints) {
+  PublishShow show;
+  show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
+  show.AddImage("fine.bmp");
+  const std::string missing = "<b>bad<i>\x1B[31m.jpg";
+  show.AddImage(missing);
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+
+  QProcess tool;
+  tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  tool.start(VL_PUBLISH_PROGRAM, {QString::fromStdString((show.dir / "My show.VLP").string()), "--purpose",
+                                  "0", "--to", QString::fromStdString(dest.string())});
+  ASSERT_TRUE(tool.waitForStarted(10000));
+  const bool ended = tool.waitForFinished(60000);
+  if (!ended) tool.kill();
+  ASSERT_TRUE(ended);
+
+  const std::string errors = tool.readAllStandardError().toStdString();
+  EXPECT_EQ(tool.exitCode(), 1) << errors;
+  EXPECT_NE(errors.find((show.dir / "<b>bad<i>\\x1B[31m.jpg").string()), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("\x1B[31m"), std::string::npos) << "the name's own sequence never goes out raw";
+}
+
 }  // namespace
 
 namespace {

@@ -16,6 +16,8 @@ TConfirmForm::TConfirmForm(QWidget* parent) : QDialog(parent) {
   MessageLabel->setGeometry(8, 8, 265, 129);
   MessageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   MessageLabel->setWordWrap(true);
+  // The message quotes names of files, which are never markup.
+  MessageLabel->setTextFormat(Qt::PlainText);
 
   auto addButton = [this](const char* name, const char* caption, int left, vl::ModalResult result) {
     auto* button = new QPushButton(caption, this);

@@ -6,6 +6,7 @@
 #include "editor/base/SilencedMessages.h"
 #include "pool/Assert.h"
 #include "pool/DialogService.h"
+#include "pool/ShownText.h"
 #include "pool/kestroStrings.h"
 #include "pool/kestroUtils.h"
 
@@ -37,7 +38,7 @@ bool TPrjMsgViewer::ConfirmNoToAll(const std::string& Msg, bool AllowDontShow) {
   VL_ASSERT(!AllowDontShow, "ConfirmNoToAll cannot be silenced");
   if (noToAll_) return false;
   TConfirmForm form;
-  form.MessageLabel->setText(vl::ToDisplayQString(ksUtils().EndSentence(Msg)));
+  form.MessageLabel->setText(vl::ShownQString(ksUtils().EndSentence(Msg), vl::ShownBreaks::Kept));
   const int result = form.exec();
   noToAll_ = result == static_cast<int>(vl::ModalResult::NoToAll);
   return result == static_cast<int>(vl::ModalResult::Yes);

@@ -2,17 +2,21 @@
 
 #include <QLabel>
 
+#include "pool/ShownText.h"
+
 TVLStatusBar::TVLStatusBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
   HintPanel = new QLabel(this);
   HintPanel->setObjectName("HintPanel");
   HintPanel->setFixedWidth(300);
+  HintPanel->setTextFormat(Qt::PlainText);
   ProgressPanel = new QWidget(this);
   ProgressPanel->setObjectName("ProgressPanel");
   ProgressPanel->setFixedWidth(100);
   InfoPanel = new QLabel(this);
   InfoPanel->setObjectName("InfoPanel");
   InfoPanel->setFixedWidth(300);
+  InfoPanel->setTextFormat(Qt::PlainText);
   ModifiedPanel = new QLabel(this);
   ModifiedPanel->setObjectName("ModifiedPanel");
   ModifiedPanel->setMinimumWidth(22);
@@ -25,12 +29,12 @@ TVLStatusBar::TVLStatusBar(QWidget* parent) : QStatusBar(parent) {
 
 void TVLStatusBar::SetHintText(const std::string& text) {
   clearMessage();
-  HintPanel->setText(QString::fromStdString(text));
+  HintPanel->setText(vl::ShownQString(text));
 }
 
 void TVLStatusBar::SetInfoText(const std::string& text) {
   clearMessage();
-  InfoPanel->setText(QString::fromStdString(text));
+  InfoPanel->setText(vl::ShownQString(text));
 }
 
 void TVLStatusBar::SetModified(bool flag) {

@@ -13,6 +13,7 @@
 #include "editor/browsers/ThumbnailMaker.h"
 #include "model/NodeData_Prj.h"
 #include "pool/Assert.h"
+#include "pool/ShownText.h"
 
 using namespace vl::browsers;
 
@@ -45,7 +46,7 @@ void TVLNodeIconView::ShowNode() {
 void TVLNodeIconView::SetFileInfo(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   caption_ = slash == std::string::npos ? path : path.substr(slash + 1);
-  setToolTip(caption_ != path ? QString::fromStdString(path) : QString());
+  setToolTip(caption_ != path ? vl::ShownToolTip(path) : QString());
   if (!path.empty() && vl::browsers::Thumbnails().AssociatedIcon) {
     QImage icon = vl::browsers::Thumbnails().AssociatedIcon(path);
     if (!icon.isNull()) SetThumbnail(std::move(icon));
@@ -173,7 +174,7 @@ void TVLNodeIconView::paintEvent(QPaintEvent*) {
   if (layout.RecurseX >= 0)
     painter.drawImage(layout.RecurseX, layout.MarksTop, MarkPicture(IconMark::Recurse));
 
-  std::string text = caption_;
+  std::string text = vl::ShownText(caption_);
   if (IsInProjectList()) text = "(" + std::to_string(list_->IndexOfView(this) + 1) + ") " + text;
   QFont captionFont = font();
   captionFont.setBold(selected_);

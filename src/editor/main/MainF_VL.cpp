@@ -85,6 +85,7 @@
 #include "platform/widgets/kestroWidgetUtils.h"
 #include "pool/ApplicationTitle.h"
 #include "pool/FileDialogStart.h"
+#include "pool/ShownText.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
 
@@ -509,7 +510,7 @@ void TMainForm::FillReopenMenu() {
   const std::vector<std::string> items = recent.Items();
   for (size_t i = 0; i < items.size(); ++i) {
     const std::string file = items[i];
-    QAction* item = ReopenMenu->addAction(vl::ToDisplayQString(RecentMenuCaption(static_cast<int>(i), file)));
+    QAction* item = ReopenMenu->addAction(vl::ShownQString(RecentMenuCaption(static_cast<int>(i), file)));
     connect(item, &QAction::triggered, this, [this, file] {
       host_.Documents().OpenFile(file);
       RefreshUI();
@@ -617,7 +618,7 @@ void TMainForm::RefreshUI() {
   TPrjView* project = ProjectView();
   if (project && project->Destroying()) return;
   ProjectMenu->menuAction()->setVisible(project != nullptr || !host_.Prefs().HideIrrelevantMenus());
-  setWindowTitle(vl::ToDisplayQString(host_.GetTitle()));
+  setWindowTitle(vl::ShownQString(host_.GetTitle()));
   StatusBar->SetInfoText(
       FilesInfoText(FilesView->Count(), project != nullptr, project ? project->Count() : 0));
   Actions->UpdateActions(State());

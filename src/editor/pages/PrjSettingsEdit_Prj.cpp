@@ -28,6 +28,7 @@
 #include "platform/widgets/kestroBusyCursor.h"
 #include "platform/widgets/kestroDBAware.h"
 #include "pool/DialogService.h"
+#include "pool/ShownText.h"
 
 namespace {
 
@@ -380,6 +381,7 @@ QWidget* TEditPrjSettings::BuildLogoPicturePanel(const QString& caption, bool ma
   auto* error = new QLabel(group);
   error->setObjectName(prefix + "ErrorLabel");
   error->setWordWrap(true);
+  error->setTextFormat(Qt::PlainText);  // it names the picture's file
   error->hide();
   layout->addWidget(error);
   auto* buttons = new QHBoxLayout;
@@ -556,8 +558,9 @@ void TEditPrjSettings::LoadLogoPictures() {
     logo.error = loaded.Error;
     delete logo.display;
     logo.display = logo.picture ? ReplaceDisplay(nullptr, logo.panel, *logo.picture, true) : nullptr;
-    logo.label->setText(logo.error.empty() ? QString()
-                                           : Q("The " + std::string(logo.what) + " \"" + fileName +
+    logo.label->setText(logo.error.empty()
+                            ? QString()
+                            : vl::ShownQString("The " + std::string(logo.what) + " \"" + fileName +
                                                "\" cannot be loaded: " + logo.error));
     logo.label->setVisible(!logo.error.empty());
   }

@@ -18,6 +18,7 @@
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "model/gfx/Utils_VL.h"
 #include "pool/Exceptions.h"
+#include "pool/ShownText.h"
 #include "pool/kestroEssentials.h"
 
 namespace {
@@ -180,7 +181,7 @@ void TWallPaperForm::FormShow() {
 
 void TWallPaperForm::ReadCurrentWallpaper() {
   const std::string file = desktop_->CurrentFile();
-  CurrFileNameLabel->setText(QString::fromStdString(file));
+  CurrFileNameLabel->setText(vl::ShownQString(file));
   ShowPicture(CurrentDisplay, file);
   if (QAbstractButton* style = RadioGroup1->button(static_cast<int>(desktop_->CurrentStyle())))
     style->setChecked(true);
@@ -188,7 +189,7 @@ void TWallPaperForm::ReadCurrentWallpaper() {
 
 void TWallPaperForm::ShowNewPicture(const std::string& file) {
   ShowPicture(NewDisplay, file);
-  NewImageFileNameLabel->setText(QString::fromStdString(file));
+  NewImageFileNameLabel->setText(vl::ShownQString(file));
 }
 
 void TWallPaperForm::SetHistoryPosition(int position) {

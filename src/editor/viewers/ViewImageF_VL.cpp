@@ -15,6 +15,7 @@
 #include "platform/picture/PictureLimits.h"
 #include "platform/widgets/kestroBusyCursor.h"
 #include "pool/Exceptions.h"
+#include "pool/ShownText.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void TViewImageForm::MakeDisplay() {
 void TViewImageForm::Load() {
   hasPicture_ = false;
   const std::string path = Node->ResolvedMediaPath();
-  display_->setToolTip(QString::fromStdString(path));
+  display_->setToolTip(vl::ShownToolTip(path));
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     PrjMsgViewer().Error("Can not view file \"" + path + "\" - it does not exist");

@@ -16,6 +16,7 @@
 
 #include "platform/widgets/FontColorDialog.h"
 #include "pool/ApplicationTitle.h"
+#include "pool/ShownText.h"
 #include "pool/kestroStrings.h"
 
 namespace vl {
@@ -43,9 +44,10 @@ auto OnGuiThread(F f) -> std::invoke_result_t<F> {
   return std::move(*result);
 }
 
-// Message texts use "\r\n" line breaks; Qt lays out "\n".
+// Message texts use "\r\n" line breaks; Qt lays out "\n". The names they quote may hold control
+// characters, which are shown escaped.
 QString BoxText(const std::string& text) {
-  return ToDisplayQString(ReplaceAll(text, "\r\n", "\n"));
+  return ShownQString(text, ShownBreaks::Kept);
 }
 
 // A message box that tells a close by the window's title bar apart from Esc: Qt answers both with the

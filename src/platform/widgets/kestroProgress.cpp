@@ -10,6 +10,7 @@
 #include "platform/widgets/kestroBusyCursor.h"
 #include "platform/widgets/kestroProgressDialog.h"
 #include "pool/Exceptions.h"
+#include "pool/ShownText.h"
 
 namespace vl::progress {
 
@@ -192,7 +193,7 @@ void TksProgress::ShowDone(const std::string& summary) {
   dialog_ = std::make_unique<TProgressDialog>(*this);
   dialog_->setWindowTitle(QString::fromStdString(Caption));
   dialog_->show();
-  dialog_->ShowDone(QString::fromStdString(summary));
+  dialog_->ShowDone(vl::ShownQString(summary, vl::ShownBreaks::Kept));
   doneShown_ = true;
 }
 

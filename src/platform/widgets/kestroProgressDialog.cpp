@@ -1,14 +1,15 @@
 #include "platform/widgets/kestroProgressDialog.h"
 
 #include <QApplication>
-#include <QWindow>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/widgets/kestroProgress.h"
+#include "pool/ShownText.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int top) {
   label->setObjectName(name);
   label->setGeometry(8, top, 225, 13);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  // Jobs are named after the files and folders they work on, which are never markup.
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
@@ -55,13 +58,13 @@ TProgressDialog::~TProgressDialog() {
 }
 
 void TProgressDialog::UpdateDisplay() {
-  MainJobLabel->setText(QString::fromStdString(progress_.MainJobName()));
+  MainJobLabel->setText(vl::ShownQString(progress_.MainJobName()));
   MainJobProgressBar->setRange(0, std::max(0, progress_.MainJobLength()));
   MainJobProgressBar->setValue(
       std::clamp(progress_.MainPosition(), 0, std::max(0, progress_.MainJobLength())));
   MainJobProgressBar->setVisible(progress_.MainJobLength() > 1);
   if (progress_.SubJobSet()) {
-    SubJobLabel->setText(QString::fromStdString(progress_.SubJobName()));
+    SubJobLabel->setText(vl::ShownQString(progress_.SubJobName()));
     SubJobLabel->show();
     SubJobProgressBar->setRange(0, std::max(0, progress_.SubJobLength()));
     SubJobProgressBar->setValue(

@@ -26,6 +26,7 @@
 #include "pool/FileDialogStart.h"
 #include "pool/FlagScope.h"
 #include "pool/RegularFile.h"
+#include "pool/ShownText.h"
 #include "pool/kestroError.h"
 #include "replayer/players/ShowPlayerFactory.h"
 #include "replayer/ui/PrintF_Prj.h"
@@ -124,6 +125,7 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
   noteLabel_ = new QLabel(this);
   noteLabel_->setObjectName("NoteLabel");
   noteLabel_->setAlignment(Qt::AlignCenter);
+  noteLabel_->setTextFormat(Qt::PlainText);  // the show's own text, never markup
   noteLabel_->setStyleSheet("color: white; font-weight: bold;");
   noteLabel_->setCursor(Qt::PointingHandCursor);
   outroPanel_ = new QWidget(this);
@@ -320,7 +322,7 @@ void TMainForm::Load() {
     }
     noteLabel_->hide();
     const std::string note = project_->GetSplashNote();
-    noteLabel_->setText(QString::fromStdString(note));
+    noteLabel_->setText(vl::ShownQString(note, vl::ShownBreaks::Kept));
     if (!note.empty()) splashTimer_.setInterval(splashTimer_.interval() + kSplashNoteExtraMs);
     PlaceNoteLabel();
     noteLabel_->setVisible(splashImage_->isVisible() && !note.empty());

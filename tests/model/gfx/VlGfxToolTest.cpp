@@ -33,6 +33,7 @@ namespace {
 struct ToolRun {
   int exitCode = -1;
   std::string err;
+  std::string out;
 };
 
 ToolRun RunTool(const QStringList& args) {
@@ -46,7 +47,8 @@ ToolRun RunTool(const QStringList& args) {
   tool.start(QStringLiteral(VL_GFX_PROGRAM), args);
   EXPECT_TRUE(tool.waitForFinished(60000));
   EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
-  return {tool.exitCode(), tool.readAllStandardError().toStdString()};
+  return {tool.exitCode(), tool.readAllStandardError().toStdString(),
+          tool.readAllStandardOutput().toStdString()};
 }
 
 // A 2 x 2 grey TIFF with a tag libtiff does not know, which it warns about on every read.
@@ -108,6 +110,22 @@ TEST_F(VlGfxToolTest, ExitStatusAndMessagesFollowWhatCouldBeReadAndWritten) {
       EXPECT_EQ(run.err, "");
     EXPECT_EQ(Exists(c.out), c.exitCode == 0);
   }
+}
+
+// A file name holding a terminal's control sequence reaches the terminal escaped, so it cannot
+// recolour or move what the terminal shows.
+TEST_F(VlGfxToolTest, ANamesControlCharactersReachTheTerminalEscaped) {
+  const std::string png = vl::picture::EncodeWithFreeImage(vl::test::Checker(), "png", 0, "a.png");
+  const QString in = Write("<b>bad<i>\x1B[31m.png", png.substr(0, png.size() / 2));
+  const ToolRun run = RunTool({"convert", in, Path("out.jpg")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("<b>bad<i>\\x1B[31m.png\" could not be read"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << "no raw ESC";
+
+  const ToolRun written = RunTool({"convert", Write("fine.png", png), Path("<b>fine<i>\x1B[31m.jpg")});
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_NE(written.out.find("<b>fine<i>\\x1B[31m.jpg: "), std::string::npos) << written.out;
+  EXPECT_EQ(written.out.find('\x1B'), std::string::npos) << "no raw ESC";
 }
 
 TEST_F(VlGfxToolTest, JpegOutputHasTheQualityTheHelpDescribes) {
