@@ -389,7 +389,8 @@ TEST(ExtractorPlaces, InASandboxAnotherUsersTemporaryFolderIsPassedOverForTheUse
   EXPECT_EQ(fs::path(ReadFileBytes(record / "where")).parent_path(), kSandboxHome / ".cache") << said;
   EXPECT_NE(said.find("another user"), std::string::npos) << said;
   EXPECT_TRUE(fs::is_empty(attack)) << said;
-  EXPECT_TRUE(fs::is_empty(scene.home / ".cache")) << "the private folder is removed";
+  EXPECT_TRUE(fs::exists(scene.home / ".cache") && fs::is_empty(scene.home / ".cache"))
+      << "the private folder is removed";
 }
 
 // The private folder is moved, the moment the replayer is unpacked, into a folder that the user playing
