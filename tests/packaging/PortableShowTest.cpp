@@ -670,6 +670,7 @@ TEST(OnADesktopLackingLibraries, TheSingleFileNamesEveryLibraryItLacksAndWhatToD
   fs::permissions(libraries, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
                                  fs::perms::group_read | fs::perms::group_exec);
   const fs::path stock = root / "usr/lib/x86_64-linux-gnu";
+  fs::create_directory(given.Path() / "stocklib");
   for (const auto& entry : fs::directory_iterator(stock)) {
     const std::string name = entry.path().filename().string();
     if (std::any_of(lacking.begin(), lacking.end(),
