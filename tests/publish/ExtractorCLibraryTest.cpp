@@ -213,7 +213,9 @@ TEST(ExtractorCLibrary, WhatLiesInTheLoadersPlaceIsReadOnlyWhenItIsALibraryFile)
       EXPECT_EQ(result.ExitCode, 7) << c.What << ": " << result.Stderr;
       const bool played = fs::exists(home / "genuine");
       EXPECT_TRUE(played) << c.What << ": the replayer did not play the show";
-      if (played) EXPECT_EQ(ReadFileBytes(home / "genuine"), "[Settings]\r\n") << c.What;
+      if (played) {
+        EXPECT_EQ(ReadFileBytes(home / "genuine"), "[Settings]\r\n") << c.What;
+      }
     } else {
       EXPECT_EQ(result.ExitCode, 2) << c.What << ": " << result.Stderr;
       EXPECT_NE(result.Stderr.find("cannot start"), std::string::npos) << c.What << ": " << result.Stderr;
