@@ -43,7 +43,8 @@ bool IsClosedToOthers(int fd, const std::string& path, bool onTheWay, std::strin
   }
   const bool usersOrRoots = info.st_uid == ::geteuid() || IsRootOwner(info.st_uid);
   if (!usersOrRoots && !(onTheWay && MayLieOnTheWay(info.st_uid, info.st_mode))) {
-    why = PrintableText(path) + " belongs to another user (" + std::to_string(info.st_uid) + ")";
+    why = PrintableText(path) + " belongs to another user (" + std::to_string(info.st_uid) +
+          (IsUnmappedOwner(info.st_uid) ? ", an owner this sandbox does not show, root perhaps" : "") + ")";
     return false;
   }
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0) {
