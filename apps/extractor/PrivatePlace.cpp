@@ -29,8 +29,9 @@ std::string SystemReason(const std::string& what) {
   return what + ": " + std::strerror(errno);
 }
 
-// Whether the folder `path`, open as `fd`, lets nobody but the user and root rename what lies in it.
-bool IsClosedToOthers(int fd, const std::string& path, std::string& why) {
+// Whether the folder `path`, open as `fd`, lets nobody but the user and root rename what lies in it;
+// `onTheWay` when it lies above the place itself.
+bool IsClosedToOthers(int fd, const std::string& path, bool onTheWay, std::string& why) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     why = SystemReason("cannot look at " + PrintableText(path));
@@ -40,8 +41,10 @@ bool IsClosedToOthers(int fd, const std::string& path, std::string& why) {
     why = PrintableText(path) + " is not a folder";
     return false;
   }
-  if (info.st_uid != ::geteuid() && !IsRootOwner(info.st_uid)) {
-    why = PrintableText(path) + " belongs to another user (" + std::to_string(info.st_uid) + ")";
+  const bool usersOrRoots = info.st_uid == ::geteuid() || IsRootOwner(info.st_uid);
+  if (!usersOrRoots && !(onTheWay && MayLieOnTheWay(info.st_uid, info.st_mode))) {
+    why = PrintableText(path) + " belongs to another user (" + std::to_string(info.st_uid) +
+          (IsUnmappedOwner(info.st_uid) ? ", an owner this sandbox does not show, root perhaps" : "") + ")";
     return false;
   }
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0) {
@@ -80,7 +83,7 @@ UniqueFd OpenPlace(const Place& place, std::string& realPath, std::string& why) 
   // Walked from the root, one folder at a time and never through a link, so that what is checked is
   // what the descriptor holds.
   UniqueFd folder(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.IsOpen() || !IsClosedToOthers(folder.Get(), "/", why)) {
+  if (!folder.IsOpen() || !IsClosedToOthers(folder.Get(), "/", realPath != "/", why)) {
     if (why.empty()) why = SystemReason("cannot open /");
     return {};
   }
@@ -94,7 +97,7 @@ UniqueFd OpenPlace(const Place& place, std::string& realPath, std::string& why) 
       why = SystemReason("cannot open " + PrintableText(path));
       return {};
     }
-    if (!IsClosedToOthers(next.Get(), path, why)) return {};
+    if (!IsClosedToOthers(next.Get(), path, slash < realPath.size(), why)) return {};
     folder = std::move(next);
     start = slash + 1;
   }

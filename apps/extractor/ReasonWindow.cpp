@@ -140,7 +140,9 @@ bool ShowReasonWindow(const std::string& title, const std::string& text) {
     if (program.empty()) continue;
     bool shown = false;
     if (name == "zenity")
-      shown = RunAndWait({program, "--error", "--no-markup", "--title=" + title, "--text=" + text}, "");
+      // zenity's own width holds two or three words a line.
+      shown = RunAndWait(
+          {program, "--error", "--no-markup", "--width=480", "--title=" + title, "--text=" + text}, "");
     else if (name == "kdialog")
       shown = RunAndWait({program, "--title", title, "--error", text}, "");
     else

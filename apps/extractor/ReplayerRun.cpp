@@ -17,6 +17,7 @@ extern char** environ;
 #include <cstring>
 #include <string_view>
 
+#include "MissingLibraries.h"
 #include "UniqueFd.h"
 #include "publish/SingleFileFormat.h"
 
@@ -94,6 +95,14 @@ std::string LastLines(const std::string& said, bool cut) {
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
   }
   return out;
+}
+
+// `text` with every path through the private folder's descriptor ("/proc/self/fd/3/Start.exe") named
+// as the person knows it, from inside the show ("Start.exe").
+std::string AsInTheShow(std::string text, const std::string& byFd) {
+  for (std::size_t at = text.find(byFd); at != std::string::npos; at = text.find(byFd, at))
+    text.erase(at, byFd.size());
+  return text;
 }
 
 // Whether the dynamic loader refused the replayer because a library lacks a symbol version it needs
@@ -215,6 +224,7 @@ ReplayerEnd RunReplayer(const std::string& folder, int folderFd) {
   const std::string loader = procShown ? LoaderOf(folderFd, singlefile::kReplayerName) : std::string();
   auto cannotStart = [&](const std::string& why) {
     end.Failed = true;
+    end.OwnReason = true;
     end.Code = 127;
     end.Reason = "cannot start " + PrintableText(program) + ": " + why;
     return end;
@@ -283,7 +293,7 @@ ReplayerEnd RunReplayer(const std::string& folder, int folderFd) {
   status = WaitPassingOn(child, outputRead.Get(), kept, cut);
   g_child = 0;
 
-  const std::string said = LastLines(kept, cut);
+  const std::string said = AsInTheShow(LastLines(kept, cut), byFd + "/");
   if (WIFSIGNALED(status)) {
     end.Code = 128 + WTERMSIG(status);
     end.Failed = IsFailureSignal(WTERMSIG(status));
@@ -293,6 +303,15 @@ ReplayerEnd RunReplayer(const std::string& folder, int folderFd) {
     end.Code = WEXITSTATUS(status);
     end.Failed = end.Code == 126 || end.Code == 127 || LoaderRefused(kept);
     end.Reason = said.empty() ? "it ended with the exit code " + std::to_string(end.Code) : said;
+    // The loader names only the first library it misses; it is asked for all of them.
+    if (end.Code == 127 && !loader.empty() &&
+        kept.find("error while loading shared libraries") != std::string::npos) {
+      if (const std::vector<std::string> missing = LibrariesNotFound(loader, programGiven, folderFd);
+          !missing.empty()) {
+        end.Reason = MissingLibrariesReason(missing);
+        end.OwnReason = true;
+      }
+    }
   }
   return end;
 }

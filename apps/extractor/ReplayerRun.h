@@ -16,9 +16,12 @@ struct ReplayerEnd {
   // when it finds no display to show on).
   bool Failed = false;
   int ExecError = 0;
-  // What the person is told: the last lines the replayer wrote to its error output, or the reason
-  // its file could not be run. Control characters are escaped.
+  // What the person is told: the last lines the replayer wrote to its error output (paths through the
+  // private folder's descriptor named from inside the show), the reason its file could not be run, or
+  // every library it lacks and what to do. Control characters are escaped.
   std::string Reason;
+  // The reason is the stub's own words, not the replayer's (which reach the error output as they come).
+  bool OwnReason = false;
 };
 
 // Runs the replayer of the private folder `folder` (open as `folderFd`) with the project as its one

@@ -110,7 +110,7 @@ int main() {
         if (end.ExecError == EACCES || end.ExecError == EPERM) {
           why = end.Reason;
         } else {
-          if (end.ExecError != 0) Say(end.Reason);
+          if (end.OwnReason) Say(end.Reason);
           if (end.Failed)
             Tell(end.Code < 128 ? "The show cannot start." : "The show ended with an error.", end.Reason);
           return end.Code;

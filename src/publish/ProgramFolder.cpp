@@ -51,8 +51,9 @@ bool GroupHasOthers(gid_t group) {
 }
 
 // Why other users may rename what the folder `path` (details in `info`) holds; "" when they may not.
-std::string FolderProblem(const std::string& path, const struct stat& info) {
-  if (!IsOwnOrRoots(info.st_uid))
+// `onTheWay` when it lies above the folder the programs go into.
+std::string FolderProblem(const std::string& path, const struct stat& info, bool onTheWay) {
+  if (!IsOwnOrRoots(info.st_uid) && !(onTheWay && MayLieOnTheWay(info.st_uid, info.st_mode)))
     return "the folder \"" + path + "\" belongs to another user, who may rename anything in it";
   const bool othersWrite =
       (info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && GroupHasOthers(info.st_gid));
@@ -88,7 +89,8 @@ std::string ProgramFolderRefusal(const std::string& folder) {
   fs::path current = "/";
   struct stat info {};
   if (::stat("/", &info) != 0) return {};
-  if (std::string problem = FolderProblem("/", info); !problem.empty()) return Refusal(folder, problem);
+  if (std::string problem = FolderProblem("/", info, !pending.empty()); !problem.empty())
+    return Refusal(folder, problem);
   int links = 0;
   while (!pending.empty()) {
     const std::string name = pending.back();
@@ -101,7 +103,9 @@ std::string ProgramFolderRefusal(const std::string& folder) {
     const fs::path next = current / name;
     if (::lstat(next.c_str(), &info) != 0) return {};
     if (S_ISLNK(info.st_mode)) {
-      if (!IsOwnOrRoots(info.st_uid))
+      // A link whose owner the namespace does not map is root's as often as not (/lib in a sandbox);
+      // only whoever may write its folder, judged already, can replace it.
+      if (!IsOwnOrRoots(info.st_uid) && !IsUnmappedOwner(info.st_uid))
         return Refusal(folder, "the symbolic link \"" + next.string() +
                                    "\" belongs to another user, who may point it elsewhere");
       const fs::path target = fs::read_symlink(next, error);
@@ -111,7 +115,7 @@ std::string ProgramFolderRefusal(const std::string& folder) {
       continue;
     }
     if (!S_ISDIR(info.st_mode)) return {};
-    if (std::string problem = FolderProblem(next.string(), info); !problem.empty())
+    if (std::string problem = FolderProblem(next.string(), info, !pending.empty()); !problem.empty())
       return Refusal(folder, problem);
     current = next;
   }

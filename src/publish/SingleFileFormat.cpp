@@ -4,6 +4,47 @@
 #include <unordered_map>
 
 namespace vl::singlefile {
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` (RFC 3629: no overlong forms,
+// no surrogates, nothing past U+10FFFF); 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  return length;
+}
+
+// Whether the UTF-8 sequence of `length` bytes at the start of `bytes` (0: a byte that starts none) is
+// a control character: C0, DEL, and C1 whether written in UTF-8 (C2 80 to C2 9F) or as a raw byte
+// (80 to 9F, which a terminal may take for one).
+bool IsControl(std::string_view bytes, std::size_t length) {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  if (length == 0) return lead >= 0x80 && lead <= 0x9F;
+  return lead < 0x20 || lead == 0x7F ||
+         (length == 2 && lead == 0xC2 && static_cast<unsigned char>(bytes[1]) <= 0x9F);
+}
+
+}  // namespace
 
 bool IsSafeFileName(std::string_view name, std::string* why) {
   auto refuse = [why](const char* reason) {
@@ -13,9 +54,11 @@ bool IsSafeFileName(std::string_view name, std::string* why) {
   if (name.empty()) return refuse("empty file name");
   if (name.size() > kMaxNameLength) return refuse("file name longer than 255 bytes");
   if (name == "." || name == "..") return refuse("file name \".\" or \"..\"");
-  for (unsigned char ch : name) {
-    if (ch == '/' || ch == '\\') return refuse("file name with a folder separator");
-    if (ch < 0x20 || ch == 0x7F) return refuse("file name with a control character");
+  for (std::string_view rest = name; !rest.empty();) {
+    const std::size_t length = Utf8SequenceLength(rest);
+    if (rest.front() == '/' || rest.front() == '\\') return refuse("file name with a folder separator");
+    if (IsControl(rest, length)) return refuse("file name with a control character");
+    rest.remove_prefix(length == 0 ? 1 : length);
   }
   return true;
 }
@@ -62,34 +105,6 @@ std::string Entry(std::size_t index, std::string_view name) {
   return "packed file " + std::to_string(index) + " \"" + PrintableText(name) + "\"";
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `bytes` (RFC 3629: no overlong forms,
-// no surrogates, nothing past U+10FFFF); 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view bytes) {
-  const auto at = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = at(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  if (at(1) < low || at(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
-  return length;
-}
-
 }  // namespace
 
 std::string PrintableText(std::string_view bytes) {
@@ -104,9 +119,7 @@ std::string PrintableText(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto lead = static_cast<unsigned char>(bytes.front());
     std::size_t length = Utf8SequenceLength(bytes);
-    // U+0080 to U+009F, the C1 controls, are written C2 80 to C2 9F.
-    const bool c1 = length == 2 && lead == 0xC2 && static_cast<unsigned char>(bytes[1]) <= 0x9F;
-    if (length == 0 || c1 || lead < 0x20 || lead == 0x7F) {
+    if (length == 0 || IsControl(bytes, length)) {
       if (length == 0) length = 1;
       for (std::size_t i = 0; i < length; ++i) escape(static_cast<unsigned char>(bytes[i]));
     } else if (lead == '\\') {

@@ -38,7 +38,8 @@ struct ParseResult {
 };
 
 // Whether a file may be packed or extracted under `name`: 1 to 255 bytes, no "/" or "\", no
-// control characters, not "." or "..". On refusal `why` (when given) says what is wrong.
+// control characters (C0, DEL, and C1 whether written in UTF-8 or as a raw byte 80 to 9F), not "." or
+// "..". On refusal `why` (when given) says what is wrong.
 bool IsSafeFileName(std::string_view name, std::string* why = nullptr);
 
 // Whether a file may be packed or extracted under the relative `name`: 1 to 255 bytes in all, made of

@@ -650,6 +650,78 @@ TEST(OnAnOlderDesktop, TheSingleFileSaysWhichCLibraryItNeeds) {
   }
 }
 
+// On a desktop that lacks libraries the show's replayer needs and does not carry (Debian 12 without
+// PulseAudio's, GLib's and D-Bus's), the single file names every one of them and says what to do: in
+// a window wide enough to read, and on its error output.
+TEST(OnADesktopLackingLibraries, TheSingleFileNamesEveryLibraryItLacksAndWhatToDo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizer build's single file needs libasan, which a stock desktop lacks";
+#endif
+  if (const auto why = NoSandbox()) GTEST_SKIP() << *why;
+  if (const auto why = MissingRoot("debian12")) GTEST_SKIP() << *why;
+  const fs::path root = StockRoots() / "debian12";
+  OpenFolder given;
+  GiveSingleFile(given.Path());
+  // The desktop's library folder without the three: every other entry a link to the stock one, which
+  // the sandbox shows at /mnt/stocklib.
+  const std::vector<std::string> lacking = {"libpulse.so.0", "libglib-2.0.so.0", "libdbus-1.so.3"};
+  const fs::path libraries = given.Path() / "libraries";
+  fs::create_directory(libraries);
+  fs::permissions(libraries, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                                 fs::perms::group_read | fs::perms::group_exec);
+  const fs::path stock = root / "usr/lib/x86_64-linux-gnu";
+  fs::create_directory(given.Path() / "stocklib");
+  for (const auto& entry : fs::directory_iterator(stock)) {
+    const std::string name = entry.path().filename().string();
+    if (std::any_of(lacking.begin(), lacking.end(),
+                    [&](const std::string& l) { return name.rfind(l, 0) == 0; }))
+      continue;
+    fs::create_symlink(fs::path("/mnt/stocklib") / name, libraries / name);
+  }
+  // A dialog program stand-in: it records what it was given, as zenity would show it.
+  fs::create_directory(given.Path() / "dialog");
+  fs::permissions(given.Path() / "dialog", fs::perms::all);
+  const fs::path shown = given.Path() / "dialog" / "shown.txt";
+  vl::test::WriteFileBytes(given.Path() / "zenity",
+                           "#!/bin/sh\nprintf '%s\\n' \"$@\" > /mnt/dialog/shown.txt\n");
+  fs::permissions(given.Path() / "zenity", fs::perms::owner_all | fs::perms::others_read |
+                                               fs::perms::others_exec | fs::perms::group_read |
+                                               fs::perms::group_exec);
+  XServer x;
+  ASSERT_GE(x.Display(), 0) << "Xvfb did not start";
+  const QStringList extra{"--ro-bind",
+                          QString::fromStdString(stock.string()),
+                          "/mnt/stocklib",
+                          "--ro-bind",
+                          QString::fromStdString(libraries.string()),
+                          "/usr/lib/x86_64-linux-gnu",
+                          "--ro-bind",
+                          QString::fromStdString((given.Path() / "zenity").string()),
+                          "/tmp/bin/zenity",
+                          "--setenv",
+                          "PATH",
+                          "/tmp/bin:/usr/bin:/bin"};
+
+  const ShowRun run =
+      RunOnStockRoot(root, given.Path(), "/mnt/single/Holiday.exe", x.Display(), false, extra);
+
+  EXPECT_EQ(run.ExitCode, 127) << run.Output;
+  ASSERT_TRUE(fs::exists(shown)) << "no window; " << run.Output;
+  const std::string window = vl::test::ReadFileBytes(shown);
+  const auto said = run.Output.find("Extractor: Start.exe needs libraries that this computer lacks: ");
+  EXPECT_NE(said, std::string::npos) << run.Output;
+  for (const std::string& library : lacking) {
+    EXPECT_NE(window.find(library), std::string::npos) << library << " in " << window;
+    EXPECT_NE(run.Output.find(library, said == std::string::npos ? 0 : said), std::string::npos)
+        << library << " in " << run.Output;
+  }
+  EXPECT_NE(window.find("Start.exe needs libraries that this computer lacks"), std::string::npos) << window;
+  EXPECT_NE(window.find("Install them"), std::string::npos) << window;
+  EXPECT_NE(window.find("HTML pages"), std::string::npos) << window;
+  EXPECT_EQ(window.find("/proc/self/fd"), std::string::npos) << window;
+  EXPECT_NE(window.find("\n--width="), std::string::npos) << window;
+}
+
 // The published replayer does a show's duties with the plugins the program folder's replayer loads
 // from this computer's Qt: the show's own splash picture (JPEG) comes up, and the print dialog lists
 // the computer's printers (CUPS) rather than only a PDF file.

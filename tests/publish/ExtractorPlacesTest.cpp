@@ -232,8 +232,12 @@ class OpenFolder {
   fs::path path_;
 };
 
+// The user the show is played by: neither root nor the other user, and unmapped in nobody's sandbox.
+constexpr uid_t kPlayingUser = 4321;
+
 // The scene of a show played by a user in a sandbox: the open folder it is given in, a folder where the
-// stand-in replayers record what ran, and the other user's sticky temporary folder.
+// stand-in replayers record what ran, the other user's sticky temporary folder, and the playing user's
+// own home folder.
 struct SwapScene {
   SwapScene() {
     if (open.Path().empty()) return;
@@ -241,13 +245,17 @@ struct SwapScene {
     fs::create_directory(folder / "record");
     vl::test::MakeSharedFolder(folder / "attack");
     vl::test::GiveTo(folder / "attack", vl::test::kOtherUser);
-    if (::chmod((folder / "record").c_str(), 0777) != 0) return;
+    fs::create_directory(folder / "home");
+    vl::test::GiveTo(folder / "home", kPlayingUser);
+    if (::chmod((folder / "record").c_str(), 0777) != 0 || ::chmod((folder / "home").c_str(), 0700) != 0)
+      return;
     given = folder;
     record = folder / "record";
     attack = folder / "attack";
+    home = folder / "home";
   }
   OpenFolder open;
-  fs::path given, record, attack;  // empty when the scene could not be made
+  fs::path given, record, attack, home;  // empty when the scene could not be made
 };
 
 // The other user's move: runs act, once, on the show's private folder in temporaryFolder the moment its
@@ -300,12 +308,12 @@ int RunAndWait(const std::vector<std::string>& argv, const fs::path& errFile) {
   return WEXITSTATUS(status);
 }
 
-// The user the show is played by: neither root nor the other user, and unmapped in nobody's sandbox.
-constexpr uid_t kPlayingUser = 4321;
+// Where the playing user's home folder lies in the sandbox, as a home folder lies on a desktop.
+const fs::path kSandboxHome = "/home/player";
 
 // Plays the single file `show` as kPlayingUser in a sandbox of its own user namespace (where another
-// user's folders show the overflow id, as root's do), with `temporary` as TMPDIR and `home` as HOME;
-// its error output goes to `errFile`. Its exit code, or -1.
+// user's folders show the overflow id, as root's do), with `temporary` as TMPDIR and `home` as HOME
+// at kSandboxHome; its error output goes to `errFile`. Its exit code, or -1.
 int PlayInSandbox(const fs::path& show, const fs::path& writable, const fs::path& temporary,
                   const fs::path& home, const fs::path& errFile) {
   const std::string uid = std::to_string(kPlayingUser);
@@ -325,6 +333,11 @@ int PlayInSandbox(const fs::path& show, const fs::path& writable, const fs::path
                      "/proc",
                      "--dev",
                      "/dev",
+                     "--tmpfs",
+                     "/home",
+                     "--bind",
+                     home.string(),
+                     kSandboxHome.string(),
                      "--die-with-parent",
                      "--clearenv",
                      "--setenv",
@@ -335,16 +348,16 @@ int PlayInSandbox(const fs::path& show, const fs::path& writable, const fs::path
                      temporary.string(),
                      "--setenv",
                      "HOME",
-                     home.string(),
+                     kSandboxHome.string(),
                      show.string()},
                     errFile);
 }
 
-// Another user's sticky temporary folder looks like root's inside a user namespace (a sandbox), where
-// every owner that is not mapped shows as the overflow id. Its owner renames the private folder the
-// moment the show is unpacked in it and puts a folder of their own under its name: still the show's
-// own replayer runs, reads the show's own project, and the other user's folder is left as it is.
-TEST(ExtractorPlaces, InASandboxAFolderSwappedByTheTemporaryFoldersOwnerRunsNothingOfTheirs) {
+// Inside a user namespace (a sandbox) another user's sticky temporary folder shows the overflow id, as
+// root's folders do there. It is passed over as another user's: the show is unpacked in the playing
+// user's own cache folder and plays from there, and nothing of it comes into the other user's folder,
+// where they could move it aside and leave the emptied folder behind.
+TEST(ExtractorPlaces, InASandboxAnotherUsersTemporaryFolderIsPassedOverForTheUsersOwnCacheFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "playing a show as another user needs root";
   if (std::string(VL_BWRAP).empty() || std::string(VL_SETPRIV).empty())
     GTEST_SKIP() << "bubblewrap (bwrap) and setpriv are needed";
@@ -353,53 +366,38 @@ TEST(ExtractorPlaces, InASandboxAFolderSwappedByTheTemporaryFoldersOwnerRunsNoth
   const fs::path& given = scene.given;
   const fs::path& record = scene.record;
   const fs::path& attack = scene.attack;
-  // The show's replayer says what it read; what follows it takes a while to unpack.
+  // The show's replayer says what it read and where it ran; what follows it takes a while to unpack.
   const std::string show = "[Settings]\r\nthe show's own\r\n";
-  MakeExecutable(
-      given / "Show.exe",
-      StubWith({{"Start.exe", "#!/bin/sh\ncat \"$1\" > " + (record / "genuine").string() + "\nexit 7\n"},
-                {"AUTOSHOW.VLP", show},
-                {"Slide001.JPG", std::string(48 << 20, '\xFF')}}));
+  MakeExecutable(given / "Show.exe",
+                 StubWith({{"Start.exe", "#!/bin/sh\ncat \"$1\" > " + (record / "genuine").string() +
+                                             "\npwd > " + (record / "where").string() + "\nexit 7\n"},
+                           {"AUTOSHOW.VLP", show},
+                           {"Slide001.JPG", std::string(48 << 20, '\xFF')}}));
   ASSERT_EQ(::chmod((given / "Show.exe").c_str(), 0755), 0);
 
-  // The other user's swap, as soon as the replayer is unpacked.
-  UnpackWatcher swapper(attack, [&](const fs::path& folder) {
-    fs::rename(folder, attack / "moved");
-    fs::create_directory(folder);
-    MakeExecutable(folder / "Start.exe", "#!/bin/sh\nid -u > " + (record / "theirs").string() + "\n");
-    vl::test::WriteFileBytes(folder / "AUTOSHOW.VLP", "[Settings]\r\ntheirs\r\n");
-    ::chmod(folder.c_str(), 0755);
-    ::chmod((folder / "Start.exe").c_str(), 0755);
-    ::chmod((folder / "AUTOSHOW.VLP").c_str(), 0644);
-    for (const char* name : {"Start.exe", "AUTOSHOW.VLP"})
-      vl::test::GiveTo(folder / name, vl::test::kOtherUser);
-    vl::test::GiveTo(folder, vl::test::kOtherUser);
-  });
+  UnpackWatcher watcher(attack, [](const fs::path&) {});
   const fs::path errFile = MakeTempDir("stderr") / "err.txt";
-  const int code = PlayInSandbox(given / "Show.exe", given, attack, record, errFile);
-  const bool swapped = swapper.Stop();
+  const int code = PlayInSandbox(given / "Show.exe", given, attack, scene.home, errFile);
+  const bool unpackedThere = watcher.Stop();
   const std::string said = fs::exists(errFile) ? ReadFileBytes(errFile) : "";
   if (said.find("bwrap:") != std::string::npos) GTEST_SKIP() << "no sandbox here: " << said;
 
-  ASSERT_TRUE(swapped) << "the private folder was never unpacked in the temporary folder: " << said;
-  EXPECT_FALSE(fs::exists(record / "theirs"))
-      << "the other user's program ran as " << ReadFileBytes(record / "theirs");
+  EXPECT_FALSE(unpackedThere) << said;
   EXPECT_EQ(code, 7) << said;
   ASSERT_TRUE(fs::exists(record / "genuine")) << said;
   EXPECT_EQ(ReadFileBytes(record / "genuine"), show);
-  // The show's own files are gone from the folder it was moved to; theirs are left where they are.
-  EXPECT_TRUE(fs::is_empty(attack / "moved")) << said;
-  for (const auto& entry : fs::directory_iterator(attack)) {
-    if (entry.path().filename() == "moved") continue;
-    EXPECT_TRUE(fs::exists(entry.path() / "Start.exe")) << entry.path();
-  }
+  EXPECT_EQ(fs::path(ReadFileBytes(record / "where")).parent_path(), kSandboxHome / ".cache") << said;
+  EXPECT_NE(said.find("another user"), std::string::npos) << said;
+  EXPECT_TRUE(fs::is_empty(attack)) << said;
+  EXPECT_TRUE(fs::exists(scene.home / ".cache") && fs::is_empty(scene.home / ".cache"))
+      << "the private folder is removed";
 }
 
-// The temporary folder's owner moves the private folder, the moment the replayer is unpacked, into a
-// folder of theirs that the user playing the show cannot enter (the same as swapping what stands there
-// just when the replayer looks for its libraries, but certain). Still the replayer starts with the
-// libraries it carries in StartLibs and plays the show's own project: it reaches them through the
-// folder it was started from, not through whatever name the folder has now.
+// The private folder is moved, the moment the replayer is unpacked, into a folder that the user playing
+// the show cannot enter (the same as swapping what stands there just when the replayer looks for its
+// libraries, but certain). Still the replayer starts with the libraries it carries in StartLibs and
+// plays the show's own project: it reaches them through the folder it was started from, not through
+// whatever name the folder has now.
 TEST(ExtractorPlaces, InASandboxAFolderMovedOutOfReachStillLoadsTheLibrariesBesideTheReplayer) {
   if (::geteuid() != 0) GTEST_SKIP() << "playing a show as another user needs root";
   if (std::string(VL_BWRAP).empty() || std::string(VL_SETPRIV).empty())
@@ -407,9 +405,12 @@ TEST(ExtractorPlaces, InASandboxAFolderMovedOutOfReachStillLoadsTheLibrariesBesi
   const SwapScene scene;
   ASSERT_FALSE(scene.given.empty());
   const fs::path& given = scene.given;
-  const fs::path& record = scene.record;
-  const fs::path& attack = scene.attack;
-  const fs::path closed = attack / "closed";
+  // The user's own temporary folder in their home folder, and a folder closed to them beside it.
+  const fs::path temporary = scene.home / "tmp";
+  fs::create_directory(temporary);
+  vl::test::GiveTo(temporary, kPlayingUser);
+  ASSERT_EQ(::chmod(temporary.c_str(), 0700), 0);
+  const fs::path closed = given / "closed";
   fs::create_directory(closed);
   ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
   vl::test::GiveTo(closed, vl::test::kOtherUser);
@@ -421,17 +422,18 @@ TEST(ExtractorPlaces, InASandboxAFolderMovedOutOfReachStillLoadsTheLibrariesBesi
                                                {"Slide001.JPG", std::string(48 << 20, '\xFF')}}));
   ASSERT_EQ(::chmod((given / "Show.exe").c_str(), 0755), 0);
 
-  UnpackWatcher mover(attack, [&](const fs::path& folder) { fs::rename(folder, closed / "moved"); });
+  UnpackWatcher mover(temporary, [&](const fs::path& folder) { fs::rename(folder, closed / "moved"); });
   const fs::path errFile = MakeTempDir("stderr") / "err.txt";
-  const int code = PlayInSandbox(given / "Show.exe", given, attack, record, errFile);
+  const int code = PlayInSandbox(given / "Show.exe", given, kSandboxHome / "tmp", scene.home, errFile);
   const bool moved = mover.Stop();
   const std::string said = fs::exists(errFile) ? ReadFileBytes(errFile) : "";
   if (said.find("bwrap:") != std::string::npos) GTEST_SKIP() << "no sandbox here: " << said;
 
   ASSERT_TRUE(moved) << "the private folder was never unpacked in the temporary folder: " << said;
   EXPECT_EQ(code, 7) << said;
-  ASSERT_TRUE(fs::exists(record / "genuine")) << said;
-  EXPECT_EQ(ReadFileBytes(record / "genuine"), show);
+  // The replayer stand-in copies its project into the home folder.
+  ASSERT_TRUE(fs::exists(scene.home / "genuine")) << said;
+  EXPECT_EQ(ReadFileBytes(scene.home / "genuine"), show);
   EXPECT_TRUE(fs::is_empty(closed / "moved")) << said;
 }
 

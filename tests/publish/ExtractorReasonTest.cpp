@@ -47,6 +47,12 @@ constexpr const char* kRefusedByTheLoader =
 
 TEST(ExtractorReason, AShowThatCannotStartSaysWhyInAWindow) {
   const std::string absent = VL_ABSENT_LIBRARY_NAME;
+  const std::string absentToo = VL_ABSENT_LIBRARY_TOO_NAME;
+  // The loader names the first library it misses; the person is told every one, and what to do.
+  const std::string lacks =
+      "Start.exe needs libraries that this computer lacks: " + absent + " and " + absentToo;
+  const std::string whatToDo =
+      "Install them with this computer's package manager, or ask for the show as HTML pages";
   const std::string needsAbsent = ReadFileBytes(VL_NEEDS_ABSENT_LIBRARY);
   const std::vector<std::string> all = {"zenity", "kdialog", "xmessage"};
   struct Case {
@@ -66,28 +72,28 @@ TEST(ExtractorReason, AShowThatCannotStartSaysWhyInAWindow) {
        {{"DISPLAY", ":98"}},
        127,
        "xmessage",
-       {"-file\n-\n", "The show cannot start.", absent, "cannot open shared object file"}},
+       {"-file\n-\n", "The show cannot start.", lacks, whatToDo}},
       {"a missing library, zenity first",
        needsAbsent,
        all,
        {{"DISPLAY", ":98"}},
        127,
        "zenity",
-       {"--no-markup", "--text=The show cannot start.", absent}},
+       {"--no-markup", "--width=480", "--text=The show cannot start.\n\n" + lacks, whatToDo}},
       {"a missing library on KDE",
        needsAbsent,
        all,
        {{"DISPLAY", ":98"}, {"XDG_CURRENT_DESKTOP", "KDE"}},
        127,
        "kdialog",
-       {"--error\nThe show cannot start.", absent}},
+       {"--error\nThe show cannot start.", lacks, whatToDo}},
       {"a missing library on Wayland",
        needsAbsent,
        {"zenity"},
        {{"WAYLAND_DISPLAY", "wayland-0"}},
        127,
        "zenity",
-       {absent}},
+       {lacks}},
       {"no display at all", needsAbsent, all, {}, 127, "", {}},
       {"Qt finds no display",
        kNoDisplayReplayer,
@@ -132,21 +138,26 @@ TEST(ExtractorReason, AShowThatCannotStartSaysWhyInAWindow) {
       }
       std::string flat = record;
       std::replace(flat.begin(), flat.end(), '\n', ' ');
+      // Paths through the private folder's descriptor mean nothing to the person.
+      EXPECT_EQ(record.find("/proc/self/fd"), std::string::npos) << c.What << ": " << record;
       for (const std::string& text : c.Shown)
         EXPECT_TRUE(record.find(text) != std::string::npos || flat.find(text) != std::string::npos)
             << c.What << ": " << text << " in " << record;
     }
-    // The replayer's own words still reach the error output.
-    if (c.Replayer == needsAbsent)
+    // The replayer's own words still reach the error output, and so does what the person is told.
+    if (c.Replayer == needsAbsent) {
       EXPECT_NE(result.Stderr.find("error while loading shared libraries: " + absent), std::string::npos)
           << c.What << ": " << result.Stderr;
-    else
+      EXPECT_NE(result.Stderr.find("Extractor: " + lacks), std::string::npos)
+          << c.What << ": " << result.Stderr;
+    } else {
       EXPECT_NE(
           result.Stderr.find(c.Replayer == kReplayerWithItsOwnMessage ? "The project file does not exist."
                              : c.Replayer == kRefusedByTheLoader      ? "' not found (required by"
                                                                       : "could not connect"),
           std::string::npos)
           << c.What << ": " << result.Stderr;
+    }
   }
 }
 

@@ -175,16 +175,20 @@ TEST(Extractor, HostileShowsAreRefusedNamingTheFileBeforeAnythingIsWritten) {
   const Case cases[] = {
       {"deep and many", StubWith(deep),
        "packed file 3 \"" + folder + "/0\" is refused: file name more than 8"},
-      {"a terminal's control sequence, twice",
+      {"a terminal's control sequence as a raw C1 byte",
        StubWith({{"Start.exe", replayer},
                  {"AUTOSHOW.VLP", ""},
                  {"\x9B"
                   "2J",
-                  "a"},
-                 {"\x9B"
+                  "a"}}),
+       "packed file 3 \"\\x9B2J\" is refused: file name with a control character"},
+      {"a terminal's control sequence as a C1 control in UTF-8",
+       StubWith({{"Start.exe", replayer},
+                 {"AUTOSHOW.VLP", ""},
+                 {"\xC2\x9B"
                   "2J",
-                  "b"}}),
-       "packed file 4 \"\\x9B2J\": the file name occurs twice"},
+                  "a"}}),
+       "packed file 3 \"\\xC2\\x9B2J\" is refused: file name with a control character"},
   };
   for (const Case& c : cases) {
     const fs::path tmp = MakeTempDir("tmp");

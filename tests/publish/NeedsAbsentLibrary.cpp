@@ -1,6 +1,7 @@
-// A replayer stand-in that the dynamic loader cannot start where its library is missing.
+// A replayer stand-in that the dynamic loader cannot start where its libraries are missing.
 extern "C" int VlAbsentLibraryAnswer();
+extern "C" int VlAbsentLibraryTooAnswer();
 
 int main() {
-  return VlAbsentLibraryAnswer() == 42 ? 0 : 1;
+  return VlAbsentLibraryAnswer() + VlAbsentLibraryTooAnswer() == 43 ? 0 : 1;
 }

@@ -83,6 +83,34 @@ TEST_P(ReplayerFolderTest, TheReplayerGoesOnlyWhereNobodyElseCanRearrangeTheFold
   EXPECT_TRUE(fs::is_empty(place.Landing)) << run.Said;
 }
 
+// Inside a user namespace (a sandbox) that maps the user alone, another user's folders show the overflow
+// id, as root's would: whose they are cannot be told, and such a folder above the destination is
+// refused as another user's.
+TEST(ReplayerFolderInASandbox, AnotherUsersStickyFolderAboveIsRefused) {
+  const std::string skip = vl::test::ForeignLinksSkipReason();
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  if (std::string(VL_BWRAP).empty()) GTEST_SKIP() << "bubblewrap (bwrap) is needed";
+  vl::test::PublishShow show;
+  show.Picture("beach.bmp", 40, 30, 0x3366CC, "BMP");
+  show.AddImage("beach.bmp");
+  show.Save();
+  const fs::path drop = Folder(vl::test::MakeTempDir("place") / "drop", 01777);
+  vl::test::GiveTo(drop, kOtherUser);
+  const fs::path dest = Folder(drop / "show", 0755);
+
+  // The sandbox's user is this one, under another id; nobody else is mapped.
+  const vl::test::ToolRun run =
+      vl::test::RunTool(VL_BWRAP, {"--unshare-user", "--uid", "1234", "--gid", "1234", "--dev-bind", "/", "/",
+                                   VL_PUBLISH_PROGRAM, (show.dir / "My show.VLP").string(), "--purpose", "0",
+                                   "--to", dest.string()});
+
+  if (run.Said.find("bwrap:") != std::string::npos) GTEST_SKIP() << "no sandbox here: " << run.Said;
+  EXPECT_EQ(run.ExitCode, 1) << run.Said;
+  EXPECT_NE(run.Said.find("\"" + drop.string() + "\" belongs to another user"), std::string::npos)
+      << run.Said;
+  EXPECT_TRUE(fs::is_empty(dest)) << run.Said;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Folders, ReplayerFolderTest,
     ::testing::Values(FolderCase{"AFolderEveryoneMayWrite",

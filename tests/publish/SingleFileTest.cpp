@@ -302,19 +302,16 @@ TEST(SingleFilePayload, RefusalsNameThePackedFileWithItsBytesEscaped) {
     const char* Named;
   };
   const Case cases[] = {
-      {"raw C1 bytes, twice",
-       ImageBuilder{"#!", {{"Start.exe", "x"}, {"a\x85\x9B", "1"}, {"a\x85\x9B", "2"}}}.Build(),
-       "packed file 3 \"a\\x85\\x9B\": the file name occurs twice (also packed file 2)"},
-      {"C1 written in UTF-8, twice",
+      {"raw C1 bytes", ImageBuilder{"#!", {{"Start.exe", "x"}, {"a\x85\x9B", "1"}}}.Build(),
+       "packed file 2 \"a\\x85\\x9B\" is refused: file name with a control character"},
+      {"C1 written in UTF-8",
        ImageBuilder{"#!",
-                    {{"\xC2\x9B"
-                      "2J",
-                      "1"},
+                    {{"Start.exe", "x"},
                      {"\xC2\x9B"
                       "2J",
-                      "2"}}}
+                      "1"}}}
            .Build(),
-       "packed file 2 \"\\xC2\\x9B2J\""},
+       "packed file 2 \"\\xC2\\x9B2J\" is refused: file name with a control character"},
       {"an escape sequence", ImageBuilder{"#!", {{"Start.exe", "x"}, {"\x1B]0;owned\x07", "x"}}}.Build(),
        "packed file 2 \"\\x1B]0;owned\\x07\" is refused: file name with a control character"},
       {"DEL", ImageBuilder{"#!", {{"a\x7F", "x"}}}.Build(), "packed file 1 \"a\\x7F\""},
