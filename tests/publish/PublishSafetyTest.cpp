@@ -453,4 +453,29 @@ TEST(PublishSafety, ASingleFileNeverReplacesAFifoUnderItsName) {
   EXPECT_EQ(left, "");
 }
 
+// Published again into the same folder, a show whose sound's copy was replaced by a FIFO meanwhile
+// leaves the FIFO as it is, and the tool says why.
+TEST(PublishSafety, ACopiedSoundNeverReplacesAFifoUnderItsName) {
+  PublishShow show;
+  show.Sound("tone.wav");
+  show.AddAudio("tone.wav");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  const std::vector<std::string> args = {(show.dir / "My show.VLP").string(), "--purpose", "0", "--to",
+                                         dest.string()};
+  const vl::test::ToolRun first = vl::test::RunTool(VL_PUBLISH_PROGRAM, args);
+  ASSERT_EQ(first.ExitCode, 0) << first.Said;
+  fs::path copied;
+  for (const auto& entry : fs::directory_iterator(dest))
+    if (entry.path().extension() == ".WAV") copied = entry.path();
+  ASSERT_FALSE(copied.empty()) << "the sound was not copied";
+  fs::remove(copied);
+  vl::test::MakeFifo(copied);
+
+  const vl::test::ToolRun again = vl::test::RunTool(VL_PUBLISH_PROGRAM, args);
+  EXPECT_NE(again.ExitCode, 0);
+  EXPECT_NE(again.Said.find("is not a regular file"), std::string::npos) << again.Said;
+  EXPECT_TRUE(fs::is_fifo(copied));
+}
+
 }  // namespace
