@@ -19,6 +19,7 @@
 #include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
+#include "platform/picture/ImageFileSave.h"
 #include "pool/DialogService.h"
 
 namespace {
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     if (!bitmap || bitmap->Empty()) return Fail("node " + std::to_string(node) + " has no frame size");
     QImage image = bitmap->ToQImage().convertToFormat(QImage::Format_RGB32);
     if (width > 0) image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!image.save(QString::fromStdString(out), "PNG")) return Fail("cannot write \"" + out + "\"");
+    vl::ReplaceFileWithImage(out, image, "PNG");
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

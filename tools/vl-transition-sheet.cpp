@@ -17,6 +17,7 @@
 #include "model/transitions/Wipes_Prj.h"
 #include "platform/Bitmap32.h"
 #include "platform/effects/TransitionEffect.h"
+#include "platform/picture/ImageFileSave.h"
 #include "pool/Exceptions.h"
 #include "pool/Random.h"
 
@@ -81,15 +82,10 @@ bool WriteSheet(int index, int w, int h, const std::filesystem::path& out) {
   }
   effect->Finish();
 
-  const std::filesystem::path temp = out.string() + ".tmp.png";
-  if (!sheet.ToQImage().save(QString::fromStdString(temp.string()), "PNG")) {
-    std::fprintf(stderr, "cannot write %s\n", temp.c_str());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, out, ec);
-  if (ec) {
-    std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), ec.message().c_str());
+  try {
+    vl::ReplaceFileWithImage(out.string(), sheet.ToQImage(), "PNG");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
     return false;
   }
   std::printf("%s: id %d \"%.*s\"\n", out.c_str(), def.Id, static_cast<int>(def.Name.size()),

@@ -53,6 +53,13 @@ std::filesystem::path TempNameFor(const std::filesystem::path& target) {
   return target.parent_path() / name;
 }
 
+// A device, FIFO or folder under the name stays what it is: renamed over, a device would become a
+// plain file and every program using it would fail. Judged without opening it, which could block.
+void RefuseNotReplaceable(const std::string& fileName, const std::string& target) {
+  if (const std::string reason = NotReplaceableReason(target); !reason.empty())
+    throw EFCreateError("Cannot create file \"" + fileName + "\". " + reason);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   const char* data = bytes.data();
   size_t left = bytes.size();
@@ -80,6 +87,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& fileName) : fileName_(file
   if (!refused.empty())
     throw EFCreateError("Cannot create file \"" + fileName + "\". " + RefusedLinkReason(refused));
   target_ = target.string();
+
+  RefuseNotReplaceable(fileName, target_);
 
   // The mode the new file takes: the old file's, or the process default (0666 less the umask, which
   // open applies by itself).

@@ -21,7 +21,8 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 // Replaces the file `fileName` with `bytes`. An existing file keeps its permission bits; a symbolic
 // link is followed, so the file it points at is replaced and the link stays, where the system would
 // follow it: a link in a folder that others may write (sticky like /tmp or not) is followed only when
-// it belongs to the user or to root, otherwise the write is refused naming the link.
+// it belongs to the user or to root, otherwise the write is refused naming the link. A folder, device,
+// FIFO or socket at the end of the links is refused before anything is written: it stays what it is.
 // On any failure the old file is untouched, no temporary file is left, and EFCreateError names
 // `fileName`.
 void ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);

@@ -26,4 +26,12 @@ std::string WriteRefusalReason(const std::string& target, int error) {
   return system;
 }
 
+std::string NotReplaceableReason(const std::string& target) {
+  struct stat info {};
+  // A link itself is what a rename replaces; writers that follow links judge the link's end.
+  if (::lstat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return {};
+  if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+  return "\"" + target + "\" is not a regular file";
+}
+
 }  // namespace vl

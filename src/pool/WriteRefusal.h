@@ -11,4 +11,10 @@ namespace vl {
 // was refused, followed by the system's text in parentheses; otherwise the system's text.
 std::string WriteRefusalReason(const std::string& target, int error);
 
+// Why a new file may not be renamed over the entry `target`: it is a folder, or a device, FIFO or
+// socket, which the file would replace, so that every program using it failed. "" when `target` is
+// missing, a regular file or a symbolic link (the rename replaces the link itself; a writer that
+// follows links asks about the link's end).
+std::string NotReplaceableReason(const std::string& target);
+
 }  // namespace vl

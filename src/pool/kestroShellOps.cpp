@@ -19,6 +19,7 @@
 #include "pool/SharedFolderLinks.h"
 #include "pool/ShellLauncher.h"
 #include "pool/Trash.h"
+#include "pool/WriteRefusal.h"
 #include "pool/kestroError.h"
 #include "pool/kestroEssentials.h"
 
@@ -111,6 +112,9 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // the target at the end; the copy keeps the source's permission bits (a copied program stays
 // runnable).
 void CopyOneFile(const fs::path& source, const fs::path& target) {
+  // A device or FIFO under the name stays what it is.
+  if (const std::string reason = vl::NotReplaceableReason(target.string()); !reason.empty())
+    CopyFailed(false, source, target, reason);
   // Non-blocking, so that a pipe or device in the source's place is refused instead of waited on.
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) CopyFailed(true, source, target, std::strerror(errno));

@@ -34,6 +34,7 @@
 #include "pool/Exceptions.h"
 #include "pool/RegularFile.h"
 #include "pool/SharedFolderLinks.h"
+#include "pool/WriteRefusal.h"
 #include "pool/kestroError.h"
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
@@ -132,6 +133,8 @@ void CopyFileReplacing(const std::string& source, const std::string& target) {
   std::string refused;
   vl::FollowLinksAsSystem(target, refused);
   if (!refused.empty()) throw failed(vl::RefusedLinkReason(refused));
+  // A device or FIFO under the name stays what it is.
+  if (const std::string reason = vl::NotReplaceableReason(target); !reason.empty()) throw failed(reason);
   // Non-blocking, so that a pipe in the source's place is refused instead of waited on.
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) throw failed(std::strerror(errno));

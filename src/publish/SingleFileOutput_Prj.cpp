@@ -16,6 +16,7 @@
 #include "pool/Exceptions.h"
 #include "pool/RegularFile.h"
 #include "pool/RunLeftovers.h"
+#include "pool/WriteRefusal.h"
 #include "pool/kestroEssentials.h"
 #include "publish/ReplayerBundle.h"
 #include "publish/SingleFileFormat.h"
@@ -37,6 +38,9 @@ constexpr std::int64_t kMaxAutorunSize = 64 * 1024;
 class TPackWriter {
  public:
   explicit TPackWriter(std::string target) : target_(std::move(target)) {
+    // A device or FIFO under the name stays what it is.
+    if (const std::string reason = vl::NotReplaceableReason(target_); !reason.empty())
+      throw EFCreateError("Cannot create file \"" + target_ + "\". " + reason);
     std::string pattern = target_ + ".partXXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');

@@ -14,9 +14,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QPointer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,21 +37,20 @@
 #include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
+#include "editor/browsers/Repository_VL.h"
 #include "editor/browsers/Templates_VL.h"
 #include "editor/main/Actions_VL.h"
+#include "editor/main/Artwork_VL.h"
 #include "editor/main/Commands_VL.h"
 #include "editor/main/MainF_VL.h"
-#include "editor/main/Artwork_VL.h"
+#include "editor/main/ProjectDocuments_VL.h"
 #include "editor/main/ToolBarPictures_VL.h"
 #include "editor/main/WindowCommands_VL.h"
+#include "editor/project/ClipboardCommands_VL.h"
 #include "editor/tools/AdjustF_VL.h"
 #include "editor/tools/CropF_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
 #include "editor/viewers/ViewerActions_VL.h"
-#include "editor/main/ProjectDocuments_VL.h"
-#include "editor/project/ClipboardCommands_VL.h"
-#include "editor/tools/AdjustF_VL.h"
-#include "editor/tools/CropF_VL.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
 
@@ -728,6 +727,66 @@ TEST_F(PictureWindow, AProjectsBareNamesMarkThePicturesBesideIt) {
   ASSERT_FALSE(files.Items(0)->UsedInProject());
   ASSERT_TRUE(session_->MainDM().Documents().OpenFile(file.string()));
   EXPECT_TRUE(vl::test::ServeUntil([&] { return files.Items(0)->UsedInProject(); }));
+}
+
+// The Repository tab marks its items whose file a slide uses as the Files tab does: when a project
+// opens while it is shown, when a slide goes or comes back, and when the tab is shown again.
+TEST_F(PictureWindow, TheRepositoryMarksItsItemsThatTheProjectUses) {
+  vl::test::ScopedScriptedDialogs dialogs;
+  const fs::path file = fs::path(picture_).parent_path() / "Uses.VLP";
+  {
+    TPrjDataSaved project;
+    auto node = TVLNodeData::CreateOfKind(TVLNodeData::KindImage, project.Settings.get(), &project);
+    node->SetMediaFilePath(picture_);
+    project.AddNode(std::move(node));
+    project.SaveToIniFile(file.string());
+    // The same picture stored in the repository, as Add to Repository stores a slide.
+    Form().Repository->AddToRepository(*project.GetItem(0));
+  }
+  TRepository& repository = *Form().Repository;
+  ASSERT_EQ(repository.Count(), 1);
+  const auto marked = [&] { return repository.Count() == 1 && repository.Items(0)->UsedInProject(); };
+  const auto show = [&](QWidget* tab) {
+    Form().BrowsersPageControl->setCurrentWidget(tab);
+    ASSERT_EQ(Form().ActiveBrowserList(), tab == Form().RepositoryTabSheet
+                                              ? static_cast<TVL_BrowseViewScrollBox*>(&repository)
+                                              : Form().FilesView);
+  };
+  show(Form().RepositoryTabSheet);
+  ASSERT_FALSE(marked());
+  ASSERT_TRUE(session_->MainDM().Documents().OpenFile(file.string()));
+  EXPECT_TRUE(vl::test::ServeUntil(marked)) << "opened";
+
+  TPrjView* view = Form().ProjectView();
+  ASSERT_NE(view, nullptr);
+  const auto deleteSlide = [&] {
+    Form().activateWindow();
+    view->List().setFocus();
+    view->List().SelectItem(0, true, Qt::NoModifier, false);
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsProjectActive(); }));
+    Form().RefreshUI();
+    ASSERT_TRUE(Act(TCommandId::DelSlide)->isEnabled());
+    Act(TCommandId::DelSlide)->trigger();
+    ASSERT_EQ(view->Count(), 0);
+  };
+  const auto undo = [&] {
+    Form().RefreshUI();
+    ASSERT_TRUE(Act(TCommandId::Undo)->isEnabled());
+    Act(TCommandId::Undo)->trigger();
+    ASSERT_EQ(view->Count(), 1);
+  };
+  deleteSlide();
+  EXPECT_TRUE(vl::test::ServeUntil([&] { return !marked(); })) << "deleted";
+  undo();
+  EXPECT_TRUE(vl::test::ServeUntil(marked)) << "back by Undo";
+
+  // Deleted while the Files tab is shown: the Repository tab shown again has no mark left.
+  show(Form().FilesTabSheet);
+  deleteSlide();
+  show(Form().RepositoryTabSheet);
+  EXPECT_FALSE(marked()) << "shown again after the slide went";
+  undo();
+  EXPECT_TRUE(vl::test::ServeUntil(marked)) << "back by Undo";
 }
 
 TEST_F(PictureWindow, ExifSaysWhyAPngHasNoInformation) {

@@ -1,6 +1,7 @@
 // The main window under a window manager comes back where it was left: started and closed again and
 // again, its frame stays where it was and keeps its size, instead of creeping up and left by its
-// frame at every start until its title bar is off the screen.
+// frame at every start until its title bar is off the screen; left maximized, it comes back
+// maximized, and un-maximized it goes back where it was before.
 //
 // The editor runs as a program of its own on a virtual X server with openbox framing its window.
 // This program is that editor too: run with kPlacedEditor, it runs the whole editor as the program's
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <chrono>
@@ -28,21 +30,41 @@ namespace {
 constexpr const char* kPlacedEditor = "--placed-editor";
 constexpr const char* kStateKey = "Form state for MainForm";
 
-// The placed editor: argv[2], argv[3] are where the window's frame is expected. It reports as soon as
-// the window is framed there, or after a while wherever it is (a window that never gets there).
+// What the placed editor does with its window before it reports and closes it.
+constexpr const char* kAsLeft = "as-left";                  // nothing: it is where it was left
+constexpr const char* kWhileMaximized = "while-maximized";  // it closes as soon as it is maximized
+constexpr const char* kUnmaximized = "unmaximized";         // maximized, it is un-maximized first
+
+// The placed editor: argv[2], argv[3] are where the window's frame is expected, argv[4] what is done
+// with the window. It reports as soon as the window is framed there, or after a while wherever it is
+// (a window that never gets there).
 int RunPlacedEditor(int argc, char** argv) {
   const QPoint expected(std::stoi(argv[2]), std::stoi(argv[3]));
+  const std::string how = argv[4];
   TEditorApplication app(argc, argv);
   const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  bool unmaximizing = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* window : QApplication::topLevelWidgets()) {
       auto* form = dynamic_cast<TMainForm*>(window);
       if (form == nullptr || !form->isVisible() || !form->StartupDone()) continue;
       const bool framed = form->frameGeometry() != form->geometry();
-      if ((!framed || form->frameGeometry().topLeft() != expected) &&
-          std::chrono::steady_clock::now() < giveUpAt)
+      const bool late = std::chrono::steady_clock::now() >= giveUpAt;
+      // Maximized as the window manager shows it: framed across the whole width of the screen.
+      const bool maximized = framed && form->isMaximized() &&
+                             form->frameGeometry().width() == form->screen()->availableGeometry().width();
+      if (how == kWhileMaximized) {
+        if (!maximized && !late) return;
+      } else if (how == kUnmaximized && !unmaximizing) {
+        if (!maximized && !late) return;
+        // As a person un-maximizes it: the window manager is asked to, and moves it.
+        unmaximizing = true;
+        form->showNormal();
         return;
+      } else if ((!framed || form->isMaximized() || form->frameGeometry().topLeft() != expected) && !late) {
+        return;
+      }
       poll.stop();
       const QRect frame = form->frameGeometry(), client = form->geometry();
       std::printf("%d %d %d %d %d %d %d %d %d\n", framed ? 1 : 0, frame.x(), frame.y(), frame.width(),
@@ -102,8 +124,9 @@ struct Seen {
   QRect client;  // the window without its frame
 };
 
-// Starts the editor on display, waits until its window is framed at expected, and closes it.
-Seen StartAndClose(const QString& display, const QPoint& expected) {
+// Starts the editor on display, does `how` with its window, waits until it is framed at expected,
+// and closes it.
+Seen StartAndClose(const QString& display, const QPoint& expected, const char* how = kAsLeft) {
   QProcess editor;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -113,7 +136,7 @@ Seen StartAndClose(const QString& display, const QPoint& expected) {
     environment.insert("LSAN_OPTIONS", QString::fromStdString(leaks));
   editor.setProcessEnvironment(environment);
   editor.start(QCoreApplication::applicationFilePath(),
-               {kPlacedEditor, QString::number(expected.x()), QString::number(expected.y())});
+               {kPlacedEditor, QString::number(expected.x()), QString::number(expected.y()), how});
   Seen seen;
   const bool ended = editor.waitForFinished(60000);
   if (!ended) {
@@ -134,9 +157,28 @@ Seen StartAndClose(const QString& display, const QPoint& expected) {
   return seen;
 }
 
+constexpr const char* kStore = "Software\\kestro\\Vellumark";
+
+void StoreBounds(vl::UserStore& store, const QRect& bounds, int windowState) {
+  store.WriteInteger(kStateKey, "Left", bounds.x());
+  store.WriteInteger(kStateKey, "Top", bounds.y());
+  store.WriteInteger(kStateKey, "Width", bounds.width());
+  store.WriteInteger(kStateKey, "Height", bounds.height());
+  store.WriteInteger(kStateKey, "WindowState", windowState);
+}
+
+QRect StoredBounds(vl::UserStore& store) {
+  return QRect(store.ReadInteger(kStateKey, "Left", -1), store.ReadInteger(kStateKey, "Top", -1),
+               store.ReadInteger(kStateKey, "Width", -1), store.ReadInteger(kStateKey, "Height", -1));
+}
+
+bool CanManageDisplay() {
+  return !QStandardPaths::findExecutable("Xvfb").isEmpty() &&
+         !QStandardPaths::findExecutable("openbox").isEmpty();
+}
+
 TEST(MainWindowPlace, TheWindowComesBackWhereItWasAtEveryStart) {
-  if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty())
-    GTEST_SKIP() << "Xvfb (package xvfb) and openbox (package openbox) are needed";
+  if (!CanManageDisplay()) GTEST_SKIP() << "Xvfb (package xvfb) and openbox (package openbox) are needed";
   vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
   ManagedDisplay display;
   ASSERT_TRUE(display.Managing()) << "no virtual X server with openbox managing it";
@@ -147,29 +189,50 @@ TEST(MainWindowPlace, TheWindowComesBackWhereItWasAtEveryStart) {
                {"at the top of the screen", QRect(0, 0, 1100, 800)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    vl::UserStore store("Software\\kestro\\Vellumark");
-    store.WriteInteger(kStateKey, "Left", c.left.x());
-    store.WriteInteger(kStateKey, "Top", c.left.y());
-    store.WriteInteger(kStateKey, "Width", c.left.width());
-    store.WriteInteger(kStateKey, "Height", c.left.height());
-    store.WriteInteger(kStateKey, "WindowState", 0);
+    vl::UserStore store(kStore);
+    StoreBounds(store, c.left, 0);
     for (int start = 1; start <= 3; ++start) {
       SCOPED_TRACE("start " + std::to_string(start));
       const Seen seen = StartAndClose(display.Name(), c.left.topLeft());
       ASSERT_TRUE(seen.framed) << "openbox did not frame the window";
       EXPECT_EQ(Text(QRect(seen.frame.topLeft(), seen.client.size())), Text(c.left));
-      const QRect stored(store.ReadInteger(kStateKey, "Left", -1), store.ReadInteger(kStateKey, "Top", -1),
-                         store.ReadInteger(kStateKey, "Width", -1),
-                         store.ReadInteger(kStateKey, "Height", -1));
-      ASSERT_EQ(Text(stored), Text(c.left));
+      ASSERT_EQ(Text(StoredBounds(store)), Text(c.left));
     }
+  }
+}
+
+// Left maximized, the window comes back maximized, and an Exit while it is maximized keeps the place
+// it had before; un-maximized, it goes back to that place, instead of the first start's.
+TEST(MainWindowPlace, UnmaximizedTheWindowGoesBackWhereItWasBeforeItWasMaximized) {
+  if (!CanManageDisplay()) GTEST_SKIP() << "Xvfb (package xvfb) and openbox (package openbox) are needed";
+  vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
+  ManagedDisplay display;
+  ASSERT_TRUE(display.Managing()) << "no virtual X server with openbox managing it";
+  const QRect left(180, 140, 900, 640);  // where it was before it was maximized
+  vl::UserStore store(kStore);
+  StoreBounds(store, left, 2);
+  {
+    SCOPED_TRACE("closed while maximized");
+    const Seen seen = StartAndClose(display.Name(), left.topLeft(), kWhileMaximized);
+    ASSERT_TRUE(seen.framed) << "openbox did not frame the window";
+    EXPECT_EQ(seen.frame.width(), 1280) << "the window did not come back maximized";
+    EXPECT_EQ(Text(StoredBounds(store)), Text(left));
+    EXPECT_EQ(store.ReadInteger(kStateKey, "WindowState", -1), 2);
+  }
+  {
+    SCOPED_TRACE("un-maximized");
+    const Seen seen = StartAndClose(display.Name(), left.topLeft(), kUnmaximized);
+    ASSERT_TRUE(seen.framed) << "openbox did not frame the window";
+    EXPECT_EQ(Text(QRect(seen.frame.topLeft(), seen.client.size())), Text(left));
+    EXPECT_EQ(Text(StoredBounds(store)), Text(left));
+    EXPECT_EQ(store.ReadInteger(kStateKey, "WindowState", -1), 0);
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == kPlacedEditor) return RunPlacedEditor(argc, argv);
+  if (argc == 5 && std::string(argv[1]) == kPlacedEditor) return RunPlacedEditor(argc, argv);
   vl::test::SandboxDir();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   TEditorApplication app(argc, argv);

@@ -108,6 +108,14 @@ TEST(ShellCopyTest, FailuresRaiseNamingBothFilesAndTheReason) {
   EXPECT_THROW(ShellCopy((dir / "pipe").string(), (dir / "target.txt").string()), EFOpenError);
   EXPECT_EQ(ReadFileBytes(dir / "target.txt"), "keep me");
   EXPECT_THROW(ShellCopy(dir.string(), (dir / "inside").string()), EFCreateError);
+  // A FIFO under the target's name stays one: whatever reads it would get nothing more.
+  try {
+    ShellCopy((dir / "src.txt").string(), (dir / "pipe").string());
+    FAIL() << "copied over a FIFO";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(std::string(e.what()).find("is not a regular file"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
 }
 
 // A link another user planted under the target's name in a shared folder (sticky, everyone may write)

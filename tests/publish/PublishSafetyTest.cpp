@@ -414,35 +414,94 @@ TEST(PublishSafety, ThePublishingToolEscapesTheControlCharactersOfANameItPrints)
 
 namespace {
 
-// A single-file run works in a folder of its own below the temporary folder; the tool leaves nothing
-// there when it ends, not even the empty folder of its user.
-TEST(PublishSafety, ThePublishingToolLeavesNothingInTheTemporaryFolder) {
+struct ToolOutcome {
+  bool ended = false;
+  int exitCode = -1;
+  std::string err;
+};
+
+// Publishes a show of one picture into dest as the single file "Trip.exe" with the publishing tool,
+// its temporary and runtime folders being tmp and runtime.
+ToolOutcome PublishTrip(const fs::path& dest, const fs::path& tmp, const fs::path& runtime) {
   PublishShow show;
   WriteFileBytes(vl::test::AppDir() / "Elements" / "Extractor.exe", "STUB");
   show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
   show.AddImage("fine.bmp");
   show.Save();
-  const fs::path dest = MakeTempDir("dest");
-  const fs::path tmp = MakeTempDir("tmp");
-  const fs::path runtime = MakeTempDir("runtime");
-  const QProcessEnvironment environment = vl::test::ToolEnvironment(tmp, runtime);
-
   QProcess tool;
-  tool.setProcessEnvironment(environment);
+  tool.setProcessEnvironment(vl::test::ToolEnvironment(tmp, runtime));
   tool.start(VL_PUBLISH_PROGRAM,
              {QString::fromStdString((show.dir / "My show.VLP").string()), "--purpose", "0", "--to",
               QString::fromStdString(dest.string()), "--single-file", "Trip"});
-  ASSERT_TRUE(tool.waitForStarted(10000));
-  const bool ended = tool.waitForFinished(60000);
-  if (!ended) tool.kill();
-  ASSERT_TRUE(ended);
+  ToolOutcome outcome;
+  if (!tool.waitForStarted(10000)) return outcome;
+  outcome.ended = tool.waitForFinished(60000);
+  if (!outcome.ended) {
+    tool.kill();
+    tool.waitForFinished(10000);
+  }
+  outcome.exitCode = tool.exitCode();
+  outcome.err = tool.readAllStandardError().toStdString();
+  return outcome;
+}
 
-  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+// A single-file run works in a folder of its own below the temporary folder; the tool leaves nothing
+// there when it ends, not even the empty folder of its user.
+TEST(PublishSafety, ThePublishingToolLeavesNothingInTheTemporaryFolder) {
+  const fs::path dest = MakeTempDir("dest");
+  const fs::path tmp = MakeTempDir("tmp");
+  const fs::path runtime = MakeTempDir("runtime");
+  const ToolOutcome outcome = PublishTrip(dest, tmp, runtime);
+  ASSERT_TRUE(outcome.ended);
+
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_TRUE(fs::is_regular_file(dest / "Trip.exe"));
   std::string left;
   for (const fs::path& folder : {tmp, runtime})
     for (const auto& entry : fs::recursive_directory_iterator(folder)) left += entry.path().string() + "\n";
   EXPECT_EQ(left, "");
+}
+
+// A FIFO under the single file's name stays a FIFO (renamed over, what reads it would get nothing
+// more), and the tool says why it wrote nothing.
+TEST(PublishSafety, ASingleFileNeverReplacesAFifoUnderItsName) {
+  const fs::path dest = MakeTempDir("dest");
+  vl::test::MakeFifo(dest / "Trip.exe");
+  const ToolOutcome outcome = PublishTrip(dest, MakeTempDir("tmp"), MakeTempDir("runtime"));
+  ASSERT_TRUE(outcome.ended);
+
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_NE(outcome.err.find("is not a regular file"), std::string::npos) << outcome.err;
+  EXPECT_TRUE(fs::is_fifo(dest / "Trip.exe"));
+  std::string left;
+  for (const auto& entry : fs::directory_iterator(dest))
+    if (entry.path().filename() != "Trip.exe") left += entry.path().string() + "\n";
+  EXPECT_EQ(left, "");
+}
+
+// Published again into the same folder, a show whose sound's copy was replaced by a FIFO meanwhile
+// leaves the FIFO as it is, and the tool says why.
+TEST(PublishSafety, ACopiedSoundNeverReplacesAFifoUnderItsName) {
+  PublishShow show;
+  show.Sound("tone.wav");
+  show.AddAudio("tone.wav");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  const std::vector<std::string> args = {(show.dir / "My show.VLP").string(), "--purpose", "0", "--to",
+                                         dest.string()};
+  const vl::test::ToolRun first = vl::test::RunTool(VL_PUBLISH_PROGRAM, args);
+  ASSERT_EQ(first.ExitCode, 0) << first.Said;
+  fs::path copied;
+  for (const auto& entry : fs::directory_iterator(dest))
+    if (entry.path().extension() == ".WAV") copied = entry.path();
+  ASSERT_FALSE(copied.empty()) << "the sound was not copied";
+  fs::remove(copied);
+  vl::test::MakeFifo(copied);
+
+  const vl::test::ToolRun again = vl::test::RunTool(VL_PUBLISH_PROGRAM, args);
+  EXPECT_NE(again.ExitCode, 0);
+  EXPECT_NE(again.Said.find("is not a regular file"), std::string::npos) << again.Said;
+  EXPECT_TRUE(fs::is_fifo(copied));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FifoTraps.h"
 #include "ScriptedDialogService.h"
 #include "ShowFixtures.h"
 #include "TestEnvironment.h"
@@ -211,6 +212,28 @@ TEST(PrintSaveTest, AFailedSaveLeavesTheDialogStateClear) {
   dialogs->AnswerFile({false, {}, 1});
   w.form.SaveSlideImageAsMenuItemClick();
   EXPECT_FALSE(w.form.Controller().InDialog);
+}
+
+// A FIFO chosen as the file to save into stays a FIFO (renamed over, the program reading it would
+// get nothing more), and the message says why nothing was written.
+TEST(PrintSaveTest, SavingOntoAFifoLeavesItAndSaysWhy) {
+  SlideWindow w(/*withPicture=*/false);
+  ASSERT_TRUE(w.ok);
+  vl::test::ScopedScriptedDialogs dialogs;
+  const std::filesystem::path folder = vl::test::MakeTempDir("save");
+  const std::filesystem::path chosen = folder / "slide.bmp";
+  vl::test::MakeFifo(chosen);
+  dialogs->AnswerFile({true, {chosen.string()}, 1});
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  w.form.MenuItem("SaveSlideImageAsMenuItem")->trigger();
+
+  ASSERT_EQ(dialogs->MessageTexts().size(), 1u);
+  EXPECT_NE(dialogs->MessageTexts()[0].find("is not a regular file"), std::string::npos)
+      << dialogs->MessageTexts()[0];
+  EXPECT_TRUE(std::filesystem::is_fifo(chosen)) << "the FIFO was replaced";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(w.form.Controller().State, TShowController::stShowing);
 }
 
 // The scripted service that also notes whether the show counted as in a dialog while a message was up.

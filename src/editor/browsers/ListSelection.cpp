@@ -98,12 +98,14 @@ void TListSelection::ItemPressed(int index, Qt::MouseButton button, Qt::Keyboard
     if (list_.IsSelected(index) && ModifierDown()) {
       list_.SetSelected(index, false);
       list_.SelectionChanged();
-    } else if (list_.IsSelected(index) && index != CurrentIndex && SelectedCount() > 1) {
-      // The press may begin a drag of the whole selection: it is narrowed only by the release.
+    } else if (list_.IsSelected(index) && SelectedCount() > 1) {
+      // The press may begin a drag of the whole selection: it is narrowed only by the release, on the
+      // current item as on any other.
       SelectItem(index, false, shift, true);
       narrowOnRelease_ = index;
     } else {
-      SelectItem(index, index != CurrentIndex, shift, true);
+      // A plain click leaves the item alone selected, the current one too.
+      SelectItem(index, true, shift, true);
     }
   } else if (!list_.IsSelected(index)) {
     SelectItem(index, true, Qt::NoModifier, true);

@@ -2,13 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <QBuffer>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
 
-#include "pool/AtomicFile.h"
+#include "platform/picture/ImageFileSave.h"
 #include "pool/Exceptions.h"
 #include "pool/LocalDateTime.h"
 #include "pool/RegularFile.h"
@@ -137,14 +136,9 @@ std::optional<QImage> TThumbnailCache::Load(const std::string& sourcePath, const
 
 void TThumbnailCache::Save(const std::string& sourcePath, const FileStamp& stamp,
                            const QImage& picture) const {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (picture.isNull() || !picture.save(&buffer, "BMP"))
-    throw Exception("The thumbnail could not be encoded");
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  ReplaceFileAtomically(PathOf(sourcePath, stamp), std::string_view(bytes.constData(), bytes.size()));
+  ReplaceFileWithImage(PathOf(sourcePath, stamp), picture, "BMP");
 }
 
 }  // namespace vl::browsers

@@ -275,6 +275,7 @@ TMainForm::TMainForm(TMainFormHost& host, QWidget* parent) : QMainWindow(parent)
   // The repository is read the first time it is looked at.
   connect(BrowsersPageControl, &QTabWidget::currentChanged, this, [this] {
     if (BrowsersPageControl->currentWidget() == RepositoryTabSheet) Repository->EnsureFilled();
+    RemarkUsedFiles();
     RefreshUI();
   });
 
@@ -665,7 +666,9 @@ void TMainForm::ProjectViewCreated(TPrjView& view) {
     view.OnThumbnailsLeft(view.ThumbnailsLeft());
     host_.Idle().Kick();
   }
-  view.OnMediaFileUsed = [this](const std::string& path) { FilesView->MarkUsed(path); };
+  view.OnMediaFileUsed = [this](const std::string& path) {
+    if (TVL_BrowseViewScrollBox* browser = ActiveBrowserList()) browser->MarkUsed(path);
+  };
   view.List().OnSelectionChanged = [this] { RefreshUI(); };
   WireAutoPreview(view.List());
   view.OnItemDoubleClick = [this](TVLNodeIconView&) { ThumbnailDoubleClicked(); };
@@ -686,6 +689,7 @@ void TMainForm::ProjectClosed() {
   dialogCommands_->ProjectClosed();
   ShowStrip(false);
   FilesView->ClearUsedMarks();
+  Repository->ClearUsedMarks();
   StatusBar->SetModified(false);
 }
 
@@ -699,12 +703,15 @@ void TMainForm::ScheduleUsedMarks() {
 }
 
 void TMainForm::RemarkUsedFiles() {
+  // The browser on show; the other is marked anew when its page is shown.
+  TVL_BrowseViewScrollBox* browser = ActiveBrowserList();
+  if (browser == nullptr) return;
   const TPrjView* project = ProjectView();
   if (project == nullptr || project->Destroying()) {
-    FilesView->ClearUsedMarks();
+    browser->ClearUsedMarks();
     return;
   }
-  FilesView->RemarkUsed(project->MediaFiles());
+  browser->RemarkUsed(project->MediaFiles());
 }
 
 void TMainForm::ShowStrip(bool show) {

@@ -51,15 +51,16 @@ void TksFormViewController::Restore() {
   const std::string key = "Form state for " + form->objectName().toStdString();
   int state = store.ReadInteger(key, "WindowState", StateNumber(form));
   if (state < 0 || state > 2) state = StateNumber(form);
-  const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
-  form->setWindowState(states[state]);
-  if (state == 2) return;
+  // The bounds come first, as the form's normal place: a maximized form, un-maximized, goes back to
+  // the bounds stored before it was maximized (Snapshot keeps them while it is maximized).
   const int left = std::clamp(store.ReadInteger(key, "Left", form->x()), -kMaxExtent, kMaxExtent);
   const int top = std::clamp(store.ReadInteger(key, "Top", form->y()), -kMaxExtent, kMaxExtent);
   const int width = std::clamp(store.ReadInteger(key, "Width", form->width()), 1, kMaxExtent);
   const int height = std::clamp(store.ReadInteger(key, "Height", form->height()), 1, kMaxExtent);
   form->move(left, top);
   form->resize(width, height);
+  const Qt::WindowStates states[] = {Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
+  form->setWindowState(states[state]);
 }
 
 void TksFormViewController::Snapshot() {

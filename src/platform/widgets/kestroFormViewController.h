@@ -21,6 +21,7 @@ class TksFormViewController : public QObject {
   std::string GetIniLocation() const;
   // Left and Top are the frame's position, as Snapshot reads it. Only a form not yet on screen is
   // placed by its frame whatever frame the window manager gives it; call it before the form is shown.
+  // A form restored maximized gets the stored bounds as its normal place, to go back to.
   void Restore();
   // Writes Left, Top, Width and Height unless the form is maximized, then WindowState; so a
   // maximized form keeps the bounds it had before.

@@ -72,22 +72,36 @@ TEST(ListSelection, ClicksWithShiftAndCtrl) {
 }
 
 // A plain press on an item of a larger selection keeps the selection for a drag; its release, when no
-// drag started, leaves that item alone selected, as a click does.
+// drag started, leaves that item alone selected, as a click does: on the current item as on any other.
 TEST(ListSelection, APressOnASelectedItemKeepsTheSelectionUntilTheRelease) {
   FakeList list("abcd");
   TListSelection sel(list);
-  for (const bool dragged : {false, true}) {
-    SCOPED_TRACE(dragged ? "dragged" : "clicked");
-    sel.SelectAll();
-    ASSERT_EQ(sel.CurrentIndex, 3);
-    sel.ItemPressed(1, Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(list.Selected(), "abcd");
-    EXPECT_EQ(sel.CurrentIndex, 1);
-    if (dragged) sel.DragStarted();
-    sel.ItemReleased(1, Qt::LeftButton);
-    EXPECT_EQ(list.Selected(), dragged ? "abcd" : "b");
-    EXPECT_EQ(sel.CurrentIndex, 1);
-  }
+  for (const int pressed : {1, 3})
+    for (const bool dragged : {false, true}) {
+      SCOPED_TRACE(std::string(dragged ? "dragged" : "clicked") + " at " + std::to_string(pressed));
+      sel.SelectAll();
+      ASSERT_EQ(sel.CurrentIndex, 3);
+      sel.ItemPressed(pressed, Qt::LeftButton, Qt::NoModifier);
+      EXPECT_EQ(list.Selected(), "abcd");
+      EXPECT_EQ(sel.CurrentIndex, pressed);
+      if (dragged) sel.DragStarted();
+      sel.ItemReleased(pressed, Qt::LeftButton);
+      EXPECT_EQ(list.Selected(), dragged ? "abcd" : std::string(1, "abcd"[pressed]));
+      EXPECT_EQ(sel.CurrentIndex, pressed);
+    }
+}
+
+// The current item, deselected with Ctrl, is selected alone again by a plain click.
+TEST(ListSelection, APlainClickOnTheDeselectedCurrentItemSelectsItAlone) {
+  FakeList list("abcd");
+  TListSelection sel(list);
+  sel.SelectAll();
+  sel.ItemPressed(3, Qt::LeftButton, Qt::ControlModifier);
+  ASSERT_EQ(list.Selected(), "abc");
+  ASSERT_EQ(sel.CurrentIndex, 3);
+  sel.ItemPressed(3, Qt::LeftButton, Qt::NoModifier);
+  sel.ItemReleased(3, Qt::LeftButton);
+  EXPECT_EQ(list.Selected(), "d");
 }
 
 TEST(ListSelection, SelectNoneAndPreview) {

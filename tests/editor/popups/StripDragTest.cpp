@@ -1,5 +1,6 @@
 // Slides dragged within the strip with the mouse: after Add All the new slides stay selected, and a
-// press on one of a selection followed by a drag carries the whole selection; the drop puts the
+// press on one of a selection followed by a drag carries the whole selection, while a click on any
+// of them, the current one too, leaves it alone selected; the drop puts the
 // dragged slides, in their order, at the drop mark the mouse was over (the start flag or the arrow
 // after a slide), and Undo puts the strip back.
 #include <QDrag>
@@ -60,6 +61,12 @@ const DragCase kCases[] = {
      "tone.wav",
      Mark::StartFlag,
      {"a.bmp", "b.bmp", "c.bmp", "tone.wav"}},
+    // A click on the current slide narrows the selection to it as a click on any other does.
+    {"AllAddedThenTheLastClickedAndDraggedOntoTheStartFlag",
+     {"tone.wav"},
+     "tone.wav",
+     Mark::StartFlag,
+     {"tone.wav", "a.bmp", "b.bmp", "c.bmp"}},
     {"TwoApartDraggedByTheLastOntoTheArrowAfterTheFirstSlide",
      {"b.bmp", "tone.wav"},
      "tone.wav",
