@@ -42,8 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 using vl::bench::Folder;
 
-// Long enough for the slide to be prepared and shown, then the span counted.
-constexpr auto kSettle = std::chrono::seconds(4);
+// Long enough for the slide to be prepared and shown on a busy computer, then the span counted.
+constexpr auto kSettle = std::chrono::seconds(8);
 constexpr auto kCounted = std::chrono::seconds(6);
 
 std::string& SelfProgram() {
