@@ -13,8 +13,9 @@ namespace vl {
 bool StartedThroughLoader();
 
 // The program's file: the name it was given to the loader by when it was started so (its libraries
-// and plugins are then to be taken from beside that name, never from where /proc/self/exe leads),
-// else where /proc/self/exe leads. "" when neither is known.
+// and plugins are then to be taken from beside that name, never from where /proc/self/exe leads; a
+// relative name is taken against the folder the program started in), else where /proc/self/exe
+// leads. "" when neither is known. Ask it first at the program's start: the answer is kept.
 std::string ProgramFile();
 
 }  // namespace vl

@@ -1,7 +1,9 @@
 #include "replayer/QtPluginFolder.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -44,33 +46,86 @@ std::string QtCoreFolder() {
   return fs::path(info.dli_fname).parent_path().string();
 }
 
+// The kinds of plugin a show carries (apps/start/CMakeLists.txt): all that Qt loads for a show, the
+// X11 platform, its compose-key input, the picture readers and the printer support. Whatever else
+// lies in the plugin folder (a platform theme, a style) Qt would not load for the show, and the code
+// a plugin runs as it is loaded is no part of the show either.
+constexpr const char* kCarriedKinds[] = {"platforms", "platforminputcontexts", "imageformats",
+                                         "printsupport"};
+
+// Opens `name` in the folder `folderFd` as it lies there: a link is not followed (it may lead out of
+// the show), and a FIFO or a device does not hold the opening up.
+int OpenInside(int folderFd, const char* name, int flags) {
+  return ::openat(folderFd, name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Registers, as built in, the plugin the open file `fd` holds; whether it was one.
+bool OfferPlugin(int fd) {
+  // Loaded by the descriptor's name, which leads to the very file opened. The descriptor stays open
+  // for the life of the program: the loader knows a library by the name it was given, and a later
+  // file under the same number would be taken for this one.
+  void* plugin = ::dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (plugin == nullptr) return false;
+  const auto instance = reinterpret_cast<QtPluginInstanceFunction>(::dlsym(plugin, "qt_plugin_instance"));
+  const auto metaData =
+      reinterpret_cast<QtPluginMetaDataFunction>(::dlsym(plugin, "qt_plugin_query_metadata_v2"));
+  if (instance == nullptr || metaData == nullptr) {
+    ::dlclose(plugin);
+    return false;
+  }
+  qRegisterStaticPluginFunction(QStaticPlugin(instance, metaData));
+  return true;
+}
+
+// Offers the plugins of one kind folder (`kindFd`, closed here); whether any was offered.
+bool OfferKind(int kindFd) {
+  const int listFd = ::dup(kindFd);
+  DIR* list = listFd < 0 ? nullptr : ::fdopendir(listFd);
+  if (list == nullptr) {
+    if (listFd >= 0) ::close(listFd);
+    ::close(kindFd);
+    return false;
+  }
+  bool offered = false;
+  // A folder that cannot be read to its end is taken as far as it was read.
+  while (const dirent* entry = ::readdir(list)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= 3 || name.compare(name.size() - 3, 3, ".so") != 0) continue;
+    const int fd = OpenInside(kindFd, name.c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !OfferPlugin(fd)) {
+      ::close(fd);
+      continue;
+    }
+    offered = true;
+  }
+  ::closedir(list);
+  ::close(kindFd);
+  return offered;
+}
+
 // Qt names every plugin file it loads by its canonical path, which for a folder reached through a
 // descriptor is the folder's path name again, and another user may change what that name leads to
-// between Qt's reading of it and its loading. So a replayer started through the loader with its
-// folder's descriptor (vl::ProgramFile) loads the plugins of the Qt it carries itself, by their names
-// through the descriptor, and offers them to Qt as if built in. Returns whether any was offered.
-bool OfferPluginsBuiltIn(const std::string& folder) {
+// between Qt's reading of it and its loading. So a replayer started through the loader (the single
+// file starts it so, with its folder's descriptor: vl::ProgramFile) loads the plugins the show carries
+// itself, from the files inside the show's own StartLibs/plugins opened one folder at a time, and
+// offers them to Qt as if built in. Returns whether any was offered.
+bool OfferPluginsBuiltIn(const std::string& programFolder) {
+  const int program = ::open(programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (program < 0) return false;
+  const int libs = OpenInside(program, "StartLibs", O_RDONLY | O_DIRECTORY);
+  ::close(program);
+  if (libs < 0) return false;
+  const int plugins = OpenInside(libs, "plugins", O_RDONLY | O_DIRECTORY);
+  ::close(libs);
+  if (plugins < 0) return false;
   bool offered = false;
-  std::error_code error;
-  const fs::directory_iterator end;
-  for (fs::directory_iterator kind(folder, error); !error && kind != end; kind.increment(error)) {
-    std::error_code inner;
-    if (!kind->is_directory(inner)) continue;
-    for (fs::directory_iterator file(kind->path(), inner); !inner && file != end; file.increment(inner)) {
-      if (file->path().extension() != ".so") continue;
-      void* plugin = ::dlopen(file->path().c_str(), RTLD_LAZY | RTLD_LOCAL);
-      if (plugin == nullptr) continue;
-      const auto instance = reinterpret_cast<QtPluginInstanceFunction>(::dlsym(plugin, "qt_plugin_instance"));
-      const auto metaData =
-          reinterpret_cast<QtPluginMetaDataFunction>(::dlsym(plugin, "qt_plugin_query_metadata_v2"));
-      if (instance == nullptr || metaData == nullptr) {
-        ::dlclose(plugin);
-        continue;
-      }
-      qRegisterStaticPluginFunction(QStaticPlugin(instance, metaData));
-      offered = true;
-    }
+  for (const char* kind : kCarriedKinds) {
+    const int kindFd = OpenInside(plugins, kind, O_RDONLY | O_DIRECTORY);
+    if (kindFd >= 0 && OfferKind(kindFd)) offered = true;
   }
+  ::close(plugins);
   return offered;
 }
 
@@ -133,7 +188,7 @@ std::string KeepQtPluginsToOwnFolder() {
       program.string(), QtCoreFolder(), QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString());
   // Offered as built in, the plugins need no folder: Qt's search names none then.
   const bool builtIn = StartedThroughLoader() && fitting == program.string() + "/StartLibs/plugins" &&
-                       OfferPluginsBuiltIn(fitting);
+                       OfferPluginsBuiltIn(program.string());
   const std::string folder = builtIn ? std::string() : fitting + "/.";
   // Qt appends the folder of the file the system started (where /proc/self/exe leads: the loader's,
   // when the program was started through it) to the search while it makes the application object,

@@ -1,9 +1,13 @@
 #include "replayer/StartUp_VLV.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "pool/RootOwner.h"
 #include "pool/kestroStrings.h"
 
 namespace vl {
@@ -13,6 +17,16 @@ namespace {
 bool IsFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
+}
+
+// Whether `path` belongs to the user or to root, and so does the link it is when it is one: the folder
+// above the program's is often shared, and anyone who may write there could put a show in it.
+bool OwnedByUserOrRoot(const std::string& path) {
+  const auto ours = [](uid_t owner) { return owner == ::geteuid() || IsRootOwner(owner); };
+  struct stat name {};
+  struct stat target {};
+  return ::lstat(path.c_str(), &name) == 0 && ::stat(path.c_str(), &target) == 0 && ours(name.st_uid) &&
+         ours(target.st_uid);
 }
 
 std::string ParentFolder(const std::string& folder) {
@@ -43,10 +57,10 @@ TReplayerStart ChooseReplayerStart(const std::vector<std::string>& args, const s
     }
     return start;
   }
-  const std::string testData =
-      CollapseBackslashes(ParentFolder(programDir) + "/ReplayerTestData/" + kShowFileName);
+  const std::string testFolder = CollapseBackslashes(ParentFolder(programDir) + "/ReplayerTestData");
+  const std::string testData = testFolder + "/" + kShowFileName;
   const std::string beside = CollapseBackslashes(programDir + "/" + kShowFileName);
-  if (IsFile(testData))
+  if (IsFile(testData) && OwnedByUserOrRoot(testFolder) && OwnedByUserOrRoot(testData))
     start.ProjectFile = testData;
   else if (IsFile(beside))
     start.ProjectFile = beside;

@@ -23,7 +23,8 @@ struct TReplayerStart {
 // args: the parameters after the program name. programDir: the program folder (no trailing "/").
 // currentDir: the folder a relative first parameter is taken against.
 // With a first parameter: that file made absolute. Without: "AUTOSHOW.VLP" in the folder
-// "ReplayerTestData" beside the program folder, else "AUTOSHOW.VLP" in the program folder.
+// "ReplayerTestData" beside the program folder when that folder and file belong to the user or root,
+// else "AUTOSHOW.VLP" in the program folder.
 TReplayerStart ChooseReplayerStart(const std::vector<std::string>& args, const std::string& programDir,
                                    const std::string& currentDir);
 

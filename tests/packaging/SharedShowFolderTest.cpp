@@ -4,14 +4,17 @@
 // QT_PLUGIN_PATH, are never loaded (read from the running replayer's memory map); a Qt settings file
 // planted beside Start.exe never sends Qt's plugin search elsewhere; and a desktop that asks Qt for a
 // platform the show does not carry (Wayland, offscreen) still gets the show, played on the X server to
-// its end.
+// its end. Started through the loader, the replayer loads only the plugins its show carries.
+#include <link.h>
 #include <signal.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -118,9 +121,21 @@ void ReadMaps(pid_t pid, std::set<std::string>& mapped) {
   }
 }
 
-// Starts the show as a double-click does (Start.exe, no arguments) on `display` with the desktop's
-// settings `desktop`, and reads its memory map until it ends.
-Played Play(const fs::path& show, const std::string& display,
+// How the replayer is started: its program, arguments and starting folder.
+struct Launch {
+  QString Program;
+  QStringList Arguments;
+  fs::path Folder;
+};
+
+// As a double-click starts it: Start.exe in the show folder, no arguments.
+Launch DoubleClick(const fs::path& show) {
+  return {QString::fromStdString((show / "Start.exe").string()), {}, vl::test::MakeTempDir("cwd")};
+}
+
+// Starts the show as `launch` says on `display` with the desktop's settings `desktop`, and reads its
+// memory map until it ends.
+Played Play(const Launch& launch, const std::string& display,
             const std::vector<std::pair<QString, QString>>& desktop) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("DISPLAY", QString::fromStdString(display));
@@ -132,8 +147,8 @@ Played Play(const fs::path& show, const std::string& display,
     environment.insert("LSAN_OPTIONS", QString::fromStdString(leaks));
   QProcess replayer;
   replayer.setProcessEnvironment(environment);
-  replayer.setWorkingDirectory(QString::fromStdString(vl::test::MakeTempDir("cwd").string()));
-  replayer.start(QString::fromStdString((show / "Start.exe").string()), {});
+  replayer.setWorkingDirectory(QString::fromStdString(launch.Folder.string()));
+  replayer.start(launch.Program, launch.Arguments);
   Played played;
   if (!replayer.waitForStarted(20000)) return played;
   const pid_t pid = static_cast<pid_t>(replayer.processId());
@@ -198,7 +213,7 @@ TEST_F(SharedShowFolder, NothingAnotherUserPlantsBeforeOrAfterAPublishIsEverLoad
   const std::vector<std::pair<QString, QString>>* desktops[] = {&gnome, &withPluginPath};
   for (const auto* desktop : desktops) {
     SCOPED_TRACE(desktop == &gnome ? "GNOME" : "GNOME with QT_PLUGIN_PATH");
-    const Played played = Play(shared, x.Display(), *desktop);
+    const Played played = Play(DoubleClick(shared), x.Display(), *desktop);
 
     ASSERT_TRUE(played.Ended) << "the show did not end";
     EXPECT_EQ(played.ExitCode, 0) << played.Errors;
@@ -264,7 +279,7 @@ TEST_F(SharedShowFolder, AQtSettingsFileAnotherUserPutsBesideTheReplayerNeverRea
     // Qt's own account of every folder its plugin search looks into, on the replayer's error output.
     desktop.emplace_back("QT_DEBUG_PLUGINS", "1");
     desktop.emplace_back("VL_PLANTED_MARK", QString::fromStdString(mark.string()));
-    const Played played = Play(shared, x.Display(), desktop);
+    const Played played = Play(DoubleClick(shared), x.Display(), desktop);
 
     ASSERT_TRUE(played.Ended) << "the show did not end";
     EXPECT_EQ(played.ExitCode, 0) << played.Errors.substr(played.Errors.size() -
@@ -282,6 +297,71 @@ TEST_F(SharedShowFolder, AQtSettingsFileAnotherUserPutsBesideTheReplayerNeverRea
   }
 }
 
+// The dynamic loader this test runs on, which the replayer asks for too; "" when not found.
+std::string DynamicLoader() {
+  std::string found;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        if (info->dlpi_addr != ::getauxval(AT_BASE) || info->dlpi_name == nullptr) return 0;
+        *static_cast<std::string*>(data) = info->dlpi_name;
+        return 1;
+      },
+      &found);
+  return found;
+}
+
+// Started through the loader, named absolutely (as the single file names it, through its folder) or
+// relative to the show folder it is started in.
+class ThroughTheLoader : public SharedShowFolder, public ::testing::WithParamInterface<bool> {};
+
+// The replayer loads the plugins its show carries itself when it is started through the loader. A
+// folder of a kind Qt does not load for the show (a platform theme), links that lead out of the show
+// and a FIFO that blocks whoever opens it lie among them: the show plays to its end, and nothing of
+// them runs.
+TEST_P(ThroughTheLoader, TheShowPlaysWithItsOwnPluginsAlone) {
+  const bool relative = GetParam();
+  const std::string loader = DynamicLoader();
+  ASSERT_FALSE(loader.empty()) << "the dynamic loader was not found";
+  const fs::path show = vl::test::MakeTempDir("show") / "show";
+  std::string output;
+  ASSERT_EQ(Publish(show, output), 0) << output;
+  const fs::path plugins = show / "StartLibs" / "plugins";
+  ASSERT_TRUE(fs::is_directory(plugins / "platforms"));
+  const fs::path outside = vl::test::MakeTempDir("outside");
+  fs::copy_file(VL_PLANTED_INPUT_CONTEXT, outside / "libqplanted.so");
+  fs::create_directories(plugins / "platformthemes");
+  fs::copy_file(VL_PLANTED_THEME, plugins / "platformthemes" / fs::path(VL_PLANTED_THEME).filename());
+  fs::create_directory_symlink(outside, plugins / "styles");
+  fs::create_symlink(outside / "libqplanted.so", plugins / "imageformats" / "libqplanted.so");
+  ASSERT_EQ(::mkfifo((plugins / "printsupport" / "libqwaiting.so").c_str(), 0644), 0);
+
+  XServer x;
+  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
+  const fs::path mark = vl::test::MakeTempDir("mark") / "loaded";
+  const Launch launch{QString::fromStdString(loader),
+                      {QString::fromStdString(relative ? "./Start.exe" : (show / "Start.exe").string())},
+                      relative ? show : vl::test::MakeTempDir("cwd")};
+  const Played played = Play(launch, x.Display(),
+                             {{"XDG_CURRENT_DESKTOP", "GNOME"},
+                              {"QT_IM_MODULE", "ibus"},
+                              {"VL_PLANTED_MARK", QString::fromStdString(mark.string())}});
+
+  ASSERT_TRUE(played.Ended) << "the show did not end";
+  EXPECT_EQ(played.ExitCode, 0) << played.Errors;
+  EXPECT_FALSE(fs::exists(mark)) << "loaded: " << vl::test::ReadFileBytes(mark);
+  int carried = 0;
+  for (const std::string& file : played.Mapped) {
+    EXPECT_EQ(file.find(outside.string()), std::string::npos) << file;
+    if (file.find(fs::canonical(plugins).string()) == 0) ++carried;
+  }
+  EXPECT_GT(carried, 0) << "none of the show's own plugins was loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ThroughTheLoader, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "RelativeToTheShowFolder" : "Absolute");
+                         });
+
 // What the desktop asks of Qt; the show plays on the X server whatever it is.
 class DesktopPlatform : public SharedShowFolder, public ::testing::WithParamInterface<const char*> {};
 
@@ -292,8 +372,8 @@ TEST_P(DesktopPlatform, APlatformTheShowDoesNotCarryStillPlaysTheShowToItsEnd) {
   XServer x;
   ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
 
-  const Played played =
-      Play(show, x.Display(), {{"QT_QPA_PLATFORM", GetParam()}, {"XDG_SESSION_TYPE", "wayland"}});
+  const Played played = Play(DoubleClick(show), x.Display(),
+                             {{"QT_QPA_PLATFORM", GetParam()}, {"XDG_SESSION_TYPE", "wayland"}});
 
   ASSERT_TRUE(played.Ended) << "the show did not end";
   EXPECT_EQ(played.ExitCode, 0) << played.Errors;

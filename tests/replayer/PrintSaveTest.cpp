@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <chrono>
@@ -65,6 +67,18 @@ void AnswerPrintForm(int percent, bool accept) {
       dialog->accept();
     else
       dialog->reject();
+  });
+}
+
+// Answers the next Print Setup: printing to the PDF file `pdf`, accepted.
+void AnswerPrintSetupWithFile(const std::string& pdf) {
+  QTimer::singleShot(0, [=] {
+    auto* dialog = dynamic_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    ASSERT_NE(file, nullptr);
+    file->setText(QString::fromStdString(pdf));
+    dialog->accept();
   });
 }
 
@@ -292,6 +306,42 @@ TEST(PrintSaveTest, AFailedPrintOrSaveShowsItsMessageAndTheShowGoesOn) {
     w.form.Controller().KeyDown(TShowController::keyEscape);
     EXPECT_TRUE(ServeUntil([&] { return !w.form.isVisible(); }));
     vl::InstallDialogService(std::move(previous));
+  }
+}
+
+// A print that failed leaves the printer free: a printer then chosen in Print Setup prints the slide.
+TEST(PrintSaveTest, AfterAFailedPrintThePrinterChosenNextPrints) {
+  struct Case {
+    const char* name;
+    // The file printed into at first: "" for none chosen.
+    std::string firstFile;
+  };
+  const Case cases[] = {
+      {"no printer chosen", ""},
+      {"a file that cannot be written", (vl::test::MakeTempDir("print") / "missing" / "slide.pdf").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SlideWindow w(/*withPicture=*/false);
+    ASSERT_TRUE(w.ok);
+    w.form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    w.form.Printer().setOutputFileName(QString::fromStdString(c.firstFile));
+    vl::test::ScopedScriptedDialogs dialogs;
+    AnswerPrintForm(50, true);
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    w.form.MenuItem("PrintMenuItem")->trigger();
+    ASSERT_EQ(dialogs->MessageTexts().size(), 1u) << "the first print did not fail";
+
+    const std::string pdf = (vl::test::MakeTempDir("print") / "slide.pdf").string();
+    AnswerPrintSetupWithFile(pdf);
+    w.form.MenuItem("PrintSetup1")->trigger();
+    AnswerPrintForm(100, true);
+    w.form.MenuItem("PrintMenuItem")->trigger();
+
+    EXPECT_EQ(dialogs->MessageTexts().size(), 1u) << dialogs->MessageTexts().back();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "nothing was printed into " << pdf;
+    EXPECT_EQ(vl::test::ReadFileBytes(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(w.form.Controller().State, TShowController::stShowing);
   }
 }
 

@@ -16,59 +16,13 @@
 #include "TestEnvironment.h"
 #include "VirtualDisplay.h"
 
-// Last: Xlib's macros (None, Bool, KeyPress) would clash with the names above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "ScreenPerson.h"  // last
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using namespace vl::test;
-
-// This test's own connection to the X server: the windows a person sees, and their keys (XTEST).
-class Person {
- public:
-  explicit Person(const QString& display) : display_(XOpenDisplay(display.toLocal8Bit().constData())) {}
-  ~Person() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  Person(const Person&) = delete;
-  Person& operator=(const Person&) = delete;
-  bool Connected() const { return display_ != nullptr; }
-
-  // The window on the screen with this title, or 0.
-  ::Window WindowTitled(const std::string& wanted) const {
-    ::Window found = 0, rootWindow = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &rootWindow, &parent, &children, &count) == 0)
-      return 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(display_, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
-        continue;
-      char* title = nullptr;
-      if (XFetchName(display_, children[i], &title) != 0 && title != nullptr && wanted == title)
-        found = children[i];
-      if (title != nullptr) XFree(title);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-  // Enter, typed into `window`.
-  void PressEnter(::Window window) {
-    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-    const KeyCode code = XKeysymToKeycode(display_, XK_Return);
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
-    XSync(display_, False);
-  }
-
- private:
-  Display* display_;
-};
 
 std::string WriteProject(const std::string& text) {
   const fs::path file = MakeTempDir("show") / "AUTOSHOW.VLP";
@@ -99,7 +53,7 @@ TEST(StartFatalMessageTest, TheProgramEndsAsAFailedRunOnceItsFatalMessageIsAnswe
 
   VirtualDisplay display(24);
   ASSERT_FALSE(display.Name().isEmpty()) << "the virtual X server did not start";
-  Person person(display.Name());
+  ScreenPerson person(display.Name());
   ASSERT_TRUE(person.Connected());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 #pragma once
-// A virtual X server (Xvfb) for the replayer program's tests, on a display number it chooses itself;
-// stopped at the end.
+// A virtual X server (Xvfb) for the replayer program's tests, on a display number it chooses itself,
+// with openbox managing its windows when asked; stopped at the end.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -11,7 +11,7 @@ namespace vl::test {
 
 class VirtualDisplay {
  public:
-  explicit VirtualDisplay(int depth) {
+  explicit VirtualDisplay(int depth, bool managed = false) {
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start(
         QStandardPaths::findExecutable("Xvfb"),
@@ -22,19 +22,34 @@ class VirtualDisplay {
       if (number_.contains('\n') || server_.state() != QProcess::Running) break;
     }
     number_ = number_.trimmed();
+    if (!managed || number_.isEmpty()) return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", Name());
+    manager_.setProcessEnvironment(environment);
+    // openbox runs its start-up command once it manages the screen.
+    manager_.start(QStandardPaths::findExecutable("openbox"), {"--sm-disable", "--startup", "echo managing"});
+    while (!managing_ && manager_.waitForReadyRead(20000))
+      managing_ = manager_.readAllStandardOutput().contains("managing");
   }
   ~VirtualDisplay() {
-    server_.terminate();
-    if (!server_.waitForFinished(10000)) server_.kill();
-    server_.waitForFinished(10000);
+    for (QProcess* process : {&manager_, &server_}) {
+      if (process->state() == QProcess::NotRunning) continue;
+      process->terminate();
+      if (!process->waitForFinished(10000)) process->kill();
+      process->waitForFinished(10000);
+    }
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   QString Name() const { return number_.isEmpty() ? QString() : ":" + QString::fromLatin1(number_); }
+  // Whether openbox manages the screen (asked for and started).
+  bool Managed() const { return managing_; }
 
  private:
   QProcess server_;
+  QProcess manager_;
   QByteArray number_;
+  bool managing_ = false;
 };
 
 // The environment in which a test runs the replayer on the display `display`: silent audio, X11, and the

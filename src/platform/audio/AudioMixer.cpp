@@ -86,7 +86,9 @@ struct ChannelCore : std::enable_shared_from_this<ChannelCore> {
     for (;;) {
       {
         std::unique_lock lock(m);
-        feedCv.wait_for(lock, std::chrono::milliseconds(50), [&] {
+        // Asleep until there is something to do: every change that makes one (a file opened, played,
+        // stopped or moved, room made in the buffer, an end, the channel's end) wakes it.
+        feedCv.wait(lock, [&] {
           return quit || endPending || (hasFile && !eof && Capacity() - count >= kFeedFrames);
         });
         if (quit) return;

@@ -174,13 +174,14 @@ TMainForm::TMainForm(std::string projectFile, bool showSplash, std::unique_ptr<T
       [this](TShowController&) { ReportingFailure([this] { SaveSlideImageAsMenuItemClick(); }); });
   popup_->addSeparator()->setObjectName("N3");
   add("ExitMenuItem", "Exit (Esc, Alt+F4)", false, [](TShowController& c) { c.ExitMenuItemClick(); });
-  traceForm_ = std::make_unique<TTraceForm>();
-  QAction* showTrace =
-      add("ShowTRACE1", "ShowTRACE", false, [this](TShowController&) { traceForm_->show(); });
+  // The show's own window: window managers keep it above the full-screen show, which a window that
+  // merely asks to stay on top is not.
+  traceForm_ = std::make_unique<TTraceForm>(this);
+  QAction* showTrace = add("ShowTRACE1", "ShowTRACE", false, [this](TShowController&) { ShowTraceForm(); });
   showTrace->setVisible(false);
   // An invisible item answers no shortcut: the window carries Ctrl+T itself.
   auto* traceKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
-  QObject::connect(traceKey, &QShortcut::activated, this, [this] { traceForm_->show(); });
+  QObject::connect(traceKey, &QShortcut::activated, this, [this] { ShowTraceForm(); });
 
   cursorOnTimeOut_.setInterval(2000);
   splashTimer_.setInterval(kSplashMs);
@@ -561,6 +562,12 @@ void TMainForm::Trace(const std::string& text) {
   if (traceForm_) traceForm_->Insert(text);
 }
 
+void TMainForm::ShowTraceForm() {
+  traceForm_->show();
+  traceForm_->raise();
+  traceForm_->activateWindow();
+}
+
 void TMainForm::HideWindow() {
   hide();
 }
@@ -646,7 +653,13 @@ void TMainForm::PrintMenuItemClick() {
   if (form.exec() != QDialog::Accepted) return;
   const int percent = form.TrackBar1->value();
   const std::unique_ptr<vl::Bitmap32> picture = SlideBitmap(CurrentFrameNode());
-  PrintSlidePicture(Printer(), *picture, percent);
+  try {
+    PrintSlidePicture(Printer(), *picture, percent);
+  } catch (...) {
+    // The next Print Setup and the next print find the printer free again.
+    printer_ = FreePrinterLike(*printer_);
+    throw;
+  }
 }
 
 void TMainForm::SaveSlideImageAsMenuItemClick() {

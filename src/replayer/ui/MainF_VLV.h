@@ -47,6 +47,8 @@ class TMainForm : public QWidget, private TShowView, private TShowSettings {
   const std::deque<std::string>& TraceLines() const { return trace_; }
   QMenu* PopupMenu() const { return popup_; }
   TTraceForm& TraceForm() { return *traceForm_; }
+  // Ctrl+T: the trace window, on top of the show.
+  void ShowTraceForm();
   QAction* MenuItem(const char* name) const;
   // The frame displayer: null until the first frame is to be shown.
   TFrameDisplayer* Displayer() const { return displayer_.get(); }

@@ -86,3 +86,25 @@ void PrintSlidePicture(QPaintDevice& printer, const vl::Bitmap32& picture, int p
   painter.drawImage(QRect(r.Left, r.Top, r.Width(), r.Height()), opaque);
   if (!painter.end()) throw Exception("The print job could not be finished");
 }
+
+std::unique_ptr<QPrinter> FreePrinterLike(const QPrinter& used) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(used.outputFormat());
+  if (used.outputFormat() == QPrinter::NativeFormat) printer->setPrinterName(used.printerName());
+  printer->setOutputFileName(used.outputFileName());
+  printer->setResolution(used.resolution());
+  // After the printer: choosing one sets its own default page.
+  printer->setPageLayout(used.pageLayout());
+  printer->setCopyCount(used.copyCount());
+  printer->setCollateCopies(used.collateCopies());
+  printer->setColorMode(used.colorMode());
+  printer->setDuplex(used.duplex());
+  printer->setPageOrder(used.pageOrder());
+  printer->setPaperSource(used.paperSource());
+  printer->setFullPage(used.fullPage());
+  printer->setPrintRange(used.printRange());
+  if (used.fromPage() > 0) printer->setFromTo(used.fromPage(), used.toPage());
+  printer->setDocName(used.docName());
+  printer->setCreator(used.creator());
+  return printer;
+}
