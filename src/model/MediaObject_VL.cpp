@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 
 #include "model/Defs_Prj.h"
 #include "model/MediaPaths.h"
@@ -668,10 +667,8 @@ void TVLImageObject::LoadSource(vl::Bitmap32* frame) {
 void TVLImageObject::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, int objectIndex) {
   TVLMediaObject::LoadFromIni(ini, nodeIndex, objectIndex);
   std::string name = GetNormPict_FileName();
-  if (name.empty() || !vl::LocatorHost()) return;
-  std::error_code ec;
-  if (std::filesystem::exists(ResolvedFileName(), ec)) return;
-  if (vl::LocatorHost()->LocateMissingFile(name, GetProject(), "Object " + std::to_string(objectIndex + 1)))
+  TPrjData* project = GetProject();
+  if (project && project->LocateMissingMedia(name, "Object " + std::to_string(objectIndex + 1)))
     SetNormPict_FileName(name);
 }
 

@@ -149,8 +149,7 @@ void TVLNodeData::LoadFromIni(const TFastMemIniFile& ini, int nodeIndex, bool co
   std::string description = "Slide";
   if (owner_) description += " number " + std::to_string(owner_->GetCount() + 1);
   std::string path = GetMediaFilePath();
-  if (!path.empty() && vl::LocatorHost() && vl::LocatorHost()->LocateMissingFile(path, owner_, description))
-    SetMediaFilePath(path);
+  if (owner_ && owner_->LocateMissingMedia(path, description)) SetMediaFilePath(path);
 }
 
 void TVLNodeData::SaveToIni(TCustomFastIniFile& ini, int nodeIndex) {

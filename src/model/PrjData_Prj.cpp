@@ -9,6 +9,7 @@
 #include "model/FrameObjectOwner.h"
 #include "model/GlobalDefaults_Prj.h"
 #include "model/ImageNodes_Prj.h"
+#include "model/MediaPaths.h"
 #include "model/ModelHost.h"
 #include "model/PropValue.h"
 #include "model/VLObjectList_Prj.h"
@@ -295,6 +296,7 @@ void TPrjData::LoadFromParsedFile(const TFastMemIniFile& ini, const std::string&
   if (std::string problem = LongEntryProblem(ini); !problem.empty())
     vl::ThrowDamagedFile("project file", fileName, problem);
   FileName = fileName;
+  replacedMedia_.clear();
   std::string sizeProblem;
   {
     FlagScope loading(Loading);
@@ -383,8 +385,16 @@ std::vector<std::unique_ptr<TVLNodeData>> TPrjData::ReadNodesFromText(const std:
 
 void TPrjData::LocateLogoFile(const char* name, const std::string& description) {
   std::string path = Str(name);
-  if (!path.empty() && vl::LocatorHost() && vl::LocatorHost()->LocateMissingFile(path, this, description))
-    SetStr(name, path);
+  if (LocateMissingMedia(path, description)) SetStr(name, path);
+}
+
+bool TPrjData::LocateMissingMedia(std::string& path, const std::string& description) {
+  vl::ModelHost* host = vl::LocatorHost();
+  std::string used = path;
+  if (path.empty() || host == nullptr || !host->LocateMissingFile(used, this, description)) return false;
+  replacedMedia_.push_back({vl::ResolveMediaPath(path, FileName), used});
+  path = used;
+  return true;
 }
 
 void TPrjData::CheckIndex(int index, const char* what) const {

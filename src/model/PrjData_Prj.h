@@ -12,10 +12,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/NodeData_Prj.h"
 #include "model/PropValueList.h"
+
+// A media file that the project names but that was missing (or no regular file) when the project was
+// read, and the file used in its place: one of the same name beside the project or in the folder the
+// user last picked, or one the user picked when asked.
+struct TReplacedMedia {
+  // Where the project names the file (a stored bare name resolved against the project's folder).
+  std::string Named;
+  std::string Used;
+  bool operator==(const TReplacedMedia&) const = default;
+};
 
 class TPrjData {
  public:
@@ -77,6 +88,14 @@ class TPrjData {
   int NextListedSlide(int index) const;
   // Whether some node's media file path equals path, compared without regard to ASCII case.
   bool ContainsMediaFile(const std::string& path) const;
+
+  // A media file that this project names is looked for through the model host's locator when it is
+  // missing: true with path := the file used in its place, which is kept for TakeReplacedMedia; false
+  // leaves path alone (nothing missing, nothing found, no host, or a quiet reading).
+  bool LocateMissingMedia(std::string& path, const std::string& description);
+  // The files used in place of missing ones since the project was last read (or since the last
+  // take), in the order they were met; the list is empty afterwards.
+  std::vector<TReplacedMedia> TakeReplacedMedia() { return std::exchange(replacedMedia_, {}); }
 
   void SetModified(bool flag);
   bool IsModified() const;
@@ -206,4 +225,5 @@ class TPrjData {
   void LocateLogoFile(const char* name, const std::string& description);
 
   std::vector<std::unique_ptr<TVLNodeData>> nodes_;
+  std::vector<TReplacedMedia> replacedMedia_;
 };

@@ -173,9 +173,11 @@ void TTransitionsPreviewForm::Prepare(int mode) {
 
   if (SplashPicture.Empty() && DefaultSplashPicture) SplashPicture = DefaultSplashPicture();
   if (SidePicture.Empty() && DefaultSidePicture) SidePicture = DefaultSidePicture();
-  vl::Bitmap32 picture = SplashPicture;
-  if (mode == 1) {
-    // A picture that cannot be read gives the image machine's error picture: the dialog still opens.
+  // A slide without a picture of its own (a template slide never opened in the slide editor) shows an
+  // empty frame; a picture that cannot be read gives the image machine's error picture: the dialog
+  // still opens.
+  vl::Bitmap32 picture = mode == 1 ? vl::Bitmap32() : SplashPicture;
+  if (mode == 1 && !SamplePictureFile.empty()) {
     TGfxMachine machine;
     machine.LoadFromFile(SamplePictureFile);
     if (machine.Current) picture = *machine.Current;

@@ -76,8 +76,8 @@ class TTransitionsPreviewForm : public TksEditPopup {
   // Sample pictures, set before Prepare: the splash picture (modes 0 and 2) and the narrow side picture.
   vl::Bitmap32 SplashPicture;
   vl::Bitmap32 SidePicture;
-  // Mode 1: the slide's picture file (a file that cannot be read shows the error picture) and the
-  // slide's parent list (not owned). Mode 2: the project's settings being edited.
+  // Mode 1: the slide's picture file (a file that cannot be read shows the error picture, none an
+  // empty frame) and the slide's parent list (not owned). Mode 2: the project's settings being edited.
   std::string SamplePictureFile;
   TPropValueList* ParentList = nullptr;
 

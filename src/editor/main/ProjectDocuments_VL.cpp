@@ -1,5 +1,6 @@
 #include "editor/main/ProjectDocuments_VL.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "editor/base/MsgDlg_Prj.h"
@@ -49,6 +50,18 @@ std::string ChangedOnDiskText(const std::string& fileName) {
          "another Vellumark window.\n\nDo you want to replace it with your version?\n\nYes replaces "
          "the file on disk. No reloads the file from disk; your unsaved changes are then lost. Cancel "
          "saves nothing.";
+}
+
+std::string ReplacedMediaText(const std::string& fileName, const std::vector<TReplacedMedia>& replaced) {
+  std::string text = "Some media files that the project \"" + fileName.substr(fileName.rfind('/') + 1) +
+                     "\" names are missing or are not regular files. These files are used in their place:\n";
+  const std::size_t listed = std::min(replaced.size(), kMaxListedReplacements);
+  for (std::size_t i = 0; i < listed; ++i)
+    text += "\n\"" + replaced[i].Named + "\"\n    is replaced by \"" + replaced[i].Used + "\"";
+  if (replaced.size() > listed) text += "\n\n... and " + std::to_string(replaced.size() - listed) + " more.";
+  return text +
+         "\n\nSave the project to keep these files in it. Close it without saving to keep the files it "
+         "names.";
 }
 
 std::string ProjectTitle(const std::string& appTitle, bool hasProject, const std::string& fileName,
@@ -217,6 +230,13 @@ void TProjectDocuments::PrjOpen() {
   document.SetModified(false);
   diskStamp_ = readStamp_;
   if (!openingCopy_) recent_.Add(document.FileName);
+  // Files that stand in for missing ones are no part of the file yet: the person hears which, a save
+  // keeps them and a close asks. The file itself stays as it is.
+  if (const std::vector<TReplacedMedia> replaced = document.Project().TakeReplacedMedia();
+      !replaced.empty()) {
+    document.SetModified(true);
+    PrjMsgViewer().Info(ReplacedMediaText(document.FileName, replaced));
+  }
 }
 
 bool TProjectDocuments::PrjSave() {

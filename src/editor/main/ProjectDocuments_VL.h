@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/main/RecentProjects_VL.h"
 #include "editor/project/ProjectRecovery_VL.h"
@@ -30,6 +31,7 @@ class QWidget;
 class TPrjDataSaved;
 class TPrjView;
 class TProjectDocument;
+struct TReplacedMedia;
 
 // The window title: the application title, then " - " and the project's file name without its
 // folder in double quotation marks, or " - (unnamed project)" while it has none. A recovered project
@@ -50,6 +52,13 @@ std::string ChangedOnDiskText(const std::string& fileName);
 // editor goes on with the project that was open (projectOpen) or without one, then the reason
 // (without the reporter's "Terminating program.").
 std::string NotOpenedText(const std::string& fileName, const std::string& reason, bool projectOpen = false);
+
+// What the editor says once a project is open whose file named media files that were missing (or no
+// regular files) and that files found elsewhere or picked by the user stand in for: each file the project
+// names with the file used in its place, the first kMaxListedReplacements of them and how many more, and
+// what a save or a close without saving then keeps.
+constexpr std::size_t kMaxListedReplacements = 10;
+std::string ReplacedMediaText(const std::string& fileName, const std::vector<TReplacedMedia>& replaced);
 
 // What start-up opens once the window shows.
 enum class TStartupProject { Nothing, OpenLast, CreateNew };

@@ -89,8 +89,7 @@ void TImageThumbnailPage::PreviewTransitions(const TTransitionPreviewRunner& pre
   const TTransitionChoice sent{integer("WipeGroupIdx"), integer("WipeIdx"),
                                inherit.IsNull() ? std::nullopt : std::optional<bool>(inherit.AsBoolean())};
   const std::optional<TTransitionChoice> back =
-      preview(ValueList().ParentList, PlainCaption(buttonCaption),
-              ValueList().ValueByName("MediaFilePath")->GetString(), sent);
+      preview(ValueList().ParentList, PlainCaption(buttonCaption), SlidePicture, sent);
   if (!back) return;
   vl::LoadingScope quiet(table);
   if (back->WipeGroupIdx) table.FieldByName("WipeGroupIdx").SetAsInteger(*back->WipeGroupIdx);

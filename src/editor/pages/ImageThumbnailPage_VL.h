@@ -25,6 +25,9 @@ class TImageThumbnailPage : public TThumbnailPage {
   const TLookupTable& Wipes() const { return wipes_; }
   // Runs after the entries were refilled for another group.
   std::function<void()> OnWipesChanged;
+  // The picture file the transitions preview shows: the slide's picture (a complex slide's is its
+  // background picture), as a path the editor can open; empty when the slide has none.
+  std::string SlidePicture;
 
   // "Preview Transitions": hands the table's transition to the preview and takes back what the user
   // confirmed there. The caption is the button's without "&" and "...".

@@ -11,8 +11,6 @@
 #include "editor/pages/EditImageThumbnailF.h"
 #include "editor/pages/EditMenuThumbnailF.h"
 #include "model/MediaObject_VL.h"
-#include "model/MediaPaths.h"
-#include "model/PrjData_Prj.h"
 #include "model/SlideNodes_Prj.h"
 #include "pool/Assert.h"
 
@@ -65,17 +63,6 @@ TTransitionPreviewRunner SlidePreview(const vl::Bitmap32& sidePicture, QWidget* 
   };
 }
 
-// The runner given the slide's picture as a file to open: the page holds the path as the project
-// stores it (a bare name beside the project file), which names nothing from the editor's working folder.
-TTransitionPreviewRunner WithResolvedPicture(TTransitionPreviewRunner run, const TVLNodeData& node) {
-  const TPrjData* project = node.GetOwner();
-  const std::string projectFile = project ? project->FileName : std::string();
-  return [run = std::move(run), projectFile](TPropValueList* parentList, const std::string& caption,
-                                             const std::string& picture, const TTransitionChoice& choice) {
-    return run(parentList, caption, vl::ResolveMediaPath(picture, projectFile), choice);
-  };
-}
-
 // The image and media object pages of the index slide's background picture, their panels one below
 // the other in the tab; the function returned stores both into the picture object.
 std::function<void()> EmbedMenuBackground(TVLNodeData& node, QWidget* tab) {
@@ -105,8 +92,13 @@ std::function<void()> EmbedMenuBackground(TVLNodeData& node, QWidget* tab) {
 
 std::unique_ptr<TThumbnailPage> MakeThumbnailPage(const TNodeSettingsRequest& request) {
   switch (KindOfPage(request)) {
-    case PageKind::Image:
-      return Loaded(std::make_unique<TImageThumbnailPage>(request.Targets, request.InProject), request, true);
+    case PageKind::Image: {
+      auto page = std::make_unique<TImageThumbnailPage>(request.Targets, request.InProject);
+      // The node's own picture: a complex slide holds none under its stored media path, but shows the
+      // picture of its background object; a stored bare name is found beside the project file.
+      page->SlidePicture = request.Current->ResolvedMediaPath();
+      return Loaded(std::move(page), request, true);
+    }
     case PageKind::Audio:
       return Loaded(std::make_unique<TAudioSettingsPage>(request.Targets), request, false);
     case PageKind::Menu:
@@ -126,9 +118,7 @@ std::unique_ptr<TNodeSettingsPage> CreateNodeSettingsPage(const TNodeSettingsReq
       return std::make_unique<TEditImageThumbnailForm>(
           std::unique_ptr<TImageThumbnailPage>(static_cast<TImageThumbnailPage*>(page.release())),
           request.InProject,
-          WithResolvedPicture(
-              services.Preview ? services.Preview : SlidePreview(services.SidePicture, services.Parent),
-              *request.Current),
+          services.Preview ? services.Preview : SlidePreview(services.SidePicture, services.Parent),
           services.Parent);
     case PageKind::Audio:
       return std::make_unique<TEditAudioSettingsForm>(

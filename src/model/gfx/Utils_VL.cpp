@@ -44,8 +44,8 @@ bool TryFolder(const std::string& folder, const std::string& name, std::string& 
 
 bool TVLUtils::LocateMissingFile(std::string& fileName, const std::string& projectFileName,
                                  const std::string& description) {
-  if (projectFileName.empty() || fileName.empty() || IsFile(vl::ResolveMediaPath(fileName, projectFileName)))
-    return false;
+  const std::string named = vl::ResolveMediaPath(fileName, projectFileName);
+  if (projectFileName.empty() || fileName.empty() || IsFile(named)) return false;
   const std::string name = NamePart(fileName);
   std::string found;
   if (TryFolder(FolderOf(projectFileName), name, found) || TryFolder(LastPickedFolder, name, found)) {
@@ -53,9 +53,15 @@ bool TVLUtils::LocateMissingFile(std::string& fileName, const std::string& proje
     return true;
   }
   if (!vl::Host()) return false;  // no one to ask (the replayer)
-  const std::string question = "The media file \"" + fileName + "\" associated with " + description +
-                               " was not found in the original location nor in the folder where the project "
-                               "file is located.\n\nDo you want to specify a new location/file name?";
+  // Something that is there but is no file (a folder, a device, a pipe) is said to be what it is: it was
+  // found, and a picture cannot be read from it.
+  std::error_code there;
+  const std::string why = std::filesystem::exists(named, there)
+                              ? " is not a regular file."
+                              : " was not found in the original location nor in the folder where the "
+                                "project file is located.";
+  const std::string question = "The media file \"" + fileName + "\" associated with " + description + why +
+                               "\n\nDo you want to specify a new location/file name?";
   if (!vl::Host()->ConfirmNoToAll(question)) return false;
   vl::FileDialogRequest request;
   request.fileName = name;

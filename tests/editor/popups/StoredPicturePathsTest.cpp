@@ -1,10 +1,11 @@
 // A slide's picture as a person meets it in the real main window, whatever form its project file
 // stores the path in: the strip's thumbnail, the previewer and the settings page's transitions preview
-// show the slide's own picture, and a Save As into a folder that holds another picture of the same name
-// goes on showing the slide's own one after the project is opened again.
-#include <QPushButton>
+// show the slide's own picture (a complex slide's is its background picture), and a Save As into a folder
+// that holds another picture of the same name goes on showing the slide's own one after the project is opened
+// again.
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include "editor/viewers/GenericViewF_VL.h"
 #include "editor/viewers/ViewControllerF_VL.h"
 #include "editor/viewers/ViewerActions_VL.h"
+#include "model/PrjData_Prj.h"
 #include "model/widgets/NodeViewWidget.h"
 
 namespace fs = std::filesystem;
@@ -51,12 +53,12 @@ QRgb Middle(const QImage& image) {
 
 class StoredPicturePathsTest : public MainWindowTest {
  protected:
-  void Open(const fs::path& file) {
+  void Open(const fs::path& file, int slides = 1) {
     dialogs->AnswerFile({true, {file.string()}, 1});
     Act(TCommandId::PrjOpen)->trigger();
     ASSERT_NE(Form().ProjectView(), nullptr);
     ASSERT_EQ(Form().ProjectView()->Project().FileName, file.string());
-    ASSERT_EQ(Strip().Count(), 1);
+    ASSERT_EQ(Strip().Count(), slides);
   }
 
   TPrjListView& Strip() { return Form().ProjectView()->List(); }
@@ -85,8 +87,11 @@ class StoredPicturePathsTest : public MainWindowTest {
 
   // The colour in the middle of the sample slide that the slide's Settings page shows under
   // "Preview Transitions...", the two dialogs closed again as a person closes them.
-  QRgb TransitionsPreviewColour() {
-    QRgb seen = 0;
+  QRgb TransitionsPreviewColour() { return Middle(TransitionsPreviewPicture(0)); }
+
+  // The sample slide that the Settings page of the slide at index shows under "Preview Transitions...".
+  QImage TransitionsPreviewPicture(int index) {
+    QImage seen;
     bool previewed = false;
     bool clicking = false;
     QTimer person;
@@ -94,7 +99,7 @@ class StoredPicturePathsTest : public MainWindowTest {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* preview = dynamic_cast<TTransitionsPreviewForm*>(modal)) {
         if (preview->ViewControl == nullptr || !preview->isVisible()) return;
-        seen = Middle(preview->ViewControl->grab().toImage());
+        seen = preview->ViewControl->grab().toImage();
         previewed = true;
         preview->reject();
       } else if (auto* page = dynamic_cast<TEditImageThumbnailForm*>(modal)) {
@@ -116,7 +121,7 @@ class StoredPicturePathsTest : public MainWindowTest {
     person.start(5);
     Form().activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Form()));
-    Click(*Strip().Items(0));
+    Click(*Strip().Items(index));
     Form().RefreshUI();
     EXPECT_TRUE(Act(TCommandId::EditThumbnailSettings)->isEnabled());
     Act(TCommandId::EditThumbnailSettings)->trigger();
@@ -183,6 +188,42 @@ TEST_F(StoredPicturePathsTest, EveryStoredFormShowsTheSlidesPictureInEveryWindow
               std::vector<std::string>{});
     Act(TCommandId::PrjClose)->trigger();
   }
+}
+
+// A complex slide's own picture is its background picture: the bundled sample's "Welcome" shows in the
+// transitions preview the picture that its "Evening" slide shows, and no message says a file is missing.
+TEST_F(StoredPicturePathsTest, AComplexSlidesTransitionsPreviewShowsItsBackgroundPicture) {
+  const fs::path project = vl::test::CopySampleProject(vl::test::MakeTempDir("sample"));
+  Open(project, 5);
+  if (HasFatalFailure()) return;
+  const TPrjData& shown = Form().ProjectView()->Project();
+  ASSERT_EQ(shown.GetItem(3)->GetSignature(), "Welcome");
+  ASSERT_EQ(shown.GetItem(4)->GetSignature(), "Evening");
+
+  const QImage evening = TransitionsPreviewPicture(4);
+  const QImage welcome = TransitionsPreviewPicture(3);
+  ASSERT_FALSE(evening.isNull());
+  EXPECT_EQ(welcome.size(), evening.size());
+  EXPECT_TRUE(welcome == evening) << "the complex slide does not show its background picture";
+  EXPECT_EQ(dialogs->MessageTexts(), std::vector<std::string>{});
+}
+
+// A template slide never opened in the slide editor has no picture: its preview is an empty frame of one
+// colour, with no error picture in it.
+TEST_F(StoredPicturePathsTest, AnUneditedTemplateSlidesTransitionsPreviewShowsAnEmptyFrame) {
+  const fs::path project = vl::test::MakeTempDir("template") / "Show.VLP";
+  vl::test::WriteFileBytes(project,
+                           "[Nodes]\r\nCount=1\r\n\r\n[Nodes0]\r\nKind=5\r\nSignature=\"Template\"\r\n\r\n"
+                           "[Settings]\r\nVersion=3\r\n");
+  Open(project);
+  if (HasFatalFailure()) return;
+  const QImage preview = TransitionsPreviewPicture(0).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(preview.isNull());
+  int otherPixels = 0;
+  for (int y = 0; y < preview.height(); ++y)
+    for (int x = 0; x < preview.width(); ++x) otherPixels += preview.pixel(x, y) != preview.pixel(0, 0);
+  EXPECT_EQ(otherPixels, 0);
+  EXPECT_EQ(dialogs->MessageTexts(), std::vector<std::string>{});
 }
 
 }  // namespace
