@@ -52,8 +52,10 @@ int RunPlacedEditor(int argc, char** argv) {
       const bool framed = form->frameGeometry() != form->geometry();
       const bool late = std::chrono::steady_clock::now() >= giveUpAt;
       // Maximized as the window manager shows it: framed across the whole width of the screen.
-      const bool maximized = framed && form->isMaximized() &&
-                             form->frameGeometry().width() == form->screen()->availableGeometry().width();
+      const auto MaximizedWidth = [](const TMainForm& f) {
+        return f.frameGeometry().width() == f.screen()->availableGeometry().width();
+      };
+      const bool maximized = framed && form->isMaximized() && MaximizedWidth(*form);
       if (how == kWhileMaximized) {
         if (!maximized && !late) return;
       } else if (how == kUnmaximized && !unmaximizing) {
@@ -63,6 +65,10 @@ int RunPlacedEditor(int argc, char** argv) {
         form->showNormal();
         return;
       } else if ((!framed || form->isMaximized() || form->frameGeometry().topLeft() != expected) && !late) {
+        return;
+      } else if (unmaximizing && MaximizedWidth(*form) && !late) {
+        // The window manager moves and resizes an un-maximized window in separate steps: on a busy
+        // machine the move can arrive well before the new size.
         return;
       }
       poll.stop();
