@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "BenchPictures.h"
+#include "PeakMemory.h"
 #include "model/gfx/GraphicMachine_Prj.h"
 #include "platform/picture/FreeImageCodec.h"
 #include "platform/picture/JpegCodec.h"
@@ -293,35 +294,13 @@ const std::string& LargePng() {
   return file;
 }
 
-long StatusKb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
-  return 0;
-}
-
 // The image machine's whole load of the file in a child process: its peak resident memory less what
-// it held before (the peak is first reset to that).
+// it held before.
 long MachineLoadPeakKb(const std::string& file) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(pipeFds[0]);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKb("VmRSS:");
+  return vl::bench::ChildPeakGrowthKb([&] {
     GfxMachine().LoadFromFile(file);
-    long result = GfxMachine().LoadFailed ? -1 : StatusKb("VmHWM:") - before;
-    if (::write(pipeFds[1], &result, sizeof result) != sizeof result) _exit(1);
-    _exit(0);
-  }
-  ::close(pipeFds[1]);
-  long result = -1;
-  if (pid < 0 || ::read(pipeFds[0], &result, sizeof result) != sizeof result) result = -1;
-  ::close(pipeFds[0]);
-  if (pid > 0) ::waitpid(pid, nullptr, 0);
-  return result;
+    return !GfxMachine().LoadFailed;
+  });
 }
 
 // The peak resident memory of a program run, through GNU time: a process started straight from this

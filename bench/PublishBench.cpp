@@ -16,12 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchPictures.h"
+#include "PeakMemory.h"
 #include "model/PrjDataSaved_Prj.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 
@@ -75,9 +77,8 @@ void AddPictureSlide(TPrjDataSaved& project, const fs::path& file) {
   project.AddNode(std::move(node));
 }
 
-// Publishes the project as a show folder into out with `workers` picture workers (0: one per core);
-// false, with the benchmark told, when the run fails.
-bool PublishInto(benchmark::State& state, TPrjDataSaved& project, const fs::path& out, int workers) {
+// Publishes the project as a show folder into out with `workers` picture workers (0: one per core).
+bool Publish(TPrjDataSaved& project, const fs::path& out, int workers) {
   std::unique_ptr<TPrjVisitorOutput> visitor = ProduceVisitor(TPrjVisitorOutput::PurposeDisk);
   TPublishSettings settings;
   settings.Purpose = TPrjVisitorOutput::PurposeDisk;
@@ -85,7 +86,12 @@ bool PublishInto(benchmark::State& state, TPrjDataSaved& project, const fs::path
   settings.Pictures = TPrjVisitorOutput::PictureSettingsOf(project);
   visitor->Setup(&project, settings);
   visitor->PictureWorkers = workers;
-  if (visitor->Run(false)) return true;
+  return visitor->Run(false);
+}
+
+// Publish, with the benchmark told when the run fails.
+bool PublishInto(benchmark::State& state, TPrjDataSaved& project, const fs::path& out, int workers) {
+  if (Publish(project, out, workers)) return true;
   state.SkipWithError("publishing failed");
   return false;
 }
@@ -139,6 +145,88 @@ void BM_PublishIndex(benchmark::State& state) {
   ::getloadavg(load, 1);
   LoadAverage() = load[0];
   state.counters["load_avg_1min"] = load[0];
+}
+
+// The figures of the last peak-memory run, for the closing line.
+struct PeakFigures {
+  int pictures = 0;
+  long oursKb = -1, vipsKb = -1;
+  double load = -1;
+};
+PeakFigures& LastPeak() {
+  static PeakFigures figures;
+  return figures;
+}
+
+// `count` distinct camera-like 4000 x 3000 JPEGs (12 megapixels, noisy), written once into the run's
+// own folder.
+std::vector<fs::path> TwelveMegapixelPictures(int count) {
+  const fs::path folder = vl::bench::Folder() / "camera-4000x3000";
+  fs::create_directories(folder);
+  std::vector<fs::path> files;
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "IMG_%04d.JPG", i + 1);
+    const fs::path file = folder / name;
+    if (!fs::exists(file)) vl::bench::WriteCameraJpeg(file.string(), 4000, 3000, 1000 + i);
+    files.push_back(file);
+  }
+  return files;
+}
+
+// The peak resident memory of a program run through GNU time, in KB (it starts the program from its
+// own small process, so this one's peak is not charged to it); -1 when it failed or time is missing.
+long ProgramPeakKb(const QString& program, const QStringList& arguments) {
+  const QString report = QString::fromStdString((vl::bench::Folder() / "peak.txt").string());
+  QStringList timed{"-f", "%M", "-o", report, program};
+  timed << arguments;
+  if (QProcess::execute("/usr/bin/time", timed) != 0) return -1;
+  std::ifstream in(report.toStdString());
+  long kb = -1;
+  in >> kb;
+  return kb;
+}
+
+// The argument: the number of distinct 12-megapixel camera pictures, each a picture slide of a
+// 1440 x 1080 show with the default picture settings (no picture size of the show's own), published
+// with one picture worker per core in a child process: its peak resident memory less what it held
+// before. Beside it vipsthumbnail shrinking the same files to 1440 x 1080, its peak through GNU time;
+// the ratio and the load average close the run.
+void BM_PublishPeakMemory(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::vector<fs::path> files = TwelveMegapixelPictures(count);
+  TPrjDataSaved project;
+  project.FileName = (files.front().parent_path() / "Peak.VLP").string();
+  project.SetFrameWidth(1440);
+  project.SetFrameHeight(1080);
+  for (const fs::path& file : files) AddPictureSlide(project, file);
+  PeakFigures& figures = LastPeak();
+  figures.pictures = count;
+  for (auto _ : state) {
+    const fs::path out = Files().FreshOutput("published-peak");
+    figures.oursKb = vl::bench::ChildPeakGrowthKb([&] { return Publish(project, out, 0); });
+    char last[32];
+    std::snprintf(last, sizeof last, "Slide%03d.JPG", count);
+    if (figures.oursKb < 0 ||
+        QImage(QString::fromStdString((out / last).string())).size() != QSize(1440, 1080)) {
+      state.SkipWithError("publishing failed or did not write the slides at 1440 x 1080");
+      break;
+    }
+    const fs::path vipsOut = Files().FreshOutput("vips-peak");
+    QStringList arguments{"-s", "1440x1080", "-o",
+                          QString::fromStdString((vipsOut / "%s.jpg[Q=90]").string())};
+    for (const fs::path& file : files) arguments << QString::fromStdString(file.string());
+    figures.vipsKb = ProgramPeakKb("/usr/bin/vipsthumbnail", arguments);
+  }
+  double load[1] = {-1};
+  ::getloadavg(load, 1);
+  figures.load = load[0];
+  state.counters["publish_peak_MB"] = figures.oursKb / 1024.0;
+  state.counters["load_avg_1min"] = load[0];
+  if (figures.vipsKb > 0) {
+    state.counters["vipsthumbnail_peak_MB"] = figures.vipsKb / 1024.0;
+    state.counters["publish_per_vipsthumbnail"] = double(figures.oursKb) / figures.vipsKb;
+  }
 }
 
 void RunTool(benchmark::State& state, const QString& program, const QStringList& arguments) {
@@ -198,6 +286,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     p->second / t->second, name);
       }
     }
+    const PeakFigures& peak = LastPeak();
+    if (peak.oursKb > 0 && peak.vipsKb > 0)
+      std::printf(
+          "peak memory publishing %d 12-megapixel camera pictures for 1440x1080: %.0f MiB, %.2fx "
+          "vipsthumbnail's %.0f MiB, load average %.2f\n",
+          peak.pictures, peak.oursKb / 1024.0, double(peak.oursKb) / peak.vipsKb, peak.vipsKb / 1024.0,
+          peak.load);
     const auto index = times_.find("BM_PublishIndex/1/iterations:3/real_time");
     const auto alone = times_.find("BM_PublishIndex/0/iterations:3/real_time");
     if (index != times_.end() && alone != times_.end() && alone->second > 0)
@@ -215,6 +310,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(BM_PublishShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PublishIndex)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PublishPeakMemory)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Mogrify)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_VipsThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -25,6 +25,7 @@
 #include "pool/DialogService.h"
 #include "pool/Exceptions.h"
 #include "pool/ShownText.h"
+#include "pool/SystemPath.h"
 #include "pool/kestroEssentials.h"
 #include "publish/PrjVisitorOutput_Prj.h"
 #include "publish/SingleFileOutput_Prj.h"
@@ -176,11 +177,12 @@ int main(int argc, char** argv) {
   bool completed = false;
   try {
     TPrjDataSaved project;
-    const std::string file = fs::absolute(in).lexically_normal().string();
+    // Named in full as the system reads the names: a ".." after a linked folder leads where the link does.
+    const std::string file = vl::SystemAbsolutePath(in).string();
     project.LoadFromIniFile(file, true);
     project.FileName = file;
 
-    std::string dest = fs::absolute(to).lexically_normal().string();
+    std::string dest = vl::SystemAbsolutePath(to).string();
     while (dest.size() > 1 && dest.back() == '/') dest.pop_back();
     fs::create_directories(dest, error);
     if (error) return Fail("cannot create \"" + dest + "\": " + error.message());

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pool/SystemPath.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,12 +21,11 @@ std::string FolderOf(const std::string& projectFile) {
   return slash == std::string::npos ? std::string() : WithSlashes(projectFile.substr(0, slash + 1));
 }
 
-// The project file's folder as an absolute, normalised path (relative file names are taken from the
-// working folder, as the file itself was opened).
+// The project file's folder as an absolute path folded as the system folds it (relative file names are
+// taken from the working folder, as the file itself was opened).
 fs::path AbsoluteFolderOf(const std::string& projectFile) {
-  std::error_code error;
-  const fs::path file = fs::absolute(fs::path(WithSlashes(projectFile)), error);
-  return file.lexically_normal().parent_path();
+  const std::string folder = FolderOf(projectFile);
+  return vl::SystemAbsolutePath(folder.empty() ? fs::path(".") : fs::path(folder));
 }
 
 }  // namespace
@@ -50,17 +51,17 @@ std::string StoredMediaPath(const std::string& path, const std::string& projectF
   const bool absolute = IsAbsoluteMediaPath(path);
   // A drive or share path made on Windows never lies in a folder here.
   if (absolute && path[0] != '/') return path;
-  const fs::path file = absolute ? fs::path(WithSlashes(path)).lexically_normal()
-                                 : (folder / WithSlashes(path)).lexically_normal();
-  if (file.parent_path() == folder) return file.filename().string();
+  // A ".." after a linked folder leads where the link leads, as it does when the file is opened.
+  const fs::path file =
+      SystemAbsolutePath(absolute ? fs::path(WithSlashes(path)) : folder / WithSlashes(path));
+  if (SameFolder(file.parent_path(), folder)) return file.filename().string();
   return absolute ? path : file.generic_string();
 }
 
 std::string AbsoluteMediaPath(const std::string& file) {
   // A drive or share path made on Windows is kept as it is.
   if (file.empty() || (IsAbsoluteMediaPath(file) && file[0] != '/')) return file;
-  std::error_code error;
-  return fs::absolute(fs::path(WithSlashes(file)), error).lexically_normal().generic_string();
+  return SystemAbsolutePath(fs::path(WithSlashes(file))).generic_string();
 }
 
 std::string RebasedMediaPath(const std::string& stored, const std::string& oldProjectFile,
@@ -68,14 +69,14 @@ std::string RebasedMediaPath(const std::string& stored, const std::string& oldPr
   if (stored.empty() || IsAbsoluteMediaPath(stored) || oldProjectFile.empty() || newProjectFile.empty())
     return stored;
   const fs::path oldFolder = AbsoluteFolderOf(oldProjectFile);
-  if (oldFolder == AbsoluteFolderOf(newProjectFile)) return stored;
-  return StoredMediaPath((oldFolder / WithSlashes(stored)).lexically_normal().generic_string(),
+  if (SameFolder(oldFolder, AbsoluteFolderOf(newProjectFile))) return stored;
+  return StoredMediaPath(SystemAbsolutePath(oldFolder / WithSlashes(stored)).generic_string(),
                          newProjectFile);
 }
 
 bool MediaPathsMayMove(const std::string& oldProjectFile, const std::string& newProjectFile) {
   if (oldProjectFile.empty() || newProjectFile.empty()) return false;
-  return AbsoluteFolderOf(oldProjectFile) != AbsoluteFolderOf(newProjectFile);
+  return !SameFolder(AbsoluteFolderOf(oldProjectFile), AbsoluteFolderOf(newProjectFile));
 }
 
 }  // namespace vl

@@ -21,14 +21,15 @@ std::string ResolveMediaPath(const std::string& stored, const std::string& proje
 
 // The text that a project saved as projectFile (or a project in that folder, given with its final '/')
 // stores for the file that path names (a full path, or one relative to that project's folder): the bare name
-// when the file lies exactly in the project's folder (compared case-sensitively), else the full path, so that
-// a stored name never finds another file once the project file is opened somewhere else. A relative path is
-// resolved to full; an absolute one outside the folder is kept as it is. Without a project file, path
-// unchanged.
+// when the file lies exactly in the project's folder (compared case-sensitively, and as the system finds
+// the folders, through links too), else the full path, so that a stored name never finds another file
+// once the project file is opened somewhere else. A relative path is resolved to full, each ".." taken as
+// the system takes it, after the links before it (vl::SystemAbsolutePath); an absolute one outside the
+// folder is kept as it is. Without a project file, path unchanged.
 std::string StoredMediaPath(const std::string& path, const std::string& projectFile);
 
-// A file named from the working folder (as a file just written is) as the full, normalised path to hold
-// for it, so that it names the same file from any project's folder.
+// A file named from the working folder (as a file just written is) as the full path to hold for it, folded
+// as the system folds it, so that it names the same file from any project's folder.
 std::string AbsoluteMediaPath(const std::string& file);
 
 // The path to hold for the file that stored names in a project that moves from oldProjectFile to

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "pool/DialogService.h"
+#include "pool/SystemPath.h"
 #include "pool/kestroError.h"
 
 namespace {
@@ -43,8 +44,12 @@ bool TksEditorDocHandler::Close() {
   return true;
 }
 
-bool TksEditorDocHandler::PrjOpen(const std::string& fileName) {
-  ksError().Require(!fileName.empty(), "", "PrjOpen");
+bool TksEditorDocHandler::PrjOpen(const std::string& name) {
+  ksError().Require(!name.empty(), "", "PrjOpen");
+  // Whatever named the file (a dialog, the recent list, a preference written by hand), the document
+  // holds it in full: what is read against its folder later (pictures, sounds, the output's
+  // destination, a run from another working folder) must not depend on the working folder.
+  const std::string fileName = vl::SystemAbsolutePath(name).string();
   if (!FileExists(fileName)) {
     ksError().Inform("The file " + fileName + " does not exist.", "");
     return false;

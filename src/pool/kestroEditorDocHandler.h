@@ -60,7 +60,8 @@ class TksEditorDocHandler {
   bool SaveAs();
   bool Close();
   // Opens a given file: OnPrjRead, then a fresh document through DoNew, then OnPrjOpen. A missing
-  // file is only reported, and a file OnPrjRead refuses raises; the current document stays.
+  // file is only reported, and a file OnPrjRead refuses raises; the current document stays. A name
+  // relative to the working folder is made full first (vl::SystemAbsolutePath).
   bool PrjOpen(const std::string& fileName);
   // True when the current document may be dropped (saved, not dirty, or the user said No).
   bool CloseQuery();

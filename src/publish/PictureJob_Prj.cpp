@@ -48,18 +48,30 @@ vl::Bitmap32 UnreadJobPicture(const std::string& reason) {
   return std::move(*picture);
 }
 
+namespace {
+
+// The box a w0 x h0 picture is fitted into: itself unless it shrinks.
+vl::Point FitBox(int w0, int h0, int boxWidth, int boxHeight, bool shrinkToFit) {
+  if (!shrinkToFit || (boxWidth >= w0 && boxHeight >= h0)) return {w0, h0};
+  const double s = std::min(static_cast<double>(boxHeight) / h0, static_cast<double>(boxWidth) / w0);
+  return {vl::RoundHalfEven(w0 * s), vl::RoundHalfEven(h0 * s)};
+}
+
+}  // namespace
+
+vl::Point FittedToObjectSize(int w0, int h0, int boxWidth, int boxHeight, bool shrinkToFit) {
+  if (w0 <= 0 || h0 <= 0) return {0, 0};
+  const vl::Point fit = FitBox(w0, h0, boxWidth, boxHeight, shrinkToFit);
+  if (fit.X == w0 && fit.Y == h0) return fit;
+  return vl::ScaledToLayoutSize(w0, h0, fit.X, fit.Y);
+}
+
 vl::Bitmap32 FittedToObject(vl::Bitmap32 picture, int boxWidth, int boxHeight, bool shrinkToFit) {
   if (picture.Empty()) return {};
-  const int w0 = picture.Width(), h0 = picture.Height();
-  int fitW = w0, fitH = h0;
-  if (shrinkToFit && (boxWidth < w0 || boxHeight < h0)) {
-    const double s = std::min(static_cast<double>(boxHeight) / h0, static_cast<double>(boxWidth) / w0);
-    fitW = vl::RoundHalfEven(w0 * s);
-    fitH = vl::RoundHalfEven(h0 * s);
-  }
+  const vl::Point fit = FitBox(picture.Width(), picture.Height(), boxWidth, boxHeight, shrinkToFit);
   // Unshrunk, the picture shows as it is (no copy of it is made).
-  if (fitW == w0 && fitH == h0) return picture;
-  return vl::ScaledToLayout(picture, fitW, fitH);
+  if (fit.X == picture.Width() && fit.Y == picture.Height()) return picture;
+  return vl::ScaledToLayout(picture, fit.X, fit.Y);
 }
 
 std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxMachine& machine,

@@ -58,6 +58,9 @@ vl::Bitmap32 UnreadJobPicture(const std::string& reason);
 std::string FinishPictureJob(const TPictureJob& job, vl::Bitmap32 picture, TGfxMachine& machine,
                              TOutputPictures& pictures, const std::function<bool()>& stopped);
 
+// The size FittedToObject gives a w0 x h0 picture (0 x 0 for no pixels).
+vl::Point FittedToObjectSize(int w0, int h0, int boxWidth, int boxHeight, bool shrinkToFit);
+
 // The picture as a picture object of boxWidth x boxHeight shows it when it does not enlarge: shrunk
 // proportionally when it is larger and shrinkToFit is set, else unchanged; empty for an empty picture
 // or a fit of no pixels.

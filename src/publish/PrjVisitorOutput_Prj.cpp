@@ -39,6 +39,7 @@
 #include "pool/kestroEssentials.h"
 #include "pool/kestroStrings.h"
 #include "publish/MediaContent_Prj.h"
+#include "publish/PictureJob_Prj.h"
 #include "publish/PrjVisitorOutputHTML_Prj.h"
 #include "publish/ProgramFolder.h"
 #include "publish/ReplayerPlacement.h"
@@ -323,8 +324,10 @@ int ImageNodeDivisor(TImageNodeData& node, const std::string& file, const TOutpu
 }
 
 // The largest DCT divisor at which the background's picture steps give exactly what the whole
-// picture gives (1 when nothing is gained or the size could depend on the decoded size); beyond the
-// whole decode's cap, for any picture object, the one OversizedDivisor gives.
+// picture gives, or, where the object shrinks the processed picture into its box, at which the
+// processed copy still covers what the object shows at the very size it shows the whole picture (1
+// when nothing is gained or the size could depend on the decoded size); beyond the whole decode's cap,
+// for any picture object, the one OversizedDivisor gives.
 int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const std::string& file,
                             const TOutputPictureSettings& settings) {
   if (image.GetTile() || image.EffectiveVertAutoSize() || image.EffectiveHorzAutoSize() ||
@@ -355,11 +358,21 @@ int BackgroundDecodeDivisor(TFrameNodeData& node, TVLImageObject& image, const s
   if (width <= 0 || height <= 0) return 1;
   const int sideX = node.GetAspectSelectedSideX(), sideY = node.GetAspectSelectedSideY();
   const vl::Point whole = ProcessedSize(width, height, settings, sideX, sideY);
+  // A camera picture shown in a screen-sized box: only that much of it needs decoding. A border that
+  // pads the processed picture to a least size would frame a smaller copy differently.
+  const bool fitted = !(settings.UseBorderColor && settings.UseMinSize);
+  const int boxW = image.GetWidth(), boxH = image.GetHeight();
+  const bool shrink = image.GetShrinkToFit();
+  const vl::Point shown = FittedToObjectSize(whole.X, whole.Y, boxW, boxH, shrink);
   for (int divisor : {8, 4, 2}) {
     const int w = (width + divisor - 1) / divisor, h = (height + divisor - 1) / divisor;
-    // The steps must shrink from the decoded copy as they do from the whole picture.
-    if (w < whole.X || h < whole.Y) continue;
-    if (ProcessedSize(w, h, settings, sideX, sideY) == whole) return divisor;
+    const vl::Point processed = ProcessedSize(w, h, settings, sideX, sideY);
+    // The steps must shrink from the decoded copy as they do from the whole picture...
+    if (w >= whole.X && h >= whole.Y && processed == whole) return divisor;
+    // ...or the object must shrink the copy to what it shows of the whole picture, never enlarge it.
+    if (fitted && shown != whole && processed.X >= shown.X && processed.Y >= shown.Y &&
+        FittedToObjectSize(processed.X, processed.Y, boxW, boxH, shrink) == shown)
+      return divisor;
   }
   return 1;
 }

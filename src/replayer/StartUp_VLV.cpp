@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "pool/RootOwner.h"
+#include "pool/SystemPath.h"
 #include "pool/kestroStrings.h"
 
 namespace vl {
@@ -48,9 +49,10 @@ TReplayerStart ChooseReplayerStart(const std::vector<std::string>& args, const s
   if (!args.empty()) {
     // Made absolute now, so that media paths stored relative to the project resolve against its
     // folder whatever the current folder becomes later.
+    // A ".." after a linked folder is taken where the link leads, as the system takes it.
     std::filesystem::path given(args[0]);
     if (given.is_relative()) given = std::filesystem::path(currentDir) / given;
-    start.ProjectFile = CollapseBackslashes(given.lexically_normal().string());
+    start.ProjectFile = CollapseBackslashes(vl::SystemAbsolutePath(given).string());
     if (!IsFile(start.ProjectFile)) {
       start.Error = "The project file does not exist.";
       start.ProjectFile.clear();

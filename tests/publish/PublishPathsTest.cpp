@@ -2,9 +2,12 @@
 // folder, wherever the publishing run is started from.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <cstdlib>
 #include <filesystem>
 
+#include "LinkedFolderShow.h"
 #include "PublishShow.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
@@ -85,6 +88,34 @@ TEST(PublishPaths, ThePublishedProjectNamesItsCopiesByBareNameAndThePreviewTheOr
     }
     EXPECT_GE(names, 3);
   }
+}
+
+// The publishing tool reads the names it is given as the system does: a project and a destination named
+// through a linked folder and ".." are those the link leads to, and the slides' own pictures are
+// processed.
+TEST(PublishPaths, ThePublishingToolTakesADotDotAfterALinkedFolderWhereTheLinkLeads) {
+  const vl::test::LinkedFolderShow show = vl::test::MakeLinkedFolderShow(MakeTempDir("linked"));
+  const fs::path project = show.Link / ".." / "proj" / "Show.VLP";  // real/deep/proj/Show.VLP
+  const fs::path dest = show.Link / ".." / "out";                   // real/deep/out
+  const vl::test::ToolRun run =
+      vl::test::RunTool(VL_PUBLISH_PROGRAM, {project.string(), "--purpose", "3", "--to", dest.string()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Said;
+  const fs::path written = show.RealFolder.parent_path() / "out";
+  ASSERT_TRUE(fs::is_directory(written)) << run.Said;
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(written)) {
+    const QImage picture(QString::fromStdString(entry.path().string()));
+    if (picture.isNull()) continue;
+    ++pictures;
+    // Written as JPEG: near the colour, far from the picture beside the link.
+    const QColor seen(picture.pixel(picture.width() / 2, picture.height() / 2));
+    const QColor shown(QRgb{vl::test::LinkedFolderShow::kShownColor});
+    EXPECT_LE(std::abs(seen.red() - shown.red()) + std::abs(seen.green() - shown.green()) +
+                  std::abs(seen.blue() - shown.blue()),
+              24)
+        << entry.path() << " " << seen.name().toStdString();
+  }
+  EXPECT_GE(pictures, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "JpegFixtures.h"
 #include "PublishShow.h"
+#include "ResidentMemory.h"
 #include "ScriptedDialogService.h"
 #include "TestEnvironment.h"
 #include "model/ImageNodes_Prj.h"
@@ -471,6 +473,55 @@ TEST(UnreadPictureList, AVerdictRecordedLateTakesThePlaceReservedForIt) {
   EXPECT_EQ(reasons, (std::vector<std::string>{"first", "second", "third"}));
   list.Clear();
   EXPECT_TRUE(list.Empty());
+}
+
+// A camera picture of 4000 x 3000 on a slide of 1440 x 1080, with no picture size set for the show:
+// the slide's picture is written at the size the slide shows it, looking as the whole picture shrunk
+// does, and publishing it never holds the whole picture decoded.
+TEST(PublishWorkers, ACameraPictureIsDecodedNoLargerThanTheSlideShowsIt) {
+  constexpr int kW = 4000, kH = 3000;
+  const auto scene = [](int x, int y) {  // broad shapes with a little grain, as a photo has
+    return qRgb((x * 255 / kW + (x * 7 + y * 13) % 5) & 0xFF, y * 255 / kH, ((x / 500 + y / 500) & 1) * 160);
+  };
+  PublishShow show;
+  {
+    QImage camera(kW, kH, QImage::Format_RGB32);
+    for (int y = 0; y < kH; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(camera.scanLine(y));
+      for (int x = 0; x < kW; ++x) row[x] = scene(x, y);
+    }
+    ASSERT_TRUE(camera.save(QString::fromStdString((show.dir / "Camera.jpg").string()), "JPG", 90));
+  }
+  show.project->SetFrameWidth(1440);
+  show.project->SetFrameHeight(1080);
+  show.project->SetUseMaxSize(false);
+  show.AddImage("Camera.jpg");
+  show.Save();
+  const fs::path dest = MakeTempDir("dest");
+  vl::test::ScopedScriptedDialogs dialogs;
+  dialogs->AnswerMessage(vl::ModalResult::OK);
+  auto visitor = show.Visitor(TPrjVisitorOutput::PurposeDisk, dest);
+  visitor->PictureWorkers = 1;
+  if (!vl::test::ResetPeakResident()) GTEST_SKIP() << "this system keeps no resettable peak of memory";
+  const long before = vl::test::ResidentKb();
+  ASSERT_TRUE(visitor->Run(false));
+  const long grown = vl::test::PeakResidentKb() - before;
+  constexpr long kWholeKb = long{kW} * kH * 4 / 1024;
+  EXPECT_LT(grown, kWholeKb) << "publishing took " << grown / 1024 << " MiB";
+
+  QImage written;
+  for (const auto& entry : fs::directory_iterator(dest))
+    if (entry.path().extension() == ".JPG") written.load(QString::fromStdString(entry.path().string()));
+  ASSERT_EQ(written.size(), QSize(1440, 1080));
+  // Sampled inside the shapes, away from their edges, where any two ways of shrinking agree.
+  for (const QPoint at : {QPoint(90, 90), QPoint(450, 630), QPoint(810, 270), QPoint(1350, 990)}) {
+    const QRgb seen = written.pixel(at);
+    const QRgb expected = scene(at.x() * kW / 1440, at.y() * kH / 1080);
+    EXPECT_LE(std::abs(qRed(seen) - qRed(expected)) + std::abs(qGreen(seen) - qGreen(expected)) +
+                  std::abs(qBlue(seen) - qBlue(expected)),
+              24)
+        << at.x() << "," << at.y();
+  }
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ TEST(StartUpTest, TheProjectFileIsLookedForInOrder) {
       {"nothing found", {}, false, false, "", kNoFileMessage},
       {"parameter wins", {"shows/My Show.vlp"}, true, true, "shows/My Show.vlp", ""},
       {"parameter taken as given", {"shows/../shows/My Show.vlp"}, false, false, "shows/My Show.vlp", ""},
+      // "linked" leads to a/b: its ".." is a, as the system reads it, not the root.
+      {"a link followed before its \"..\"", {"linked/../shows/Far.vlp"}, false, false, "a/shows/Far.vlp", ""},
       {"missing parameter file", {"shows/none.vlp"}, true, true, "", "The project file does not exist."},
   };
   for (const auto& c : cases) {
@@ -36,6 +38,9 @@ TEST(StartUpTest, TheProjectFileIsLookedForInOrder) {
     const fs::path root = vl::test::MakeTempDir("start");
     fs::create_directories(root / "program");
     vl::test::WriteFileBytes(root / "shows" / "My Show.vlp", "[Project]\n");
+    vl::test::WriteFileBytes(root / "a" / "shows" / "Far.vlp", "[Project]\n");
+    fs::create_directories(root / "a" / "b");
+    fs::create_directory_symlink(root / "a" / "b", root / "linked");
     if (c.testDataFile) vl::test::WriteFileBytes(root / "ReplayerTestData" / "AUTOSHOW.VLP", "");
     if (c.programFile) vl::test::WriteFileBytes(root / "program" / "AUTOSHOW.VLP", "");
     // Relative parameters are taken against the current folder, here the root.

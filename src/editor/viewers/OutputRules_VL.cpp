@@ -241,7 +241,7 @@ TCheckResult ValidateSettings(const TOutputValues& v, const TDestinationFacts& f
     return result;
   }
   if (!HasDrivePart(v.Destination))
-    return Fail("You must specify a drive in in the destination", "DestPathEdit");
+    return Fail("You must specify a full path for the destination", "DestPathEdit");
   if (facts.OnOpticalDisc &&
       ask({"You have entered a destination located on a CD drive.\r\nTo save the results on a CD drive you "
            "will "

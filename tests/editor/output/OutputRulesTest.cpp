@@ -57,13 +57,13 @@ TEST(OutputRules, ValidationRunsItsChecksInOrderAndStopsAtTheFirstFailure) {
        "path if needed, then press [Go] again.",
        "DestPathEdit",
        0},
-      {"a relative path has no drive part, before the CD question",
+      {"a relative path is no full path, before the CD question",
        [](TOutputValues& v, TDestinationFacts& f) {
          v.Destination = "shows/Trip";
          f.OnOpticalDisc = true;
        },
        {},
-       "You must specify a drive in in the destination",
+       "You must specify a full path for the destination",
        "DestPathEdit",
        0},
       {"on a CD, abort: yes",

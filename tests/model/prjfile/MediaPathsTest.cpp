@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include "LinkedFolderShow.h"
 #include "TestEnvironment.h"
 #include "model/Defs_Prj.h"
 #include "model/ImageNodes_Prj.h"
@@ -187,6 +188,42 @@ TEST(MediaPathsTest, AProjectStoresAFileBesideItByBareNameAndEveryOtherInFull) {
     const std::string expected = c.written == "a.jpg" ? (folder / "a.jpg").string() : c.written;
     EXPECT_EQ(TFastMemIniFile(nodeFile.string()).ReadString("Nodes0", "FilePath", ""), quoted(expected));
   }
+}
+
+// A project opened through a linked folder: what it stores for a path names the file the system opens
+// for that path from the project's folder, a ".." taken after the link as the system takes it, and a
+// file in the folder the link leads to lies beside the project. A file that is not there yet is named
+// the same way.
+TEST(MediaPathsTest, ThroughALinkedFolderAStoredPathNamesTheFileTheSystemOpens) {
+  const vl::test::LinkedFolderShow show = vl::test::MakeLinkedFolderShow(vl::test::MakeTempDir("linked"));
+  vl::test::WriteFileBytes(show.RealFolder / "a.jpg", "beside");
+  const fs::path deep = show.RealFolder.parent_path();
+  const struct {
+    std::string held;
+    std::string stored;
+  } cases[] = {
+      {"../pics/x.bmp", (deep / "pics" / "x.bmp").string()},
+      {"../gone/y.jpg", (deep / "gone" / "y.jpg").string()},
+      {"sub/../../pics/x.bmp", (deep / "pics" / "x.bmp").string()},
+      {(show.RealFolder / "a.jpg").string(), "a.jpg"},
+      {(show.Link / "a.jpg").string(), "a.jpg"},
+      {(show.Link / ".." / "pics" / "x.bmp").string(), (show.Link / ".." / "pics" / "x.bmp").string()},
+  };
+  const std::string project = show.Project().string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    EXPECT_EQ(vl::StoredMediaPath(c.held, project), c.stored);
+    const fs::path opened = vl::IsAbsoluteMediaPath(c.held) ? fs::path(c.held) : show.Link / c.held;
+    if (fs::exists(opened)) {
+      EXPECT_EQ(vl::test::ReadFileBytes(vl::ResolveMediaPath(c.stored, project)),
+                vl::test::ReadFileBytes(opened));
+    }
+  }
+  // Saved into another folder, or into the folder the link leads to, the project names the same files.
+  EXPECT_EQ(vl::RebasedMediaPath("../pics/x.bmp", project, (show.Root / "out" / "Show.VLP").string()),
+            (deep / "pics" / "x.bmp").string());
+  EXPECT_EQ(vl::RebasedMediaPath("../pics/x.bmp", project, (show.RealFolder / "Again.VLP").string()),
+            "../pics/x.bmp");
 }
 
 }  // namespace

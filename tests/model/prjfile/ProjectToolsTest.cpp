@@ -2,6 +2,7 @@
 // frame reaches the terminal, instead of a complaint that nobody can answer it.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LinkedFolderShow.h"
 #include "TestEnvironment.h"
 #include "model/NodeData_Prj.h"
 #include "model/PrjDataSaved_Prj.h"
@@ -106,6 +108,45 @@ TEST(ProjectTools, ARoundTripIntoAnotherFolderKeepsTheSlidesOwnPicture) {
   const std::string shown = moved.GetItem(0)->ResolvedMediaPath();
   EXPECT_EQ(shown, (root / "a" / "pic1.jpg").string());
   EXPECT_EQ(vl::test::ReadFileBytes(shown), "a");
+}
+
+// A project opened through a linked folder stores its pictures as "../pics/x.bmp", which the system
+// reads after following the link. Saved over itself, beside itself, into another folder or into the
+// folder the link leads to, every slide of the written project still shows that picture, not the one
+// of the same name beside the link.
+TEST(ProjectTools, ARoundTripThroughALinkedFolderKeepsTheSlidesOwnPicture) {
+  using vl::test::LinkedFolderShow;
+  const struct {
+    const char* what;
+    fs::path (*target)(const LinkedFolderShow&);
+  } cases[] = {
+      {"saved over itself", [](const LinkedFolderShow& s) { return s.Project(); }},
+      {"saved beside itself", [](const LinkedFolderShow& s) { return s.Link / "Again.VLP"; }},
+      {"saved into another folder", [](const LinkedFolderShow& s) { return s.Root / "out" / "Show.VLP"; }},
+      {"saved where the link leads", [](const LinkedFolderShow& s) { return s.RealFolder / "Again.VLP"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LinkedFolderShow show = vl::test::MakeLinkedFolderShow(vl::test::MakeTempDir("linked"));
+    const fs::path target = c.target(show);
+    fs::create_directories(target.parent_path());
+    const std::string err =
+        RunTool(VL_PROJECT_ROUNDTRIP_PROGRAM,
+                {QString::fromStdString(show.Project().string()), QString::fromStdString(target.string())});
+    ASSERT_TRUE(fs::exists(target)) << err;
+    for (const char* node : {"0", "1"}) {
+      SCOPED_TRACE(std::string("slide ") + node);
+      const fs::path frame = show.Root / "frame.png";
+      const std::string rendered =
+          RunTool(VL_RENDER_FRAME_PROGRAM, {QString::fromStdString(target.string()), "--node", node, "--out",
+                                            QString::fromStdString(frame.string())});
+      const QImage picture(QString::fromStdString(frame.string()));
+      ASSERT_FALSE(picture.isNull()) << rendered;
+      EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2) & 0xFFFFFFu,
+                LinkedFolderShow::kShownColor);
+      fs::remove(frame);
+    }
+  }
 }
 
 }  // namespace
