@@ -364,4 +364,45 @@ TEST_P(PreviewerSlideGoesTest, TheEditorKeepsRunningAndThePersonsSlides) {
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewerSlideGoesTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<GoesCase>& info) { return CaseName(info.param); });
 
+// The project's only slide deleted from the previewer: nothing is left to show, and it closes.
+class PreviewerOnlySlideGoesTest : public PreviewerSlideGoesTest {};
+
+TEST_P(PreviewerOnlySlideGoesTest, ThePreviewerClosesAndTheEditorKeepsRunning) {
+  const GoesCase& c = GetParam();
+  const std::string target = SlideName(c.Slide);
+  // Every other slide deleted from the main window.
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  for (const std::string& name : kSlides) {
+    if (name == target) continue;
+    Click(Slide(name));
+    Act(TCommandId::DelSlide)->trigger();
+  }
+  ASSERT_EQ(Signatures(Project()), std::vector<std::string>{target});
+  ShowSlide(target, c.Mode);
+  if (HasFatalFailure()) return;
+
+  Delete(c.Command == TCommand::DeleteFile, c.Mode);
+  if (HasFatalFailure()) return;
+  Serve();
+
+  EXPECT_EQ(Strip().Count(), 0);
+  EXPECT_TRUE(
+      vl::test::ServeUntil([&] { return !Viewer().HasView() && !Viewer().Previewer()->isVisible(); }, 5));
+  Act(TCommandId::PrjSave)->trigger();
+  EXPECT_TRUE(Saved(file).empty());
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+std::vector<GoesCase> OnlySlideCases() {
+  std::vector<GoesCase> cases;
+  for (TCommand command : {TCommand::DeleteSlide, TCommand::DeleteFile})
+    for (PreviewMode mode : {PreviewMode::Floating, PreviewMode::FullScreen})
+      for (TSlide slide : {TSlide::Complex, TSlide::Template}) cases.push_back({command, mode, slide});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewerOnlySlideGoesTest, testing::ValuesIn(OnlySlideCases()),
+                         [](const testing::TestParamInfo<GoesCase>& info) { return CaseName(info.param); });
+
 }  // namespace
