@@ -1,9 +1,10 @@
 // The slide the previewer shows goes while it shows it: deleted from the previewer's Tools menu (or,
-// docked, from the main window), put back by Undo, or taken with its project by Close or Open. Whatever
-// the slide (a picture, a complex slide of a background picture, an inset picture and a text, a
-// template slide, an index slide the previewer moved to after a delete) and however the previewer
-// shows it (docked, floating, full screen), the editor keeps running, the previewer shows only
-// slides of the open project, it closes as always, and the project holds every slide the person kept.
+// docked, from the main window), cut from the main window, put back by Undo, or taken with its project
+// by Close or Open. Whatever the slide (a picture, a complex slide of a background picture, an inset
+// picture and a text, a template slide, an index slide the previewer moved to after a delete) and
+// however the previewer shows it (docked, floating, full screen), the editor keeps running, the
+// previewer shows only slides of the open project, it closes as always, and the project holds every
+// slide the person kept.
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -36,7 +37,7 @@ namespace {
 
 using vl::viewers::PreviewMode;
 
-enum class TCommand { DeleteSlide, DeleteFile, Undo, Close, Open };
+enum class TCommand { DeleteSlide, DeleteFile, Cut, Undo, Close, Open };
 enum class TSlide { Picture, Complex, Template, Index };
 
 struct GoesCase {
@@ -51,6 +52,8 @@ const char* CommandName(TCommand c) {
       return "DeleteSlide";
     case TCommand::DeleteFile:
       return "DeleteFile";
+    case TCommand::Cut:
+      return "Cut";
     case TCommand::Undo:
       return "Undo";
     case TCommand::Close:
@@ -92,8 +95,8 @@ void PrintTo(const GoesCase& c, std::ostream* os) {
 // previewer has no menu for.
 std::vector<GoesCase> Cases() {
   std::vector<GoesCase> cases;
-  for (TCommand command :
-       {TCommand::DeleteSlide, TCommand::DeleteFile, TCommand::Undo, TCommand::Close, TCommand::Open})
+  for (TCommand command : {TCommand::DeleteSlide, TCommand::DeleteFile, TCommand::Cut, TCommand::Undo,
+                           TCommand::Close, TCommand::Open})
     for (PreviewMode mode : {PreviewMode::Docked, PreviewMode::Floating, PreviewMode::FullScreen})
       for (TSlide slide : {TSlide::Picture, TSlide::Complex, TSlide::Template, TSlide::Index})
         if (!(mode == PreviewMode::Docked && slide == TSlide::Index)) cases.push_back({command, mode, slide});
@@ -304,6 +307,14 @@ TEST_P(PreviewerSlideGoesTest, TheEditorKeepsRunningAndThePersonsSlides) {
       Delete(c.Command == TCommand::DeleteFile, c.Mode);
       expected = Without(kept, target);
       break;
+    case TCommand::Cut:
+      // From the main window, where the slide is the current one.
+      Form().activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+      ASSERT_TRUE(Form().IsProjectActive());
+      Act(TCommandId::Cut)->trigger();
+      expected = Without(kept, target);
+      break;
     case TCommand::Undo:
       Act(TCommandId::Undo)->trigger();
       expected = beforeLastStep;
@@ -345,6 +356,10 @@ TEST_P(PreviewerSlideGoesTest, TheEditorKeepsRunningAndThePersonsSlides) {
       EXPECT_EQ(Shown(), Strip().CurrentItem()->NodeData());
       EXPECT_EQ(Viewer().Previewer()->Mode(), c.Mode);
     }
+  }
+  // Cut from the main window, it went as it goes with the main window's delete.
+  if (c.Command == TCommand::Cut) {
+    EXPECT_FALSE(Viewer().HasView());
   }
   ClosePreviewer();
   if (HasFatalFailure()) return;
