@@ -120,6 +120,8 @@ bool TVL_BrowseViewScrollBox::DeleteItem(int index, bool alsoSourceFile) {
     // Reported; the item goes all the same.
     if (!vl::MoveToTrash(source)) PrjMsgViewer().Error("Couldn't delete thumbnail file.");
   }
+  // The item's node goes with it: whoever shows it lets go.
+  ItemReleasing(node);
   items_.erase(items_.begin() + index);
   delete view;
   return true;

@@ -23,6 +23,11 @@ void TVL_ListViewScrollBox::ItemsReleasing() {
   if (const std::function<void()> listener = std::exchange(OnItemsReleasing, nullptr)) listener();
 }
 
+void TVL_ListViewScrollBox::ItemReleasing(const TVLNodeData& node) {
+  // A copy: the listener may stop listening while it is told.
+  if (const std::function<void(const TVLNodeData&)> listener = OnItemReleasing) listener(node);
+}
+
 TVLNodeIconView* TVL_ListViewScrollBox::CurrentItem() const {
   return Selection.CurrentIndex == -1 ? nullptr : Items(Selection.CurrentIndex);
 }

@@ -10,6 +10,7 @@
 #include "editor/browsers/ListSelection.h"
 
 class QMenu;
+class TVLNodeData;
 class TVLNodeIconView;
 
 class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
@@ -65,6 +66,9 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   // gave it (the previewer): it is told before the items go, cleared or with the list destroyed, and
   // must let go of them then without reading the list.
   std::function<void()> OnItemsReleasing;
+  // Set by the same one: told of each item that goes on its own (deleted, or its node replaced),
+  // with the item's node, which still lives and is still in the list; it goes when this returns.
+  std::function<void(const TVLNodeData& node)> OnItemReleasing;
   // The main window's pop-up menus (not owned; null for none): over an item, which the right press
   // has selected first (the menu key opens it over the current item), and over the list's empty
   // area.
@@ -84,6 +88,8 @@ class TVL_ListViewScrollBox : public QScrollArea, public TSelectableList {
   void RepaintSelected();
   // The subclass that owns the items calls it before they go (see OnItemsReleasing).
   void ItemsReleasing();
+  // The same for one item's node (see OnItemReleasing).
+  void ItemReleasing(const TVLNodeData& node);
 
  private:
   QWidget* canvas_;

@@ -103,6 +103,8 @@ bool TPrjListView::DeleteItem(int index, bool deleteFile, bool keepNode) {
       PrjMsgViewer().Error("The file associated with the slide could not be found and was not deleted");
     }
   }
+  // The node goes with the item, or is replaced right after (keepNode): whoever shows it lets go.
+  ItemReleasing(*view->NodeData());
   items_.erase(items_.begin() + index);
   if (pressed_ == view) pressed_ = nullptr;
   owner_.ItemDeleted(index, keepNode);

@@ -369,6 +369,18 @@ void TViewControllerForm::ClosePreviewer() {
   actions_.UpdateActionStates();
 }
 
+void TViewControllerForm::ReleaseView() {
+  Undock();
+  view_.reset();
+  Node = nullptr;
+  actions_.UpdateActionStates();
+}
+
+bool TViewControllerForm::Shows(const TVLNodeData& node) const {
+  if (ShowsBitmap) return false;
+  return Node == &node || (view_ && view_->Node == &node);
+}
+
 void TViewControllerForm::RequestClose() {
   QMetaObject::invokeMethod(
       this, [this] { HandleCloseRequest(); }, Qt::QueuedConnection);

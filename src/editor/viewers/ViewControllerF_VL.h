@@ -70,6 +70,11 @@ class TViewControllerForm : public QWidget {
   void SetFloating(bool floating);
   // Hides the window and drops the view; docked, the view leaves the main window first.
   void ClosePreviewer();
+  // Lets go of the node shown, which is about to go: the view is dropped (docked, it leaves the main
+  // window first) and Node cleared, while the window stays as it is for the next Show.
+  void ReleaseView();
+  // The node is the one shown, or the one Show is to show next.
+  bool Shows(const TVLNodeData& node) const;
   // The close request (Esc, Close Preview, a click): ignored while docked; with docking allowed and
   // the preference on, the view docks again, else the window closes. Posted, so that a click that
   // asks for it finishes first.

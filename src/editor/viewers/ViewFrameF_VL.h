@@ -1,6 +1,8 @@
 #pragma once
 // TViewFrameForm: a frame node (a complex or template slide) shown with its objects, in a scroll box
-// at the frame's size.
+// at the frame's size. While shown, the node's objects belong to the view (disabled, hidden until
+// shown, object 0 a child of its control), and the view gives them back as it goes: the node must
+// outlive the view, so whoever frees the node has the previewer drop the view first.
 
 #include <QPointer>
 #include <memory>

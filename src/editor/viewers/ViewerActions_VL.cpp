@@ -312,20 +312,39 @@ void TViewerActions::PreferencesChanged() {
 
 void TViewerActions::FollowList(TVL_ListViewScrollBox* list) {
   if (list == list_) return;
-  if (list_ != nullptr) list_->OnItemsReleasing = nullptr;
+  if (list_ != nullptr) {
+    list_->OnItemsReleasing = nullptr;
+    list_->OnItemReleasing = nullptr;
+  }
   list_ = list;
-  if (list_ != nullptr) list_->OnItemsReleasing = [this] { ListReleasing(); };
+  if (list_ != nullptr) {
+    list_->OnItemsReleasing = [this] { ListReleasing(); };
+    list_->OnItemReleasing = [this](const TVLNodeData& node) { ItemReleasing(node); };
+  }
 }
 
 void TViewerActions::ListReleasing() {
   // Called while the list clears its items or is destroyed: nothing of it may be read from here on,
   // also not by the state update that the change of selection brings next.
   const bool showsItem = index_ >= 0 && previewer_ && !previewer_->ShowsBitmap;
+  // Its members still live while it tells: it must not tell of its items again.
+  list_->OnItemReleasing = nullptr;
   list_ = nullptr;
   index_ = -1;
   // The node shown goes with its item (a browser's) or with the project (the strip's): the previewer
   // does not keep showing it, as after an Undo. Without an item shown, Next and Previous are off already.
   if (showsItem) FreePreviewer();
+}
+
+void TViewerActions::ItemReleasing(const TVLNodeData& node) {
+  if (!previewer_ || !previewer_->Shows(node)) return;
+  // The view gives the node's objects back as it goes: it must go while the node still lives. The
+  // previewer's own delete keeps the window for the item shown next (AfterDelete); any other closes
+  // it, as the main window's delete commands do.
+  if (DeletingFromPreviewer)
+    previewer_->ReleaseView();
+  else
+    FreePreviewer();
 }
 
 void TViewerActions::SetCurrentIndex(int index) {
@@ -440,7 +459,11 @@ void TViewerActions::AfterDelete() {
   if (!previewer_) return;
   SetCurrentIndex(list_ ? list_->CurrentIndex() : -1);
   if (index_ < 0) {
-    previewer_->RequestClose();
+    // Nothing is left to show. A view that went with its item has nothing to dock again either.
+    if (previewer_->HasView())
+      previewer_->RequestClose();
+    else
+      previewer_->ClosePreviewer();
     return;
   }
   FullScreenAction->setChecked(true);

@@ -25,7 +25,8 @@ class Bitmap32;
 }
 
 // Set while the previewer deletes the item it shows: the delete commands and the slide strip then
-// leave the previewer open instead of freeing it first.
+// leave the previewer open instead of freeing it first (it drops only its view of the item that
+// goes), so that it shows the item that takes its place.
 extern bool DeletingFromPreviewer;
 
 namespace vl::viewers {
@@ -159,9 +160,11 @@ class TViewerActions : public QObject {
 
  private:
   TViewControllerForm& EnsurePreviewer();
-  // The list the previewer steps through; it tells when its items go (ListReleasing).
+  // The list the previewer steps through; it tells when its items go (ListReleasing, ItemReleasing).
   void FollowList(TVL_ListViewScrollBox* list);
   void ListReleasing();
+  // One item's node goes: the previewer lets go of it first, when it shows it.
+  void ItemReleasing(const TVLNodeData& node);
   QAction* Proxy(QAction* source, QWidget* owner);
   void Connect();
   void SettingsNotice();
