@@ -21,7 +21,7 @@ using vl::test::WriteFileBytes;
 namespace {
 
 // Slides enough that the run is still busy with them when the signal comes.
-constexpr int kSlides = 40;
+constexpr int kSlides = 200;
 
 struct StopCase {
   const char* name;
