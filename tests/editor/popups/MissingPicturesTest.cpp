@@ -17,6 +17,7 @@
 
 #include "FifoTraps.h"
 #include "MainWindowFixture.h"
+#include "PictureSlideFiles.h"
 #include "TestEnvironment.h"
 #include "editor/base/ConfirmF_Prj.h"
 #include "editor/browsers/NodeIconView.h"
@@ -31,19 +32,8 @@ namespace {
 constexpr QRgb kMine = qRgb(200, 0, 0);
 constexpr QRgb kTheirs = qRgb(0, 0, 200);
 
-void WritePicture(const fs::path& file, QRgb colour) {
-  fs::create_directories(file.parent_path());
-  QImage picture(64, 48, QImage::Format_RGB32);
-  picture.fill(colour);
-  ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "BMP"));
-}
-
-// A project of one picture slide whose path is stored as given.
-void WriteProject(const fs::path& file, const std::string& stored) {
-  fs::create_directories(file.parent_path());
-  vl::test::WriteFileBytes(file, "[Nodes]\r\nCount=1\r\n\r\n[Nodes0]\r\nKind=6\r\nFilePath=\"" + stored +
-                                     "\"\r\n\r\n[Settings]\r\nVersion=3\r\n");
-}
+using vl::test::WritePicture;
+using vl::test::WriteProject;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
