@@ -10,7 +10,6 @@
 // the same run (the aim: at most 1.3).
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +26,7 @@
 
 #include "BenchPictures.h"
 #include "BusyCores.h"
-
-extern char** environ;
+#include "OffscreenProgram.h"
 
 namespace {
 
@@ -80,24 +78,9 @@ struct ShowMemory {
 
 // Plays the show with Start and samples its memory until it ends.
 ShowMemory PlayShow(const fs::path& folder) {
-  const fs::path screen = Folder() / "screen.json";
-  std::ofstream(screen) << R"({"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,)"
-                        << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-  const fs::path home = Folder() / "home", runtime = Folder() / "runtime";
-  fs::create_directories(home);
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen:configfile=" + screen.string(),
-                                  "SDL_AUDIODRIVER=dummy", "HOME=" + home.string(),
-                                  "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=/usr/bin:/bin"};
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = VL_START_PROGRAM, show = (folder / "AUTOSHOW.VLP").string(),
-              noSplash = "38406NoSplash";
-  char* argv[] = {program.data(), show.data(), noSplash.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return {};
+  const pid_t pid =
+      vl::bench::SpawnOffscreen({VL_START_PROGRAM, (folder / "AUTOSHOW.VLP").string(), "38406NoSplash"});
+  if (pid == 0) return {};
   std::vector<double> samples;
   ShowMemory m;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(300);

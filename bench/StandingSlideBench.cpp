@@ -12,7 +12,6 @@
 // Run with --viewer <picture> this program is the viewer.
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,8 +33,7 @@
 
 #include "BenchPictures.h"
 #include "BusyCores.h"
-
-extern char** environ;
+#include "OffscreenProgram.h"
 
 namespace {
 
@@ -68,27 +66,6 @@ const fs::path& ShowFolder() {
   return folder;
 }
 
-pid_t Spawn(std::vector<std::string> argv) {
-  const fs::path screen = Folder() / "screen.json";
-  std::ofstream(screen) << R"({"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,)"
-                        << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-  const fs::path home = Folder() / "home", runtime = Folder() / "runtime";
-  fs::create_directories(home);
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen:configfile=" + screen.string(),
-                                  "SDL_AUDIODRIVER=dummy", "HOME=" + home.string(),
-                                  "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=/usr/bin:/bin"};
-  std::vector<char*> envp, args;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0].c_str(), nullptr, nullptr, args.data(), envp.data()) != 0) return 0;
-  return pid;
-}
-
 // Voluntary context switches per thread (by id and name) of process `pid`.
 std::map<std::string, long> Switches(pid_t pid) {
   std::map<std::string, long> threads;
@@ -109,7 +86,7 @@ std::map<std::string, long> Switches(pid_t pid) {
 // Wake-ups per second of the program started with `argv` once it has settled; the threads' figures
 // go to the error output under `what`.
 double WakeupsPerSecond(const std::vector<std::string>& argv, const char* what) {
-  const pid_t pid = Spawn(argv);
+  const pid_t pid = vl::bench::SpawnOffscreen(argv);
   if (pid == 0) return -1;
   std::this_thread::sleep_for(kSettle);
   const auto before = Switches(pid);

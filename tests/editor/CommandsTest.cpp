@@ -581,6 +581,18 @@ class PictureWindow : public ::testing::Test {
   TMainForm& Form() { return session_->MainForm(); }
   QAction* Act(TCommandId id) { return Form().Actions->Action(id); }
 
+  // Deletes the project's only slide as a person does: chosen in the strip, then Delete Slide.
+  void DeleteTheSlide(TPrjView& view) {
+    Form().activateWindow();
+    view.List().setFocus();
+    view.List().SelectItem(0, true, Qt::NoModifier, false);
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsProjectActive(); }));
+    Form().RefreshUI();
+    ASSERT_TRUE(Act(TCommandId::DelSlide)->isEnabled());
+    Act(TCommandId::DelSlide)->trigger();
+    ASSERT_EQ(view.Count(), 0);
+  }
+
   std::string picture_;
   std::unique_ptr<TEditorSession> session_;
 };
@@ -689,14 +701,7 @@ TEST_F(PictureWindow, TheUsedMarkFollowsDeletePasteAndARebuild) {
   ASSERT_TRUE(marked());
 
   CopyNodesToClipboard({view->Project().GetItem(0)}, "");
-  Form().activateWindow();
-  view->List().setFocus();
-  view->List().SelectItem(0, true, Qt::NoModifier, false);
-  ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsProjectActive(); }));
-  Form().RefreshUI();
-  ASSERT_TRUE(Act(TCommandId::DelSlide)->isEnabled());
-  Act(TCommandId::DelSlide)->trigger();
-  ASSERT_EQ(view->Count(), 0);
+  ASSERT_NO_FATAL_FAILURE(DeleteTheSlide(*view));
   EXPECT_TRUE(vl::test::ServeUntil([&] { return !marked(); }));
 
   Form().RefreshUI();
@@ -759,30 +764,20 @@ TEST_F(PictureWindow, TheRepositoryMarksItsItemsThatTheProjectUses) {
 
   TPrjView* view = Form().ProjectView();
   ASSERT_NE(view, nullptr);
-  const auto deleteSlide = [&] {
-    Form().activateWindow();
-    view->List().setFocus();
-    view->List().SelectItem(0, true, Qt::NoModifier, false);
-    ASSERT_TRUE(vl::test::ServeUntil([&] { return Form().IsProjectActive(); }));
-    Form().RefreshUI();
-    ASSERT_TRUE(Act(TCommandId::DelSlide)->isEnabled());
-    Act(TCommandId::DelSlide)->trigger();
-    ASSERT_EQ(view->Count(), 0);
-  };
   const auto undo = [&] {
     Form().RefreshUI();
     ASSERT_TRUE(Act(TCommandId::Undo)->isEnabled());
     Act(TCommandId::Undo)->trigger();
     ASSERT_EQ(view->Count(), 1);
   };
-  deleteSlide();
+  DeleteTheSlide(*view);
   EXPECT_TRUE(vl::test::ServeUntil([&] { return !marked(); })) << "deleted";
   undo();
   EXPECT_TRUE(vl::test::ServeUntil(marked)) << "back by Undo";
 
   // Deleted while the Files tab is shown: the Repository tab shown again has no mark left.
   show(Form().FilesTabSheet);
-  deleteSlide();
+  DeleteTheSlide(*view);
   show(Form().RepositoryTabSheet);
   EXPECT_FALSE(marked()) << "shown again after the slide went";
   undo();

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "TestEnvironment.h"
+#include "VirtualDisplay.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/base/EditorApplication.h"
 #include "editor/main/MainF_VL.h"
@@ -83,41 +84,6 @@ int RunPlacedEditor(int argc, char** argv) {
   poll.start(10);
   return RunEditor(app);
 }
-
-// A virtual X server with openbox managing its windows; both stopped at the end.
-class ManagedDisplay {
- public:
-  ManagedDisplay() {
-    server_.start(QStandardPaths::findExecutable("Xvfb"),
-                  {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    // The server writes its display number once it accepts clients.
-    while (!number_.contains('\n') && server_.waitForReadyRead(20000))
-      number_ += server_.readAllStandardOutput();
-    if (!number_.contains('\n')) return;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", Name());
-    manager_.setProcessEnvironment(environment);
-    // openbox runs its start-up command once it manages the screen.
-    manager_.start(QStandardPaths::findExecutable("openbox"), {"--sm-disable", "--startup", "echo managing"});
-    while (!managing_ && manager_.waitForReadyRead(20000))
-      managing_ = manager_.readAllStandardOutput().contains("managing");
-  }
-  ~ManagedDisplay() {
-    for (QProcess* process : {&manager_, &server_}) {
-      process->terminate();
-      if (!process->waitForFinished(10000)) process->kill();
-      process->waitForFinished(10000);
-    }
-  }
-  QString Name() const { return ":" + QString::fromLatin1(number_.trimmed()); }
-  bool Managing() const { return managing_; }
-
- private:
-  QProcess server_;
-  QProcess manager_;
-  QByteArray number_;
-  bool managing_ = false;
-};
 
 std::string Text(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
@@ -186,8 +152,8 @@ bool CanManageDisplay() {
 TEST(MainWindowPlace, TheWindowComesBackWhereItWasAtEveryStart) {
   if (!CanManageDisplay()) GTEST_SKIP() << "Xvfb (package xvfb) and openbox (package openbox) are needed";
   vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
-  ManagedDisplay display;
-  ASSERT_TRUE(display.Managing()) << "no virtual X server with openbox managing it";
+  const vl::test::VirtualDisplay display(24, /*managed=*/true, QSize(1280, 1024));
+  ASSERT_TRUE(display.Managed()) << "no virtual X server with openbox managing it";
   const struct {
     const char* where;
     QRect left;  // where the window was left: its frame's position, its own size
@@ -212,8 +178,8 @@ TEST(MainWindowPlace, TheWindowComesBackWhereItWasAtEveryStart) {
 TEST(MainWindowPlace, UnmaximizedTheWindowGoesBackWhereItWasBeforeItWasMaximized) {
   if (!CanManageDisplay()) GTEST_SKIP() << "Xvfb (package xvfb) and openbox (package openbox) are needed";
   vl::test::WriteFileBytes(vl::test::AppDir() / "Config.dat", "[Div]\r\nShowSplash=0\r\n");
-  ManagedDisplay display;
-  ASSERT_TRUE(display.Managing()) << "no virtual X server with openbox managing it";
+  const vl::test::VirtualDisplay display(24, /*managed=*/true, QSize(1280, 1024));
+  ASSERT_TRUE(display.Managed()) << "no virtual X server with openbox managing it";
   const QRect left(180, 140, 900, 640);  // where it was before it was maximized
   vl::UserStore store(kStore);
   StoreBounds(store, left, 2);

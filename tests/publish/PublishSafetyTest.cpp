@@ -342,6 +342,38 @@ TEST(PublishSafety, PicturesCutShortAreNamedWithThoseThatCannotBeRead) {
     }
 }
 
+// What one run of the publishing tool came to.
+struct ToolOutcome {
+  bool started = false;
+  bool ended = false;
+  int exitCode = -1;
+  std::string err;
+};
+
+// Publishes the show into dest with the publishing tool (purpose 0, then the further arguments) and
+// waits for it to end; the bound is for a hang, not a speed figure.
+ToolOutcome PublishWithTool(
+    const PublishShow& show, const fs::path& dest, const QStringList& further = {},
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+  QProcess tool;
+  tool.setProcessEnvironment(environment);
+  tool.start(VL_PUBLISH_PROGRAM,
+             QStringList{QString::fromStdString((show.dir / "My show.VLP").string()), "--purpose", "0",
+                         "--to", QString::fromStdString(dest.string())} +
+                 further);
+  ToolOutcome outcome;
+  outcome.started = tool.waitForStarted(10000);
+  if (!outcome.started) return outcome;
+  outcome.ended = tool.waitForFinished(60000);
+  if (!outcome.ended) {
+    tool.kill();
+    tool.waitForFinished(10000);
+  }
+  outcome.exitCode = tool.exitCode();
+  outcome.err = tool.readAllStandardError().toStdString();
+  return outcome;
+}
+
 TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissingOrMediaIsLeftOut) {
   struct Case {
     const char* what;
@@ -366,17 +398,12 @@ TEST(PublishSafety, ThePublishingToolFailsWhenPicturesAreMissingOrMediaIsLeftOut
     show.Save();
     const fs::path dest = MakeTempDir("dest");
 
-    QProcess tool;
-    tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    tool.start(VL_PUBLISH_PROGRAM, {QString::fromStdString((show.dir / "My show.VLP").string()), "--purpose",
-                                    "0", "--to", QString::fromStdString(dest.string())});
-    ASSERT_TRUE(tool.waitForStarted(10000));
-    const bool ended = tool.waitForFinished(60000);
-    if (!ended) tool.kill();
-    ASSERT_TRUE(ended);
+    const ToolOutcome outcome = PublishWithTool(show, dest);
+    ASSERT_TRUE(outcome.started);
+    ASSERT_TRUE(outcome.ended);
 
-    const std::string errors = tool.readAllStandardError().toStdString();
-    EXPECT_EQ(tool.exitCode(), faulty ? 1 : 0) << errors;
+    const std::string& errors = outcome.err;
+    EXPECT_EQ(outcome.exitCode, faulty ? 1 : 0) << errors;
     if (faulty) {
       EXPECT_NE(errors.find((show.dir / c.slide).string()), std::string::npos) << errors;
     }
@@ -395,17 +422,12 @@ TEST(PublishSafety, ThePublishingToolEscapesTheControlCharactersOfANameItPrints)
   show.Save();
   const fs::path dest = MakeTempDir("dest");
 
-  QProcess tool;
-  tool.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-  tool.start(VL_PUBLISH_PROGRAM, {QString::fromStdString((show.dir / "My show.VLP").string()), "--purpose",
-                                  "0", "--to", QString::fromStdString(dest.string())});
-  ASSERT_TRUE(tool.waitForStarted(10000));
-  const bool ended = tool.waitForFinished(60000);
-  if (!ended) tool.kill();
-  ASSERT_TRUE(ended);
+  const ToolOutcome outcome = PublishWithTool(show, dest);
+  ASSERT_TRUE(outcome.started);
+  ASSERT_TRUE(outcome.ended);
 
-  const std::string errors = tool.readAllStandardError().toStdString();
-  EXPECT_EQ(tool.exitCode(), 1) << errors;
+  const std::string& errors = outcome.err;
+  EXPECT_EQ(outcome.exitCode, 1) << errors;
   EXPECT_NE(errors.find((show.dir / "<b>bad<i>\\x1B[31m.jpg").string()), std::string::npos) << errors;
   EXPECT_EQ(errors.find("\x1B[31m"), std::string::npos) << "the name's own sequence never goes out raw";
 }
@@ -413,12 +435,6 @@ TEST(PublishSafety, ThePublishingToolEscapesTheControlCharactersOfANameItPrints)
 }  // namespace
 
 namespace {
-
-struct ToolOutcome {
-  bool ended = false;
-  int exitCode = -1;
-  std::string err;
-};
 
 // Publishes a show of one picture into dest as the single file "Trip.exe" with the publishing tool,
 // its temporary and runtime folders being tmp and runtime.
@@ -428,21 +444,7 @@ ToolOutcome PublishTrip(const fs::path& dest, const fs::path& tmp, const fs::pat
   show.Picture("fine.bmp", 40, 30, 0x00FF00, "BMP");
   show.AddImage("fine.bmp");
   show.Save();
-  QProcess tool;
-  tool.setProcessEnvironment(vl::test::ToolEnvironment(tmp, runtime));
-  tool.start(VL_PUBLISH_PROGRAM,
-             {QString::fromStdString((show.dir / "My show.VLP").string()), "--purpose", "0", "--to",
-              QString::fromStdString(dest.string()), "--single-file", "Trip"});
-  ToolOutcome outcome;
-  if (!tool.waitForStarted(10000)) return outcome;
-  outcome.ended = tool.waitForFinished(60000);
-  if (!outcome.ended) {
-    tool.kill();
-    tool.waitForFinished(10000);
-  }
-  outcome.exitCode = tool.exitCode();
-  outcome.err = tool.readAllStandardError().toStdString();
-  return outcome;
+  return PublishWithTool(show, dest, {"--single-file", "Trip"}, vl::test::ToolEnvironment(tmp, runtime));
 }
 
 // A single-file run works in a folder of its own below the temporary folder; the tool leaves nothing

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ReplayerEnvironment.h"
 #include "ShowFixtures.h"
 #include "TestEnvironment.h"
 #include "VirtualDisplay.h"

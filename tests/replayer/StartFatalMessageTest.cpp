@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ReplayerEnvironment.h"
 #include "ShowFixtures.h"
 #include "TestEnvironment.h"
 #include "VirtualDisplay.h"

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ForeignLinks.h"
+#include "ReplayerEnvironment.h"
 #include "ShowFixtures.h"
 #include "TestEnvironment.h"
 #include "VirtualDisplay.h"

@@ -17,6 +17,7 @@
 
 #include "FifoTraps.h"
 #include "MainWindowFixture.h"
+#include "PictureSlideFiles.h"
 #include "TestEnvironment.h"
 #include "editor/base/ConfirmF_Prj.h"
 #include "editor/browsers/NodeIconView.h"
@@ -31,23 +32,27 @@ namespace {
 constexpr QRgb kMine = qRgb(200, 0, 0);
 constexpr QRgb kTheirs = qRgb(0, 0, 200);
 
-void WritePicture(const fs::path& file, QRgb colour) {
-  fs::create_directories(file.parent_path());
-  QImage picture(64, 48, QImage::Format_RGB32);
-  picture.fill(colour);
-  ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "BMP"));
-}
-
-// A project of one picture slide whose path is stored as given.
-void WriteProject(const fs::path& file, const std::string& stored) {
-  fs::create_directories(file.parent_path());
-  vl::test::WriteFileBytes(file, "[Nodes]\r\nCount=1\r\n\r\n[Nodes0]\r\nKind=6\r\nFilePath=\"" + stored +
-                                     "\"\r\n\r\n[Settings]\r\nVersion=3\r\n");
-}
+using vl::test::WritePicture;
+using vl::test::WriteProject;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
+
+// What the message after opening says of one missing picture and the file in its place.
+std::string Replaced(const fs::path& missing, const fs::path& standIn) {
+  return "\"" + missing.string() + "\"\n    is replaced by \"" + standIn.string() + "\"";
+}
+
+// My picture, gone from where the project names it, and another person's of the same name beside the
+// project.
+struct SameNameFiles {
+  explicit SameNameFiles(const char* folder) : root(vl::test::MakeTempDir(folder)) {}
+  fs::path root;
+  fs::path mine = root / "mine" / "01 Strand.bmp";
+  fs::path theirs = root / "theirs" / "01 Strand.bmp";
+  fs::path project = root / "theirs" / "Show.VLP";
+};
 
 class MissingPicturesTest : public MainWindowTest {
  protected:
@@ -91,6 +96,13 @@ class MissingPicturesTest : public MainWindowTest {
   // Queues the file for File > Open, to come before the answers queued next.
   void QueueOpen(const fs::path& file) { dialogs->AnswerFile({true, {file.string()}, 1}); }
   void OpenQueued() { Act(TCommandId::PrjOpen)->trigger(); }
+  // File > Open of a project whose opening tells of pictures in place of missing ones: the message is
+  // answered OK.
+  void OpenToldOfReplacements(const fs::path& file) {
+    QueueOpen(file);
+    dialogs->AnswerMessage(vl::ModalResult::OK);
+    OpenQueued();
+  }
 
   // The messages shown since the test last asked.
   std::vector<std::string> NewMessages() {
@@ -128,10 +140,8 @@ class MissingPicturesTest : public MainWindowTest {
 };
 
 TEST_F(MissingPicturesTest, APictureOfTheSameNameBesideTheProjectIsNamedAndTheFileStaysAsItWas) {
-  const fs::path root = vl::test::MakeTempDir("same-name");
-  const fs::path mine = root / "mine" / "01 Strand.bmp";
-  const fs::path theirs = root / "theirs" / "01 Strand.bmp";
-  const fs::path project = root / "theirs" / "Show.VLP";
+  const SameNameFiles files("same-name");
+  const auto& [root, mine, theirs, project] = files;
   WritePicture(mine, kMine);
   WritePicture(theirs, kTheirs);
   WriteProject(project, mine.string());
@@ -141,15 +151,11 @@ TEST_F(MissingPicturesTest, APictureOfTheSameNameBesideTheProjectIsNamedAndTheFi
   // Each opening tells once which file stands in for the missing one.
   for (int opening = 1; opening <= 2; ++opening) {
     SCOPED_TRACE("opening " + std::to_string(opening));
-    QueueOpen(project);
-    dialogs->AnswerMessage(vl::ModalResult::OK);
-    OpenQueued();
+    OpenToldOfReplacements(project);
     ASSERT_EQ(OpenProjectFile(), project.string());
     const std::vector<std::string> told = NewMessages();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(
-        Contains(told[0], "\"" + mine.string() + "\"\n    is replaced by \"" + theirs.string() + "\""))
-        << told[0];
+    EXPECT_TRUE(Contains(told[0], Replaced(mine, theirs))) << told[0];
     EXPECT_EQ(ThumbnailColour(kTheirs), kTheirs | 0xFF000000u);
     EXPECT_EQ(vl::test::ReadFileBytes(project), stored);
 
@@ -164,15 +170,11 @@ TEST_F(MissingPicturesTest, APictureOfTheSameNameBesideTheProjectIsNamedAndTheFi
 }
 
 TEST_F(MissingPicturesTest, SaveKeepsThePictureUsedNowAndTheNextOpeningSaysNothing) {
-  const fs::path root = vl::test::MakeTempDir("kept");
-  const fs::path mine = root / "mine" / "01 Strand.bmp";
-  const fs::path theirs = root / "theirs" / "01 Strand.bmp";
-  const fs::path project = root / "theirs" / "Show.VLP";
+  const SameNameFiles files("kept");
+  const auto& [root, mine, theirs, project] = files;
   WritePicture(theirs, kTheirs);
   WriteProject(project, mine.string());
-  QueueOpen(project);
-  dialogs->AnswerMessage(vl::ModalResult::OK);
-  OpenQueued();
+  OpenToldOfReplacements(project);
   ASSERT_EQ(NewMessages().size(), 1u);
 
   Act(TCommandId::PrjSave)->trigger();
@@ -207,8 +209,7 @@ TEST_F(MissingPicturesTest, APicturePointedToWhenAskedIsNamedAndCloseOffersToKee
       << asked[0];
   const std::vector<std::string> told = NewMessages();
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_TRUE(Contains(told[0], "\"" + gone.string() + "\"\n    is replaced by \"" + moved.string() + "\""))
-      << told[0];
+  EXPECT_TRUE(Contains(told[0], Replaced(gone, moved))) << told[0];
   EXPECT_EQ(ThumbnailColour(kMine), kMine | 0xFF000000u);
   EXPECT_EQ(vl::test::ReadFileBytes(project), stored);
 
@@ -237,16 +238,12 @@ TEST_F(MissingPicturesTest, ManyPicturesInPlaceOfMissingOnesAreListedUpToTenAndC
   }
   vl::test::WriteFileBytes(project, "[Nodes]\r\nCount=12\r\n\r\n" + nodes + "[Settings]\r\nVersion=3\r\n");
 
-  QueueOpen(project);
-  dialogs->AnswerMessage(vl::ModalResult::OK);
-  OpenQueued();
+  OpenToldOfReplacements(project);
   ASSERT_EQ(OpenProjectFile(), project.string());
   const std::vector<std::string> told = NewMessages();
   ASSERT_EQ(told.size(), 1u);
   for (int i = 0; i < 12; ++i)
-    EXPECT_EQ(Contains(told[0], "\"" + (root / "gone" / name(i)).string() + "\"\n    is replaced by \"" +
-                                    (root / "show" / name(i)).string() + "\""),
-              i < 10)
+    EXPECT_EQ(Contains(told[0], Replaced(root / "gone" / name(i), root / "show" / name(i))), i < 10)
         << i << ": " << told[0];
   EXPECT_TRUE(Contains(told[0], "... and 2 more.")) << told[0];
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "PictureSlideFiles.h"
 #include "TestEnvironment.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
@@ -34,18 +35,8 @@ namespace {
 constexpr QRgb kRed = qRgb(200, 0, 0);
 constexpr QRgb kBlue = qRgb(0, 0, 200);
 
-void WritePicture(const fs::path& file, QRgb colour) {
-  fs::create_directories(file.parent_path());
-  QImage picture(64, 48, QImage::Format_RGB32);
-  picture.fill(colour);
-  ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "BMP"));
-}
-
-// A project of one picture slide whose path is stored as given.
-void WriteProject(const fs::path& file, const std::string& stored) {
-  vl::test::WriteFileBytes(file, "[Nodes]\r\nCount=1\r\n\r\n[Nodes0]\r\nKind=6\r\nFilePath=\"" + stored +
-                                     "\"\r\n\r\n[Settings]\r\nVersion=3\r\n");
-}
+using vl::test::WritePicture;
+using vl::test::WriteProject;
 
 QRgb Middle(const QImage& image) {
   return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000u;

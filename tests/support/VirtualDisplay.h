@@ -1,9 +1,10 @@
 #pragma once
-// A virtual X server (Xvfb) for the replayer program's tests, on a display number it chooses itself,
-// with openbox managing its windows when asked; stopped at the end.
+// A virtual X server (Xvfb) for the tests that run a program on a screen of its own, on a display
+// number it chooses itself, with openbox managing its windows when asked; stopped at the end.
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 
@@ -11,11 +12,13 @@ namespace vl::test {
 
 class VirtualDisplay {
  public:
-  explicit VirtualDisplay(int depth, bool managed = false) {
+  explicit VirtualDisplay(int depth, bool managed = false, QSize size = QSize(640, 480)) {
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start(
         QStandardPaths::findExecutable("Xvfb"),
-        {"-displayfd", "1", "-screen", "0", "640x480x" + QString::number(depth), "-nolisten", "tcp"});
+        {"-displayfd", "1", "-screen", "0",
+         QString::number(size.width()) + "x" + QString::number(size.height()) + "x" + QString::number(depth),
+         "-nolisten", "tcp"});
     // The server writes its display number once it accepts clients.
     while (server_.waitForReadyRead(20000) || server_.state() == QProcess::Running) {
       number_ += server_.readAllStandardOutput();
@@ -51,16 +54,5 @@ class VirtualDisplay {
   QByteArray number_;
   bool managing_ = false;
 };
-
-// The environment in which a test runs the replayer on the display `display`: silent audio, X11, and the
-// test's program folder `appDir`.
-inline QProcessEnvironment ReplayerEnvironment(const QString& display, const QString& appDir) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("SDL_AUDIODRIVER", "dummy");
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", display);
-  environment.insert("VELLUMARK_APPDIR", appDir);
-  return environment;
-}
 
 }  // namespace vl::test
