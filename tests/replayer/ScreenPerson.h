@@ -70,7 +70,14 @@ class ScreenPerson {
 
   // The key `keysym` typed into `window`, with Ctrl held when `control`.
   void Type(::Window window, KeySym keysym, bool control = false) {
+    // A window the window manager has not shown yet refuses the focus (BadMatch). Xlib's default
+    // handler would end the test program there; the keys then go wherever the focus is, and a caller
+    // that waits for their effect types them again.
+    XSync(display_, False);
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
     const KeyCode ctrl = XKeysymToKeycode(display_, XK_Control_L);
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     if (control) XTestFakeKeyEvent(display_, ctrl, True, CurrentTime);
