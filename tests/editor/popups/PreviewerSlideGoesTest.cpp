@@ -19,6 +19,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
+#include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/MainF_VL.h"
@@ -552,6 +553,52 @@ std::vector<UnshownCase> UnshownCases() {
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewerUnshownSlideNextTest, testing::ValuesIn(UnshownCases()),
                          [](const testing::TestParamInfo<UnshownCase>& info) {
                            return UnshownCaseName(info.param);
+                         });
+
+// The same from the Files tab: its last picture shown deleted with Delete File, the sound after it in
+// its place. The previewer goes back to the picture before, as Previous would; the sound stays on disk.
+class PreviewerFileGoesBeforeSoundTest : public PreviewerSlidesTest,
+                                         public testing::WithParamInterface<PreviewMode> {};
+
+TEST_P(PreviewerFileGoesBeforeSoundTest, ThePreviewerShowsThePictureBeforeWithoutAnError) {
+  const PreviewMode mode = GetParam();
+  TFilesView& files = *Form().FilesView;
+  const fs::path dir = files.Folder();
+  ASSERT_GT(files.IndexOfView(&FilesItem("tone.wav")), files.IndexOfView(&FilesItem("c.bmp")));
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  Click(FilesItem("c.bmp"));
+  Act(TCommandId::ViewFullscreen)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Viewer().HasView(); }, 5));
+  if (mode == PreviewMode::Floating) Viewer().FloatingWindowAction->trigger();
+  ASSERT_TRUE(
+      vl::test::ServeUntil([&] { return Viewer().HasView() && Viewer().Previewer()->Mode() == mode; }, 5));
+  ASSERT_EQ(Shown(), FilesItem("c.bmp").NodeData());
+
+  dialogs->AnswerMessage(vl::ModalResult::Yes);  // move the file to the recycle bin
+  ChooseFromTools(Viewer().DeleteFileAction);
+  if (HasFatalFailure()) return;
+  Serve();
+
+  // The only box the person saw is the question whether the file goes.
+  const std::vector<std::string> texts = dialogs->MessageTexts();
+  ASSERT_EQ(texts.size(), 1u) << texts.back();
+  ASSERT_TRUE(
+      vl::test::ServeUntil([&] { return Viewer().HasView() && Shown() == FilesItem("b.bmp").NodeData(); }, 5))
+      << "the previewer does not show b.bmp";
+  EXPECT_EQ(Viewer().Previewer()->Mode(), mode);
+  EXPECT_EQ(files.CurrentItem(), &FilesItem("b.bmp"));
+  EXPECT_FALSE(fs::exists(dir / "c.bmp"));
+  EXPECT_TRUE(fs::exists(dir / "tone.wav"));
+  ClosePreviewer();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PreviewerFileGoesBeforeSoundTest,
+                         testing::Values(PreviewMode::Floating, PreviewMode::FullScreen),
+                         [](const testing::TestParamInfo<PreviewMode>& info) {
+                           return ModeName(info.param);
                          });
 
 }  // namespace
