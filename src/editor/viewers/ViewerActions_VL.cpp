@@ -70,6 +70,11 @@ bool IsUneditedSlide(const TVLNodeData* node) {
   return slide != nullptr && slide->GetObjectCount() == 0;
 }
 
+bool CanPreview(const TVLNodeData* node) {
+  // Picture and frame nodes have a view (TViewImageForm, TViewFrameForm); sounds have none.
+  return dynamic_cast<const TImageNodeData*>(node) != nullptr && !IsUneditedSlide(node);
+}
+
 ActionStates UpdateActionStates(const ViewerState& s) {
   ActionStates a;
   const bool active = s.previewerExists && s.hasView && !s.busy;
@@ -458,6 +463,15 @@ void TViewerActions::AfterDelete() {
   UpdateActionStates();
   if (!previewer_) return;
   SetCurrentIndex(list_ ? list_->CurrentIndex() : -1);
+  if (index_ >= 0 && !vl::viewers::CanPreview(previewer_->Node)) {
+    // The item that took the place of the one deleted has nothing to show (a sound, a template slide
+    // never opened): the previewer goes on as Next does, past such items, else back as Previous does,
+    // and the selection follows.
+    int target = StepTarget(true);
+    if (target < 0) target = StepTarget(false);
+    SetCurrentIndex(target);
+    if (index_ >= 0) list_->SelectItem(index_, true, Qt::NoModifier, false);
+  }
   if (index_ < 0) {
     // Nothing is left to show. A view that went with its item has nothing to dock again either.
     if (previewer_->HasView())

@@ -71,6 +71,10 @@ unsigned PreviewKinds();
 // slide editor opens it, and gives it its objects.
 bool IsUneditedSlide(const TVLNodeData* node);
 
+// The previewer has a view for the node: a picture or a frame node (an index slide too), not an
+// unedited template slide.
+bool CanPreview(const TVLNodeData* node);
+
 }  // namespace vl::viewers
 
 class TViewerActions : public QObject {

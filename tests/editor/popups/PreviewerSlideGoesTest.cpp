@@ -19,6 +19,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestEnvironment.h"
+#include "editor/browsers/FilesView.h"
 #include "editor/browsers/NodeIconView.h"
 #include "editor/browsers/PrjView_VL.h"
 #include "editor/main/MainF_VL.h"
@@ -117,59 +118,21 @@ std::vector<std::string> Without(std::vector<std::string> names, const std::stri
   return names;
 }
 
-class PreviewerSlideGoesTest : public MainWindowTest, public testing::WithParamInterface<GoesCase> {
+// The editor with a project open and the previewer driven as a person drives it.
+class PreviewerSlidesTest : public MainWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    const fs::path dir = vl::test::MakeTempDir("show");
-    file = dir / "Show.VLP";
-    other = dir / "Other.VLP";
-    WriteProject(dir);
-    ASSERT_TRUE(fs::exists(file));
-    fs::copy_file(file, other);
-    dialogs->AnswerFile({true, {file.string()}, 1});
-    Act(TCommandId::PrjOpen)->trigger();
-    ASSERT_NE(Form().ProjectView(), nullptr);
-    ASSERT_EQ(Signatures(Project()), kSlides);
+  // A picture file of one colour in dir; its path.
+  static std::string Picture(const fs::path& dir, const std::string& name, QRgb colour) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    const fs::path path = dir / name;
+    EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "BMP"));
+    return path.string();
   }
 
-  // A picture slide, a complex slide (a background picture, an inset picture and a text), a template
-  // slide with its objects, a picture, an index slide and a last picture, each picture a file of its own.
-  void WriteProject(const fs::path& dir) {
-    const auto picture = [&](const std::string& name, QRgb colour) {
-      QImage image(64, 48, QImage::Format_RGB32);
-      image.fill(colour);
-      const fs::path path = dir / name;
-      EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "BMP"));
-      return path.string();
-    };
-    TPrjDataSaved project;
-    const auto add = [&](std::unique_ptr<TVLNodeData> node, const std::string& name) {
-      node->SetSignature(name);
-      project.AddNode(std::move(node));
-    };
-    add(TVLNodeData::ProduceNodeData(picture("first.bmp", qRgb(0, 128, 0)), project.Settings.get(), &project),
-        "Picture");
-    auto complex = std::make_unique<TFrameNodeData>(project.Settings.get(), true);
-    complex->SetMediaFilePath(picture("back.bmp", qRgb(0, 0, 128)));
-    auto* inset =
-        dynamic_cast<TVLImageObject*>(complex->AddObject(TVLObject::TypeImage, complex->GetObject(1)));
-    ASSERT_NE(inset, nullptr);
-    inset->SetNormPict_FileName(picture("inset.bmp", qRgb(128, 128, 0)));
-    auto* text = dynamic_cast<TVLTextObject*>(complex->AddObject(TVLObject::TypeText, complex->GetObject(1)));
-    ASSERT_NE(text, nullptr);
-    text->SetText("Hello");
-    add(std::move(complex), "Complex");
-    add(std::make_unique<TSlideNodeData>(project.Settings.get(), true), "Template");
-    add(TVLNodeData::ProduceNodeData(picture("before.bmp", qRgb(128, 0, 0)), project.Settings.get(),
-                                     &project),
-        "Before");
-    add(std::make_unique<TMenuNodeData>(project.Settings.get(), true), "Index");
-    add(TVLNodeData::ProduceNodeData(picture("last.bmp", qRgb(0, 128, 128)), project.Settings.get(),
-                                     &project),
-        "Last");
-    project.SaveToIniFile(file.string());
+  static void Add(TPrjDataSaved& project, std::unique_ptr<TVLNodeData> node, const std::string& name) {
+    node->SetSignature(name);
+    project.AddNode(std::move(node));
   }
 
   TViewerActions& Viewer() { return Form().Viewer(); }
@@ -267,6 +230,56 @@ class PreviewerSlideGoesTest : public MainWindowTest, public testing::WithParamI
   }
 
   fs::path file;
+};
+
+class PreviewerSlideGoesTest : public PreviewerSlidesTest, public testing::WithParamInterface<GoesCase> {
+ protected:
+  void SetUp() override {
+    PreviewerSlidesTest::SetUp();
+    if (HasFatalFailure()) return;
+    const fs::path dir = vl::test::MakeTempDir("show");
+    file = dir / "Show.VLP";
+    other = dir / "Other.VLP";
+    WriteProject(dir);
+    ASSERT_TRUE(fs::exists(file));
+    fs::copy_file(file, other);
+    dialogs->AnswerFile({true, {file.string()}, 1});
+    Act(TCommandId::PrjOpen)->trigger();
+    ASSERT_NE(Form().ProjectView(), nullptr);
+    ASSERT_EQ(Signatures(Project()), kSlides);
+  }
+
+  // A picture slide, a complex slide (a background picture, an inset picture and a text), a template
+  // slide with its objects, a picture, an index slide and a last picture, each picture a file of its own.
+  void WriteProject(const fs::path& dir) {
+    TPrjDataSaved project;
+    const auto picture = [&](const std::string& name, QRgb colour) { return Picture(dir, name, colour); };
+    const auto add = [&](std::unique_ptr<TVLNodeData> node, const std::string& name) {
+      Add(project, std::move(node), name);
+    };
+    add(TVLNodeData::ProduceNodeData(picture("first.bmp", qRgb(0, 128, 0)), project.Settings.get(), &project),
+        "Picture");
+    auto complex = std::make_unique<TFrameNodeData>(project.Settings.get(), true);
+    complex->SetMediaFilePath(picture("back.bmp", qRgb(0, 0, 128)));
+    auto* inset =
+        dynamic_cast<TVLImageObject*>(complex->AddObject(TVLObject::TypeImage, complex->GetObject(1)));
+    ASSERT_NE(inset, nullptr);
+    inset->SetNormPict_FileName(picture("inset.bmp", qRgb(128, 128, 0)));
+    auto* text = dynamic_cast<TVLTextObject*>(complex->AddObject(TVLObject::TypeText, complex->GetObject(1)));
+    ASSERT_NE(text, nullptr);
+    text->SetText("Hello");
+    add(std::move(complex), "Complex");
+    add(std::make_unique<TSlideNodeData>(project.Settings.get(), true), "Template");
+    add(TVLNodeData::ProduceNodeData(picture("before.bmp", qRgb(128, 0, 0)), project.Settings.get(),
+                                     &project),
+        "Before");
+    add(std::make_unique<TMenuNodeData>(project.Settings.get(), true), "Index");
+    add(TVLNodeData::ProduceNodeData(picture("last.bmp", qRgb(0, 128, 128)), project.Settings.get(),
+                                     &project),
+        "Last");
+    project.SaveToIniFile(file.string());
+  }
+
   fs::path other;
 };
 
@@ -419,5 +432,173 @@ std::vector<GoesCase> OnlySlideCases() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewerOnlySlideGoesTest, testing::ValuesIn(OnlySlideCases()),
                          [](const testing::TestParamInfo<GoesCase>& info) { return CaseName(info.param); });
+
+// The slide that takes the place of the one deleted from the previewer is one the previewer does not
+// show: an audio slide, or a template slide never opened, which holds no objects yet. The previewer
+// treats it as Next and Previous do: it goes on to the nearest slide it shows, later ones first, and
+// the strip's selection follows; with none left it closes. No error, the slide that stays untouched.
+enum class TUnshown { Audio, UnopenedTemplate };
+// Where a slide the previewer shows stays: after the unshown one, before the deleted one, nowhere.
+enum class TShowable { Later, Earlier, None };
+
+struct UnshownCase {
+  TCommand Command;
+  PreviewMode Mode;
+  TUnshown Unshown;
+  TShowable Showable;
+};
+
+std::string UnshownCaseName(const UnshownCase& c) {
+  const char* showable = c.Showable == TShowable::Later     ? "PictureLater"
+                         : c.Showable == TShowable::Earlier ? "PictureEarlier"
+                                                            : "Alone";
+  return std::string(CommandName(c.Command)) + ModeName(c.Mode) +
+         (c.Unshown == TUnshown::Audio ? "Audio" : "UnopenedTemplate") + showable;
+}
+
+void PrintTo(const UnshownCase& c, std::ostream* os) {
+  *os << UnshownCaseName(c);
+}
+
+class PreviewerUnshownSlideNextTest : public PreviewerSlidesTest,
+                                      public testing::WithParamInterface<UnshownCase> {
+ protected:
+  void SetUp() override {
+    PreviewerSlidesTest::SetUp();
+    if (HasFatalFailure()) return;
+    const UnshownCase& c = GetParam();
+    const fs::path dir = vl::test::MakeTempDir("show");
+    file = dir / "Show.VLP";
+    fs::copy_file(vl::test::AppDir() / "Demos" / "About Vellumark" / "tone.wav", dir / "tone.wav");
+    TPrjDataSaved project;
+    const auto picture = [&](const std::string& name) {
+      Add(project,
+          TVLNodeData::ProduceNodeData(Picture(dir, name + ".bmp", qRgb(0, 128, 0)), project.Settings.get(),
+                                       &project),
+          name);
+    };
+    if (c.Showable == TShowable::Earlier) picture("Earlier");
+    picture("Shown");
+    if (c.Unshown == TUnshown::Audio)
+      Add(project,
+          TVLNodeData::ProduceNodeData((dir / "tone.wav").string(), project.Settings.get(), &project),
+          "Unshown");
+    else
+      Add(project,
+          std::make_unique<TSlideNodeData>(project.Settings.get(), true, TFrameNodeData::TWithoutObjects{}),
+          "Unshown");
+    if (c.Showable == TShowable::Later) picture("Later");
+    project.SaveToIniFile(file.string());
+    dialogs->AnswerFile({true, {file.string()}, 1});
+    Act(TCommandId::PrjOpen)->trigger();
+    ASSERT_NE(Form().ProjectView(), nullptr);
+    ASSERT_EQ(Project().GetCount(), c.Showable == TShowable::None ? 2 : 3);
+    if (c.Unshown == TUnshown::Audio) {
+      ASSERT_EQ(ItemNamed("Unshown")->GetKind(), TVLNodeData::KindAudio);
+    } else {
+      ASSERT_TRUE(vl::viewers::IsUneditedSlide(ItemNamed("Unshown")));
+    }
+  }
+};
+
+TEST_P(PreviewerUnshownSlideNextTest, ThePreviewerGoesOnAsNextDoesWithoutAnError) {
+  const UnshownCase& c = GetParam();
+  ShowSlide("Shown", c.Mode);
+  if (HasFatalFailure()) return;
+  const std::vector<std::string> expected = Without(Signatures(Project()), "Shown");
+
+  Delete(c.Command == TCommand::DeleteFile, c.Mode);
+  if (HasFatalFailure()) return;
+  Serve();
+
+  // The only box the person saw is the question whether the file goes too.
+  const std::vector<std::string> asked = dialogs->MessageTexts();
+  ASSERT_EQ(asked.size(), c.Command == TCommand::DeleteFile ? 1u : 0u) << asked.back();
+  ASSERT_NE(Form().ProjectView(), nullptr);
+  EXPECT_EQ(Signatures(Project()), expected);
+  if (c.Showable == TShowable::None) {
+    EXPECT_TRUE(
+        vl::test::ServeUntil([&] { return !Viewer().HasView() && !Viewer().Previewer()->isVisible(); }, 5));
+  } else {
+    const std::string next = c.Showable == TShowable::Later ? "Later" : "Earlier";
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return Viewer().HasView() && Shown() == ItemNamed(next); }, 5))
+        << "the previewer does not show " << next;
+    EXPECT_EQ(Viewer().Previewer()->Mode(), c.Mode);
+    EXPECT_TRUE(Viewer().Previewer()->isVisible());
+    ASSERT_NE(Strip().CurrentItem(), nullptr);
+    EXPECT_EQ(Strip().CurrentItem()->NodeData(), ItemNamed(next));
+  }
+  // The slide that stayed is as it was: a template still unopened, and the previewer still closes.
+  if (c.Unshown == TUnshown::UnopenedTemplate) {
+    EXPECT_TRUE(vl::viewers::IsUneditedSlide(ItemNamed("Unshown")));
+  }
+  ClosePreviewer();
+  if (HasFatalFailure()) return;
+  Act(TCommandId::PrjSave)->trigger();
+  EXPECT_EQ(Saved(file), expected);
+  EXPECT_EQ(dialogs->MessageTexts(), asked);
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+std::vector<UnshownCase> UnshownCases() {
+  std::vector<UnshownCase> cases;
+  for (TCommand command : {TCommand::DeleteSlide, TCommand::DeleteFile})
+    for (PreviewMode mode : {PreviewMode::Floating, PreviewMode::FullScreen})
+      for (TUnshown unshown : {TUnshown::Audio, TUnshown::UnopenedTemplate})
+        for (TShowable showable : {TShowable::Later, TShowable::Earlier, TShowable::None})
+          cases.push_back({command, mode, unshown, showable});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewerUnshownSlideNextTest, testing::ValuesIn(UnshownCases()),
+                         [](const testing::TestParamInfo<UnshownCase>& info) {
+                           return UnshownCaseName(info.param);
+                         });
+
+// The same from the Files tab: its last picture shown deleted with Delete File, the sound after it in
+// its place. The previewer goes back to the picture before, as Previous would; the sound stays on disk.
+class PreviewerFileGoesBeforeSoundTest : public PreviewerSlidesTest,
+                                         public testing::WithParamInterface<PreviewMode> {};
+
+TEST_P(PreviewerFileGoesBeforeSoundTest, ThePreviewerShowsThePictureBeforeWithoutAnError) {
+  const PreviewMode mode = GetParam();
+  TFilesView& files = *Form().FilesView;
+  const fs::path dir = files.Folder();
+  ASSERT_GT(files.IndexOfView(&FilesItem("tone.wav")), files.IndexOfView(&FilesItem("c.bmp")));
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  Click(FilesItem("c.bmp"));
+  Act(TCommandId::ViewFullscreen)->trigger();
+  ASSERT_TRUE(vl::test::ServeUntil([&] { return Viewer().HasView(); }, 5));
+  if (mode == PreviewMode::Floating) Viewer().FloatingWindowAction->trigger();
+  ASSERT_TRUE(
+      vl::test::ServeUntil([&] { return Viewer().HasView() && Viewer().Previewer()->Mode() == mode; }, 5));
+  ASSERT_EQ(Shown(), FilesItem("c.bmp").NodeData());
+
+  dialogs->AnswerMessage(vl::ModalResult::Yes);  // move the file to the recycle bin
+  ChooseFromTools(Viewer().DeleteFileAction);
+  if (HasFatalFailure()) return;
+  Serve();
+
+  // The only box the person saw is the question whether the file goes.
+  const std::vector<std::string> texts = dialogs->MessageTexts();
+  ASSERT_EQ(texts.size(), 1u) << texts.back();
+  ASSERT_TRUE(
+      vl::test::ServeUntil([&] { return Viewer().HasView() && Shown() == FilesItem("b.bmp").NodeData(); }, 5))
+      << "the previewer does not show b.bmp";
+  EXPECT_EQ(Viewer().Previewer()->Mode(), mode);
+  EXPECT_EQ(files.CurrentItem(), &FilesItem("b.bmp"));
+  EXPECT_FALSE(fs::exists(dir / "c.bmp"));
+  EXPECT_TRUE(fs::exists(dir / "tone.wav"));
+  ClosePreviewer();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(dialogs->PendingAnswers(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PreviewerFileGoesBeforeSoundTest,
+                         testing::Values(PreviewMode::Floating, PreviewMode::FullScreen),
+                         [](const testing::TestParamInfo<PreviewMode>& info) {
+                           return ModeName(info.param);
+                         });
 
 }  // namespace
