@@ -22,6 +22,7 @@
 #include "editor/main/Actions_VL.h"
 #include "editor/main/MainF_VL.h"
 #include "editor/main/OptionsF_VL.h"
+#include "editor/viewers/ViewerActions_VL.h"
 
 namespace fs = std::filesystem;
 
@@ -142,4 +143,30 @@ QMenu* MainWindowTest::OpenedMenu() {
 
 std::vector<std::string> MainWindowTest::Shown(const QMenu& menu) {
   return vl::test::ShownMenuItems(menu, true);
+}
+
+void MainWindowTest::PreviewInMode(TVLNodeIconView& slide, vl::viewers::PreviewMode mode) {
+  using vl::viewers::PreviewMode;
+  TViewerActions& viewer = Form().Viewer();
+  Form().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+  Click(slide);
+  ASSERT_EQ(QApplication::focusWidget(), &Form().ProjectView()->List());
+  if (mode == PreviewMode::Docked) {
+    Act(TCommandId::ViewThumbnail)->trigger();
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return viewer.HasView(); }, 5));
+    if (viewer.Previewer()->Mode() != PreviewMode::Docked) {
+      // Esc docks it into the main window.
+      TViewControllerForm& previewer = *viewer.Previewer();
+      previewer.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&previewer));
+      QTest::keyClick(&previewer, Qt::Key_Escape);
+    }
+  } else {
+    Act(TCommandId::ViewFullscreen)->trigger();
+    ASSERT_TRUE(vl::test::ServeUntil([&] { return viewer.HasView(); }, 5));
+    if (mode == PreviewMode::Floating) viewer.FloatingWindowAction->trigger();
+  }
+  ASSERT_TRUE(
+      vl::test::ServeUntil([&] { return viewer.HasView() && viewer.Previewer()->Mode() == mode; }, 5));
 }

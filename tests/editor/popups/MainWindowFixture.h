@@ -16,6 +16,7 @@
 #include "ScriptedDialogService.h"
 #include "editor/app/StartUp_VL.h"
 #include "editor/main/Commands_VL.h"
+#include "editor/viewers/ViewControllerF_VL.h"
 
 class QAction;
 class QMenu;
@@ -41,6 +42,11 @@ class MainWindowTest : public testing::Test {
   TVLNodeIconView& FilesItem(const std::string& name);
   // A project opened and every Files item added to it as a slide; the strip.
   TPrjListView& StripOfAllFiles();
+
+  // The item clicked in the strip, with the keyboard focus there, and shown in the previewer in that
+  // mode as a person gets there: View (Esc docks a previewer that opened on its own) or Fullscreen,
+  // then the floating switch.
+  void PreviewInMode(TVLNodeIconView& slide, vl::viewers::PreviewMode mode);
 
   // File > Preferences as a person uses it: the change made in the dialog, then OK.
   void AcceptPreferences(const std::function<void(TOptionsForm&)>& change);

@@ -88,28 +88,8 @@ class PreviewerProjectGoesTest : public MainWindowTest,
 
   // The slide "b.bmp" of the strip shown in the previewer in the mode, as a person gets there.
   void ShowSlide(PreviewMode mode) {
-    Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
     TVLNodeIconView& slide = ItemOf(Strip(), "b.bmp");
-    Click(slide);
-    ASSERT_EQ(QApplication::focusWidget(), &Strip());
-    if (mode == PreviewMode::Docked) {
-      Act(TCommandId::ViewThumbnail)->trigger();
-      ASSERT_TRUE(vl::test::ServeUntil([&] { return Viewer().HasView(); }, 5));
-      if (Viewer().Previewer()->Mode() != PreviewMode::Docked) {
-        // Esc docks it into the main window.
-        TViewControllerForm& previewer = *Viewer().Previewer();
-        previewer.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&previewer));
-        QTest::keyClick(&previewer, Qt::Key_Escape);
-      }
-    } else {
-      Act(TCommandId::ViewFullscreen)->trigger();
-      ASSERT_TRUE(vl::test::ServeUntil([&] { return Viewer().HasView(); }, 5));
-      if (mode == PreviewMode::Floating) Viewer().FloatingWindowAction->trigger();
-    }
-    ASSERT_TRUE(
-        vl::test::ServeUntil([&] { return Viewer().HasView() && Viewer().Previewer()->Mode() == mode; }, 5));
+    ASSERT_NO_FATAL_FAILURE(PreviewInMode(slide, mode));
     ASSERT_EQ(Viewer().Previewer()->Node, slide.NodeData());
     // The previewer offers the next slide: it reads the strip for it.
     Viewer().UpdateActionStates();

@@ -152,27 +152,7 @@ class PreviewerSlidesTest : public MainWindowTest {
 
   // The slide selected in the strip and shown in the previewer in the mode, as a person gets there.
   void ShowSlide(const std::string& name, PreviewMode mode) {
-    Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
-    Click(Slide(name));
-    ASSERT_EQ(QApplication::focusWidget(), &Strip());
-    if (mode == PreviewMode::Docked) {
-      Act(TCommandId::ViewThumbnail)->trigger();
-      ASSERT_TRUE(vl::test::ServeUntil([&] { return Viewer().HasView(); }, 5));
-      if (Viewer().Previewer()->Mode() != PreviewMode::Docked) {
-        // Esc docks it into the main window.
-        TViewControllerForm& previewer = *Viewer().Previewer();
-        previewer.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&previewer));
-        QTest::keyClick(&previewer, Qt::Key_Escape);
-      }
-    } else {
-      Act(TCommandId::ViewFullscreen)->trigger();
-      ASSERT_TRUE(vl::test::ServeUntil([&] { return Viewer().HasView(); }, 5));
-      if (mode == PreviewMode::Floating) Viewer().FloatingWindowAction->trigger();
-    }
-    ASSERT_TRUE(
-        vl::test::ServeUntil([&] { return Viewer().HasView() && Viewer().Previewer()->Mode() == mode; }, 5));
+    ASSERT_NO_FATAL_FAILURE(PreviewInMode(Slide(name), mode));
     ASSERT_EQ(Shown(), ItemNamed(name));
   }
 
