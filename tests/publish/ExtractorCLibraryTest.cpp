@@ -125,7 +125,14 @@ class ShortFolder {
 // so that a look that runs away ends the show instead of the machine or the test.
 int Bounded(const char*) {
   const rlimit memory{1ul << 30, 1ul << 30}, processor{20, 20};
-  if (::setrlimit(RLIMIT_AS, &memory) != 0 || ::setrlimit(RLIMIT_CPU, &processor) != 0) return 98;
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer reserves terabytes of address space for its shadow at start; under it only
+  // the processor time and the minute bound the look.
+  (void)memory;
+#else
+  if (::setrlimit(RLIMIT_AS, &memory) != 0) return 98;
+#endif
+  if (::setrlimit(RLIMIT_CPU, &processor) != 0) return 98;
   ::alarm(60);
   return 0;
 }

@@ -3,6 +3,9 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <string>
+
+#include "TestEnvironment.h"
 
 namespace vl::test {
 
@@ -14,6 +17,9 @@ inline QProcessEnvironment ReplayerEnvironment(const QString& display, const QSt
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("DISPLAY", display);
   environment.insert("VELLUMARK_APPDIR", appDir);
+  // On a real display the desktop's D-Bus client keeps memory to the end, which is not the replayer's leak.
+  if (const std::string leaks = DesktopLeakOptions(); !leaks.empty())
+    environment.insert("LSAN_OPTIONS", QString::fromStdString(leaks));
   return environment;
 }
 

@@ -16,7 +16,12 @@ namespace vl::test {
 
 class ScreenPerson {
  public:
-  explicit ScreenPerson(const QString& display) : display_(XOpenDisplay(display.toLocal8Bit().constData())) {}
+  // A window may go between being found and being asked about (a show that ends, a window the window
+  // manager is still mapping): Xlib's default handler would then end the test program, where the
+  // callers look again. Errors of the test's own connection are therefore taken as answers.
+  explicit ScreenPerson(const QString& display) : display_(XOpenDisplay(display.toLocal8Bit().constData())) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~ScreenPerson() {
     if (display_ != nullptr) XCloseDisplay(display_);
   }
@@ -70,14 +75,9 @@ class ScreenPerson {
 
   // The key `keysym` typed into `window`, with Ctrl held when `control`.
   void Type(::Window window, KeySym keysym, bool control = false) {
-    // A window the window manager has not shown yet refuses the focus (BadMatch). Xlib's default
-    // handler would end the test program there; the keys then go wherever the focus is, and a caller
-    // that waits for their effect types them again.
-    XSync(display_, False);
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // A window the window manager has not shown yet refuses the focus (BadMatch); the keys then go
+    // wherever the focus is, and a caller that waits for their effect types them again.
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-    XSync(display_, False);
-    XSetErrorHandler(previous);
     const KeyCode ctrl = XKeysymToKeycode(display_, XK_Control_L);
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     if (control) XTestFakeKeyEvent(display_, ctrl, True, CurrentTime);

@@ -126,7 +126,10 @@ void WriteFileBytes(const fs::path& path, const std::string& bytes) {
 std::string DesktopLeakOptions() {
 #if defined(__SANITIZE_ADDRESS__)
   const fs::path suppressions = MakeTempDir("lsan") / "dbus.supp";
-  WriteFileBytes(suppressions, "leak:libdbus-1.so\n");
+  // The dynamic loader's list of what a plugin needs, held until the plugin is unloaded, which Qt never
+  // does: started through the loader (as a single file starts the replayer), the sanitizer does not
+  // see the loader's own data that holds it.
+  WriteFileBytes(suppressions, "leak:libdbus-1.so\nleak:_dl_map_object_deps\n");
   return "suppressions=" + suppressions.string();
 #else
   return {};

@@ -31,8 +31,8 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
 // The LSAN_OPTIONS value for a program of the sanitizer build that uses the desktop's D-Bus client,
-// which keeps its connection's memory to the end of the process: that is not counted as the
-// program's own leak. Empty in other builds.
+// which keeps its connection's memory to the end of the process, or plugins loaded through the dynamic
+// loader started by name: that is not counted as the program's own leak. Empty in other builds.
 std::string DesktopLeakOptions();
 
 // Whether process pid has a handler of its own for signal (its SigCgt mask in /proc): a program

@@ -7,6 +7,7 @@
 
 #include "model/FrameObjectOwner.h"
 #include "model/MediaObject_VL.h"
+#include "model/PrjData_Prj.h"
 #include "model/VLObjectList_Prj.h"
 #include "model/VLObject_VL.h"
 #include "pool/Exceptions.h"
@@ -18,10 +19,9 @@ class TestFrame : public FrameObjectOwner {
   TestFrame() { props.Descriptors = TVLMediaObject::MediaDescriptors(); }
   ~TestFrame() override { AttachToControl(nullptr); }
 
-  // The objects never look into the project; a non-null pointer stands for "has a project".
-  TPrjData* OwnerProject() const override {
-    return hasProject ? reinterpret_cast<TPrjData*>(const_cast<int*>(&version)) : nullptr;
-  }
+  // An empty project of its own when the frame has one: an object reading its picture asks it to look
+  // for a missing file.
+  TPrjData* OwnerProject() const override { return hasProject ? &project : nullptr; }
   int StoredVersion() const override { return version; }
   bool ProjectNotifies() const override { return false; }
   std::string ProjectFolder() const override { return folder; }
@@ -64,6 +64,7 @@ class TestFrame : public FrameObjectOwner {
   TVLObjectList objects;
   TPropValueList props;
   bool hasProject = false;
+  mutable TPrjData project;
   int version = 5;
   std::string folder;
   bool prepared = false;
